@@ -1,0 +1,27 @@
+# tavik_library(NAME DEPS <targets...>)
+#   One library per source folder: every .cpp of the folder (not of tests/) is built into the shared
+#   library tavik_NAME. Shared, so that the behaviour classes a folder registers for scene loading are
+#   always linked in, even when no code names them.
+# tavik_tests(NAME)
+#   Every tests/*.cpp of the folder is built into one GoogleTest program NAME_tests, run by CTest.
+function(tavik_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  add_library(tavik_${name} SHARED ${srcs})
+  target_include_directories(tavik_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(tavik_${name} PUBLIC ${ARG_DEPS} PRIVATE tavik_warnings)
+  target_compile_definitions(tavik_${name} PUBLIC GLM_ENABLE_EXPERIMENTAL)
+endfunction()
+
+function(tavik_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name}_tests ${srcs})
+  target_link_libraries(${name}_tests PRIVATE tavik_${name} ${ARG_DEPS} tavik_warnings GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name}_tests PRIVATE TAVIK_TEST_ASSETS="${TAVIK_ASSET_DIR}")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

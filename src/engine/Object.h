@@ -1,0 +1,75 @@
+#pragma once
+// Base of every engine object, and Ref<T>: a handle that reads as null once its object is gone.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+// Shared between an object and every handle to it; cleared when the object is deleted.
+struct Life {
+    Object* object = nullptr;
+};
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual const std::string& name() const { return name_; }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
+    int GetInstanceID() const { return id_; }
+    const std::shared_ptr<detail::Life>& life() const { return life_; }
+
+private:
+    std::string name_;
+    int id_;
+    std::shared_ptr<detail::Life> life_;
+};
+
+// A non-owning handle. Compares equal to nullptr once the object is destroyed (at the end of the
+// frame of Destroy, or at once with DestroyImmediate), so game code never holds a dangling pointer.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : life_(p ? static_cast<const Object*>(p)->life() : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    T* get() const {
+        if (!life_ || !life_->object) return nullptr;
+        return static_cast<T*>(life_->object);
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+    }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { life_.reset(); }
+
+private:
+    std::shared_ptr<detail::Life> life_;
+};
+
+// Checked down-cast of a handle (null when the object is of another class).
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+}  // namespace engine

@@ -1,0 +1,773 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SceneManagerState.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+}
+
+double SteadyClock::Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+    if (g_current) Log::Warn("a second World was created while another is current");
+    previous_ = g_current;
+    g_current = this;
+    clock_ = options_.clock ? options_.clock : std::make_shared<ManualClock>();
+    lastNow_ = startNow_ = clock_->Now();
+    Random::InitState(options_.seed);
+    prefs_ = std::make_unique<PreferenceStore>(options_.dataDir.empty() ? std::filesystem::path{}
+                                                                         : options_.dataDir / "prefs.json");
+    PlayerPrefs::SetStore(prefs_.get());
+    input_ = std::make_unique<InputState>();
+    Input::SetState(input_.get());
+    resources_ = std::make_unique<ResourceCache>(*this);
+    sceneManager_ = std::make_unique<SceneManagerState>(*this);
+    mainThread_ = std::make_shared<MainThreadQueue>();
+    dontDestroyOwned_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    prototypesOwned_ = std::make_unique<Scene>("(templates)", -1);
+    dontDestroy_ = dontDestroyOwned_.get();
+    prototypes_ = prototypesOwned_.get();
+}
+
+World::~World() {
+    mainThread_->Close();
+    // Everything goes as at a scene unload: OnDisable, OnDestroy, then the memory.
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && !o->transform()->parent()) roots.push_back(o.get());
+    for (auto* r : roots) DestroyNow(r);
+    for (auto& r : routines_)
+        if (r->root) r->root.destroy();
+    routines_.clear();
+    invokes_.clear();
+    resources_.reset();
+    objects_.clear();
+    systems_.clear();
+    singletons_.clear();
+    PlayerPrefs::SetStore(nullptr);
+    Input::SetState(nullptr);
+    g_current = previous_;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        Log::Error("no World is running");
+        std::terminate();
+    }
+    return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- stepping
+
+void World::Step(double realSeconds) {
+    if (auto* m = manualClock()) {
+        m->Advance(realSeconds);
+    } else {
+        Log::Warn("Step(seconds) needs a manual clock; stepping at the clock's time");
+    }
+    Step();
+}
+
+void World::StepFrames(int frames, double frameSeconds) {
+    for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void World::RunFor(double realSeconds, double frameSeconds) {
+    int frames = static_cast<int>(realSeconds / frameSeconds + 0.5);
+    StepFrames(frames, frameSeconds);
+}
+
+template <class F>
+void World::Guard(const char* what, Behaviour* b, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{} of '{}' failed: {}", what, b ? b->name() : std::string("?"), e.what());
+    } catch (...) {
+        Log::Error("{} of '{}' failed", what, b ? b->name() : std::string("?"));
+    }
+}
+
+void World::Step() {
+    if (inFrame_) {
+        Log::Error("World::Step called inside a frame");
+        return;
+    }
+    inFrame_ = true;
+    double now = clock_->Now();
+    double real = std::max(0.0, now - lastNow_);
+    lastNow_ = now;
+    auto& t = time_;
+    t.frameCount++;
+    t.unscaledDeltaTime = static_cast<float>(real);
+    t.unscaledTime += real;
+    t.realtimeSinceStartup = now - startNow_;
+    t.deltaTime = static_cast<float>(std::min<double>(real, t.maximumDeltaTime) * t.timeScale);
+    t.time += t.deltaTime;
+    input_->BeginFrame();
+
+    RunStarts();
+    RunFixedSteps();
+
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !(b->wants_ & Behaviour::kUpdate) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
+            !b->gameObject_->activeInHierarchy_)
+            continue;
+        Guard("Update", b, [b] { b->Update(); });
+    }
+    ResumeRoutines(Wait::Kind::NextFrame);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate(t.deltaTime);
+
+    n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !(b->wants_ & Behaviour::kLate) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
+            !b->gameObject_->activeInHierarchy_)
+            continue;
+        Guard("LateUpdate", b, [b] { b->LateUpdate(); });
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterLateUpdate(t.deltaTime);
+
+    RunInvokes();
+    mainThread_->Drain();
+    ResumeRoutines(Wait::Kind::EndOfFrame);
+    sceneManager_->Process();
+    DestroyPending();
+    CleanupRoutines();
+    Compact();
+    inFrame_ = false;
+}
+
+void World::RunStarts() {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(pendingStart_);
+        std::vector<Ref<Behaviour>> later;
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b || b->started_ || b->destroyPending_) continue;
+            if (!b->enabled_ || !b->gameObject_->activeInHierarchy_) {
+                later.push_back(r);
+                continue;
+            }
+            b->started_ = true;
+            Guard("Start", b, [b] { b->Start(); });
+        }
+        // Behaviours still disabled wait for the frame they are enabled in.
+        for (auto& r : later) pendingStart_.push_back(r);
+        if (later.size() == batch.size()) break;
+    }
+}
+
+void World::RunFixedSteps() {
+    auto& t = time_;
+    t.fixedAccumulator += t.deltaTime;
+    const double fdt = t.fixedDeltaTime;
+    if (fdt <= 0) return;
+    while (t.fixedAccumulator + 1e-9 >= fdt) {
+        t.fixedAccumulator -= fdt;
+        t.fixedTime += fdt;
+        t.inFixedStep = true;
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (!b || !(b->wants_ & Behaviour::kFixed) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
+                !b->gameObject_->activeInHierarchy_)
+                continue;
+            Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
+        }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(static_cast<float>(fdt));
+        ResumeRoutines(Wait::Kind::FixedUpdate);
+        t.inFixedStep = false;
+    }
+}
+
+void World::SetApplicationPaused(bool paused) {
+    app_.paused = paused;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->awoken_ || !b->gameObject_->activeInHierarchy_) continue;
+        Guard("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+    }
+}
+
+void World::Quit() {
+    app_.quitRequested = true;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->awoken_ || !b->gameObject_->activeInHierarchy_) continue;
+        Guard("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+Coroutine World::StartRoutine(Behaviour* owner, Routine routine, std::string method) {
+    if (!routine) return {};
+    if (!owner || owner->destroyPending_ || !owner->gameObject_->activeInHierarchy_) {
+        Log::Error("a routine cannot start on '{}': the object is inactive", owner ? owner->name() : "?");
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    RoutineState* s = state.get();
+    s->id = nextRoutineId_++;
+    s->owner = owner;
+    s->method = std::move(method);
+    s->root = routine.Release();
+    s->current = s->root;
+    s->root.promise().state = s;
+    routines_.push_back(std::move(state));
+    s->running = true;
+    s->current.resume();
+    s->running = false;
+    return Coroutine{s->id};
+}
+
+void World::ResumeRoutines(Wait::Kind kind) {
+    resumingRoutines_ = true;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* s = routines_[i].get();
+        if (s->finished || s->stopped || s->running || !s->current) continue;
+        const Wait& w = s->wait;
+        bool ready = false;
+        switch (w.kind) {
+            case Wait::Kind::NextFrame: ready = kind == Wait::Kind::NextFrame && time_.frameCount > w.frame; break;
+            case Wait::Kind::ScaledUntil: ready = kind == Wait::Kind::NextFrame && time_.time + 1e-9 >= w.until; break;
+            case Wait::Kind::RealUntil:
+                ready = kind == Wait::Kind::NextFrame && time_.realtimeSinceStartup + 1e-9 >= w.until;
+                break;
+            case Wait::Kind::Until:
+                if (kind == Wait::Kind::NextFrame) {
+                    try {
+                        ready = !w.condition || w.condition();
+                    } catch (const std::exception& e) {
+                        Log::Error("a routine's wait condition failed: {}", e.what());
+                        s->stopped = true;
+                    }
+                }
+                break;
+            case Wait::Kind::FixedUpdate: ready = kind == Wait::Kind::FixedUpdate; break;
+            case Wait::Kind::EndOfFrame: ready = kind == Wait::Kind::EndOfFrame; break;
+            case Wait::Kind::None: ready = kind == Wait::Kind::NextFrame; break;
+        }
+        if (!ready || s->stopped) continue;
+        s->wait = Wait{};
+        s->running = true;
+        s->current.resume();
+        s->running = false;
+    }
+    resumingRoutines_ = false;
+    CleanupRoutines();
+}
+
+void World::CleanupRoutines() {
+    if (resumingRoutines_) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) {
+        if (s->running || !(s->finished || s->stopped)) return false;
+        if (s->root) s->root.destroy();
+        return true;
+    });
+}
+
+void World::StopRoutine(uint64_t id) {
+    for (auto& s : routines_)
+        if (s->id == id) s->stopped = true;
+    CleanupRoutines();
+}
+
+void World::StopRoutines(Behaviour* owner, std::string_view method, bool byName) {
+    for (auto& s : routines_)
+        if (s->owner == owner && (!byName || s->method == method)) s->stopped = true;
+    CleanupRoutines();
+}
+
+bool World::RoutineRunning(uint64_t id) const {
+    for (auto& s : routines_)
+        if (s->id == id) return !s->finished && !s->stopped;
+    return false;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::AddInvoke(Behaviour* owner, std::string method, float delay, float rate) {
+    if (!owner->classInfo() || !owner->classInfo()->FindMethod(method)) {
+        Log::Error("Invoke: '{}' has no method named '{}'", owner->name(), method);
+        return;
+    }
+    invokes_.push_back({Ref<Behaviour>(owner), std::move(method), time_.time + std::max(0.0f, delay), rate});
+}
+
+void World::CancelInvokes(Behaviour* owner, std::string_view method, bool byName) {
+    for (auto& e : invokes_)
+        if (e.owner.get() == owner && (!byName || e.method == method)) e.cancelled = true;
+}
+
+bool World::HasInvoke(const Behaviour* owner, std::string_view method, bool byName) const {
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.owner.get() == owner && (!byName || e.method == method)) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled || !invokes_[i].owner) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (time_.time + 1e-9 < invokes_[i].at) continue;
+        Behaviour* b = invokes_[i].owner.get();
+        std::string method = invokes_[i].method;
+        if (invokes_[i].rate > 0) {
+            invokes_[i].at += invokes_[i].rate;
+        } else {
+            invokes_[i].cancelled = true;
+        }
+        const MethodInfo* m = b->classInfo() ? b->classInfo()->FindMethod(method) : nullptr;
+        if (!m) continue;
+        Guard("Invoke", b, [&] {
+            if (m->returnsRoutine) {
+                Routine r;
+                if (m->makeRoutine(b, nullptr, r)) b->StartCoroutine(std::move(r));
+            } else {
+                m->call(b, nullptr);
+            }
+        });
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+
+    for (size_t i = 0; i < delayedDestroy_.size();) {
+        if (!delayedDestroy_[i].target) {
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+        } else if (time_.time + 1e-9 >= delayedDestroy_[i].at) {
+            Object* o = delayedDestroy_[i].target.get();
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+            Destroy(o);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+Scene* World::DefaultScene() {
+    if (activeScene_) return activeScene_;
+    activeScene_ = CreateScene("Untitled", -1);
+    return activeScene_;
+}
+
+Scene* World::CreateScene(std::string name, int buildIndex) {
+    static int handles = 1;
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    scenes_.back()->handle_ = handles++;
+    return scenes_.back().get();
+}
+
+GameObject* World::CreateGameObject(std::string name, Scene* scene) {
+    GameObject* go = CreateForBuild(std::move(name), scene, nullptr);
+    go->building_ = false;
+    go->activeInHierarchy_ = true;
+    return go;
+}
+
+GameObject* World::CreateForBuild(std::string name, Scene* scene, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    go->building_ = true;
+    go->scene_ = parent ? parent->gameObject()->scene_ : (scene ? scene : DefaultScene());
+    go->prototype_ = go->scene_ == prototypes_;
+    go->worldIndex_ = static_cast<int>(objects_.size());
+    objects_.push_back(std::move(owned));
+    go->Attach(std::make_unique<Transform>(), RegistryFindType(typeid(Transform)));
+    if (parent) {
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+    } else {
+        go->scene_->roots_.push_back(go);
+    }
+    return go;
+}
+
+void World::RegisterComponent(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    b->worldIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(b);
+    GameObject* go = c->gameObject_;
+    if (go->building_ || go->prototype_ || !go->activeInHierarchy_) return;
+    b->awoken_ = true;
+    Guard("Awake", b, [b] { b->Awake(); });
+    if (b->enabled_ && !b->destroyPending_ && go->activeInHierarchy_) {
+        b->enabledCalled_ = true;
+        Guard("OnEnable", b, [b] { b->OnEnable(); });
+    }
+    pendingStart_.emplace_back(b);
+}
+
+void World::FinishBuild(GameObject* root) {
+    std::vector<GameObject*> all;
+    CollectSubtree(root, all);
+    for (auto* g : all) g->building_ = false;
+    if (root->prototype_) return;
+    Transform* p = root->transform_->parent_;
+    bool parentActive = !p || p->gameObject()->activeInHierarchy_;
+    if (parentActive && root->activeSelf_) Activate(root);
+}
+
+void World::Activate(GameObject* go) {
+    if (go->activeInHierarchy_ || go->building_ || go->prototype_) return;
+    go->activeInHierarchy_ = true;
+    Ref<GameObject> alive(go);
+    size_t n = go->components_.size();
+    for (size_t i = 0; i < n && alive && i < go->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+        if (!b || b->destroyPending_) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            Guard("Awake", b, [b] { b->Awake(); });
+        }
+        if (!alive || !go->activeInHierarchy_) return;
+        if (b->enabled_ && !b->enabledCalled_) {
+            b->enabledCalled_ = true;
+            Guard("OnEnable", b, [b] { b->OnEnable(); });
+            if (!b->started_) pendingStart_.emplace_back(b);
+        }
+        if (!alive || !go->activeInHierarchy_) return;
+    }
+    auto children = go->transform_->children_;
+    for (Transform* c : children) {
+        if (!alive || !go->activeInHierarchy_) return;
+        GameObject* cg = c->gameObject();
+        if (cg->activeSelf_ && !cg->destroyPending_) Activate(cg);
+    }
+}
+
+void World::CallDisable(Behaviour* b) {
+    if (!b->enabledCalled_) return;
+    b->enabledCalled_ = false;
+    Guard("OnDisable", b, [b] { b->OnDisable(); });
+}
+
+void World::Deactivate(GameObject* go) {
+    if (!go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = false;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+        if (!b) continue;
+        CallDisable(b);
+        StopRoutines(b);
+    }
+    auto children = go->transform_->children_;
+    for (Transform* c : children) Deactivate(c->gameObject());
+}
+
+void World::OnActivationChanged(GameObject* go) {
+    if (go->building_ || go->prototype_) return;
+    Transform* p = go->transform_->parent_;
+    bool should = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (should && !go->activeInHierarchy_) Activate(go);
+    if (!should && go->activeInHierarchy_) Deactivate(go);
+}
+
+void World::OnBehaviourEnabled(Behaviour* b, bool on) {
+    GameObject* go = b->gameObject_;
+    if (go->building_ || go->prototype_ || !go->activeInHierarchy_ || !b->awoken_) return;
+    if (on && !b->enabledCalled_) {
+        b->enabledCalled_ = true;
+        Guard("OnEnable", b, [b] { b->OnEnable(); });
+        if (!b->started_) pendingStart_.emplace_back(b);
+    } else if (!on) {
+        CallDisable(b);
+    }
+}
+
+void World::SetSceneRecursive(GameObject* go, Scene* s) {
+    go->scene_ = s;
+    go->prototype_ = s == prototypes_;
+    for (Transform* c : go->transform_->children_) SetSceneRecursive(c->gameObject(), s);
+}
+
+void World::OnParentChanged(GameObject* go, bool wasRoot) {
+    Transform* p = go->transform_->parent_;
+    if (wasRoot && go->scene_) std::erase(go->scene_->roots_, go);
+    if (p) {
+        if (p->gameObject()->scene_ != go->scene_) SetSceneRecursive(go, p->gameObject()->scene_);
+    } else if (go->scene_) {
+        go->scene_->roots_.push_back(go);
+    }
+    OnActivationChanged(go);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->transform_->parent_) {
+        Log::Warn("DontDestroyOnLoad only works for top-level objects ('{}')", go->name());
+        return;
+    }
+    if (go->scene_ == dontDestroy_) return;
+    if (go->scene_) std::erase(go->scene_->roots_, go);
+    SetSceneRecursive(go, dontDestroy_);
+    dontDestroy_->roots_.push_back(go);
+}
+
+void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform_->children_) CollectSubtree(c->gameObject(), out);
+}
+
+void World::Destroy(Object* o, float delay) {
+    if (!o) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Ref<Object>(o), time_.time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (go->destroyPending_) return;
+        std::vector<GameObject*> all;
+        CollectSubtree(go, all);
+        for (auto* g : all) g->destroyPending_ = true;
+        destroyQueue_.push_back(go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("a Transform cannot be destroyed; destroy its object ('{}')", c->name());
+            return;
+        }
+        if (c->destroyPending_) return;
+        c->destroyPending_ = true;
+        destroyQueue_.push_back(c);
+    } else {
+        resources_->Unload(o);
+    }
+}
+
+void World::DestroyImmediate(Object* o) {
+    if (!o) return;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("a Transform cannot be destroyed; destroy its object ('{}')", c->name());
+            return;
+        }
+        DestroyComponentNow(c);
+    } else {
+        resources_->Unload(o);
+    }
+}
+
+void World::DestroyPending() {
+    for (int pass = 0; pass < 64 && !destroyQueue_.empty(); ++pass) {
+        std::vector<Ref<Object>> batch;
+        for (auto* o : destroyQueue_) batch.emplace_back(o);
+        destroyQueue_.clear();
+        for (auto& r : batch) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                DestroyNow(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                DestroyComponentNow(c);
+            }
+        }
+    }
+}
+
+void World::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> all;
+    CollectSubtree(go, all);
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (auto* g : all) g->destroyPending_ = true;
+    // OnDisable for what was enabled, then OnDestroy for what was awake.
+    for (auto& r : refs) {
+        if (!r) continue;
+        for (size_t i = 0; i < r->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(r->components_[i].get())) CallDisable(b);
+        r->activeInHierarchy_ = false;
+    }
+    for (auto& r : refs) {
+        if (!r) continue;
+        for (size_t i = 0; i < r->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(r->components_[i].get());
+            if (!b) continue;
+            StopRoutines(b);
+            CancelInvokes(b, {}, false);
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Guard("OnDestroy", b, [b] { b->OnDestroy(); });
+            }
+        }
+    }
+    for (auto& r : refs)
+        if (r)
+            for (auto& [t, s] : systems_) s->OnObjectDestroyed(r.get());
+    // Unlink the top from its parent or scene, then free the whole subtree.
+    if (refs.front()) {
+        if (go->transform_->parent_) {
+            go->transform_->Unlink();
+        } else if (go->scene_) {
+            std::erase(go->scene_->roots_, go);
+        }
+    }
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        RemoveFromLists(g);
+    }
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        int idx = g->worldIndex_;
+        if (idx >= 0 && idx < static_cast<int>(objects_.size()) && objects_[idx].get() == g) {
+            objects_[idx].reset();
+            dirty_ = true;
+        }
+    }
+}
+
+void World::RemoveFromLists(GameObject* g) {
+    for (auto& c : g->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (b->worldIndex_ >= 0 && b->worldIndex_ < static_cast<int>(behaviours_.size()) &&
+                behaviours_[b->worldIndex_] == b)
+                behaviours_[b->worldIndex_] = nullptr;
+            b->worldIndex_ = -1;
+        }
+    }
+    dirty_ = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    Ref<Component> alive(c);
+    c->destroyPending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        CallDisable(b);
+        StopRoutines(b);
+        CancelInvokes(b, {}, false);
+        if (alive && b->awoken_) {
+            b->awoken_ = false;
+            Guard("OnDestroy", b, [b] { b->OnDestroy(); });
+        }
+        if (!alive) return;
+        if (b->worldIndex_ >= 0 && b->worldIndex_ < static_cast<int>(behaviours_.size()) &&
+            behaviours_[b->worldIndex_] == b)
+            behaviours_[b->worldIndex_] = nullptr;
+        dirty_ = true;
+    }
+    auto& v = go->components_;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> dying = std::move(*it);
+            v.erase(it);
+            break;
+        }
+    }
+}
+
+void World::Compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<int>(i);
+}
+
+std::vector<GameObject*> World::Objects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (auto& g : objects_) {
+        if (!g || g->prototype_ || g->destroyPending_ || g->building_) continue;
+        if (!includeInactive && !g->activeInHierarchy_) continue;
+        out.push_back(g.get());
+    }
+    return out;
+}
+
+GameObject* World::FindObjectById(int instanceId) const {
+    for (auto& g : objects_)
+        if (g && g->GetInstanceID() == instanceId) return g.get();
+    return nullptr;
+}
+
+void World::UnloadSceneNow(Scene* s) {
+    auto roots = s->roots_;
+    for (auto* r : roots) DestroyNow(r);
+    s->loaded_ = false;
+    if (activeScene_ == s) activeScene_ = nullptr;
+    std::erase_if(scenes_, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });
+    if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+}
+
+// ---------------------------------------------------------------- free functions
+
+void Destroy(Object* o, float delay) { World::Current().Destroy(o, delay); }
+void DestroyImmediate(Object* o) { World::Current().DestroyImmediate(o); }
+void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
+
+// ---------------------------------------------------------------- Time facade
+
+namespace {
+TimeState* T() { return World::HasCurrent() ? &World::Current().time() : nullptr; }
+}  // namespace
+
+float Time::timeScale() { return T() ? T()->timeScale : 1.0f; }
+void Time::SetTimeScale(float s) {
+    if (!T()) return;
+    if (s < 0 || s > 100) {
+        Log::Error("time scale {} is outside 0..100", s);
+        s = std::clamp(s, 0.0f, 100.0f);
+    }
+    T()->timeScale = s;
+}
+float Time::deltaTime() {
+    if (!T()) return 0;
+    return T()->inFixedStep ? T()->fixedDeltaTime : T()->deltaTime;
+}
+float Time::unscaledDeltaTime() { return T() ? T()->unscaledDeltaTime : 0; }
+float Time::fixedDeltaTime() { return T() ? T()->fixedDeltaTime : 0.02f; }
+void Time::SetFixedDeltaTime(float dt) {
+    if (!T()) return;
+    if (dt <= 0) {
+        Log::Error("fixed time step {} must be above 0", dt);
+        return;
+    }
+    T()->fixedDeltaTime = dt;
+}
+float Time::maximumDeltaTime() { return T() ? T()->maximumDeltaTime : 1.0f / 3.0f; }
+void Time::SetMaximumDeltaTime(float dt) {
+    if (T() && dt > 0) T()->maximumDeltaTime = dt;
+}
+float Time::time() {
+    if (!T()) return 0;
+    return static_cast<float>(T()->inFixedStep ? T()->fixedTime : T()->time);
+}
+double Time::timeAsDouble() { return T() ? (T()->inFixedStep ? T()->fixedTime : T()->time) : 0; }
+float Time::unscaledTime() { return T() ? static_cast<float>(T()->unscaledTime) : 0; }
+float Time::fixedTime() { return T() ? static_cast<float>(T()->fixedTime) : 0; }
+float Time::realtimeSinceStartup() { return T() ? static_cast<float>(T()->realtimeSinceStartup) : 0; }
+float Time::timeSinceLevelLoad() { return T() ? static_cast<float>(T()->time - T()->levelLoadTime) : 0; }
+int Time::frameCount() { return T() ? static_cast<int>(T()->frameCount) : 0; }
+
+}  // namespace engine
