@@ -115,7 +115,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool objectActive_ = false;   // copy of the object's activeInHierarchy, read by the frame loop
     int worldIndex_ = -1;
+    int callIndex_[3] = {-1, -1, -1};  // slots in the World's Update, FixedUpdate, LateUpdate lists
 };
 
 }  // namespace engine

@@ -37,6 +37,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const ClassInfo* inf
     return raw;
 }
 
+void GameObject::SetActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (auto& c : components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->objectActive_ = on;
+}
+
 Component* GameObject::AddComponent(std::string_view className) {
     const ClassInfo* info = Registry::Find(className);
     if (!info || !info->create) {

@@ -72,6 +72,7 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> c, const ClassInfo* info);
+    void SetActiveInHierarchy(bool on);
     // Returns the number of receivers.
     int Deliver(std::string_view method, const std::any& arg);
     template <class T>

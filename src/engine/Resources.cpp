@@ -139,13 +139,20 @@ void ResourceCache::RegisterTemplate(std::string path, std::string jsonText) {
     registeredTemplates_[std::move(path)] = std::move(jsonText);
 }
 
-void ResourceCache::RegisterLoader(std::type_index type, Loader loader) { loaders_[type] = std::move(loader); }
+namespace {
+std::map<std::type_index, ResourceCache::Loader>& Loaders() {
+    static std::map<std::type_index, ResourceCache::Loader> loaders;
+    return loaders;
+}
+}  // namespace
+
+void ResourceCache::RegisterLoader(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
 
 Object* ResourceCache::LoadTyped(std::type_index type, std::string_view path) {
     auto key = std::make_pair(type, std::string(path));
     if (auto it = typed_.find(key); it != typed_.end()) return it->second.get();
-    auto l = loaders_.find(type);
-    if (l == loaders_.end()) {
+    auto l = Loaders().find(type);
+    if (l == Loaders().end()) {
         Log::Warn("Resources: no loader for the type of '{}'", path);
         return nullptr;
     }

@@ -46,9 +46,10 @@ public:
     void RegisterText(std::string path, std::string text);
     void RegisterTemplate(std::string path, std::string jsonText);
 
-    // Loaders for other asset types (audio clips, textures, ...), keyed by the asset's class.
+    // Loaders for other asset types (audio clips, textures, meshes, ...), keyed by the asset's
+    // class. Shared by every World; register once (for example from a static initialiser).
     using Loader = std::function<std::unique_ptr<Object>(ResourceCache&, std::string_view path)>;
-    void RegisterLoader(std::type_index type, Loader loader);
+    static void RegisterLoader(std::type_index type, Loader loader);
     Object* LoadTyped(std::type_index type, std::string_view path);
 
     void Unload(Object* asset);
@@ -62,7 +63,6 @@ private:
     std::map<std::string, std::unique_ptr<TextAsset>, std::less<>> texts_;
     std::map<std::string, Ref<GameObject>, std::less<>> prototypes_;
     std::map<const GameObject*, std::shared_ptr<const nlohmann::json>> sources_;
-    std::map<std::type_index, Loader> loaders_;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Object>> typed_;
 };
 

@@ -20,6 +20,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
         s->finished = true;
         s->current = nullptr;
     }
+    if (s && World::HasCurrent()) World::Current().NoteRoutineEnded();
     return std::noop_coroutine();
 }
 
@@ -32,6 +33,7 @@ void Routine::promise_type::unhandled_exception() {
         Log::Error("a routine failed");
     }
     if (state) state->stopped = true;
+    if (World::HasCurrent()) World::Current().NoteRoutineEnded();
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
@@ -44,7 +46,10 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 
 namespace detail {
 void SetWait(Routine::Handle h, Wait w) {
-    if (RoutineState* s = h.promise().state) s->wait = std::move(w);
+    if (RoutineState* s = h.promise().state) {
+        if (w.kind == Wait::Kind::FixedUpdate || w.kind == Wait::Kind::EndOfFrame) World::Current().NoteWait(w.kind);
+        s->wait = std::move(w);
+    }
 }
 }  // namespace detail
 
@@ -53,10 +58,11 @@ TimeState& T() { return World::Current().time(); }
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-    Wait w;
-    w.kind = Wait::Kind::NextFrame;
-    w.frame = T().frameCount;
-    detail::SetWait(h, std::move(w));
+    // The most common wait: set in place, without building a Wait.
+    if (RoutineState* s = h.promise().state) {
+        s->wait.kind = Wait::Kind::NextFrame;
+        s->wait.frame = T().frameCount;
+    }
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {

@@ -126,25 +126,11 @@ void World::Step() {
     RunStarts();
     RunFixedSteps();
 
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->wants_ & Behaviour::kUpdate) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
-            !b->gameObject_->activeInHierarchy_)
-            continue;
-        Guard("Update", b, [b] { b->Update(); });
-    }
+    RunCallbacks<0>("Update", [](Behaviour* b) { b->Update(); });
     ResumeRoutines(Wait::Kind::NextFrame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate(t.deltaTime);
 
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !(b->wants_ & Behaviour::kLate) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
-            !b->gameObject_->activeInHierarchy_)
-            continue;
-        Guard("LateUpdate", b, [b] { b->LateUpdate(); });
-    }
+    RunCallbacks<2>("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterLateUpdate(t.deltaTime);
 
     RunInvokes();
@@ -155,6 +141,25 @@ void World::Step() {
     CleanupRoutines();
     Compact();
     inFrame_ = false;
+}
+
+template <int K, class F>
+void World::RunCallbacks(const char* what, F call) {
+    static constexpr uint8_t kBits[3] = {Behaviour::kUpdate, Behaviour::kFixed, Behaviour::kLate};
+    auto& list = calls_[K];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if (!(b->wants_ & kBits[K])) {
+            list[i] = nullptr;
+            b->callIndex_[K] = -1;
+            dirty_ = true;
+            continue;
+        }
+        if (!b->started_ || !b->enabled_ || b->destroyPending_ || !b->objectActive_) continue;
+        Guard(what, b, [&] { call(b); });
+    }
 }
 
 void World::RunStarts() {
@@ -187,14 +192,7 @@ void World::RunFixedSteps() {
         t.fixedAccumulator -= fdt;
         t.fixedTime += fdt;
         t.inFixedStep = true;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (!b || !(b->wants_ & Behaviour::kFixed) || !b->started_ || !b->enabled_ || b->destroyPending_ ||
-                !b->gameObject_->activeInHierarchy_)
-                continue;
-            Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
-        }
+        RunCallbacks<1>("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(static_cast<float>(fdt));
         ResumeRoutines(Wait::Kind::FixedUpdate);
         t.inFixedStep = false;
@@ -242,7 +240,20 @@ Coroutine World::StartRoutine(Behaviour* owner, Routine routine, std::string met
     return Coroutine{s->id};
 }
 
+void World::NoteWait(Wait::Kind kind) {
+    if (kind == Wait::Kind::FixedUpdate) fixedWaiters_ = true;
+    if (kind == Wait::Kind::EndOfFrame) endWaiters_ = true;
+}
+
 void World::ResumeRoutines(Wait::Kind kind) {
+    if (kind == Wait::Kind::FixedUpdate) {
+        if (!fixedWaiters_) return;
+        fixedWaiters_ = false;
+    }
+    if (kind == Wait::Kind::EndOfFrame) {
+        if (!endWaiters_) return;
+        endWaiters_ = false;
+    }
     resumingRoutines_ = true;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -270,8 +281,14 @@ void World::ResumeRoutines(Wait::Kind kind) {
             case Wait::Kind::EndOfFrame: ready = kind == Wait::Kind::EndOfFrame; break;
             case Wait::Kind::None: ready = kind == Wait::Kind::NextFrame; break;
         }
-        if (!ready || s->stopped) continue;
-        s->wait = Wait{};
+        if (!ready || s->stopped) {
+            // Still waiting: keep the pass for its kind alive.
+            if (w.kind == Wait::Kind::FixedUpdate) fixedWaiters_ = true;
+            if (w.kind == Wait::Kind::EndOfFrame) endWaiters_ = true;
+            continue;
+        }
+        s->wait.kind = Wait::Kind::None;
+        if (s->wait.condition) s->wait.condition = nullptr;
         s->running = true;
         s->current.resume();
         s->running = false;
@@ -281,7 +298,8 @@ void World::ResumeRoutines(Wait::Kind kind) {
 }
 
 void World::CleanupRoutines() {
-    if (resumingRoutines_) return;
+    if (resumingRoutines_ || !routinesDirty_) return;
+    routinesDirty_ = false;
     std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) {
         if (s->running || !(s->finished || s->stopped)) return false;
         if (s->root) s->root.destroy();
@@ -292,12 +310,16 @@ void World::CleanupRoutines() {
 void World::StopRoutine(uint64_t id) {
     for (auto& s : routines_)
         if (s->id == id) s->stopped = true;
+    routinesDirty_ = true;
     CleanupRoutines();
 }
 
 void World::StopRoutines(Behaviour* owner, std::string_view method, bool byName) {
+    bool any = false;
     for (auto& s : routines_)
-        if (s->owner == owner && (!byName || s->method == method)) s->stopped = true;
+        if (s->owner == owner && (!byName || s->method == method)) s->stopped = any = true;
+    if (!any) return;
+    routinesDirty_ = true;
     CleanupRoutines();
 }
 
@@ -387,7 +409,7 @@ Scene* World::CreateScene(std::string name, int buildIndex) {
 GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     GameObject* go = CreateForBuild(std::move(name), scene, nullptr);
     go->building_ = false;
-    go->activeInHierarchy_ = true;
+    go->SetActiveInHierarchy(true);
     return go;
 }
 
@@ -414,7 +436,12 @@ void World::RegisterComponent(Component* c) {
     if (!b) return;
     b->worldIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    for (int k = 0; k < 3; ++k) {
+        b->callIndex_[k] = static_cast<int>(calls_[k].size());
+        calls_[k].push_back(b);
+    }
     GameObject* go = c->gameObject_;
+    b->objectActive_ = go->activeInHierarchy_;
     if (go->building_ || go->prototype_ || !go->activeInHierarchy_) return;
     b->awoken_ = true;
     Guard("Awake", b, [b] { b->Awake(); });
@@ -437,7 +464,7 @@ void World::FinishBuild(GameObject* root) {
 
 void World::Activate(GameObject* go) {
     if (go->activeInHierarchy_ || go->building_ || go->prototype_) return;
-    go->activeInHierarchy_ = true;
+    go->SetActiveInHierarchy(true);
     Ref<GameObject> alive(go);
     size_t n = go->components_.size();
     for (size_t i = 0; i < n && alive && i < go->components_.size(); ++i) {
@@ -471,7 +498,7 @@ void World::CallDisable(Behaviour* b) {
 
 void World::Deactivate(GameObject* go) {
     if (!go->activeInHierarchy_) return;
-    go->activeInHierarchy_ = false;
+    go->SetActiveInHierarchy(false);
     for (size_t i = 0; i < go->components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
         if (!b) continue;
@@ -603,7 +630,7 @@ void World::DestroyNow(GameObject* go) {
         if (!r) continue;
         for (size_t i = 0; i < r->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(r->components_[i].get())) CallDisable(b);
-        r->activeInHierarchy_ = false;
+        r->SetActiveInHierarchy(false);
     }
     for (auto& r : refs) {
         if (!r) continue;
@@ -645,16 +672,22 @@ void World::DestroyNow(GameObject* go) {
     }
 }
 
-void World::RemoveFromLists(GameObject* g) {
-    for (auto& c : g->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->worldIndex_ >= 0 && b->worldIndex_ < static_cast<int>(behaviours_.size()) &&
-                behaviours_[b->worldIndex_] == b)
-                behaviours_[b->worldIndex_] = nullptr;
-            b->worldIndex_ = -1;
-        }
+void World::Unlist(Behaviour* b) {
+    if (b->worldIndex_ >= 0 && b->worldIndex_ < static_cast<int>(behaviours_.size()) &&
+        behaviours_[b->worldIndex_] == b)
+        behaviours_[b->worldIndex_] = nullptr;
+    b->worldIndex_ = -1;
+    for (int k = 0; k < 3; ++k) {
+        int i = b->callIndex_[k];
+        if (i >= 0 && i < static_cast<int>(calls_[k].size()) && calls_[k][i] == b) calls_[k][i] = nullptr;
+        b->callIndex_[k] = -1;
     }
     dirty_ = true;
+}
+
+void World::RemoveFromLists(GameObject* g) {
+    for (auto& c : g->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(b);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -670,10 +703,7 @@ void World::DestroyComponentNow(Component* c) {
             Guard("OnDestroy", b, [b] { b->OnDestroy(); });
         }
         if (!alive) return;
-        if (b->worldIndex_ >= 0 && b->worldIndex_ < static_cast<int>(behaviours_.size()) &&
-            behaviours_[b->worldIndex_] == b)
-            behaviours_[b->worldIndex_] = nullptr;
-        dirty_ = true;
+        Unlist(b);
     }
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it) {
@@ -690,6 +720,10 @@ void World::Compact() {
     dirty_ = false;
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
+    for (int k = 0; k < 3; ++k) {
+        std::erase(calls_[k], nullptr);
+        for (size_t i = 0; i < calls_[k].size(); ++i) calls_[k][i]->callIndex_[k] = static_cast<int>(i);
+    }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g; });
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<int>(i);
 }

@@ -177,6 +177,16 @@ private:
     template <class F>
     void Guard(const char* what, Behaviour* b, F&& f);
     void RemoveFromLists(GameObject* go);
+    void Unlist(Behaviour* b);
+    template <int K, class F>
+    void RunCallbacks(const char* what, F call);
+
+public:
+    // Routines tell the World what they wait for (so passes with nobody waiting are skipped).
+    void NoteWait(Wait::Kind kind);
+    void NoteRoutineEnded() { routinesDirty_ = true; }
+
+private:
 
     WorldOptions options_;
     std::shared_ptr<Clock> clock_;
@@ -187,6 +197,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;   // owned here; children too
     std::vector<Behaviour*> behaviours_;                  // creation order; null gaps until Compact
+    // Behaviours that still implement Update, FixedUpdate, LateUpdate (the base versions take
+    // themselves off these lists the first time they run).
+    std::vector<Behaviour*> calls_[3];
+    bool fixedWaiters_ = false;
+    bool endWaiters_ = false;
+    bool routinesDirty_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
