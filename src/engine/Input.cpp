@@ -16,12 +16,18 @@ static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == kKeyCodeCount);
 
 constexpr int kMouseButtons = 3;
 
-bool ValidKey(int key) { return key > static_cast<int>(KeyCode::None) && key < kKeyCodeCount; }
+bool ValidKey(int key) {
+    return key > static_cast<int>(KeyCode::None) && key < kKeyCodeCount;
+}
 
-int MouseKey(int button) { return static_cast<int>(KeyCode::Mouse0) + button; }
+int MouseKey(int button) {
+    return static_cast<int>(KeyCode::Mouse0) + button;
+}
 
 // Exact comparison: a touch that moved by a tiny amount still moved.
-bool SamePosition(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
+bool SamePosition(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 }  // namespace
 
@@ -93,7 +99,8 @@ void InputState::ApplyTouches() {
         const auto it = std::find_if(touches_.begin(), touches_.end(),
                                      [&](const Touch& t) { return t.fingerId == e.fingerId; });
         Touch* t = it == touches_.end() ? nullptr : &*it;
-        const Vector2 start = t ? touchFrameStart_[static_cast<std::size_t>(it - touches_.begin())] : Vector2{};
+        const Vector2 start =
+            t ? touchFrameStart_[static_cast<std::size_t>(it - touches_.begin())] : Vector2{};
         switch (e.kind) {
             case TouchKind::Begin:
                 if (t) {
@@ -142,11 +149,17 @@ void InputState::ResetInputAxes() {
 
 // ---- virtual axes --------------------------------------------------------------------------------
 
-void InputState::RegisterVirtualAxis(const std::string& name) { axes_[name] = 0.0f; }
+void InputState::RegisterVirtualAxis(const std::string& name) {
+    axes_[name] = 0.0f;
+}
 
-void InputState::UnRegisterVirtualAxis(const std::string& name) { axes_.erase(name); }
+void InputState::UnRegisterVirtualAxis(const std::string& name) {
+    axes_.erase(name);
+}
 
-bool InputState::AxisExists(const std::string& name) const { return axes_.count(name) != 0; }
+bool InputState::AxisExists(const std::string& name) const {
+    return axes_.count(name) != 0;
+}
 
 void InputState::SetAxis(const std::string& name, float value) {
     auto it = axes_.find(name);
@@ -164,7 +177,9 @@ float InputState::GetAxisRaw(const std::string& name) const {
     return 0.0f;
 }
 
-float InputState::GetAxis(const std::string& name) const { return GetAxisRaw(name); }
+float InputState::GetAxis(const std::string& name) const {
+    return GetAxisRaw(name);
+}
 
 // ---- virtual buttons -------------------------------------------------------------------------------
 
@@ -180,11 +195,14 @@ void InputState::UnRegisterVirtualButton(const std::string& name) {
     });
 }
 
-bool InputState::ButtonExists(const std::string& name) const { return buttons_.count(name) != 0; }
+bool InputState::ButtonExists(const std::string& name) const {
+    return buttons_.count(name) != 0;
+}
 
 void InputState::Press(const std::string& name) {
     if (!ButtonExists(name)) {
-        WarnOnce("button:" + name, "Input: Press of '" + name + "', which is not a registered virtual button");
+        WarnOnce("button:" + name,
+                 "Input: Press of '" + name + "', which is not a registered virtual button");
         return;
     }
     events_.push_back(Event{EventKind::ButtonPress, name, 0});
@@ -234,7 +252,9 @@ const InputState::ButtonState* InputState::FindKey(int key) const {
     return ValidKey(key) ? &keys_[key] : nullptr;
 }
 
-void InputState::PressKey(KeyCode key) { QueueKey(EventKind::KeyPress, static_cast<int>(key), "PressKey"); }
+void InputState::PressKey(KeyCode key) {
+    QueueKey(EventKind::KeyPress, static_cast<int>(key), "PressKey");
+}
 void InputState::ReleaseKey(KeyCode key) {
     QueueKey(EventKind::KeyRelease, static_cast<int>(key), "ReleaseKey");
 }
@@ -298,12 +318,14 @@ void InputState::TouchMove(int fingerId, const Vector2& position) {
 void InputState::TouchEnd(int fingerId, const Vector2& position) {
     touchEvents_.push_back({TouchKind::End, fingerId, position});
 }
-void InputState::TouchCancel(int fingerId) { touchEvents_.push_back({TouchKind::Cancel, fingerId, {}}); }
+void InputState::TouchCancel(int fingerId) {
+    touchEvents_.push_back({TouchKind::Cancel, fingerId, {}});
+}
 
 Touch InputState::GetTouch(int index) const {
     if (index >= 0 && index < touchCount()) return touches_[static_cast<std::size_t>(index)];
-    WarnOnce("touch-index", fmt::format("Input: GetTouch({}) with {} touches; returns an empty touch", index,
-                                        touchCount()));
+    WarnOnce("touch-index",
+             fmt::format("Input: GetTouch({}) with {} touches; returns an empty touch", index, touchCount()));
     return Touch{};
 }
 
@@ -328,7 +350,9 @@ void Input::SetState(InputState* state) {
     g_state = state;
     if (state) g_missingLogged = false;
 }
-InputState* Input::GetState() { return g_state; }
+InputState* Input::GetState() {
+    return g_state;
+}
 
 #define TAVIK_INPUT_DO(call, expr) \
     if (auto* s = Current(#call)) s->expr
@@ -336,14 +360,24 @@ InputState* Input::GetState() { return g_state; }
     auto* s = Current(#call);            \
     return s ? s->expr : def
 
-void Input::RegisterVirtualAxis(const std::string& name) { TAVIK_INPUT_DO(RegisterVirtualAxis, RegisterVirtualAxis(name)); }
+void Input::RegisterVirtualAxis(const std::string& name) {
+    TAVIK_INPUT_DO(RegisterVirtualAxis, RegisterVirtualAxis(name));
+}
 void Input::UnRegisterVirtualAxis(const std::string& name) {
     TAVIK_INPUT_DO(UnRegisterVirtualAxis, UnRegisterVirtualAxis(name));
 }
-bool Input::AxisExists(const std::string& name) { TAVIK_INPUT_GET(AxisExists, AxisExists(name), false); }
-void Input::SetAxis(const std::string& name, float value) { TAVIK_INPUT_DO(SetAxis, SetAxis(name, value)); }
-float Input::GetAxis(const std::string& name) { TAVIK_INPUT_GET(GetAxis, GetAxis(name), 0.0f); }
-float Input::GetAxisRaw(const std::string& name) { TAVIK_INPUT_GET(GetAxisRaw, GetAxisRaw(name), 0.0f); }
+bool Input::AxisExists(const std::string& name) {
+    TAVIK_INPUT_GET(AxisExists, AxisExists(name), false);
+}
+void Input::SetAxis(const std::string& name, float value) {
+    TAVIK_INPUT_DO(SetAxis, SetAxis(name, value));
+}
+float Input::GetAxis(const std::string& name) {
+    TAVIK_INPUT_GET(GetAxis, GetAxis(name), 0.0f);
+}
+float Input::GetAxisRaw(const std::string& name) {
+    TAVIK_INPUT_GET(GetAxisRaw, GetAxisRaw(name), 0.0f);
+}
 
 void Input::RegisterVirtualButton(const std::string& name) {
     TAVIK_INPUT_DO(RegisterVirtualButton, RegisterVirtualButton(name));
@@ -351,30 +385,68 @@ void Input::RegisterVirtualButton(const std::string& name) {
 void Input::UnRegisterVirtualButton(const std::string& name) {
     TAVIK_INPUT_DO(UnRegisterVirtualButton, UnRegisterVirtualButton(name));
 }
-bool Input::ButtonExists(const std::string& name) { TAVIK_INPUT_GET(ButtonExists, ButtonExists(name), false); }
-void Input::Press(const std::string& name) { TAVIK_INPUT_DO(Press, Press(name)); }
-void Input::Release(const std::string& name) { TAVIK_INPUT_DO(Release, Release(name)); }
-bool Input::GetButton(const std::string& name) { TAVIK_INPUT_GET(GetButton, GetButton(name), false); }
-bool Input::GetButtonDown(const std::string& name) { TAVIK_INPUT_GET(GetButtonDown, GetButtonDown(name), false); }
-bool Input::GetButtonUp(const std::string& name) { TAVIK_INPUT_GET(GetButtonUp, GetButtonUp(name), false); }
+bool Input::ButtonExists(const std::string& name) {
+    TAVIK_INPUT_GET(ButtonExists, ButtonExists(name), false);
+}
+void Input::Press(const std::string& name) {
+    TAVIK_INPUT_DO(Press, Press(name));
+}
+void Input::Release(const std::string& name) {
+    TAVIK_INPUT_DO(Release, Release(name));
+}
+bool Input::GetButton(const std::string& name) {
+    TAVIK_INPUT_GET(GetButton, GetButton(name), false);
+}
+bool Input::GetButtonDown(const std::string& name) {
+    TAVIK_INPUT_GET(GetButtonDown, GetButtonDown(name), false);
+}
+bool Input::GetButtonUp(const std::string& name) {
+    TAVIK_INPUT_GET(GetButtonUp, GetButtonUp(name), false);
+}
 
-void Input::PressKey(KeyCode key) { TAVIK_INPUT_DO(PressKey, PressKey(key)); }
-void Input::ReleaseKey(KeyCode key) { TAVIK_INPUT_DO(ReleaseKey, ReleaseKey(key)); }
-bool Input::GetKey(KeyCode key) { TAVIK_INPUT_GET(GetKey, GetKey(key), false); }
-bool Input::GetKeyDown(KeyCode key) { TAVIK_INPUT_GET(GetKeyDown, GetKeyDown(key), false); }
-bool Input::GetKeyUp(KeyCode key) { TAVIK_INPUT_GET(GetKeyUp, GetKeyUp(key), false); }
-bool Input::anyKey() { TAVIK_INPUT_GET(anyKey, anyKey(), false); }
-bool Input::anyKeyDown() { TAVIK_INPUT_GET(anyKeyDown, anyKeyDown(), false); }
+void Input::PressKey(KeyCode key) {
+    TAVIK_INPUT_DO(PressKey, PressKey(key));
+}
+void Input::ReleaseKey(KeyCode key) {
+    TAVIK_INPUT_DO(ReleaseKey, ReleaseKey(key));
+}
+bool Input::GetKey(KeyCode key) {
+    TAVIK_INPUT_GET(GetKey, GetKey(key), false);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    TAVIK_INPUT_GET(GetKeyDown, GetKeyDown(key), false);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    TAVIK_INPUT_GET(GetKeyUp, GetKeyUp(key), false);
+}
+bool Input::anyKey() {
+    TAVIK_INPUT_GET(anyKey, anyKey(), false);
+}
+bool Input::anyKeyDown() {
+    TAVIK_INPUT_GET(anyKeyDown, anyKeyDown(), false);
+}
 
-void Input::PressMouseButton(int button) { TAVIK_INPUT_DO(PressMouseButton, PressMouseButton(button)); }
-void Input::ReleaseMouseButton(int button) { TAVIK_INPUT_DO(ReleaseMouseButton, ReleaseMouseButton(button)); }
-bool Input::GetMouseButton(int button) { TAVIK_INPUT_GET(GetMouseButton, GetMouseButton(button), false); }
+void Input::PressMouseButton(int button) {
+    TAVIK_INPUT_DO(PressMouseButton, PressMouseButton(button));
+}
+void Input::ReleaseMouseButton(int button) {
+    TAVIK_INPUT_DO(ReleaseMouseButton, ReleaseMouseButton(button));
+}
+bool Input::GetMouseButton(int button) {
+    TAVIK_INPUT_GET(GetMouseButton, GetMouseButton(button), false);
+}
 bool Input::GetMouseButtonDown(int button) {
     TAVIK_INPUT_GET(GetMouseButtonDown, GetMouseButtonDown(button), false);
 }
-bool Input::GetMouseButtonUp(int button) { TAVIK_INPUT_GET(GetMouseButtonUp, GetMouseButtonUp(button), false); }
-void Input::SetMousePosition(const Vector3& position) { TAVIK_INPUT_DO(SetMousePosition, SetMousePosition(position)); }
-Vector3 Input::mousePosition() { TAVIK_INPUT_GET(mousePosition, mousePosition(), Vector3{}); }
+bool Input::GetMouseButtonUp(int button) {
+    TAVIK_INPUT_GET(GetMouseButtonUp, GetMouseButtonUp(button), false);
+}
+void Input::SetMousePosition(const Vector3& position) {
+    TAVIK_INPUT_DO(SetMousePosition, SetMousePosition(position));
+}
+Vector3 Input::mousePosition() {
+    TAVIK_INPUT_GET(mousePosition, mousePosition(), Vector3{});
+}
 
 void Input::TouchBegin(int fingerId, const Vector2& position) {
     TAVIK_INPUT_DO(TouchBegin, TouchBegin(fingerId, position));
@@ -382,19 +454,33 @@ void Input::TouchBegin(int fingerId, const Vector2& position) {
 void Input::TouchMove(int fingerId, const Vector2& position) {
     TAVIK_INPUT_DO(TouchMove, TouchMove(fingerId, position));
 }
-void Input::TouchEnd(int fingerId, const Vector2& position) { TAVIK_INPUT_DO(TouchEnd, TouchEnd(fingerId, position)); }
-void Input::TouchCancel(int fingerId) { TAVIK_INPUT_DO(TouchCancel, TouchCancel(fingerId)); }
-int Input::touchCount() { TAVIK_INPUT_GET(touchCount, touchCount(), 0); }
-Touch Input::GetTouch(int index) { TAVIK_INPUT_GET(GetTouch, GetTouch(index), Touch{}); }
+void Input::TouchEnd(int fingerId, const Vector2& position) {
+    TAVIK_INPUT_DO(TouchEnd, TouchEnd(fingerId, position));
+}
+void Input::TouchCancel(int fingerId) {
+    TAVIK_INPUT_DO(TouchCancel, TouchCancel(fingerId));
+}
+int Input::touchCount() {
+    TAVIK_INPUT_GET(touchCount, touchCount(), 0);
+}
+Touch Input::GetTouch(int index) {
+    TAVIK_INPUT_GET(GetTouch, GetTouch(index), Touch{});
+}
 const std::vector<Touch>& Input::touches() {
     static const std::vector<Touch> kNone;
     TAVIK_INPUT_GET(touches, touches(), kNone);
 }
 
-void Input::SetAcceleration(const Vector3& a) { TAVIK_INPUT_DO(SetAcceleration, SetAcceleration(a)); }
-Vector3 Input::acceleration() { TAVIK_INPUT_GET(acceleration, acceleration(), Vector3{}); }
+void Input::SetAcceleration(const Vector3& a) {
+    TAVIK_INPUT_DO(SetAcceleration, SetAcceleration(a));
+}
+Vector3 Input::acceleration() {
+    TAVIK_INPUT_GET(acceleration, acceleration(), Vector3{});
+}
 
-void Input::ResetInputAxes() { TAVIK_INPUT_DO(ResetInputAxes, ResetInputAxes()); }
+void Input::ResetInputAxes() {
+    TAVIK_INPUT_DO(ResetInputAxes, ResetInputAxes());
+}
 
 #undef TAVIK_INPUT_DO
 #undef TAVIK_INPUT_GET

@@ -38,6 +38,7 @@
 namespace engine {
 
 // Keys a game uses. Mouse0..Mouse2 are the mouse buttons (GetKey(Mouse0) == GetMouseButton(0)).
+// clang-format off
 #define TAVIK_ENGINE_KEYS(X)                                                                              \
     X(None) X(Backspace) X(Tab) X(Return) X(Escape) X(Space) X(Delete) X(Insert) X(Home) X(End)          \
     X(PageUp) X(PageDown) X(UpArrow) X(DownArrow) X(RightArrow) X(LeftArrow)                             \
@@ -49,6 +50,7 @@ namespace engine {
     X(BackQuote) X(Minus) X(Equals) X(LeftBracket) X(RightBracket) X(Backslash) X(Semicolon) X(Quote)    \
     X(Comma) X(Period) X(Slash) X(KeypadEnter) X(Menu)                                                   \
     X(Mouse0) X(Mouse1) X(Mouse2)
+// clang-format on
 
 enum class KeyCode : int {
 #define TAVIK_KEY_ENUM(name) name,
@@ -82,7 +84,7 @@ public:
     void UnRegisterVirtualAxis(const std::string& name);
     bool AxisExists(const std::string& name) const;
     void SetAxis(const std::string& name, float value);  // raw, not clamped; unknown name: logged, ignored
-    float GetAxis(const std::string& name) const;         // same as GetAxisRaw: no smoothing
+    float GetAxis(const std::string& name) const;        // same as GetAxisRaw: no smoothing
     float GetAxisRaw(const std::string& name) const;
 
     // ---- virtual buttons ----

@@ -164,7 +164,9 @@ bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
     return a == b;
 }
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 // Writes `data` to `fd` in full; false with errno set on failure.
 bool WriteAll(int fd, const std::string& data) {
@@ -241,9 +243,10 @@ void PreferenceStore::Load() {
     auto corrupt = [&](const std::string& why) {
         values_.clear();
         corruptOnDisk_ = true;
-        Log::Warn("PlayerPrefs: '{}' is corrupt ({}); reading it as empty. The file is kept as '{}' "
-                  "before the next write.",
-                  file_.string(), why, backup);
+        Log::Warn(
+            "PlayerPrefs: '{}' is corrupt ({}); reading it as empty. The file is kept as '{}' "
+            "before the next write.",
+            file_.string(), why, backup);
     };
 
     std::error_code ec;
@@ -269,7 +272,8 @@ void PreferenceStore::Load() {
     if (doc.is_discarded()) return corrupt("not valid JSON");
     if (!doc.is_object()) return corrupt("not a JSON object");
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion)
+    if (version == doc.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() != kFormatVersion)
         return corrupt("missing or unknown version");
     const auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object()) return corrupt("no entries object");
@@ -287,9 +291,10 @@ void PreferenceStore::Load() {
     }
     if (bad > 0) {
         corruptOnDisk_ = true;
-        Log::Warn("PlayerPrefs: '{}' has {} invalid entr{} (first {}); kept the other {} values. The file "
-                  "is kept as '{}' before the next write.",
-                  file_.string(), bad, bad == 1 ? "y" : "ies", firstBad, values_.size(), backup);
+        Log::Warn(
+            "PlayerPrefs: '{}' has {} invalid entr{} (first {}); kept the other {} values. The file "
+            "is kept as '{}' before the next write.",
+            file_.string(), bad, bad == 1 ? "y" : "ies", firstBad, values_.size(), backup);
     }
 }
 
@@ -386,9 +391,15 @@ bool PreferenceStore::Set(const std::string& key, Value value) {
     return WriteLocked();
 }
 
-bool PreferenceStore::SetInt(const std::string& key, int value) { return Set(key, value); }
-bool PreferenceStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
-bool PreferenceStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
+bool PreferenceStore::SetInt(const std::string& key, int value) {
+    return Set(key, value);
+}
+bool PreferenceStore::SetFloat(const std::string& key, float value) {
+    return Set(key, value);
+}
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    return Set(key, value);
+}
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
@@ -430,7 +441,9 @@ void PlayerPrefs::SetStore(PreferenceStore* store) {
     g_store = store;
     if (store) g_missingLogged = false;
 }
-PreferenceStore* PlayerPrefs::GetStore() { return g_store; }
+PreferenceStore* PlayerPrefs::GetStore() {
+    return g_store;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
     auto* s = Current("GetInt");

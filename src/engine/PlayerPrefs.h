@@ -65,8 +65,8 @@ private:
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
-    bool dirty_ = false;         // memory holds changes the file does not
-    bool corruptOnDisk_ = false;  // the file on disk was corrupt and is not backed up yet
+    bool dirty_ = false;            // memory holds changes the file does not
+    bool corruptOnDisk_ = false;    // the file on disk was corrupt and is not backed up yet
     bool writeFailLogged_ = false;  // one error line per run of failed writes
 };
 

@@ -9,7 +9,9 @@
 namespace platform {
 
 std::string Base64Encode(ByteView bytes);
-inline std::string Base64Encode(std::string_view text) { return Base64Encode(AsBytes(text)); }
+inline std::string Base64Encode(std::string_view text) {
+    return Base64Encode(AsBytes(text));
+}
 
 // Strict: the length must be a multiple of 4, '=' only as the last one or two characters, no
 // whitespace or other characters. Anything else gives nullopt (and a debug log line).

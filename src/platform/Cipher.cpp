@@ -25,7 +25,8 @@ struct ContextFree {
 
 // Fetched once: an explicit fetch saves the implicit lookup on every initialisation.
 const EVP_CIPHER* Aes128Cbc() {
-    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
+    static const std::unique_ptr<EVP_CIPHER, CipherFree> cipher(
+        EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
     return cipher.get();
 }
 
@@ -73,7 +74,9 @@ AesCipher::AesCipher(ByteView key, ByteView iv) {
     valid_ = true;
 }
 
-AesCipher AesCipher::FromKeyText(std::string_view keyText) { return AesCipher(AsBytes(keyText), AsBytes(keyText)); }
+AesCipher AesCipher::FromKeyText(std::string_view keyText) {
+    return AesCipher(AsBytes(keyText), AsBytes(keyText));
+}
 
 AesCipher AesCipher::FromBase64(std::string_view keyBase64, std::string_view ivBase64) {
     const auto key = Base64Decode(keyBase64);

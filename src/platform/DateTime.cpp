@@ -41,7 +41,9 @@ constexpr Civil CivilFromDays(std::int64_t z) {
 static_assert(DaysFromCivil(1, 1, 1) == -kDaysTo1970);
 static_assert(CivilFromDays(-kDaysTo1970).year == 1);
 
-Civil CivilOf(std::int64_t ticks) { return CivilFromDays(ticks / TimeSpan::kTicksPerDay - kDaysTo1970); }
+Civil CivilOf(std::int64_t ticks) {
+    return CivilFromDays(ticks / TimeSpan::kTicksPerDay - kDaysTo1970);
+}
 
 DateTime Clamp(std::int64_t ticks) {
     if (ticks < 0) return {0};
@@ -51,8 +53,9 @@ DateTime Clamp(std::int64_t ticks) {
 
 std::optional<DateTime> Build(std::uint64_t year, std::uint64_t month, std::uint64_t day, std::uint64_t hour,
                               std::uint64_t minute, std::uint64_t second, std::uint64_t fraction) {
-    auto date = DateTime::FromParts(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
-                                    static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second));
+    auto date =
+        DateTime::FromParts(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                            static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second));
     if (!date) return std::nullopt;
     date->ticks += static_cast<std::int64_t>(fraction);
     return date;
@@ -103,11 +106,14 @@ std::optional<DateTime> ParseIso(std::string_view text) {
 
 DateTime DateTime::Now() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const auto since1970 = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+    const auto since1970 =
+        std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
     return Clamp(since1970.count() + kUnixEpochTicks);
 }
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -142,9 +148,15 @@ std::int64_t DateTime::ToUnixSeconds() const {
     return t / TimeSpan::kTicksPerSecond - (t % TimeSpan::kTicksPerSecond < 0 ? 1 : 0);
 }
 
-int DateTime::Year() const { return CivilOf(ticks).year; }
-int DateTime::Month() const { return CivilOf(ticks).month; }
-int DateTime::Day() const { return CivilOf(ticks).day; }
+int DateTime::Year() const {
+    return CivilOf(ticks).year;
+}
+int DateTime::Month() const {
+    return CivilOf(ticks).month;
+}
+int DateTime::Day() const {
+    return CivilOf(ticks).day;
+}
 
 int DateTime::DayOfYear() const {
     const Civil c = CivilOf(ticks);
@@ -162,7 +174,8 @@ DateTime DateTime::Add(TimeSpan span) const {
 
 std::string DateTime::ToString() const {
     const Civil c = CivilOf(ticks);
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(), Second());
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", c.month, c.day, c.year, Hour(), Minute(),
+                       Second());
 }
 
 std::string DateTime::ToIsoString() const {

@@ -46,7 +46,9 @@ Md5Digest Md5(ByteView bytes) {
     return out;
 }
 
-std::string Md5Hex(ByteView bytes) { return HexLower(Md5(bytes)); }
+std::string Md5Hex(ByteView bytes) {
+    return HexLower(Md5(bytes));
+}
 
 std::string HexLower(ByteView bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -12,10 +12,14 @@ namespace platform {
 using Md5Digest = std::array<std::uint8_t, 16>;
 
 Md5Digest Md5(ByteView bytes);
-inline Md5Digest Md5(std::string_view text) { return Md5(AsBytes(text)); }
+inline Md5Digest Md5(std::string_view text) {
+    return Md5(AsBytes(text));
+}
 // 32 lower-case hex digits.
 std::string Md5Hex(ByteView bytes);
-inline std::string Md5Hex(std::string_view text) { return Md5Hex(AsBytes(text)); }
+inline std::string Md5Hex(std::string_view text) {
+    return Md5Hex(AsBytes(text));
+}
 
 // Lower-case hex of any bytes ("0a1b…").
 std::string HexLower(ByteView bytes);

@@ -98,7 +98,9 @@ void RoundDigits(Decimal& n, int keep) {
     Normalise(n);
 }
 
-void RoundDecimals(Decimal& n, int decimals) { RoundDigits(n, n.scale + decimals); }
+void RoundDecimals(Decimal& n, int decimals) {
+    RoundDigits(n, n.scale + decimals);
+}
 
 void GroupThousands(std::string& intDigits) {
     for (int i = static_cast<int>(intDigits.size()) - 3; i > 0; i -= 3)
@@ -128,7 +130,7 @@ std::string FixedText(const Decimal& n, int minInt, int minFrac, int maxFrac, bo
 }
 
 // The general ("G") layout: plain digits, or d.dddE±XX when the scale is beyond the limits.
-std::string GeneralText(const Decimal& n, int maxDigits) {
+std::string GeneralText(const Decimal& n, int maxDigits, char exponentChar = 'E') {
     std::string out = n.negative ? "-" : "";
     if (n.digits.empty()) return out + "0";
     const int count = static_cast<int>(n.digits.size());
@@ -136,7 +138,7 @@ std::string GeneralText(const Decimal& n, int maxDigits) {
         out += n.digits[0];
         if (count > 1) out += '.' + n.digits.substr(1);
         const int exponent = n.scale - 1;
-        out += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+        out += fmt::format("{}{}{:02}", exponentChar, exponent < 0 ? '-' : '+', std::abs(exponent));
     } else if (n.scale <= 0) {
         out += "0." + std::string(static_cast<std::size_t>(-n.scale), '0') + n.digits;
     } else if (n.scale >= count) {
@@ -148,12 +150,13 @@ std::string GeneralText(const Decimal& n, int maxDigits) {
     return out;
 }
 
+// `precision` is the round-trip digit count of the type (9 for float, 17 for double).
 template <class F>
-std::string ShortestText(F v, int precision) {
+std::string ShortestText(F v, int precision, char exponentChar = 'E') {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
     const Decimal n = ShortestDigits(v);
-    return GeneralText(n, std::max(static_cast<int>(n.digits.size()), precision));
+    return GeneralText(n, std::max(static_cast<int>(n.digits.size()), precision), exponentChar);
 }
 
 std::optional<std::string> SpecialText(const FormatArg& arg) {
@@ -165,10 +168,14 @@ std::optional<std::string> SpecialText(const FormatArg& arg) {
 
 std::string DefaultText(const FormatArg& arg) {
     switch (arg.kind()) {
-        case FormatArg::Kind::Int: return std::to_string(arg.AsInt());
-        case FormatArg::Kind::Float: return FloatText(arg.AsFloat());
-        case FormatArg::Kind::Double: return DoubleText(arg.AsDouble());
-        case FormatArg::Kind::Text: return std::string(arg.AsText());
+        case FormatArg::Kind::Int:
+            return std::to_string(arg.AsInt());
+        case FormatArg::Kind::Float:
+            return FloatText(arg.AsFloat());
+        case FormatArg::Kind::Double:
+            return DoubleText(arg.AsDouble());
+        case FormatArg::Kind::Text:
+            return std::string(arg.AsText());
     }
     return {};
 }
@@ -176,9 +183,12 @@ std::string DefaultText(const FormatArg& arg) {
 // Exact digits of a numeric argument (floats through their exact double value).
 Decimal ExactOf(const FormatArg& arg) {
     switch (arg.kind()) {
-        case FormatArg::Kind::Int: return FromInt(arg.AsInt());
-        case FormatArg::Kind::Float: return ExactDigits(static_cast<double>(arg.AsFloat()));
-        default: return ExactDigits(arg.AsDouble());
+        case FormatArg::Kind::Int:
+            return FromInt(arg.AsInt());
+        case FormatArg::Kind::Float:
+            return ExactDigits(static_cast<double>(arg.AsFloat()));
+        default:
+            return ExactDigits(arg.AsDouble());
     }
 }
 
@@ -214,27 +224,32 @@ std::string StandardFormat(const FormatArg& arg, char letter, std::optional<int>
             const int decimals = precision.value_or(2);
             Decimal n = ExactOf(arg);
             RoundDecimals(n, decimals);
-            n.negative = n.negative && !n.digits.empty();
             return FixedText(n, 1, decimals, decimals, letter == 'N' || letter == 'n');
         }
         case 'G':
         case 'g':
         case 'R':
-        case 'r':
-            if (isInt || !precision || *precision == 0 || letter == 'R' || letter == 'r') {
-                if (letter == 'g' || letter == 'r') return Unsupported(arg, format);
+        case 'r': {
+            const char e = letter == 'g' ? 'e' : 'E';
+            const bool shortest = letter == 'R' || letter == 'r' || !precision || *precision == 0;
+            if (shortest) {
+                if (arg.kind() == FormatArg::Kind::Float) return ShortestText(arg.AsFloat(), 9, e);
+                if (arg.kind() == FormatArg::Kind::Double) return ShortestText(arg.AsDouble(), 17, e);
                 return DefaultText(arg);
-            } else {
-                Decimal n = ExactOf(arg);
-                RoundDigits(n, *precision);
-                return GeneralText(n, *precision);
             }
-        default: return Unsupported(arg, format);
+            Decimal n = ExactOf(arg);
+            RoundDigits(n, *precision);
+            return GeneralText(n, *precision, e);
+        }
+        default:
+            return Unsupported(arg, format);
     }
 }
 
 // Custom patterns: [literal] placeholders of 0 # , . [literal].
 std::string CustomFormat(const FormatArg& arg, std::string_view format) {
+    // Percent and per-mille scaling, exponents, sections, quoting and escapes are not supported.
+    if (format.find_first_of("%;'\"\\Ee") != std::string_view::npos) return Unsupported(arg, format);
     const auto isCore = [](char c) { return c == '0' || c == '#' || c == ',' || c == '.'; };
     const auto begin = std::find_if(format.begin(), format.end(), isCore);
     const auto end = std::find_if(format.rbegin(), format.rend(), isCore).base();
@@ -255,8 +270,8 @@ std::string CustomFormat(const FormatArg& arg, std::string_view format) {
     const auto lastPlaceholder = intPart.find_last_of("0#");
     const bool group = lastPlaceholder != std::string_view::npos &&
                        intPart.substr(0, lastPlaceholder).find(',') != std::string_view::npos;
-    const int maxFrac = static_cast<int>(std::count_if(fracPart.begin(), fracPart.end(),
-                                                       [](char c) { return c == '0' || c == '#'; }));
+    const int maxFrac = static_cast<int>(
+        std::count_if(fracPart.begin(), fracPart.end(), [](char c) { return c == '0' || c == '#'; }));
     int minFrac = 0;
     for (int i = 0, k = 0; i < static_cast<int>(fracPart.size()); ++i) {
         const char c = fracPart[static_cast<std::size_t>(i)];
@@ -269,11 +284,13 @@ std::string CustomFormat(const FormatArg& arg, std::string_view format) {
     if (arg.kind() == FormatArg::Kind::Float) RoundDigits(n, 7);
     if (arg.kind() == FormatArg::Kind::Double) RoundDigits(n, 15);
     RoundDecimals(n, maxFrac);
-    n.negative = n.negative && !n.digits.empty();
-    std::string text = FixedText(n, minInt, minFrac, maxFrac, group);
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.erase(0, 1);
-    return (negative ? "-" : "") + std::string(prefix) + text + std::string(suffix);
+    // The sign goes before any literal prefix; a value that rounds to zero has none.
+    std::string out = n.negative && !n.digits.empty() ? "-" : "";
+    n.negative = false;
+    out.append(prefix);
+    out += FixedText(n, minInt, minFrac, maxFrac, group);
+    out.append(suffix);
+    return out;
 }
 
 bool IsStandard(std::string_view format, char& letter, std::optional<int>& precision) {
@@ -294,17 +311,24 @@ bool IsStandard(std::string_view format, char& letter, std::optional<int>& preci
 
 std::string FormatPadded(std::int64_t value, int digits) {
     const bool negative = value < 0;
-    const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t m =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string text = std::to_string(m);
     const auto width = static_cast<std::size_t>(std::clamp(digits, 0, 99));
     if (text.size() < width) text.insert(0, width - text.size(), '0');
     return negative ? "-" + text : text;
 }
 
-std::string FormatN0(double value) { return FormatValue(FormatArg(value), "N0"); }
+std::string FormatN0(double value) {
+    return FormatValue(FormatArg(value), "N0");
+}
 
-std::string FloatText(float value) { return ShortestText(value, 9); }
-std::string DoubleText(double value) { return ShortestText(value, 17); }
+std::string FloatText(float value) {
+    return ShortestText(value, 9);
+}
+std::string DoubleText(double value) {
+    return ShortestText(value, 17);
+}
 
 std::string FormatValue(const FormatArg& arg, std::string_view format) {
     if (format.empty()) return DefaultText(arg);
@@ -360,7 +384,8 @@ std::string FormatWith(std::string_view pattern, std::span<const FormatArg> args
                       indexText.data() + indexText.size();
         if (ok && comma != std::string_view::npos) {
             const std::string_view a = head.substr(comma + 1);
-            ok = !a.empty() && std::from_chars(a.data(), a.data() + a.size(), alignment).ptr == a.data() + a.size();
+            ok = !a.empty() &&
+                 std::from_chars(a.data(), a.data() + a.size(), alignment).ptr == a.data() + a.size();
         }
         if (!ok) {
             engine::Log::Warn("Format: cannot read placeholder {} in \"{}\"", whole, pattern);

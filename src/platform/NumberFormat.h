@@ -28,8 +28,8 @@ public:
     enum class Kind { Int, Float, Double, Text };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}
     FormatArg(bool v) : kind_(Kind::Text), text_(v ? "True" : "False") {}
     FormatArg(const char& c) : kind_(Kind::Text), text_(&c, 1) {}
     FormatArg(float v) : kind_(Kind::Float), float_(v) {}

@@ -40,27 +40,45 @@ std::int64_t Saturate(std::int64_t a, std::int64_t b, bool subtract) {
 
 }  // namespace
 
-TimeSpan TimeSpan::FromMilliseconds(double value) { return Interval(value, kTicksPerMillisecond); }
-TimeSpan TimeSpan::FromSeconds(double value) { return Interval(value, kTicksPerSecond); }
-TimeSpan TimeSpan::FromMinutes(double value) { return Interval(value, kTicksPerMinute); }
-TimeSpan TimeSpan::FromHours(double value) { return Interval(value, kTicksPerHour); }
-TimeSpan TimeSpan::FromDays(double value) { return Interval(value, kTicksPerDay); }
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return Interval(value, kTicksPerMillisecond);
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return Interval(value, kTicksPerSecond);
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return Interval(value, kTicksPerMinute);
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return Interval(value, kTicksPerHour);
+}
+TimeSpan TimeSpan::FromDays(double value) {
+    return Interval(value, kTicksPerDay);
+}
 
-TimeSpan operator+(TimeSpan a, TimeSpan b) { return {Saturate(a.ticks, b.ticks, false)}; }
-TimeSpan operator-(TimeSpan a, TimeSpan b) { return {Saturate(a.ticks, b.ticks, true)}; }
-TimeSpan TimeSpan::operator-() const { return {Saturate(0, ticks, true)}; }
+TimeSpan operator+(TimeSpan a, TimeSpan b) {
+    return {Saturate(a.ticks, b.ticks, false)};
+}
+TimeSpan operator-(TimeSpan a, TimeSpan b) {
+    return {Saturate(a.ticks, b.ticks, true)};
+}
+TimeSpan TimeSpan::operator-() const {
+    return {Saturate(0, ticks, true)};
+}
 
 std::string TimeSpan::ToString() const {
     // Work on the magnitude as unsigned so that the most negative span prints too.
     const bool negative = ticks < 0;
-    const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t m =
+        negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     const std::uint64_t days = m / kTicksPerDay;
     const std::uint64_t rest = m % kTicksPerDay;
     std::string out = negative ? "-" : "";
     if (days != 0) out += fmt::format("{}.", days);
     out += fmt::format("{:02}:{:02}:{:02}", rest / kTicksPerHour, rest / kTicksPerMinute % 60,
                        rest / kTicksPerSecond % 60);
-    if (const std::uint64_t fraction = rest % kTicksPerSecond; fraction != 0) out += fmt::format(".{:07}", fraction);
+    if (const std::uint64_t fraction = rest % kTicksPerSecond; fraction != 0)
+        out += fmt::format(".{:07}", fraction);
     return out;
 }
 

@@ -1,9 +1,22 @@
 #include "platform/UrlEscape.h"
 
+#include <algorithm>
+#include <array>
+
 namespace platform {
 namespace {
 
-bool IsAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr std::array<bool, 256> MakeKept() {
+    std::array<bool, 256> kept{};
+    for (int c = 0; c < 256; ++c)
+        kept[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return kept;
+}
+constexpr auto kKept = MakeKept();
+
+bool IsAlnum(unsigned char c) {
+    return kKept[c];
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -16,35 +29,44 @@ int HexValue(char c) {
 
 std::string UrlEscape(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsAlnum(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
+    const auto kept = [](char ch) { return IsAlnum(static_cast<unsigned char>(ch)); };
+    const auto escaped =
+        static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [&](char ch) { return !kept(ch); }));
+    std::string out(text.size() + 2 * escaped, '%');
+    char* o = out.data();
+    // Runs of kept characters are copied whole; each other byte becomes "%xx".
+    for (auto it = text.begin(); it != text.end();) {
+        const auto run = std::find_if_not(it, text.end(), kept);
+        o = std::copy(it, run, o);
+        if (run == text.end()) break;
+        const auto c = static_cast<unsigned char>(*run);
+        o[1] = kHex[c >> 4];
+        o[2] = kHex[c & 15];
+        o += 3;
+        it = run + 1;
     }
     return out;
 }
 
 std::string UrlUnescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
+    std::string out(text.size(), '\0');
+    char* o = out.data();
+    for (auto it = text.begin(); it != text.end();) {
+        const auto run = std::find_if(it, text.end(), [](char c) { return c == '%' || c == '+'; });
+        o = std::copy(it, run, o);
+        if (run == text.end()) break;
+        it = run + 1;
+        int hi = 0, lo = 0;
+        if (*run == '+') {
+            *o++ = ' ';
+        } else if (text.end() - it >= 2 && (hi = HexValue(it[0])) >= 0 && (lo = HexValue(it[1])) >= 0) {
+            *o++ = static_cast<char>(hi * 16 + lo);
+            it += 2;
         } else {
-            out += c;
+            *o++ = '%';
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

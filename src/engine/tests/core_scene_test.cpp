@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core_test_support.h"
+#include "engine/Application.h"
 #include "engine/Events.h"
 #include "engine/Loader.h"
 #include "engine/Log.h"
@@ -327,4 +328,39 @@ TEST(Hierarchy, LookAtAndRotate) {
     EXPECT_NEAR((t->forward() - Vector3::forward).magnitude(), 0, 1e-5);
     t->Rotate(Vector3::right, 90, Space::World);
     EXPECT_NEAR((t->forward() - Vector3::down).magnitude(), 0, 1e-5);
+}
+
+TEST_F(Scenes, ARoutineCanAwaitAnAsyncLoad) {
+    struct Boot : Behaviour {
+        std::vector<std::string> log;
+        Routine Run() {
+            auto op = SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
+            co_await *op;
+            log.push_back(GameObject::Find("Hub") ? "loaded" : "missing");
+        }
+    };
+    auto* b = GameObject::Create("boot")->AddComponent<Boot>();
+    b->StartCoroutine(b->Run());
+    EXPECT_TRUE(b->log.empty());
+    world.StepFrames(4);
+    EXPECT_EQ(b->log, std::vector<std::string>{"loaded"});
+}
+
+TEST(ScreenAndApplication, SettingsAreKeptPerWorld) {
+    {
+        World world;
+        Screen::SetResolution(800, 600, false);
+        Application::SetTargetFrameRate(30);
+        LogCapture cap;
+        Screen::SetResolution(0, 600, true);
+        EXPECT_TRUE(cap.Contains("positive"));
+        EXPECT_EQ(Screen::width(), 800);
+        EXPECT_EQ(Application::targetFrameRate(), 30);
+        EXPECT_FALSE(Application::quitRequested());
+        Application::Quit();
+        EXPECT_TRUE(Application::quitRequested());
+    }
+    World fresh;
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Application::targetFrameRate(), -1);
 }

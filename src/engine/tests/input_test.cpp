@@ -40,7 +40,9 @@ const Pressable kPressables[] = {
      [](const InputState& s) { return s.GetMouseButtonUp(1); }},
 };
 
-void PrintTo(const Pressable& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Pressable& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class PressableTest : public ::testing::TestWithParam<Pressable> {
 protected:
@@ -93,7 +95,9 @@ TEST_P(PressableTest, PressAndReleaseBeforeOneFrameGiveDownAndUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PressableTest, ::testing::ValuesIn(kPressables),
-                         [](const ::testing::TestParamInfo<Pressable>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Pressable>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(InputAxes, ValueIsRawAndImmediate) {
     InputState in;

@@ -40,7 +40,9 @@ std::vector<std::string> FolderEntries(const fs::path& dir) {
     return names;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class PrefsTest : public ::testing::Test {
 protected:
@@ -65,16 +67,24 @@ protected:
 
 TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {
     const fs::path file = dir_ / "not" / "yet" / "there" / "prefs.json";  // folders are created
-    const float floats[] = {0.1f,    -0.0f, 1.0f / 3.0f, FLT_MIN / 4 /* subnormal */, FLT_MAX, -FLT_MAX,
-                            FLT_EPSILON, std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1.0f / 3.0f,
+                            FLT_MIN / 4 /* subnormal */,
+                            FLT_MAX,
+                            -FLT_MAX,
+                            FLT_EPSILON,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
     const std::string weird = std::string("quote\" back\\slash\nnew line\ttab \x01 nul:") + '\0' + "end";
     {
         PreferenceStore a(file);
         EXPECT_TRUE(a.SetInt("max", std::numeric_limits<int>::max()));
         EXPECT_TRUE(a.SetInt("min", std::numeric_limits<int>::min()));
         EXPECT_TRUE(a.SetInt("zero", 0));
-        for (std::size_t i = 0; i < std::size(floats); ++i) EXPECT_TRUE(a.SetFloat("f" + std::to_string(i), floats[i]));
+        for (std::size_t i = 0; i < std::size(floats); ++i)
+            EXPECT_TRUE(a.SetFloat("f" + std::to_string(i), floats[i]));
         EXPECT_TRUE(a.SetString("ключ 🔑 キー", "значение ✓"));
         EXPECT_TRUE(a.SetString("weird", weird));
         EXPECT_TRUE(a.SetString("", "empty key"));
@@ -151,7 +161,9 @@ struct CorruptCase {
     std::vector<std::string> kept;  // keys that survive the read
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
@@ -197,28 +209,31 @@ const std::string kGood = R"("good": {"type": "int", "value": 3})";
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsCorruptTest,
     ::testing::Values(
-        CorruptCase{"garbage", "this is not json at all \xff\xfe", {}},
-        CorruptCase{"empty", "", {}},
+        CorruptCase{"garbage", "this is not json at all \xff\xfe", {}}, CorruptCase{"empty", "", {}},
         CorruptCase{"truncated", R"({"version": 1, "entries": {"good": {"type": "int", "val)", {}},
         CorruptCase{"array", R"([1, 2, 3])", {}},
         CorruptCase{"no_version", R"({"entries": {)" + kGood + "}}", {}},
         CorruptCase{"future_version", R"({"version": 99, "entries": {)" + kGood + "}}", {}},
         CorruptCase{"entries_not_object", R"({"version": 1, "entries": [1]})", {}},
-        CorruptCase{"string_for_int",
-                    R"({"version": 1, "entries": {)" + kGood + R"(, "bad": {"type": "int", "value": "abc"}}})",
-                    {"good"}},
-        CorruptCase{"int_beyond_32_bits",
-                    R"({"version": 1, "entries": {)" + kGood + R"(, "big": {"type": "int", "value": 4294967296}}})",
-                    {"good"}},
-        CorruptCase{"float_beyond_range",
-                    R"({"version": 1, "entries": {)" + kGood + R"(, "f": {"type": "float", "value": 1e300}}})",
-                    {"good"}},
+        CorruptCase{
+            "string_for_int",
+            R"({"version": 1, "entries": {)" + kGood + R"(, "bad": {"type": "int", "value": "abc"}}})",
+            {"good"}},
+        CorruptCase{
+            "int_beyond_32_bits",
+            R"({"version": 1, "entries": {)" + kGood + R"(, "big": {"type": "int", "value": 4294967296}}})",
+            {"good"}},
+        CorruptCase{
+            "float_beyond_range",
+            R"({"version": 1, "entries": {)" + kGood + R"(, "f": {"type": "float", "value": 1e300}}})",
+            {"good"}},
         CorruptCase{"number_for_string",
                     R"({"version": 1, "entries": {)" + kGood + R"(, "s": {"type": "string", "value": 5}}})",
                     {"good"}},
-        CorruptCase{"entry_not_object",
-                    R"({"version": 1, "entries": {)" + kGood + R"(, "x": 5, "y": {"type": "bool", "value": true}}})",
-                    {"good"}}),
+        CorruptCase{
+            "entry_not_object",
+            R"({"version": 1, "entries": {)" + kGood + R"(, "x": 5, "y": {"type": "bool", "value": true}}})",
+            {"good"}}),
     [](const ::testing::TestParamInfo<CorruptCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PrefsTest, FileIsCompleteAfterEveryWriteAndNoTempFilesRemain) {
@@ -269,12 +284,12 @@ TEST_F(PrefsTest, FailedRenameLeavesNoTempFile) {
 TEST_F(PrefsTest, InvalidUtf8IsRefused) {
     PreferenceStore s(file_);
     LogCapture log;
-    EXPECT_FALSE(s.SetInt("bad\xc3", 1));                 // truncated sequence
-    EXPECT_FALSE(s.SetString("k", "\xed\xa0\x80"));       // encoded surrogate
-    EXPECT_FALSE(s.SetString("k2", "\xc0\xaf"));          // overlong
+    EXPECT_FALSE(s.SetInt("bad\xc3", 1));            // truncated sequence
+    EXPECT_FALSE(s.SetString("k", "\xed\xa0\x80"));  // encoded surrogate
+    EXPECT_FALSE(s.SetString("k2", "\xc0\xaf"));     // overlong
     EXPECT_TRUE(log.Contains("UTF-8", LogLevel::Warn));
     EXPECT_EQ(s.size(), 0u);
-    EXPECT_TRUE(s.SetString("k", "\xf4\x8f\xbf\xbf"));   // U+10FFFF is fine
+    EXPECT_TRUE(s.SetString("k", "\xf4\x8f\xbf\xbf"));  // U+10FFFF is fine
 }
 
 TEST(PreferenceStoreInMemory, WorksWithoutAFile) {

@@ -23,8 +23,13 @@ Bytes Noise(std::size_t n, unsigned seed) {
 
 TEST(Base64, Rfc4648VectorsBothWays) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, text] : cases) {
         EXPECT_EQ(Base64Encode(plain), text);
@@ -126,7 +131,8 @@ TEST(Crc32, KnownAnswersAndIncrementalForm) {
 
 TEST(Lz4, RoundTrips) {
     Bytes repetitive(22000);
-    for (std::size_t i = 0; i < repetitive.size(); ++i) repetitive[i] = static_cast<std::uint8_t>("abcd"[i % 4]);
+    for (std::size_t i = 0; i < repetitive.size(); ++i)
+        repetitive[i] = static_cast<std::uint8_t>("abcd"[i % 4]);
     for (const Bytes& original : {Bytes{}, Bytes{42}, repetitive, Noise(5000, 7)}) {
         const Bytes packed = Lz4Compress(original);
         ASSERT_FALSE(packed.empty());
@@ -149,7 +155,9 @@ TEST(Lz4, CorruptInputOrSizeFails) {
     for (unsigned seed = 0; seed < 200; ++seed) {
         const Bytes junk = Noise(1 + seed % 64, seed);
         const auto result = Lz4Decompress(junk, 4096);  // must not crash or overrun
-        if (result) EXPECT_EQ(result->size(), 4096u);
+        if (result) {
+            EXPECT_EQ(result->size(), 4096u);
+        }
     }
 }
 
