@@ -117,10 +117,10 @@ void Coroutine::await_suspend(Routine::Handle h) {
     detail::SetWait(h, std::move(w));
 }
 
-void AsyncOperation::await_suspend(Routine::Handle h) {
+void AsyncOperationAwaiter::await_suspend(Routine::Handle h) const {
     Wait w;
     w.kind = Wait::Kind::Until;
-    w.condition = [this] { return done_; };
+    w.condition = [op = op] { return op->isDone(); };
     detail::SetWait(h, std::move(w));
 }
 

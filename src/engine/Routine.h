@@ -6,6 +6,7 @@
 //       co_await NextFrame{};
 //       co_await WaitUntil{[this] { return ready; }};
 //       co_await Fade();                     // runs another routine to its end
+//       co_await SceneManager::LoadSceneAsync("Level");   // a load over frames
 //   }
 //   StartCoroutine(Blink());
 #include <coroutine>

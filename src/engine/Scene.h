@@ -35,18 +35,21 @@ private:
     std::vector<GameObject*> roots_;
 };
 
-// Progress of a load over frames. A routine can `co_await` it.
+// Progress of a load over frames. A routine awaits it through its shared handle:
+//   auto op = SceneManager::LoadSceneAsync("Level");
+//   co_await op;
+// (Not copyable: an awaited copy would never see the load finish.)
 class AsyncOperation {
 public:
+    AsyncOperation() = default;
+    AsyncOperation(const AsyncOperation&) = delete;
+    AsyncOperation& operator=(const AsyncOperation&) = delete;
+
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     // While false, a scene load stops at 0.9 and waits.
     bool allowSceneActivation = true;
     std::vector<std::function<void(AsyncOperation&)>> completed;
-
-    bool await_ready() const noexcept { return done_; }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
 
     // Used by the loaders.
     void SetProgress(float p) { progress_ = p; }
@@ -56,6 +59,14 @@ private:
     float progress_ = 0;
     bool done_ = false;
 };
+
+struct AsyncOperationAwaiter {
+    std::shared_ptr<AsyncOperation> op;
+    bool await_ready() const noexcept { return !op || op->isDone(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+inline AsyncOperationAwaiter operator co_await(std::shared_ptr<AsyncOperation> op) { return {std::move(op)}; }
 
 enum class LoadSceneMode { Single, Additive };
 

@@ -335,7 +335,7 @@ TEST_F(Scenes, ARoutineCanAwaitAnAsyncLoad) {
         std::vector<std::string> log;
         Routine Run() {
             auto op = SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);
-            co_await *op;
+            co_await op;
             log.push_back(GameObject::Find("Hub") ? "loaded" : "missing");
         }
     };
