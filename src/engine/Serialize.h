@@ -60,6 +60,13 @@ bool ReadObjectRef(const json& j, LoadContext& ctx, std::function<void(GameObjec
 template <class T, class = void>
 struct FieldCodec;
 
+namespace detail {
+template <class T>
+struct IsStdVector : std::false_type {};
+template <class T, class A>
+struct IsStdVector<std::vector<T, A>> : std::true_type {};
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {
     static bool Read(const json& j, T& v, LoadContext&) {
@@ -210,6 +217,7 @@ struct FieldCodec<CallbackList> {
 // Records with a nlohmann mapping of their own (to_json / from_json).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<!std::is_arithmetic_v<T> && !std::is_enum_v<T> &&
+                                      !detail::IsStdVector<T>::value &&
                                       nlohmann::detail::has_from_json<json, T>::value &&
                                       nlohmann::detail::has_to_json<json, T>::value>> {
     static bool Read(const json& j, T& v, LoadContext& ctx) {
