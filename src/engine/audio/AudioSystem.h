@@ -1,0 +1,34 @@
+#pragma once
+// The per-World audio state: the enabled sources (stepped after Update with the frame's scaled
+// time), the listener's volume and pause.
+#include <vector>
+
+#include "engine/World.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioSystem final : public EngineSystem {
+public:
+    explicit AudioSystem(World&) {}
+    static AudioSystem& Current() { return World::Current().GetSystem<AudioSystem>(); }
+    static AudioSystem* Find() { return World::HasCurrent() ? World::Current().FindSystem<AudioSystem>() : nullptr; }
+
+    // Every enabled source on an active object of the loaded scenes (and kept-alive objects), in
+    // the order they were enabled.
+    static std::vector<AudioSource*> AllSources();
+
+    void AfterUpdate(float dt) override;
+    void Add(AudioSource* s);
+    void Remove(AudioSource* s);
+    std::vector<AudioSource*> sources() const;
+
+    float listenerVolume = 1.0f;
+    bool listenerPaused = false;
+
+private:
+    std::vector<Ref<AudioSource>> sources_;
+};
+
+}  // namespace engine

@@ -1,0 +1,356 @@
+#pragma once
+// Bullet-side state of the physics layer. Only the physics .cpp files include this header.
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+class World;
+class PhysicsWorld;
+class CharacterController;
+class WheelCollider;
+class MeshCollider;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline Vector3 AbsVec(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// A collider's Bullet shape and whatever the shape points into.
+struct ShapeHolder {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> vertices;  // x, y, z per vertex (scaled)
+    std::vector<int> indices;
+    float volume = 0;  // rough volume, weighs the centre of mass of compound bodies
+};
+
+// The local pose data of a transform and its ancestors, to notice moves without a hook in Transform.
+struct ChainLink {
+    const Transform* t = nullptr;
+    Vector3 lp;
+    Quaternion lr;
+    Vector3 ls;
+};
+
+struct ChainSnap {
+    std::vector<ChainLink> links;
+
+    static bool Same(const ChainLink& l, const Transform* t) {
+        Vector3 p = t->localPosition();
+        Quaternion r = t->localRotation();
+        Vector3 s = t->localScale();
+        return l.lp.x == p.x && l.lp.y == p.y && l.lp.z == p.z && l.lr.x == r.x && l.lr.y == r.y &&
+               l.lr.z == r.z && l.lr.w == r.w && l.ls.x == s.x && l.ls.y == s.y && l.ls.z == s.z;
+    }
+    bool Changed(const Transform* t) const {
+        size_t i = 0;
+        for (const Transform* cur = t; cur; cur = cur->parent(), ++i) {
+            if (i >= links.size() || links[i].t != cur || !Same(links[i], cur)) return true;
+        }
+        return i != links.size();
+    }
+    // Whether the transform or an ancestor has its hasChanged flag set; collects those.
+    static bool Flagged(Transform* t, std::vector<Transform*>& out) {
+        bool any = false;
+        for (Transform* cur = t; cur; cur = cur->parent()) {
+            if (cur->hasChanged) {
+                out.push_back(cur);
+                any = true;
+            }
+        }
+        return any;
+    }
+    void Take(const Transform* t) {
+        links.clear();
+        for (const Transform* cur = t; cur; cur = cur->parent())
+            links.push_back({cur, cur->localPosition(), cur->localRotation(), cur->localScale()});
+    }
+    void Clear() { links.clear(); }
+};
+
+// User data of every Bullet object this layer adds (btCollisionObject::getUserPointer).
+struct PhysObject {
+    enum class Kind : uint8_t { Static, Trigger, Body, Controller };
+    Kind kind = Kind::Static;
+    Collider* collider = nullptr;  // Static, Trigger, Controller
+    Rigidbody* body = nullptr;     // Body: the body; Trigger: its attached body (may be null)
+    int layer = 0;
+    bool mover = false;    // a body, a trigger on a body, or a controller
+    bool dynamic = false;  // a non-kinematic body
+    bool solid = true;     // false for bodies without colliders or with detectCollisions off
+};
+
+enum class Place : uint8_t { None, Empty, Own, Child, Wheel };
+
+struct ColliderSlot {
+    WorldImpl* world = nullptr;  // registered with (enabled on an active object)
+    int index = -1;              // in the world's collider list
+    Place place = Place::None;
+    bool needsHome = true;       // find the attached body again at the next sync
+    std::unique_ptr<ShapeHolder> shape;
+    Collider::ShapeKey key;
+    Vector3 shapeScale;
+    bool built = false;
+    std::unique_ptr<btCollisionObject> object;  // Place::Own
+    PhysObject info;
+    Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
+    int childIndex = -1;        // Place::Child
+    btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
+    ChainSnap chain;
+    int layer = 0;
+    bool trigger = false;
+    bool warnedConvex = false;
+    // What kind of collider this is (looked up once when it registers).
+    CharacterController* controller = nullptr;
+    WheelCollider* wheel = nullptr;
+    MeshCollider* mesh = nullptr;
+};
+
+class WorldImpl;
+
+// Wheel rays through this layer's ray query: solid colliders only, never the chassis' own, and only
+// layers the chassis collides with.
+class VehicleRaycaster final : public btVehicleRaycaster {
+public:
+    VehicleRaycaster(WorldImpl* w, Rigidbody* chassis) : w_(w), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    WorldImpl* w_;
+    Rigidbody* chassis_;
+};
+
+struct Vehicle {
+    std::unique_ptr<VehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<WheelCollider*> wheels;
+    bool inWorld = false;
+};
+
+struct BodySlot {
+    WorldImpl* world = nullptr;
+    int index = -1;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    PhysObject info;
+    std::vector<Collider*> children;      // compound children, in child order
+    std::vector<WheelCollider*> wheels;
+    bool inWorld = false;
+    bool compoundDirty = true;
+    bool wheelsDirty = false;
+    bool paramsApplied = false;
+    ChainSnap chain;
+    // Values last applied to Bullet.
+    float mass = 0;
+    bool kinematic = false;
+    bool gravity = true;
+    int constraints = 0;
+    bool detect = true;
+    int layer = 0;
+    // Centre of mass, local to the transform (rotation only).
+    bool comAuto = true;
+    Vector3 comUser;
+    Vector3 com;
+    // Pending kinematic moves (applied in the next step).
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    bool movedThisStep = false;
+    Vector3 preVelocity;  // linear velocity before the current step
+    std::unique_ptr<Vehicle> vehicle;
+};
+
+// One query hit before it becomes a RaycastHit.
+struct QueryHit {
+    Collider* collider = nullptr;
+    float distance = 0;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 1, 0};
+    int triangle = -1;
+};
+
+struct PairKey {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        size_t h1 = std::hash<const void*>()(k.a), h2 = std::hash<const void*>()(k.b);
+        return h1 ^ (h2 + 0x9e3779b97f4a7c15ull + (h1 << 6) + (h1 >> 2));
+    }
+};
+
+struct PairRecord {
+    PairKey key;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // normals toward key.a, thisCollider = key.a
+    Vector3 impulseOnA;
+};
+
+class WorldImpl {
+public:
+    WorldImpl(World& world, PhysicsWorld& owner);
+    ~WorldImpl();
+
+    World& world;
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape emptyShape;
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool hitTriggers = true;
+    bool autoSync = true;
+    std::array<uint32_t, 32> ignore{};  // bit b of ignore[a]: layers a and b do not collide
+    bool matrixDirty = false;
+    int64_t steps = 0;
+    static constexpr float kContactOffset = 0.01f;  // solid contacts count within this distance
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<PairRecord> pairs;
+    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
+
+    // ---- registration (components call these)
+    void AddCollider(Collider* c);
+    // Sends the Exit events of its pairs (when `events`), then takes it out of Bullet.
+    void RemoveCollider(Collider* c, bool events = true);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+
+    // ---- transforms and fields to Bullet
+    // Brings Bullet up to date with transforms and fields. A full sync compares every pose; a
+    // quick one (before queries) only looks at transforms whose hasChanged flag is set. Both clear
+    // the flag of the transforms they looked at, so a flag cleared elsewhere delays a move to the
+    // next step's full sync at worst.
+    void Sync(bool full = true);
+    void SyncIfAuto() {
+        if (autoSync) Sync(false);
+    }
+    void SyncCollider(Collider* c, bool full);
+    std::vector<Transform*> flagged;  // transforms whose hasChanged this sync clears
+    void Place(Collider* c, Rigidbody* home);
+    void Unplace(Collider* c);
+    void RebuildCompound(Rigidbody* rb);
+    void ApplyBodyParams(Rigidbody* rb, bool force);
+    void AddBodyToWorld(Rigidbody* rb);
+    void RemoveBodyFromWorld(Rigidbody* rb);
+    void ReaddObject(btCollisionObject* o);
+    void UpdateOwnPose(Collider* c);
+    Rigidbody* FindHome(Collider* c) const;
+    btTransform ShapeFrame(const Collider* c) const;
+    btTransform BodyFrame(Rigidbody* rb) const;  // from the body's transform and centre of mass
+    void TeleportBody(Rigidbody* rb);
+    void RebuildVehicle(Rigidbody* rb);
+    void RemoveVehicle(Rigidbody* rb);
+    void UpdateVehicleInputs(Rigidbody* rb, float dt);
+    void ReadVehicleState(Rigidbody* rb, float dt);
+
+    // ---- stepping and events
+    void Step(float dt);
+    void WriteBack();
+    void CollectPairs(std::vector<PairRecord>& out) const;
+    void DispatchStepEvents(std::vector<PairRecord>&& current);
+    void SendTrigger(int type, Collider* self, Collider* other);
+    void SendCollision(int type, Collider* self, Collider* other, const PairRecord* rec, bool selfIsA);
+    template <class F>
+    void Deliver(Collider* self, F&& call);
+    Collider* Resolve(const btCollisionObject* o, int partId, int index, const btVector3& point) const;
+    bool ShouldPair(const PhysObject& a, const PhysObject& b) const;
+    bool LayersCollide(int a, int b) const { return !(ignore[a & 31] & (1u << (b & 31))); }
+    Vector3 VelocityOf(const Collider* c) const;
+    bool Registered(const Collider* c) const;
+
+    // ---- queries
+    struct Filter {
+        uint32_t mask = 0xFFFFFFFFu;
+        bool triggers = true;
+        bool solids = true;
+        const Collider* exclude = nullptr;  // a collider to skip (the controller itself)
+        const Rigidbody* excludeBody = nullptr;  // colliders attached to this body are skipped
+        bool Accept(const Collider* c) const;
+    };
+    bool HitTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
+    }
+    // Ray from origin along unit dir; closest hit (all == false) or one hit per collider.
+    bool RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
+                  std::vector<QueryHit>& out);
+    // A convex shape swept from origin along unit dir. facingOnly skips hits whose normal does not
+    // oppose the motion; skipInitialOverlaps skips colliders the shape starts inside.
+    bool SweepQuery(const btConvexShape& shape, const btQuaternion& rotation, const btVector3& origin,
+                    const btVector3& dir, float maxDistance, const Filter& f, bool all, bool facingOnly,
+                    bool skipInitialOverlaps, std::vector<QueryHit>& out);
+    // Colliders overlapping a convex shape at a pose; with `contacts`, the deepest contact per
+    // collider (normal pushing the shape out, distance negative inside).
+    void OverlapQuery(const btCollisionShape& shape, const btTransform& pose, const Filter& f,
+                      std::vector<QueryHit>& out, bool firstOnly);
+    // One collider against a ray; true with the nearest hit within maxDistance.
+    bool RayCollider(const Collider* c, const btVector3& origin, const btVector3& dir, float maxDistance,
+                     QueryHit& hit) const;
+    float ClipDistance(const btVector3& origin, const btVector3& dir, float maxDistance, float pad) const;
+    RaycastHit ToHit(const QueryHit& h) const;
+    template <class F>
+    void ForEachCollider(btCollisionObject* obj, F&& f) const;
+};
+
+// Wraps a collider's shape at a world pose for Bullet's pairwise tests.
+template <class F>
+void WorldImpl::ForEachCollider(btCollisionObject* obj, F&& f) const {
+    auto* info = static_cast<PhysObject*>(obj->getUserPointer());
+    if (!info) return;
+    if (info->kind == PhysObject::Kind::Body) {
+        BodySlot& s = info->body->slot();
+        btCompoundShape* cs = s.compound.get();
+        if (obj->getCollisionShape() != cs) return;
+        const btTransform& w = obj->getWorldTransform();
+        int n = std::min(static_cast<int>(s.children.size()), cs->getNumChildShapes());
+        for (int i = 0; i < n; ++i) f(s.children[i], cs->getChildShape(i), w * cs->getChildTransform(i), obj);
+    } else if (info->collider) {
+        f(info->collider, obj->getCollisionShape(), obj->getWorldTransform(), obj);
+    }
+}
+
+// Ray-AABB slab test along unit dir; the entry and exit distances clipped to [0, tmax].
+bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax, float& t0,
+             float& t1);
+
+// Shapes shared by the colliders' builders.
+std::unique_ptr<ShapeHolder> MakeCapsule(float radius, float height, int axis);
+std::unique_ptr<ShapeHolder> MakeMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                                      const Vector3& scale, bool convex);
+
+// Triangulations for AppendWorldTriangles, in a unit frame mapped by `map`.
+void AppendCapsuleTriangles(float radius, float halfSegment, int axis, const Vector3& center,
+                            const std::function<Vector3(const Vector3&)>& map, bool flip,
+                            std::vector<Vector3>& vertices, std::vector<int>& indices);
+Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b);
+Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,884 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+namespace physics_detail {
+
+namespace {
+
+// Decides which Bullet object pairs get a narrow phase (and so contacts and events).
+struct PairFilter final : btOverlapFilterCallback {
+    const WorldImpl* w;
+    explicit PairFilter(const WorldImpl* world) : w(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* a = o0 ? static_cast<const PhysObject*>(o0->getUserPointer()) : nullptr;
+        auto* b = o1 ? static_cast<const PhysObject*>(o1->getUserPointer()) : nullptr;
+        return a && b && w->ShouldPair(*a, *b);
+    }
+};
+
+enum EventType { kEnter = 0, kStay = 1, kExit = 2 };
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (t = t->parent(); t; t = t->parent()) ++d;
+    return d;
+}
+
+bool IsUnder(const Transform* t, const Transform* root) {
+    for (; t; t = t->parent())
+        if (t == root) return true;
+    return false;
+}
+
+void SetActivation(btCollisionObject* o, int state) { o->forceActivationState(state); }
+
+}  // namespace
+
+WorldImpl::WorldImpl(World& w, PhysicsWorld& o) : world(w), owner(o) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics->setGravity(ToBt(gravity));
+    // Static geometry only changes when we move it (and then we update its box ourselves).
+    dynamics->setForceUpdateAllAabbs(false);
+    filter = std::make_unique<PairFilter>(this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+WorldImpl::~WorldImpl() {
+    // Every Bullet object leaves the world before anything is deleted.
+    while (!colliders.empty()) RemoveCollider(colliders.back(), false);
+    while (!bodies.empty()) RemoveBody(bodies.back());
+    auto& objs = dynamics->getCollisionObjectArray();
+    for (int i = objs.size() - 1; i >= 0; --i) dynamics->removeCollisionObject(objs[i]);
+    dynamics.reset();
+    solver.reset();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+    broadphase.reset();
+    dispatcher.reset();
+    config.reset();
+}
+
+bool WorldImpl::Registered(const Collider* c) const { return c && c->slot().world == this; }
+
+bool WorldImpl::ShouldPair(const PhysObject& a, const PhysObject& b) const {
+    if (a.body && a.body == b.body) return false;  // parts of one body
+    if (!LayersCollide(a.layer, b.layer)) return false;
+    const bool ta = a.kind == PhysObject::Kind::Trigger, tb = b.kind == PhysObject::Kind::Trigger;
+    if (ta || tb) return a.mover || b.mover;
+    if (!a.solid || !b.solid) return false;
+    return a.dynamic || b.dynamic;
+}
+
+// ------------------------------------------------------------------ registration
+
+void WorldImpl::AddCollider(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (s.world == this) return;
+    if (s.world) s.world->RemoveCollider(c, false);
+    s.world = this;
+    s.index = static_cast<int>(colliders.size());
+    colliders.push_back(c);
+    s.needsHome = true;
+    s.place = Place::None;
+    s.body = nullptr;
+    s.chain.Clear();
+    s.controller = dynamic_cast<CharacterController*>(c);
+    s.wheel = dynamic_cast<WheelCollider*>(c);
+    s.mesh = dynamic_cast<MeshCollider*>(c);
+}
+
+void WorldImpl::RemoveCollider(Collider* c, bool events) {
+    ColliderSlot& s = c->slot();
+    if (s.world != this) return;
+    // Pairs of this collider end now, while both sides still exist.
+    std::vector<PairRecord> ended;
+    for (auto& p : pairs)
+        if (p.key.a == c || p.key.b == c) ended.push_back(std::move(p));
+    if (!ended.empty()) {
+        std::erase_if(pairs, [c](const PairRecord& p) { return p.key.a == c || p.key.b == c || !p.key.a; });
+        pairIndex.clear();
+        for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
+    }
+    Unplace(c);
+    Collider* last = colliders.back();
+    colliders[s.index] = last;
+    last->slot().index = s.index;
+    colliders.pop_back();
+    s.world = nullptr;
+    s.index = -1;
+    s.body = nullptr;
+    s.needsHome = true;
+    s.chain.Clear();
+    if (!events) return;
+    Ref<Collider> self(c);
+    for (auto& p : ended) {
+        Ref<Collider> other(p.key.a == c ? p.key.b : p.key.a);
+        if (!other || !self || !Registered(other.get())) continue;
+        if (p.trigger) {
+            SendTrigger(kExit, other.get(), c);
+            if (self && other) SendTrigger(kExit, c, other.get());
+        } else {
+            SendCollision(kExit, other.get(), c, nullptr, true);
+            if (self && other) SendCollision(kExit, c, other.get(), nullptr, true);
+        }
+    }
+}
+
+void WorldImpl::AddBody(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (s.world == this) return;
+    s.world = this;
+    s.index = static_cast<int>(bodies.size());
+    bodies.push_back(rb);
+    s.inWorld = false;
+    s.compoundDirty = true;
+    s.paramsApplied = false;
+    s.chain.Clear();
+    for (Collider* c : colliders)
+        if (IsUnder(c->transform(), rb->transform())) c->slot().needsHome = true;
+}
+
+void WorldImpl::RemoveBody(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (s.world != this) return;
+    RemoveVehicle(rb);
+    RemoveBodyFromWorld(rb);
+    btCompoundShape* cs = s.compound.get();
+    while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
+    s.children.clear();
+    s.wheels.clear();
+    for (Collider* c : colliders) {
+        ColliderSlot& cs2 = c->slot();
+        if (cs2.body != rb) continue;
+        if (cs2.place == Place::Own && cs2.object && cs2.object->getBroadphaseHandle())
+            dynamics->removeCollisionObject(cs2.object.get());
+        cs2.place = Place::None;
+        cs2.childIndex = -1;
+        cs2.body = nullptr;
+        cs2.needsHome = true;
+    }
+    Rigidbody* last = bodies.back();
+    bodies[s.index] = last;
+    last->slot().index = s.index;
+    bodies.pop_back();
+    s.world = nullptr;
+    s.index = -1;
+    s.chain.Clear();
+}
+
+// ------------------------------------------------------------------ placing colliders
+
+Rigidbody* WorldImpl::FindHome(Collider* c) const {
+    if (c->slot().controller) return nullptr;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject()->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot().world == this && !rb->destroyPending())
+                return rb;
+    return nullptr;
+}
+
+btTransform WorldImpl::ShapeFrame(const Collider* c) const {
+    Vector3 p;
+    Quaternion q;
+    c->ShapeFrame(p, q);
+    return MakeTransform(p, q);
+}
+
+btTransform WorldImpl::BodyFrame(Rigidbody* rb) const {
+    const Transform* t = rb->transform();
+    Quaternion q = t->rotation();
+    return MakeTransform(t->position() + q * rb->slot().com, q);
+}
+
+namespace {
+// Whether a mesh collider must be built convex here (non-convex meshes on dynamic bodies).
+bool ForcedConvex(const ColliderSlot& s, const Collider* c, const Rigidbody* home) {
+    return s.mesh && !s.mesh->convex && home && !home->isKinematic && !c->isTrigger;
+}
+}  // namespace
+
+void WorldImpl::Place(Collider* c, Rigidbody* home) {
+    ColliderSlot& s = c->slot();
+    s.body = s.controller ? nullptr : home;
+    s.trigger = c->isTrigger && !s.controller && !s.wheel;
+    s.layer = c->gameObject()->layer() & 31;
+    s.childIndex = -1;
+    if (s.wheel) {
+        if (!home) {
+            s.place = Place::Empty;
+            return;
+        }
+        home->slot().wheels.push_back(s.wheel);
+        home->slot().wheelsDirty = true;
+        s.place = Place::Wheel;
+        return;
+    }
+    // The shape.
+    Collider::ShapeKey key;
+    c->GetShapeKey(key);
+    bool forced = ForcedConvex(s, c, s.body);
+    if (forced) key.v[7] = 1;
+    Vector3 scale = AbsVec(c->transform()->lossyScale());
+    if (!s.built || !(s.key == key) || !(s.shapeScale == scale)) {
+        if (forced && !s.warnedConvex) {
+            Log::Warn("mesh collider '{}' on a dynamic body is used as convex", c->name());
+            s.warnedConvex = true;
+        }
+        s.shape = forced ? MakeMesh(s.mesh->vertices(), s.mesh->indices(), scale, true) : c->BuildShape(scale);
+        s.key = key;
+        s.shapeScale = scale;
+        s.built = true;
+    }
+    if (!s.shape || !s.shape->shape) {
+        s.place = Place::Empty;
+        return;
+    }
+    if (s.body && !s.trigger) {
+        btTransform bodyPose = MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
+        s.relative = bodyPose.inverse() * ShapeFrame(c);
+        s.body->slot().children.push_back(c);
+        s.body->slot().compoundDirty = true;
+        s.place = Place::Child;
+        return;
+    }
+    if (!s.object) s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = s.object.get();
+    o->setCollisionShape(s.shape->shape.get());
+    int flags = 0;
+    PhysObject::Kind kind = PhysObject::Kind::Static;
+    if (s.controller) {
+        kind = PhysObject::Kind::Controller;
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else if (s.trigger) {
+        kind = PhysObject::Kind::Trigger;
+        flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                (s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        flags = btCollisionObject::CF_STATIC_OBJECT;
+    }
+    o->setCollisionFlags(flags);
+    btTransform frame = ShapeFrame(c);
+    o->setWorldTransform(frame);
+    o->setInterpolationWorldTransform(frame);
+    o->setFriction(0.6f);
+    o->setRestitution(0);
+    s.info = PhysObject{};
+    s.info.kind = kind;
+    s.info.collider = c;
+    s.info.body = s.body;
+    s.info.layer = s.layer;
+    s.info.mover = s.body != nullptr || s.controller != nullptr;
+    o->setUserPointer(&s.info);
+    const bool moving = s.info.mover;
+    dynamics->addCollisionObject(o, moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter);
+    // Static geometry sleeps (Bullet then leaves its box alone); moving objects stay awake so their
+    // pairs are always tested.
+    SetActivation(o, moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    s.place = Place::Own;
+}
+
+void WorldImpl::Unplace(Collider* c) {
+    ColliderSlot& s = c->slot();
+    switch (s.place) {
+        case Place::Own:
+            if (s.object && s.object->getBroadphaseHandle()) dynamics->removeCollisionObject(s.object.get());
+            break;
+        case Place::Child:
+            if (Rigidbody* rb = s.body) {
+                std::erase(rb->slot().children, c);
+                // The compound must not keep pointing at a shape that may go away.
+                RebuildCompound(rb);
+            }
+            break;
+        case Place::Wheel:
+            if (Rigidbody* rb = s.body) {
+                RemoveVehicle(rb);
+                std::erase(rb->slot().wheels, s.wheel);
+                rb->slot().wheelsDirty = true;
+            }
+            break;
+        case Place::None:
+        case Place::Empty: break;
+    }
+    s.place = Place::None;
+    s.childIndex = -1;
+}
+
+void WorldImpl::UpdateOwnPose(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (s.place != Place::Own || !s.object) return;
+    btTransform frame = ShapeFrame(c);
+    s.object->setWorldTransform(frame);
+    // Controllers and body-borne triggers move; the interpolation pose is where they came from.
+    if (!s.info.mover) s.object->setInterpolationWorldTransform(frame);
+    if (s.object->getBroadphaseHandle()) dynamics->updateSingleAabb(s.object.get());
+}
+
+void WorldImpl::SyncCollider(Collider* c, bool full) {
+    ColliderSlot& s = c->slot();
+    Transform* t = c->transform();
+    const bool flaggedNow = ChainSnap::Flagged(t, flagged);
+    const bool moved = (full || flaggedNow || s.place == Place::None) && s.chain.Changed(t);
+    if (moved) s.chain.Take(t);
+    Rigidbody* home = s.body;
+    if (s.needsHome || moved) home = FindHome(c);
+    s.needsHome = false;
+    const bool trigger = c->isTrigger && !s.controller && !s.wheel;
+    const int layer = c->gameObject()->layer() & 31;
+    bool structural = s.place == Place::None || home != s.body || trigger != s.trigger ||
+                      (layer != s.layer && s.place == Place::Own);
+    if (!structural && !s.wheel) {
+        Collider::ShapeKey key;
+        c->GetShapeKey(key);
+        if (ForcedConvex(s, c, home)) key.v[7] = 1;
+        structural = !(key == s.key) || (moved && !(AbsVec(t->lossyScale()) == s.shapeScale));
+    }
+    if (structural) {
+        Unplace(c);
+        Place(c, home);
+        return;
+    }
+    s.layer = layer;
+    if (!moved) return;
+    if (s.place == Place::Own) {
+        UpdateOwnPose(c);
+    } else if (s.place == Place::Child) {
+        btTransform bodyPose = MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
+        btTransform rel = bodyPose.inverse() * ShapeFrame(c);
+        if ((rel.getOrigin() - s.relative.getOrigin()).length2() > 1e-10f ||
+            std::fabs(std::fabs(rel.getRotation().dot(s.relative.getRotation())) - 1.0f) > 1e-6f) {
+            s.relative = rel;
+            s.body->slot().compoundDirty = true;
+        }
+    }
+}
+
+void WorldImpl::RebuildCompound(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    btCompoundShape* cs = s.compound.get();
+    btRigidBody* b = s.body.get();
+    while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
+    Vector3 com = s.comUser;
+    if (s.comAuto) {
+        Vector3 acc;
+        float total = 0;
+        for (Collider* c : s.children) {
+            float w = std::max(c->slot().shape->volume, 1e-6f);
+            acc = acc + FromBt(c->slot().relative.getOrigin()) * w;
+            total += w;
+        }
+        com = total > 0 ? acc / total : Vector3::zero;
+    }
+    btTransform shift(btQuaternion::getIdentity(), ToBt(-com));
+    for (size_t i = 0; i < s.children.size(); ++i) {
+        ColliderSlot& cs2 = s.children[i]->slot();
+        cs2.childIndex = static_cast<int>(i);
+        cs->addChildShape(shift * cs2.relative, cs2.shape->shape.get());
+    }
+    // Keep the body's pose: the frame moves with the centre of mass.
+    if (!(com == s.com)) {
+        btTransform frame = b->getWorldTransform();
+        btTransform pose = frame * btTransform(btQuaternion::getIdentity(), ToBt(-s.com));
+        btTransform moved = pose * btTransform(btQuaternion::getIdentity(), ToBt(com));
+        b->setWorldTransform(moved);
+        b->setInterpolationWorldTransform(moved);
+        s.com = com;
+    }
+    btCollisionShape* want = s.children.empty() ? static_cast<btCollisionShape*>(&emptyShape) : cs;
+    if (b->getCollisionShape() != want) {
+        bool was = s.inWorld;
+        if (was) RemoveBodyFromWorld(rb);
+        b->setCollisionShape(want);
+        if (was) AddBodyToWorld(rb);
+    } else if (s.inWorld) {
+        dynamics->updateSingleAabb(b);
+    }
+    // Continuous collision for small, fast bodies.
+    if (!s.children.empty()) {
+        btVector3 mn, mx;
+        cs->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 half = (mx - mn) * 0.5f;
+        float r = std::min({half.x(), half.y(), half.z()});
+        b->setCcdMotionThreshold(r * 0.5f);
+        b->setCcdSweptSphereRadius(r * 0.4f);
+    } else {
+        b->setCcdMotionThreshold(0);
+    }
+    s.compoundDirty = false;
+    ApplyBodyParams(rb, true);
+}
+
+// ------------------------------------------------------------------ bodies
+
+void WorldImpl::ApplyBodyParams(Rigidbody* rb, bool force) {
+    BodySlot& s = rb->slot();
+    btRigidBody* b = s.body.get();
+    const bool kin = rb->isKinematic;
+    float mass = rb->mass;
+    if (!(mass > 0)) mass = 1e-7f;
+    const int cons = static_cast<int>(rb->constraints);
+    const bool grav = rb->useGravity;
+    const bool detect = rb->detectCollisions;
+    const int layer = rb->gameObject()->layer() & 31;
+    const bool solid = detect && !s.children.empty();
+    if (!force && s.paramsApplied && kin == s.kinematic && mass == s.mass && cons == s.constraints &&
+        grav == s.gravity && detect == s.detect && layer == s.layer)
+        return;
+    const bool filterChange = !s.paramsApplied || kin != s.kinematic || layer != s.layer || solid != s.info.solid;
+    const bool readd = s.inWorld && filterChange;
+    if (readd) RemoveBodyFromWorld(rb);
+    if (kin) {
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->setCollisionFlags((b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        if (!s.children.empty()) s.compound->calculateLocalInertia(mass, inertia);
+        b->setMassProps(mass, inertia);
+        b->setCollisionFlags(b->getCollisionFlags() &
+                             ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    }
+    b->updateInertiaTensor();
+    auto on = [cons](RigidbodyConstraints f) { return (cons & static_cast<int>(f)) ? 0.0f : 1.0f; };
+    b->setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX), on(RigidbodyConstraints::FreezePositionY),
+                                 on(RigidbodyConstraints::FreezePositionZ)));
+    b->setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX), on(RigidbodyConstraints::FreezeRotationY),
+                                  on(RigidbodyConstraints::FreezeRotationZ)));
+    if (grav && !kin) {
+        b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity(ToBt(gravity));
+    } else {
+        b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity(btVector3(0, 0, 0));
+    }
+    const bool kindChanged = s.paramsApplied && kin != s.kinematic;
+    s.info.kind = PhysObject::Kind::Body;
+    s.info.body = rb;
+    s.info.collider = nullptr;
+    s.info.layer = layer;
+    s.info.mover = true;
+    s.info.dynamic = !kin;
+    s.info.solid = solid;
+    b->setUserPointer(&s.info);
+    s.kinematic = kin;
+    s.mass = mass;
+    s.constraints = cons;
+    s.gravity = grav;
+    s.detect = detect;
+    s.layer = layer;
+    s.paramsApplied = true;
+    if (readd) {
+        AddBodyToWorld(rb);
+    } else if (kindChanged && s.inWorld) {
+        SetActivation(b, kin ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
+    if (kindChanged) s.wheelsDirty = true;
+}
+
+void WorldImpl::AddBodyToWorld(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (s.inWorld) return;
+    btRigidBody* b = s.body.get();
+    dynamics->addRigidBody(b, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (s.kinematic) {
+        SetActivation(b, DISABLE_DEACTIVATION);
+    } else {
+        SetActivation(b, ACTIVE_TAG);
+        b->setDeactivationTime(0);
+    }
+    s.inWorld = true;
+}
+
+void WorldImpl::RemoveBodyFromWorld(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (!s.inWorld) return;
+    dynamics->removeRigidBody(s.body.get());
+    s.inWorld = false;
+}
+
+void WorldImpl::ReaddObject(btCollisionObject* o) {
+    if (!o->getBroadphaseHandle()) return;
+    int state = o->getActivationState();
+    int group = o->getBroadphaseHandle()->m_collisionFilterGroup, mask = o->getBroadphaseHandle()->m_collisionFilterMask;
+    if (auto* b = btRigidBody::upcast(o)) {
+        dynamics->removeRigidBody(b);
+        dynamics->addRigidBody(b, group, mask);
+    } else {
+        dynamics->removeCollisionObject(o);
+        dynamics->addCollisionObject(o, group, mask);
+    }
+    SetActivation(o, state);
+}
+
+void WorldImpl::TeleportBody(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    btRigidBody* b = s.body.get();
+    btTransform frame = BodyFrame(rb);
+    b->setWorldTransform(frame);
+    b->setInterpolationWorldTransform(frame);
+    b->updateInertiaTensor();
+    if (!s.kinematic) b->activate(true);
+    if (s.inWorld) dynamics->updateSingleAabb(b);
+}
+
+// ------------------------------------------------------------------ sync
+
+void WorldImpl::Sync(bool full) {
+    flagged.clear();
+    if (matrixDirty) {
+        matrixDirty = false;
+        for (Collider* c : colliders)
+            if (c->slot().place == Place::Own) ReaddObject(c->slot().object.get());
+        for (Rigidbody* rb : bodies)
+            if (rb->slot().inWorld) ReaddObject(rb->slot().body.get());
+    }
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        ApplyBodyParams(rb, false);
+        const bool flaggedNow = ChainSnap::Flagged(rb->transform(), flagged);
+        if (s.inWorld && (full || flaggedNow) && s.chain.Changed(rb->transform())) {
+            s.chain.Take(rb->transform());
+            TeleportBody(rb);
+        }
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i], full);
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        if (s.compoundDirty) RebuildCompound(rb);
+        if (!s.inWorld) {
+            btTransform frame = BodyFrame(rb);
+            s.body->setWorldTransform(frame);
+            s.body->setInterpolationWorldTransform(frame);
+            s.body->updateInertiaTensor();
+            AddBodyToWorld(rb);
+            s.chain.Take(rb->transform());
+        }
+        if (s.wheelsDirty) RebuildVehicle(rb);
+    }
+    for (Transform* t : flagged) t->hasChanged = false;
+    flagged.clear();
+}
+
+// ------------------------------------------------------------------ stepping
+
+void WorldImpl::Step(float dt) {
+    if (!(dt > 0)) return;
+    Sync(true);
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        s.movedThisStep = false;
+        if (!s.inWorld) continue;
+        btRigidBody* b = s.body.get();
+        s.preVelocity = FromBt(b->getLinearVelocity());
+        if (s.hasMovePosition || s.hasMoveRotation) {
+            btTransform cur = b->getWorldTransform();
+            Quaternion oldQ = FromBt(cur.getRotation());
+            Quaternion q = s.hasMoveRotation ? s.moveRotation.normalized() : oldQ;
+            Vector3 pos = s.hasMovePosition ? s.movePosition : FromBt(cur.getOrigin()) - oldQ * s.com;
+            btTransform target = MakeTransform(pos + q * s.com, q);
+            b->setWorldTransform(target);
+            if (s.kinematic) {
+                // The pose it came from stays as the interpolation pose: Bullet derives the
+                // kinematic velocity from the two, so what it pushes is pushed at that speed.
+                s.preVelocity = FromBt((target.getOrigin() - cur.getOrigin()) / dt);
+            } else {
+                b->setInterpolationWorldTransform(target);
+                b->activate(true);
+            }
+            dynamics->updateSingleAabb(b);
+            s.hasMovePosition = s.hasMoveRotation = false;
+            s.movedThisStep = true;
+        } else if (s.kinematic) {
+            s.preVelocity = Vector3::zero;
+        }
+        if (!s.kinematic && b->isActive()) {
+            if (rb->drag > 0) b->setLinearVelocity(b->getLinearVelocity() * (1.0f / (1.0f + rb->drag * dt)));
+            if (rb->angularDrag > 0)
+                b->setAngularVelocity(b->getAngularVelocity() * (1.0f / (1.0f + rb->angularDrag * dt)));
+        }
+        if (s.vehicle) UpdateVehicleInputs(rb, dt);
+    }
+    dynamics->stepSimulation(dt, 0, dt);
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        if (!s.inWorld || s.kinematic || rb->maxAngularVelocity <= 0) continue;
+        btVector3 w = s.body->getAngularVelocity();
+        float m = w.length();
+        if (m > rb->maxAngularVelocity) s.body->setAngularVelocity(w * (rb->maxAngularVelocity / m));
+    }
+    WriteBack();
+    for (Rigidbody* rb : bodies)
+        if (rb->slot().vehicle) ReadVehicleState(rb, dt);
+    ++steps;
+    std::vector<PairRecord> current;
+    CollectPairs(current);
+    DispatchStepEvents(std::move(current));
+}
+
+void WorldImpl::WriteBack() {
+    std::vector<std::pair<int, Rigidbody*>> order;
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        if (!s.inWorld) continue;
+        bool write = s.kinematic ? s.movedThisStep : s.body->isActive();
+        if (write) order.emplace_back(Depth(rb->transform()), rb);
+    }
+    // Parents first, so a child body's pose is set after its parent's move carried it along.
+    std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [d, rb] : order) {
+        const btTransform& frame = rb->slot().body->getWorldTransform();
+        Quaternion q = FromBt(frame.getRotation()).normalized();
+        rb->transform()->SetPositionAndRotation(FromBt(frame.getOrigin()) - q * rb->slot().com, q);
+    }
+    for (auto& [d, rb] : order) rb->slot().chain.Take(rb->transform());
+}
+
+// ------------------------------------------------------------------ events
+
+Collider* WorldImpl::Resolve(const btCollisionObject* o, int partId, int index, const btVector3& point) const {
+    auto* info = static_cast<const PhysObject*>(o->getUserPointer());
+    if (!info) return nullptr;
+    if (info->kind != PhysObject::Kind::Body) return info->collider;
+    const BodySlot& s = info->body->slot();
+    if (s.children.empty()) return nullptr;
+    if (s.children.size() == 1) return s.children.front();
+    // Convex children report their child index; a mesh child reports its triangle instead, so
+    // fall back to the child whose box is nearest to the contact.
+    if (partId == -1 && index >= 0 && index < static_cast<int>(s.children.size())) return s.children[index];
+    Collider* best = nullptr;
+    float bestD = Mathf::Infinity;
+    const btTransform& w = o->getWorldTransform();
+    for (size_t i = 0; i < s.children.size() && static_cast<int>(i) < s.compound->getNumChildShapes(); ++i) {
+        btVector3 mn, mx;
+        s.compound->getChildShape(static_cast<int>(i))->getAabb(w * s.compound->getChildTransform(static_cast<int>(i)),
+                                                                mn, mx);
+        btVector3 q = point;
+        q.setMax(mn);
+        q.setMin(mx);
+        float d = (q - point).length2();
+        if (d < bestD) {
+            bestD = d;
+            best = s.children[i];
+        }
+    }
+    return best;
+}
+
+void WorldImpl::CollectPairs(std::vector<PairRecord>& out) const {
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* a = Resolve(m->getBody0(), pt.m_partId0, pt.m_index0, pt.getPositionWorldOnA());
+            Collider* b = Resolve(m->getBody1(), pt.m_partId1, pt.m_index1, pt.getPositionWorldOnB());
+            if (!a || !b || a == b) continue;
+            const bool trig = a->slot().trigger || b->slot().trigger;
+            if (pt.getDistance() > (trig ? 0.0f : kContactOffset)) continue;
+            PairKey key = std::less<Collider*>()(a, b) ? PairKey{a, b} : PairKey{b, a};
+            auto [it, inserted] = index.try_emplace(key, out.size());
+            if (inserted) out.push_back(PairRecord{key, trig, {}, {}});
+            PairRecord& r = out[it->second];
+            if (trig) continue;
+            // The normal on body 1 points toward body 0; turn it toward key.a.
+            Vector3 toward = key.a == a ? FromBt(pt.m_normalWorldOnB) : -FromBt(pt.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = toward;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = key.a;
+            cp.otherCollider = key.b;
+            r.contacts.push_back(cp);
+            r.impulseOnA = r.impulseOnA + toward * pt.getAppliedImpulse();
+        }
+    }
+}
+
+void WorldImpl::DispatchStepEvents(std::vector<PairRecord>&& current) {
+    struct Ev {
+        int type;
+        bool trigger;
+        Ref<Collider> a, b;
+        const PairRecord* rec;
+    };
+    std::unordered_map<PairKey, size_t, PairKeyHash> index;
+    for (size_t i = 0; i < current.size(); ++i) index[current[i].key] = i;
+    std::vector<Ev> evs;
+    evs.reserve(current.size() + pairs.size());
+    for (auto& r : current) {
+        auto it = pairIndex.find(r.key);
+        bool stay = it != pairIndex.end() && pairs[it->second].trigger == r.trigger;
+        evs.push_back({stay ? kStay : kEnter, r.trigger, Ref<Collider>(r.key.a), Ref<Collider>(r.key.b), &r});
+    }
+    for (auto& p : pairs)
+        if (!index.count(p.key)) evs.push_back({kExit, p.trigger, Ref<Collider>(p.key.a), Ref<Collider>(p.key.b), nullptr});
+    pairs.clear();
+    pairIndex.clear();
+    for (auto& r : current) {
+        pairIndex[r.key] = pairs.size();
+        pairs.push_back(PairRecord{r.key, r.trigger, {}, {}});
+    }
+    for (auto& e : evs) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!Registered(a) || !Registered(b)) continue;
+        if (e.trigger) {
+            SendTrigger(e.type, a, b);
+            if (e.a && e.b && Registered(a) && Registered(b)) SendTrigger(e.type, b, a);
+        } else {
+            SendCollision(e.type, a, b, e.rec, true);
+            if (e.a && e.b && Registered(a) && Registered(b)) SendCollision(e.type, b, a, e.rec, false);
+        }
+    }
+}
+
+template <class F>
+void WorldImpl::Deliver(Collider* self, F&& call) {
+    if (world.mainThread().closed()) return;  // the World is being torn down
+    Ref<GameObject> targets[2];
+    targets[0] = Ref<GameObject>(self->gameObject());
+    Rigidbody* rb = self->slot().body;
+    if (rb && rb->gameObject() != self->gameObject()) targets[1] = Ref<GameObject>(rb->gameObject());
+    for (auto& target : targets) {
+        GameObject* go = target.get();
+        if (!go || !go->activeInHierarchy() || go->destroyPending()) continue;
+        std::vector<Ref<Behaviour>> list;
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->destroyPending()) list.emplace_back(b);
+        for (auto& r : list) {
+            Behaviour* b = r.get();
+            if (!b || b->destroyPending()) continue;
+            if (!target || !target->activeInHierarchy()) break;
+            try {
+                call(b);
+            } catch (const std::exception& e) {
+                Log::Error("physics callback of '{}' failed: {}", b->name(), e.what());
+            } catch (...) {
+                Log::Error("physics callback of '{}' failed", b->name());
+            }
+        }
+    }
+}
+
+void WorldImpl::SendTrigger(int type, Collider* self, Collider* other) {
+    Deliver(self, [&](Behaviour* b) {
+        if (type == kEnter) b->OnTriggerEnter(other);
+        else if (type == kStay) b->OnTriggerStay(other);
+        else b->OnTriggerExit(other);
+    });
+}
+
+Vector3 WorldImpl::VelocityOf(const Collider* c) const {
+    const ColliderSlot& s = c->slot();
+    if (s.body && s.body->slot().inWorld) return s.body->slot().preVelocity;
+    if (s.controller) return s.controller->velocity();
+    return Vector3::zero;
+}
+
+void WorldImpl::SendCollision(int type, Collider* self, Collider* other, const PairRecord* rec, bool selfIsA) {
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->slot().body;
+    col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+    col.transform = col.gameObject->transform();
+    if (rec) {
+        col.contacts.reserve(rec->contacts.size());
+        for (const ContactPoint& cp : rec->contacts) {
+            ContactPoint c = cp;
+            if (!selfIsA) c.normal = -c.normal;
+            c.thisCollider = self;
+            c.otherCollider = other;
+            col.contacts.push_back(c);
+        }
+        col.impulse = selfIsA ? rec->impulseOnA : -rec->impulseOnA;
+    }
+    col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    Deliver(self, [&](Behaviour* b) {
+        if (type == kEnter) b->OnCollisionEnter(col);
+        else if (type == kStay) b->OnCollisionStay(col);
+        else b->OnCollisionExit(col);
+    });
+}
+
+}  // namespace physics_detail
+
+// ------------------------------------------------------------------ PhysicsWorld
+
+using namespace physics_detail;
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<WorldImpl>(world, *this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+
+void PhysicsWorld::OnObjectDestroyed(GameObject* go) {
+    for (auto& comp : go->components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot().world == impl_.get())
+            impl_->RemoveCollider(c, false);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot().world == impl_.get())
+            impl_->RemoveBody(rb);
+    }
+}
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->gravity = g;
+    impl_->dynamics->setGravity(ToBt(g));
+    for (Rigidbody* rb : impl_->bodies)
+        if (rb->slot().paramsApplied && rb->slot().gravity && !rb->slot().kinematic) rb->slot().body->setGravity(ToBt(g));
+}
+
+bool PhysicsWorld::queriesHitTriggers() const { return impl_->hitTriggers; }
+void PhysicsWorld::SetQueriesHitTriggers(bool on) { impl_->hitTriggers = on; }
+bool PhysicsWorld::autoSyncTransforms() const { return impl_->autoSync; }
+void PhysicsWorld::SetAutoSyncTransforms(bool on) { impl_->autoSync = on; }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::Error("IgnoreLayerCollision: layers {} and {} must be in 0..31", layer1, layer2);
+        return;
+    }
+    auto& m = impl_->ignore;
+    uint32_t a = m[layer1], b = m[layer2];
+    if (ignore) {
+        m[layer1] |= 1u << layer2;
+        m[layer2] |= 1u << layer1;
+    } else {
+        m[layer1] &= ~(1u << layer2);
+        m[layer2] &= ~(1u << layer1);
+    }
+    if (a != m[layer1] || b != m[layer2]) impl_->matrixDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::Error("GetIgnoreLayerCollision: layers {} and {} must be in 0..31", layer1, layer2);
+        return false;
+    }
+    return !impl_->LayersCollide(layer1, layer2);
+}
+
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() { return impl_->dynamics.get(); }
+
+}  // namespace engine
