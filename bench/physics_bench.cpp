@@ -42,7 +42,8 @@ struct RayScene {
             Vector3 d(unit(rng), unit(rng) * 0.3f, unit(rng));
             directions.push_back(d.sqrMagnitude() > 1e-6f ? d.normalized() : Vector3(0, 0, 1));
         }
-        world.Step(1.0 / 30);  // colliders join Bullet
+        // Colliders join Bullet; a second of steps lets the broadphase tree settle, as in a game.
+        for (int i = 0; i < 30; ++i) world.Step(1.0 / 30);
     }
 
     int EngineRays() {
@@ -68,8 +69,9 @@ struct RayScene {
 };
 
 void PerRay(benchmark::State& state, int hits) {
-    state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays * 1e-9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRays * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hits"] = hits;
 }
 

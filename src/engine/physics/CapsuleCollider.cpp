@@ -16,7 +16,9 @@ TAVIK_REGISTER(CapsuleCollider, Collider) {
 using namespace physics_detail;
 
 namespace {
-int Axis(int direction) { return direction >= 0 && direction <= 2 ? direction : 1; }
+int Axis(int direction) {
+    return direction >= 0 && direction <= 2 ? direction : 1;
+}
 // World radius and height from the capsule's fields and an absolute scale.
 void Dimensions(float radius, float height, int axis, const Vector3& s, float& r, float& h) {
     float other = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
@@ -30,7 +32,8 @@ void CapsuleCollider::GetShapeKey(ShapeKey& key) const {
 }
 
 std::unique_ptr<ShapeHolder> CapsuleCollider::BuildShape(const Vector3& scale) const {
-    if (Axis(direction) != direction) Log::Warn("capsule '{}': direction {} is not 0, 1 or 2; using 1", name(), direction);
+    if (Axis(direction) != direction)
+        Log::Warn("capsule '{}': direction {} is not 0, 1 or 2; using 1", name(), direction);
     float r, h;
     Dimensions(radius, height, Axis(direction), scale, r, h);
     return MakeCapsule(r, h, Axis(direction));
@@ -82,8 +85,9 @@ void CapsuleCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::
     int axis = Axis(direction);
     float r, h;
     Dimensions(radius, height, axis, AbsVec(transform()->lossyScale()), r, h);
-    AppendCapsuleTriangles(r, h * 0.5f - r, axis, Vector3::zero, [&](const Vector3& v) { return p + q * v; }, false,
-                           vertices, indices);
+    AppendCapsuleTriangles(
+        r, h * 0.5f - r, axis, Vector3::zero, [&](const Vector3& v) { return p + q * v; }, false, vertices,
+        indices);
 }
 
 }  // namespace engine

@@ -63,13 +63,14 @@ Vector3 CharacterController::ClosestPoint(const Vector3& position) const {
     return s + d.normalized() * r;
 }
 
-void CharacterController::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
+void CharacterController::AppendWorldTriangles(std::vector<Vector3>& vertices,
+                                               std::vector<int>& indices) const {
     Vector3 p;
     Quaternion q;
     ShapeFrame(p, q);
     float r = worldRadius();
-    AppendCapsuleTriangles(r, worldHeight() * 0.5f - r, 1, p, [](const Vector3& v) { return v; }, false, vertices,
-                           indices);
+    AppendCapsuleTriangles(
+        r, worldHeight() * 0.5f - r, 1, p, [](const Vector3& v) { return v; }, false, vertices, indices);
 }
 
 namespace {
@@ -154,8 +155,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     auto sweep = [&](const Vector3& from, const Vector3& dir, float dist) {
         MoveHit m;
         m.move = dist;
-        if (!w->SweepQuery(shape, btQuaternion::getIdentity(), ToBt(from), ToBt(dir), dist + skin, f, false, true,
-                           false, out))
+        if (!w->SweepQuery(shape, btQuaternion::getIdentity(), ToBt(from), ToBt(dir), dist + skin, f, false,
+                           true, false, out))
             return m;
         const QueryHit& h = out.front();
         Vector3 n = FromBt(h.normal);
@@ -283,6 +284,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     velocity_ = dt > 0 ? (st.c - start) / dt : Vector3::zero;
     grounded_ = st.grounded;
     flags_ = st.flags;
+    const CollisionFlags result = st.flags;  // the callbacks below may destroy this controller
 
     // One callback per collider touched, to the receivers on this object.
     std::vector<std::pair<Ref<Collider>, MoveHit>> touched;
@@ -314,12 +316,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 try {
                     rc->OnControllerColliderHit(hit);
                 } catch (const std::exception& e) {
-                    Log::Error("OnControllerColliderHit of '{}' failed: {}", name(), e.what());
+                    Log::Error("OnControllerColliderHit failed: {}", e.what());
                 }
             }
         }
     }
-    return flags_;
+    return result;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {

@@ -18,7 +18,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     Vector3 center;
-    float slopeLimit = 45.0f;    // degrees
+    float slopeLimit = 45.0f;  // degrees
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-TAVIK_REGISTER(Collider, Behaviour) { c.Field("isTrigger", &Collider::isTrigger); }
+TAVIK_REGISTER(Collider, Behaviour) {
+    c.Field("isTrigger", &Collider::isTrigger);
+}
 
 using namespace physics_detail;
 
@@ -21,7 +23,9 @@ Collider::~Collider() {
     if (slot_->world) slot_->world->RemoveCollider(this, false);
 }
 
-void Collider::OnEnable() { World::Current().GetSystem<PhysicsWorld>().impl().AddCollider(this); }
+void Collider::OnEnable() {
+    World::Current().GetSystem<PhysicsWorld>().impl().AddCollider(this);
+}
 
 void Collider::OnDisable() {
     if (slot_->world) slot_->world->RemoveCollider(this, true);
@@ -60,16 +64,21 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Vector3 Collider::ClosestPoint(const Vector3& position) const { return ComputeWorldBounds().ClosestPoint(position); }
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    return ComputeWorldBounds().ClosestPoint(position);
+}
 
-Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
+Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
+    return bounds().ClosestPoint(position);
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     WorldImpl* w = slot_->world;
     if (!w) return false;
     w->SyncIfAuto();
     QueryHit h;
-    if (!w->RayCollider(this, ToBt(ray.origin), ToBt(ray.direction.normalized()), maxDistance, h)) return false;
+    if (!w->RayCollider(this, ToBt(ray.origin), ToBt(ray.direction.normalized()), maxDistance, h))
+        return false;
     hit = w->ToHit(h);
     return true;
 }
@@ -78,8 +87,8 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 
 namespace physics_detail {
 
-bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax, float& t0,
-             float& t1) {
+bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax,
+             float& t0, float& t1) {
     t0 = 0;
     t1 = tmax;
     for (int i = 0; i < 3; ++i) {
@@ -102,9 +111,15 @@ std::unique_ptr<ShapeHolder> MakeCapsule(float radius, float height, int axis) {
     radius = std::max(radius, 1e-4f);
     float segment = std::max(0.0f, height - 2 * radius);
     switch (axis) {
-        case 0: h->shape = std::make_unique<btCapsuleShapeX>(radius, segment); break;
-        case 2: h->shape = std::make_unique<btCapsuleShapeZ>(radius, segment); break;
-        default: h->shape = std::make_unique<btCapsuleShape>(radius, segment); break;
+        case 0:
+            h->shape = std::make_unique<btCapsuleShapeX>(radius, segment);
+            break;
+        case 2:
+            h->shape = std::make_unique<btCapsuleShapeZ>(radius, segment);
+            break;
+        default:
+            h->shape = std::make_unique<btCapsuleShape>(radius, segment);
+            break;
     }
     h->volume = Mathf::PI * radius * radius * (segment + 4.0f / 3.0f * radius);
     return h;
@@ -131,7 +146,8 @@ std::unique_ptr<ShapeHolder> MakeMesh(const std::vector<Vector3>& vertices, cons
     Vector3 size = mx - mn;
     h->volume = std::max(size.x, 1e-3f) * std::max(size.y, 1e-3f) * std::max(size.z, 1e-3f);
     if (convex) {
-        auto hull = std::make_unique<btConvexHullShape>(h->vertices.data(), nv, static_cast<int>(3 * sizeof(btScalar)));
+        auto hull = std::make_unique<btConvexHullShape>(h->vertices.data(), nv,
+                                                        static_cast<int>(3 * sizeof(btScalar)));
         hull->optimizeConvexHull();
         hull->setMargin(0.01f);
         h->shape = std::move(hull);
@@ -148,9 +164,21 @@ namespace {
 // Unit vectors of the capsule's local frame for an axis: `up` along the axis.
 void AxisFrame(int axis, Vector3& up, Vector3& u, Vector3& v) {
     switch (axis) {
-        case 0: up = Vector3(1, 0, 0); u = Vector3(0, 1, 0); v = Vector3(0, 0, 1); break;
-        case 2: up = Vector3(0, 0, 1); u = Vector3(1, 0, 0); v = Vector3(0, 1, 0); break;
-        default: up = Vector3(0, 1, 0); u = Vector3(0, 0, 1); v = Vector3(1, 0, 0); break;
+        case 0:
+            up = Vector3(1, 0, 0);
+            u = Vector3(0, 1, 0);
+            v = Vector3(0, 0, 1);
+            break;
+        case 2:
+            up = Vector3(0, 0, 1);
+            u = Vector3(1, 0, 0);
+            v = Vector3(0, 1, 0);
+            break;
+        default:
+            up = Vector3(0, 1, 0);
+            u = Vector3(0, 0, 1);
+            v = Vector3(1, 0, 0);
+            break;
     }
 }
 }  // namespace
@@ -158,8 +186,8 @@ void AxisFrame(int axis, Vector3& up, Vector3& u, Vector3& v) {
 void AppendCapsuleTriangles(float radius, float halfSegment, int axis, const Vector3& center,
                             const std::function<Vector3(const Vector3&)>& map, bool flip,
                             std::vector<Vector3>& vertices, std::vector<int>& indices) {
-    constexpr int kSeg = 12;      // around the axis
-    constexpr int kRings = 4;     // per hemisphere, from pole to equator
+    constexpr int kSeg = 12;   // around the axis
+    constexpr int kRings = 4;  // per hemisphere, from pole to equator
     Vector3 up, u, v;
     AxisFrame(axis, up, u, v);
     const int base = static_cast<int>(vertices.size());
@@ -219,7 +247,8 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, 
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }

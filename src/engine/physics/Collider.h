@@ -2,8 +2,8 @@
 // Base of every collider component. A collider joins the physics world while it is enabled on an
 // active object: as static geometry, as a trigger, or as part of the nearest enabled Rigidbody on
 // its object or above it (several colliders of one body form one compound shape). Its shape follows
-// the transform's world pose and lossy scale; fields (centre, size, radius, ...) may be changed at
-// any time and are picked up before the next query or step.
+// the transform's world pose (before every query and step) and lossy scale; fields (centre, size,
+// radius, ...) may be changed at any time and are picked up at the next step (or SyncTransforms).
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -17,11 +17,14 @@ TAVIK_REGISTER(MeshCollider, Collider) {
 
 using namespace physics_detail;
 
-const Mesh* MeshCollider::sharedMesh() const { return mesh_.get(); }
+const Mesh* MeshCollider::sharedMesh() const {
+    return mesh_.get();
+}
 
 bool MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
     if (indices.size() % 3 != 0) {
-        Log::Error("mesh collider '{}': {} indices is not a whole number of triangles", name(), indices.size());
+        Log::Error("mesh collider '{}': {} indices is not a whole number of triangles", name(),
+                   indices.size());
         return false;
     }
     for (int i : indices) {
@@ -95,8 +98,8 @@ Vector3 MeshCollider::ClosestPoint(const Vector3& position) const {
     for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
         int a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-        Vector3 q = ClosestOnTriangle(position, m.MultiplyPoint3x4(vertices_[a]), m.MultiplyPoint3x4(vertices_[b]),
-                                      m.MultiplyPoint3x4(vertices_[c]));
+        Vector3 q = ClosestOnTriangle(position, m.MultiplyPoint3x4(vertices_[a]),
+                                      m.MultiplyPoint3x4(vertices_[b]), m.MultiplyPoint3x4(vertices_[c]));
         float d = (q - position).sqrMagnitude();
         if (d < bestD) {
             bestD = d;

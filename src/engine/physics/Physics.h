@@ -6,7 +6,10 @@
 //   * only colliders on layers in layerMask are reported;
 //   * triggers are reported when the rule says so: Collide, Ignore, or UseGlobal (the default:
 //     Physics::queriesHitTriggers(), true unless set);
-//   * colliders the ray or sphere starts inside are not reported;
+//   * colliders the ray or sphere starts inside are not reported, nor back faces of mesh
+//     triangles (the side opposite to (v1 - v0) x (v2 - v0));
+//   * the layer collision matrix does not apply to queries (only the mask does);
+//   * boxes, spheres and capsules are hit exactly; meshes through Bullet's triangle ray test;
 //   * a zero direction, a negative or zero distance or radius report nothing;
 //   * maxDistance may be Mathf::Infinity;
 //   * the *All variants return one hit per collider, nearest first.
@@ -53,15 +56,17 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                         QTI qti = QTI::UseGlobal);
-    static bool Raycast(const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
-                        QTI qti = QTI::UseGlobal);
+    static bool Raycast(const Ray& ray, float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                         uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity,
-                                              uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
+                                              uint32_t layerMask = DefaultRaycastLayers,
+                                              QTI qti = QTI::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
-                                              uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
+                                              uint32_t layerMask = DefaultRaycastLayers,
+                                              QTI qti = QTI::UseGlobal);
     // A ray from start to end.
     static bool Linecast(const Vector3& start, const Vector3& end, uint32_t layerMask = DefaultRaycastLayers,
                          QTI qti = QTI::UseGlobal);
@@ -77,15 +82,17 @@ public:
                            uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
                            uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = Infinity,
-                                                 uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius,
+                                                 const Vector3& direction, float maxDistance = Infinity,
+                                                 uint32_t layerMask = DefaultRaycastLayers,
+                                                 QTI qti = QTI::UseGlobal);
     static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
-                                                 uint32_t layerMask = DefaultRaycastLayers, QTI qti = QTI::UseGlobal);
+                                                 uint32_t layerMask = DefaultRaycastLayers,
+                                                 QTI qti = QTI::UseGlobal);
 
     // Every collider touching or inside the sphere (a body's colliders each appear once).
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = AllLayers,
-                                                QTI qti = QTI::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                                uint32_t layerMask = AllLayers, QTI qti = QTI::UseGlobal);
     static bool CheckSphere(const Vector3& center, float radius, uint32_t layerMask = DefaultRaycastLayers,
                             QTI qti = QTI::UseGlobal);
 

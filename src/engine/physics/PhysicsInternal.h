@@ -1,7 +1,7 @@
 #pragma once
 // Bullet-side state of the physics layer. Only the physics .cpp files include this header.
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
@@ -27,12 +27,24 @@ class MeshCollider;
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
-inline Vector3 AbsVec(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform MakeTransform(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+inline Vector3 AbsVec(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // A collider's Bullet shape and whatever the shape points into.
 struct ShapeHolder {
@@ -105,7 +117,7 @@ struct ColliderSlot {
     WorldImpl* world = nullptr;  // registered with (enabled on an active object)
     int index = -1;              // in the world's collider list
     Place place = Place::None;
-    bool needsHome = true;       // find the attached body again at the next sync
+    bool needsHome = true;  // find the attached body again at the next sync
     std::unique_ptr<ShapeHolder> shape;
     Collider::ShapeKey key;
     Vector3 shapeScale;
@@ -153,7 +165,7 @@ struct BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     PhysObject info;
-    std::vector<Collider*> children;      // compound children, in child order
+    std::vector<Collider*> children;  // compound children, in child order
     std::vector<WheelCollider*> wheels;
     bool inWorld = false;
     bool compoundDirty = true;
@@ -233,6 +245,14 @@ public:
     static constexpr float kContactOffset = 0.01f;  // solid contacts count within this distance
 
     std::vector<Collider*> colliders;
+    // What a quick sync looks at, one record per collider (same index), kept compact so a
+    // query's sync touches little memory: a collider whose transforms are not flagged needs nothing.
+    struct SyncRecord {
+        Collider* collider = nullptr;
+        Transform* transform = nullptr;
+        bool pending = true;  // needs the full look (new, or its body changed)
+    };
+    std::vector<SyncRecord> records;
     std::vector<Rigidbody*> bodies;
     std::vector<PairRecord> pairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
@@ -292,12 +312,13 @@ public:
         uint32_t mask = 0xFFFFFFFFu;
         bool triggers = true;
         bool solids = true;
-        const Collider* exclude = nullptr;  // a collider to skip (the controller itself)
+        const Collider* exclude = nullptr;       // a collider to skip (the controller itself)
         const Rigidbody* excludeBody = nullptr;  // colliders attached to this body are skipped
         bool Accept(const Collider* c) const;
     };
     bool HitTriggers(QueryTriggerInteraction q) const {
-        return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
+        return q == QueryTriggerInteraction::Collide ||
+               (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
     }
     // Ray from origin along unit dir; closest hit (all == false) or one hit per collider.
     bool RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
@@ -338,8 +359,8 @@ void WorldImpl::ForEachCollider(btCollisionObject* obj, F&& f) const {
 }
 
 // Ray-AABB slab test along unit dir; the entry and exit distances clipped to [0, tmax].
-bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax, float& t0,
-             float& t1);
+bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax,
+             float& t0, float& t1);
 
 // Shapes shared by the colliders' builders.
 std::unique_ptr<ShapeHolder> MakeCapsule(float radius, float height, int axis);

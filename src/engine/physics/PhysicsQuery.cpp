@@ -104,8 +104,127 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Exact ray tests for the primitive shapes, in the shape's local space along unit d. None reports
+// a shape the ray starts inside.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& he, float& t, btVector3& n) {
+    float tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-12f) {
+            if (o[k] < -he[k] || o[k] > he[k]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[k];
+        float t1 = (-he[k] - o[k]) * inv, t2 = (he[k] - o[k]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = k;
+        }
+        tmax = std::min(tmax, t2);
+    }
+    if (axis < 0 || tmin > tmax || tmin < 0) return false;
+    t = tmin;
+    n = btVector3(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+    float b = o.dot(d), c = o.dot(o) - r * r;
+    if (c <= 0) return false;  // inside
+    float disc = b * b - c;
+    if (disc < 0 || b > 0) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0) return false;
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, float r, float halfHeight, int upAxis, float& t,
+                btVector3& n) {
+    btVector3 up(0, 0, 0);
+    up[upAxis] = 1;
+    const btVector3 a = -up * halfHeight, b = up * halfHeight;
+    // Inside (or on) the capsule: not reported.
+    float s = std::clamp(o.dot(up), -halfHeight, halfHeight);
+    if ((o - up * s).length2() <= r * r) return false;
+    bool hit = false;
+    float best = BT_LARGE_FLOAT;
+    // The tube.
+    btVector3 ba = b - a, oa = o - a;
+    float baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa), rdoa = d.dot(oa), oaoa = oa.dot(oa);
+    float qa = baba - bard * bard, qb = baba * rdoa - baoa * bard,
+          qc = baba * oaoa - baoa * baoa - r * r * baba;
+    if (qa > 1e-10f) {
+        float h = qb * qb - qa * qc;
+        if (h >= 0) {
+            float tt = (-qb - std::sqrt(h)) / qa;
+            float y = baoa + tt * bard;
+            if (tt >= 0 && y > 0 && y < baba) {
+                best = tt;
+                n = (oa + d * tt - ba * (y / baba)) / r;
+                hit = true;
+            }
+        }
+    }
+    // The two caps.
+    for (const btVector3& centre : {a, b}) {
+        float tt;
+        btVector3 nn;
+        if (RaySphere(o - centre, d, r, tt, nn) && tt < best) {
+            best = tt;
+            n = nn;
+            hit = true;
+        }
+    }
+    t = best;
+    return hit;
+}
+
+// The primitive shapes are tested exactly here; meshes and hulls go to Bullet's rayTestSingle.
+bool TestPrimitive(const btCollisionShape* shape, const btTransform& xf, const btVector3& origin,
+                   const btVector3& dir, float& t, btVector3& normal, bool& handled) {
+    handled = true;
+    const btTransform inv = xf.inverse();
+    const btVector3 o = inv * origin, d = inv.getBasis() * dir;
+    btVector3 n;
+    bool hit = false;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* cap = static_cast<const btCapsuleShape*>(shape);
+            hit = RayCapsule(o, d, cap->getRadius(), cap->getHalfHeight(), cap->getUpAxis(), t, n);
+            break;
+        }
+        default:
+            handled = false;
+            return false;
+    }
+    if (hit) normal = xf.getBasis() * n;
+    return hit;
+}
+
 bool TestRay(Collider* c, const btCollisionShape* shape, const btTransform& xf, btCollisionObject* obj,
              const btVector3& origin, const btVector3& dir, float limit, QueryHit& out) {
+    float tp = 0;
+    btVector3 np(0, 1, 0);
+    bool handled = false;
+    const bool primitiveHit = TestPrimitive(shape, xf, origin, dir, tp, np, handled);
+    if (handled) {
+        if (!primitiveHit || tp > limit) return false;
+        out.collider = c;
+        out.distance = tp;
+        out.point = origin + dir * tp;
+        out.normal = np.normalized();
+        out.triangle = -1;
+        return true;
+    }
     btVector3 mn, mx;
     shape->getAabb(xf, mn, mx);
     // Start a little outside the box: Bullet's convex ray casts need some room to converge.
@@ -117,9 +236,11 @@ bool TestRay(Collider* c, const btCollisionShape* shape, const btTransform& xf, 
     btVector3 from = origin + dir * t0, to = origin + dir * t1;
     ShapeRayResult cb;
     cb.xf = xf;
-    // The GJK cast converges to a millimetre (the default sub-simplex cast to a centimetre). Back
-    // faces of mesh triangles are not hit (rays from inside a closed mesh pass out of it).
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest | btTriangleRaycastCallback::kF_FilterBackfaces;
+    // Bullet's sub-simplex cast, over the short clipped segment, lands within a fraction of a
+    // millimetre (its GJK cast misses some grazing hits). Back faces of mesh triangles are not hit
+    // (rays from inside a closed mesh pass out of it).
+    cb.m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest |
+                 btTriangleRaycastCallback::kF_FilterBackfaces;
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), obj, shape, xf, cb);
     if (!cb.hit) return false;
@@ -139,11 +260,14 @@ bool WorldImpl::Filter::Accept(const Collider* c) const {
     const ColliderSlot& s = c->slot();
     if (c == exclude) return false;
     if (excludeBody && s.body == excludeBody) return false;
-    if (!(mask & (1u << s.layer))) return false;
-    return s.trigger ? triggers : solids;
+    // Live values: a layer or trigger flag changed since the last sync counts at once.
+    if (!(mask & (1u << (c->gameObject()->layer() & 31)))) return false;
+    const bool trigger = c->isTrigger && !s.controller && !s.wheel;
+    return trigger ? triggers : solids;
 }
 
-float WorldImpl::ClipDistance(const btVector3& origin, const btVector3& dir, float maxDistance, float pad) const {
+float WorldImpl::ClipDistance(const btVector3& origin, const btVector3& dir, float maxDistance,
+                              float pad) const {
     if (!(maxDistance > 0)) return 0;
     btVector3 mn, mx;
     broadphase->getBroadphaseAabb(mn, mx);
@@ -154,8 +278,8 @@ float WorldImpl::ClipDistance(const btVector3& origin, const btVector3& dir, flo
     return std::min(limit, t1);
 }
 
-bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
-                         std::vector<QueryHit>& out) {
+bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f,
+                         bool all, std::vector<QueryHit>& out) {
     out.clear();
     const float len = ClipDistance(origin, dir, maxDistance, 0);
     if (len <= 0) return false;
@@ -163,7 +287,8 @@ bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float ma
     bool any = false;
     QueryHit bestHit;
     auto visit = [&](btCollisionObject* obj) {
-        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* shape, const btTransform& xf, btCollisionObject* o) {
+        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* shape, const btTransform& xf,
+                                 btCollisionObject* o) {
             if (!f.Accept(c)) return;
             QueryHit h;
             if (!TestRay(c, shape, xf, o, origin, dir, all ? len : best, h)) return;
@@ -182,13 +307,14 @@ bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float ma
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {
-        std::stable_sort(out.begin(), out.end(), [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
     }
     return !out.empty();
 }
 
-bool WorldImpl::RayCollider(const Collider* c, const btVector3& origin, const btVector3& dir, float maxDistance,
-                            QueryHit& hit) const {
+bool WorldImpl::RayCollider(const Collider* c, const btVector3& origin, const btVector3& dir,
+                            float maxDistance, QueryHit& hit) const {
     const ColliderSlot& s = c->slot();
     if (!(maxDistance > 0) || dir.length2() < 1e-12f) return false;
     float limit = std::isfinite(maxDistance) ? maxDistance : 1e30f;
@@ -200,15 +326,15 @@ bool WorldImpl::RayCollider(const Collider* c, const btVector3& origin, const bt
         BodySlot& b = s.body->slot();
         if (s.childIndex >= b.compound->getNumChildShapes()) return false;
         btTransform xf = b.body->getWorldTransform() * b.compound->getChildTransform(s.childIndex);
-        return TestRay(const_cast<Collider*>(c), b.compound->getChildShape(s.childIndex), xf, b.body.get(), origin, dir,
-                       limit, hit);
+        return TestRay(const_cast<Collider*>(c), b.compound->getChildShape(s.childIndex), xf, b.body.get(),
+                       origin, dir, limit, hit);
     }
     return false;
 }
 
 bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotation, const btVector3& origin,
-                           const btVector3& dir, float maxDistance, const Filter& f, bool all, bool facingOnly,
-                           bool skipInitialOverlaps, std::vector<QueryHit>& out) {
+                           const btVector3& dir, float maxDistance, const Filter& f, bool all,
+                           bool facingOnly, bool skipInitialOverlaps, std::vector<QueryHit>& out) {
     out.clear();
     btVector3 cmn, cmx;
     shape.getAabb(btTransform(rotation), cmn, cmx);
@@ -219,7 +345,8 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
     QueryHit bestHit;
     const btVector3 pad(0.01f, 0.01f, 0.01f);
     auto visit = [&](btCollisionObject* obj) {
-        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* target, const btTransform& xf, btCollisionObject* o) {
+        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* target, const btTransform& xf,
+                                 btCollisionObject* o) {
             if (!f.Accept(c)) return;
             const float limit = all ? len : best;
             btVector3 mn, mx;
@@ -232,7 +359,8 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
             cb.dir = dir;
             cb.facingOnly = facingOnly;
             btCollisionWorld::objectQuerySingle(&shape, btTransform(rotation, origin + dir * t0),
-                                                btTransform(rotation, origin + dir * t1), o, target, xf, cb, 0);
+                                                btTransform(rotation, origin + dir * t1), o, target, xf, cb,
+                                                0);
             if (!cb.hit) return;
             float d = t0 + cb.m_closestHitFraction * (t1 - t0);
             if (d > limit) return;
@@ -269,7 +397,8 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {
-        std::stable_sort(out.begin(), out.end(), [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
     }
     return !out.empty();
 }
@@ -285,7 +414,8 @@ void WorldImpl::OverlapQuery(const btCollisionShape& shape, const btTransform& p
     btCollisionObject tmp;
     auto visit = [&](btCollisionObject* obj) {
         if (firstOnly && !out.empty()) return;
-        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* target, const btTransform& xf, btCollisionObject* o) {
+        ForEachCollider(obj, [&](Collider* c, const btCollisionShape* target, const btTransform& xf,
+                                 btCollisionObject* o) {
             if (firstOnly && !out.empty()) return;
             if (!f.Accept(c)) return;
             btVector3 a0, a1;
@@ -334,8 +464,8 @@ bool ValidDirection(const Vector3& d, btVector3& out) {
 }
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggerInteraction qti) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction qti) {
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return false;
     impl_->SyncIfAuto();
@@ -348,8 +478,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 uint32_t layerMask, QueryTriggerInteraction qti) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction qti) {
     std::vector<RaycastHit> out;
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return out;
@@ -373,14 +504,16 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     f.triggers = impl_->HitTriggers(qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
-    if (!impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, false, true, true, hits))
+    if (!impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, false,
+                           true, true, hits))
         return false;
     if (hit) *hit = impl_->ToHit(hits.front());
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                    float maxDistance, uint32_t layerMask, QueryTriggerInteraction qti) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    uint32_t layerMask, QueryTriggerInteraction qti) {
     std::vector<RaycastHit> out;
     btVector3 dir;
     if (!ValidDirection(direction, dir) || !(radius > 0)) return out;
@@ -390,7 +523,8 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
     f.triggers = impl_->HitTriggers(qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
-    impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, true, true, true, hits);
+    impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, true, true,
+                      true, hits);
     for (auto& h : hits) out.push_back(impl_->ToHit(h));
     return out;
 }
@@ -411,7 +545,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return out;
 }
 
-bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, uint32_t layerMask, QueryTriggerInteraction qti) {
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction qti) {
     if (!(radius >= 0) || !std::isfinite(radius)) return false;
     impl_->SyncIfAuto();
     WorldImpl::Filter f;

@@ -62,9 +62,9 @@ constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
 // One hit of a ray or sphere cast. The pointers are valid until objects are destroyed; do not
 // keep them across frames.
 struct RaycastHit {
-    Vector3 point;              // world point of the hit (for sphere casts: the contact point)
-    Vector3 normal;             // surface normal at the hit, facing the caster
-    float distance = 0;         // along the ray / sweep, from its origin
+    Vector3 point;       // world point of the hit (for sphere casts: the contact point)
+    Vector3 normal;      // surface normal at the hit, facing the caster
+    float distance = 0;  // along the ray / sweep, from its origin
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's attached body, if any
     Transform* transform = nullptr;  // the body's transform, else the collider's
@@ -74,23 +74,23 @@ struct RaycastHit {
 // One contact of a collision, seen from the object receiving the callback.
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;            // points from the other collider toward this one
-    float separation = 0;      // negative when the shapes overlap
+    Vector3 normal;        // points from the other collider toward this one
+    float separation = 0;  // negative when the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 // What OnCollisionEnter/Stay/Exit receive: the other side of the contact.
 struct Collision {
-    Collider* collider = nullptr;      // the other collider
-    Rigidbody* rigidbody = nullptr;    // its attached body (null for static colliders)
-    GameObject* gameObject = nullptr;  // the body's object, else the collider's
-    Transform* transform = nullptr;    // that object's transform
+    Collider* collider = nullptr;        // the other collider
+    Rigidbody* rigidbody = nullptr;      // its attached body (null for static colliders)
+    GameObject* gameObject = nullptr;    // the body's object, else the collider's
+    Transform* transform = nullptr;      // that object's transform
     std::vector<ContactPoint> contacts;  // empty for Exit
     // The other body's velocity minus this body's, taken before the step that produced the
     // contact (so an impact reads the closing speed, not the speed after the bounce).
     Vector3 relativeVelocity;
-    Vector3 impulse;                   // total impulse the solver applied at the contacts
+    Vector3 impulse;  // total impulse the solver applied at the contacts
 };
 
 // One collider touched during CharacterController::Move.
@@ -101,8 +101,8 @@ struct ControllerColliderHit {
     Rigidbody* rigidbody = nullptr;
     GameObject* gameObject = nullptr;  // the hit collider's object
     Transform* transform = nullptr;
-    Vector3 moveDirection;             // the Move's motion, normalised
-    float moveLength = 0;              // the Move's motion length
+    Vector3 moveDirection;  // the Move's motion, normalised
+    float moveLength = 0;   // the Move's motion length
     CharacterController* controller = nullptr;
 };
 

@@ -41,7 +41,9 @@ bool IsUnder(const Transform* t, const Transform* root) {
     return false;
 }
 
-void SetActivation(btCollisionObject* o, int state) { o->forceActivationState(state); }
+void SetActivation(btCollisionObject* o, int state) {
+    o->forceActivationState(state);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ WorldImpl::WorldImpl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                         config.get());
     dynamics->setGravity(ToBt(gravity));
     // Static geometry only changes when we move it (and then we update its box ourselves).
     dynamics->setForceUpdateAllAabbs(false);
@@ -72,7 +75,9 @@ WorldImpl::~WorldImpl() {
     config.reset();
 }
 
-bool WorldImpl::Registered(const Collider* c) const { return c && c->slot().world == this; }
+bool WorldImpl::Registered(const Collider* c) const {
+    return c && c->slot().world == this;
+}
 
 bool WorldImpl::ShouldPair(const PhysObject& a, const PhysObject& b) const {
     if (a.body && a.body == b.body) return false;  // parts of one body
@@ -92,6 +97,10 @@ void WorldImpl::AddCollider(Collider* c) {
     s.world = this;
     s.index = static_cast<int>(colliders.size());
     colliders.push_back(c);
+    SyncRecord rec;
+    rec.collider = c;
+    rec.transform = c->transform();
+    records.push_back(rec);
     s.needsHome = true;
     s.place = Place::None;
     s.body = nullptr;
@@ -116,8 +125,10 @@ void WorldImpl::RemoveCollider(Collider* c, bool events) {
     Unplace(c);
     Collider* last = colliders.back();
     colliders[s.index] = last;
+    records[s.index] = records.back();
     last->slot().index = s.index;
     colliders.pop_back();
+    records.pop_back();
     s.world = nullptr;
     s.index = -1;
     s.body = nullptr;
@@ -149,7 +160,10 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     s.paramsApplied = false;
     s.chain.Clear();
     for (Collider* c : colliders)
-        if (IsUnder(c->transform(), rb->transform())) c->slot().needsHome = true;
+        if (IsUnder(c->transform(), rb->transform())) {
+            c->slot().needsHome = true;
+            records[c->slot().index].pending = true;
+        }
 }
 
 void WorldImpl::RemoveBody(Rigidbody* rb) {
@@ -170,6 +184,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
         cs2.childIndex = -1;
         cs2.body = nullptr;
         cs2.needsHome = true;
+        records[cs2.index].pending = true;
     }
     Rigidbody* last = bodies.back();
     bodies[s.index] = last;
@@ -186,7 +201,8 @@ Rigidbody* WorldImpl::FindHome(Collider* c) const {
     if (c->slot().controller) return nullptr;
     for (const Transform* t = c->transform(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot().world == this && !rb->destroyPending())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                rb && rb->slot().world == this && !rb->destroyPending())
                 return rb;
     return nullptr;
 }
@@ -238,7 +254,8 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
             Log::Warn("mesh collider '{}' on a dynamic body is used as convex", c->name());
             s.warnedConvex = true;
         }
-        s.shape = forced ? MakeMesh(s.mesh->vertices(), s.mesh->indices(), scale, true) : c->BuildShape(scale);
+        s.shape =
+            forced ? MakeMesh(s.mesh->vertices(), s.mesh->indices(), scale, true) : c->BuildShape(scale);
         s.key = key;
         s.shapeScale = scale;
         s.built = true;
@@ -248,7 +265,8 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
         return;
     }
     if (s.body && !s.trigger) {
-        btTransform bodyPose = MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
+        btTransform bodyPose =
+            MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
         s.relative = bodyPose.inverse() * ShapeFrame(c);
         s.body->slot().children.push_back(c);
         s.body->slot().compoundDirty = true;
@@ -284,7 +302,8 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
     s.info.mover = s.body != nullptr || s.controller != nullptr;
     o->setUserPointer(&s.info);
     const bool moving = s.info.mover;
-    dynamics->addCollisionObject(o, moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
+    dynamics->addCollisionObject(o,
+                                 moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter);
     // Static geometry sleeps (Bullet then leaves its box alone); moving objects stay awake so their
     // pairs are always tested.
@@ -313,7 +332,8 @@ void WorldImpl::Unplace(Collider* c) {
             }
             break;
         case Place::None:
-        case Place::Empty: break;
+        case Place::Empty:
+            break;
     }
     s.place = Place::None;
     s.childIndex = -1;
@@ -342,6 +362,7 @@ void WorldImpl::SyncCollider(Collider* c, bool full) {
     const int layer = c->gameObject()->layer() & 31;
     bool structural = s.place == Place::None || home != s.body || trigger != s.trigger ||
                       (layer != s.layer && s.place == Place::Own);
+    records[s.index].pending = false;
     if (!structural && !s.wheel) {
         Collider::ShapeKey key;
         c->GetShapeKey(key);
@@ -358,7 +379,8 @@ void WorldImpl::SyncCollider(Collider* c, bool full) {
     if (s.place == Place::Own) {
         UpdateOwnPose(c);
     } else if (s.place == Place::Child) {
-        btTransform bodyPose = MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
+        btTransform bodyPose =
+            MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
         btTransform rel = bodyPose.inverse() * ShapeFrame(c);
         if ((rel.getOrigin() - s.relative.getOrigin()).length2() > 1e-10f ||
             std::fabs(std::fabs(rel.getRotation().dot(s.relative.getRotation())) - 1.0f) > 1e-6f) {
@@ -439,7 +461,8 @@ void WorldImpl::ApplyBodyParams(Rigidbody* rb, bool force) {
     if (!force && s.paramsApplied && kin == s.kinematic && mass == s.mass && cons == s.constraints &&
         grav == s.gravity && detect == s.detect && layer == s.layer)
         return;
-    const bool filterChange = !s.paramsApplied || kin != s.kinematic || layer != s.layer || solid != s.info.solid;
+    const bool filterChange =
+        !s.paramsApplied || kin != s.kinematic || layer != s.layer || solid != s.info.solid;
     const bool readd = s.inWorld && filterChange;
     if (readd) RemoveBodyFromWorld(rb);
     if (kin) {
@@ -455,9 +478,11 @@ void WorldImpl::ApplyBodyParams(Rigidbody* rb, bool force) {
     }
     b->updateInertiaTensor();
     auto on = [cons](RigidbodyConstraints f) { return (cons & static_cast<int>(f)) ? 0.0f : 1.0f; };
-    b->setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX), on(RigidbodyConstraints::FreezePositionY),
+    b->setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX),
+                                 on(RigidbodyConstraints::FreezePositionY),
                                  on(RigidbodyConstraints::FreezePositionZ)));
-    b->setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX), on(RigidbodyConstraints::FreezeRotationY),
+    b->setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX),
+                                  on(RigidbodyConstraints::FreezeRotationY),
                                   on(RigidbodyConstraints::FreezeRotationZ)));
     if (grav && !kin) {
         b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -514,7 +539,8 @@ void WorldImpl::RemoveBodyFromWorld(Rigidbody* rb) {
 void WorldImpl::ReaddObject(btCollisionObject* o) {
     if (!o->getBroadphaseHandle()) return;
     int state = o->getActivationState();
-    int group = o->getBroadphaseHandle()->m_collisionFilterGroup, mask = o->getBroadphaseHandle()->m_collisionFilterMask;
+    int group = o->getBroadphaseHandle()->m_collisionFilterGroup,
+        mask = o->getBroadphaseHandle()->m_collisionFilterMask;
     if (auto* b = btRigidBody::upcast(o)) {
         dynamics->removeRigidBody(b);
         dynamics->addRigidBody(b, group, mask);
@@ -556,7 +582,14 @@ void WorldImpl::Sync(bool full) {
             TeleportBody(rb);
         }
     }
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i], full);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SyncRecord& r = records[i];
+        // A quick sync (before a query) looks at moved transforms only: reading every collider's
+        // fields would cost more than the query. Queries read layers and trigger flags live;
+        // shape fields changed in code (size, radius, ...) reach Bullet at the next step.
+        if (!full && !r.pending && !ChainSnap::Flagged(r.transform, flagged)) continue;
+        SyncCollider(r.collider, full);
+    }
     for (Rigidbody* rb : bodies) {
         BodySlot& s = rb->slot();
         if (s.compoundDirty) RebuildCompound(rb);
@@ -650,7 +683,8 @@ void WorldImpl::WriteBack() {
 
 // ------------------------------------------------------------------ events
 
-Collider* WorldImpl::Resolve(const btCollisionObject* o, int partId, int index, const btVector3& point) const {
+Collider* WorldImpl::Resolve(const btCollisionObject* o, int partId, int index,
+                             const btVector3& point) const {
     auto* info = static_cast<const PhysObject*>(o->getUserPointer());
     if (!info) return nullptr;
     if (info->kind != PhysObject::Kind::Body) return info->collider;
@@ -665,8 +699,8 @@ Collider* WorldImpl::Resolve(const btCollisionObject* o, int partId, int index, 
     const btTransform& w = o->getWorldTransform();
     for (size_t i = 0; i < s.children.size() && static_cast<int>(i) < s.compound->getNumChildShapes(); ++i) {
         btVector3 mn, mx;
-        s.compound->getChildShape(static_cast<int>(i))->getAabb(w * s.compound->getChildTransform(static_cast<int>(i)),
-                                                                mn, mx);
+        s.compound->getChildShape(static_cast<int>(i))
+            ->getAabb(w * s.compound->getChildTransform(static_cast<int>(i)), mn, mx);
         btVector3 q = point;
         q.setMax(mn);
         q.setMin(mx);
@@ -729,7 +763,8 @@ void WorldImpl::DispatchStepEvents(std::vector<PairRecord>&& current) {
         evs.push_back({stay ? kStay : kEnter, r.trigger, Ref<Collider>(r.key.a), Ref<Collider>(r.key.b), &r});
     }
     for (auto& p : pairs)
-        if (!index.count(p.key)) evs.push_back({kExit, p.trigger, Ref<Collider>(p.key.a), Ref<Collider>(p.key.b), nullptr});
+        if (!index.count(p.key))
+            evs.push_back({kExit, p.trigger, Ref<Collider>(p.key.a), Ref<Collider>(p.key.b), nullptr});
     pairs.clear();
     pairIndex.clear();
     for (auto& r : current) {
@@ -762,7 +797,8 @@ void WorldImpl::Deliver(Collider* self, F&& call) {
         if (!go || !go->activeInHierarchy() || go->destroyPending()) continue;
         std::vector<Ref<Behaviour>> list;
         for (auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->destroyPending()) list.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->destroyPending())
+                list.emplace_back(b);
         for (auto& r : list) {
             Behaviour* b = r.get();
             if (!b || b->destroyPending()) continue;
@@ -780,9 +816,12 @@ void WorldImpl::Deliver(Collider* self, F&& call) {
 
 void WorldImpl::SendTrigger(int type, Collider* self, Collider* other) {
     Deliver(self, [&](Behaviour* b) {
-        if (type == kEnter) b->OnTriggerEnter(other);
-        else if (type == kStay) b->OnTriggerStay(other);
-        else b->OnTriggerExit(other);
+        if (type == kEnter)
+            b->OnTriggerEnter(other);
+        else if (type == kStay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
     });
 }
 
@@ -793,7 +832,8 @@ Vector3 WorldImpl::VelocityOf(const Collider* c) const {
     return Vector3::zero;
 }
 
-void WorldImpl::SendCollision(int type, Collider* self, Collider* other, const PairRecord* rec, bool selfIsA) {
+void WorldImpl::SendCollision(int type, Collider* self, Collider* other, const PairRecord* rec,
+                              bool selfIsA) {
     Collision col;
     col.collider = other;
     col.rigidbody = other->slot().body;
@@ -812,9 +852,12 @@ void WorldImpl::SendCollision(int type, Collider* self, Collider* other, const P
     }
     col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     Deliver(self, [&](Behaviour* b) {
-        if (type == kEnter) b->OnCollisionEnter(col);
-        else if (type == kStay) b->OnCollisionStay(col);
-        else b->OnCollisionExit(col);
+        if (type == kEnter)
+            b->OnCollisionEnter(col);
+        else if (type == kStay)
+            b->OnCollisionStay(col);
+        else
+            b->OnCollisionExit(col);
     });
 }
 
@@ -827,7 +870,9 @@ using namespace physics_detail;
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<WorldImpl>(world, *this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Step(dt);
+}
 
 void PhysicsWorld::OnObjectDestroyed(GameObject* go) {
     for (auto& comp : go->components()) {
@@ -838,20 +883,33 @@ void PhysicsWorld::OnObjectDestroyed(GameObject* go) {
     }
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
     impl_->dynamics->setGravity(ToBt(g));
     for (Rigidbody* rb : impl_->bodies)
-        if (rb->slot().paramsApplied && rb->slot().gravity && !rb->slot().kinematic) rb->slot().body->setGravity(ToBt(g));
+        if (rb->slot().paramsApplied && rb->slot().gravity && !rb->slot().kinematic)
+            rb->slot().body->setGravity(ToBt(g));
 }
 
-bool PhysicsWorld::queriesHitTriggers() const { return impl_->hitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool on) { impl_->hitTriggers = on; }
-bool PhysicsWorld::autoSyncTransforms() const { return impl_->autoSync; }
-void PhysicsWorld::SetAutoSyncTransforms(bool on) { impl_->autoSync = on; }
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+bool PhysicsWorld::queriesHitTriggers() const {
+    return impl_->hitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool on) {
+    impl_->hitTriggers = on;
+}
+bool PhysicsWorld::autoSyncTransforms() const {
+    return impl_->autoSync;
+}
+void PhysicsWorld::SetAutoSyncTransforms(bool on) {
+    impl_->autoSync = on;
+}
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
@@ -878,7 +936,11 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return !impl_->LayersCollide(layer1, layer2);
 }
 
-int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
-btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() { return impl_->dynamics.get(); }
+int64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() {
+    return impl_->dynamics.get();
+}
 
 }  // namespace engine

@@ -13,7 +13,10 @@
 //   * when a collider is disabled, its object deactivated or destroyed, the Exit events of its
 //     current pairs are sent at once (while the collider still exists) to the other side, and to
 //     its own side when its object is still active.
-// Events are per collider pair: a body touching with two colliders reports two pairs.
+// Events are per collider pair: a body touching with two colliders reports two pairs. Both kinds
+// come from Bullet's own narrow phase after the step (triggers are no-contact-response objects, so
+// no ghost objects are involved): a trigger pair overlaps at a contact distance <= 0, a solid pair
+// touches within 1 cm.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +45,11 @@ public:
     // The default trigger rule of queries (true: queries hit triggers).
     bool queriesHitTriggers() const;
     void SetQueriesHitTriggers(bool on);
-    // When on (the default), moved transforms and changed collider fields reach Bullet before
-    // every query; when off, only before each step and on SyncTransforms.
+    // When on (the default), moved transforms reach Bullet before every query; when off, only
+    // before each step and on SyncTransforms. Collider fields changed in code (size, radius,
+    // centre, height, direction, mesh) reach Bullet before the next step or on SyncTransforms;
+    // queries always read layers and trigger flags as they are. Syncing clears
+    // Transform::hasChanged on the transforms of colliders and bodies (and their parents).
     bool autoSyncTransforms() const;
     void SetAutoSyncTransforms(bool on);
     void SyncTransforms();

@@ -40,14 +40,18 @@ Rigidbody::~Rigidbody() {
     if (slot_->world) slot_->world->RemoveBody(this);
 }
 
-void Rigidbody::OnEnable() { World::Current().GetSystem<PhysicsWorld>().impl().AddBody(this); }
+void Rigidbody::OnEnable() {
+    World::Current().GetSystem<PhysicsWorld>().impl().AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
     if (slot_->world) slot_->world->RemoveBody(this);
 }
 
 namespace {
-bool Live(const BodySlot& s) { return s.world && s.inWorld; }
+bool Live(const BodySlot& s) {
+    return s.world && s.inWorld;
+}
 // A body enabled this frame joins Bullet at the next sync; forces given before that (right after
 // Instantiate, say) bring it in at once so they are not lost.
 bool Ready(BodySlot& s) {
@@ -59,7 +63,9 @@ bool Ready(BodySlot& s) {
 }
 }  // namespace
 
-Vector3 Rigidbody::velocity() const { return FromBt(slot_->body->getLinearVelocity()); }
+Vector3 Rigidbody::velocity() const {
+    return FromBt(slot_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (isKinematic) return;
@@ -67,7 +73,9 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     if (v.sqrMagnitude() > 0) slot_->body->activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const { return FromBt(slot_->body->getAngularVelocity()); }
+Vector3 Rigidbody::angularVelocity() const {
+    return FromBt(slot_->body->getAngularVelocity());
+}
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (isKinematic) return;
@@ -75,7 +83,9 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (w.sqrMagnitude() > 0) slot_->body->activate(true);
 }
 
-Vector3 Rigidbody::centerOfMass() const { return slot_->comAuto ? slot_->com : slot_->comUser; }
+Vector3 Rigidbody::centerOfMass() const {
+    return slot_->comAuto ? slot_->com : slot_->comUser;
+}
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
     slot_->comAuto = false;
@@ -129,15 +139,25 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* b = s.body.get();
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(f); break;
-        case ForceMode::Acceleration: b->applyCentralForce(f * s.mass); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+        case ForceMode::Force:
+            b->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(f * s.mass);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
+            break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
+    AddForce(rotation() * localForce, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     BodySlot& s = *slot_;
@@ -145,10 +165,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* b = s.body.get();
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(t); break;
-        case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+            break;
     }
     b->activate(true);
 }
@@ -164,16 +192,24 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
     btVector3 f = ToBt(force);
     btVector3 rel = ToBt(worldPosition) - b->getWorldTransform().getOrigin();
     switch (mode) {
-        case ForceMode::Force: b->applyForce(f, rel); break;
-        case ForceMode::Acceleration: b->applyForce(f * s.mass, rel); break;
-        case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(f * s.mass, rel); break;
+        case ForceMode::Force:
+            b->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(f * s.mass, rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(f * s.mass, rel);
+            break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     BodySlot& s = *slot_;
     if (!Ready(s) || s.kinematic) return;
     Vector3 com = worldCenterOfMass();

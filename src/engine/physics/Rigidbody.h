@@ -53,13 +53,14 @@ public:
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition,
+                            ForceMode mode = ForceMode::Force);
     // A push away from `position`, applied at the body's centre of mass: full strength at the
     // explosion, falling linearly to zero at `radius` (measured to the nearest point of the body's
     // colliders; radius 0 means no fall-off). The direction is taken from a centre moved down by
     // `upwardsModifier`, which lifts what it pushes. Bodies beyond the radius are untouched.
-    void AddExplosionForce(float explosionForce, const Vector3& position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float explosionForce, const Vector3& position, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     // Kinematic bodies move there during the next step (sweeping what they push); dynamic bodies
     // are teleported there at the next step.

@@ -12,7 +12,9 @@ TAVIK_REGISTER(SphereCollider, Collider) {
 
 using namespace physics_detail;
 
-void SphereCollider::GetShapeKey(ShapeKey& key) const { key.v = {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
+void SphereCollider::GetShapeKey(ShapeKey& key) const {
+    key.v = {center.x, center.y, center.z, radius, 0, 0, 0, 0};
+}
 
 std::unique_ptr<ShapeHolder> SphereCollider::BuildShape(const Vector3& scale) const {
     float r = std::max(std::fabs(radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
@@ -54,7 +56,8 @@ void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::v
     Vector3 p;
     Quaternion q;
     ShapeFrame(p, q);
-    AppendCapsuleTriangles(worldRadius(), 0, 1, p, [](const Vector3& v) { return v; }, false, vertices, indices);
+    AppendCapsuleTriangles(
+        worldRadius(), 0, 1, p, [](const Vector3& v) { return v; }, false, vertices, indices);
 }
 
 }  // namespace engine

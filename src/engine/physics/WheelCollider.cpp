@@ -17,8 +17,10 @@ void from_json(const nlohmann::json& j, JointSpring& s) {
     s.targetPosition = j.value("targetPosition", d.targetPosition);
 }
 void to_json(nlohmann::json& j, const WheelFrictionCurve& c) {
-    j = nlohmann::json{{"extremumSlip", c.extremumSlip},   {"extremumValue", c.extremumValue},
-                       {"asymptoteSlip", c.asymptoteSlip}, {"asymptoteValue", c.asymptoteValue},
+    j = nlohmann::json{{"extremumSlip", c.extremumSlip},
+                       {"extremumValue", c.extremumValue},
+                       {"asymptoteSlip", c.asymptoteSlip},
+                       {"asymptoteValue", c.asymptoteValue},
                        {"stiffness", c.stiffness}};
 }
 void from_json(const nlohmann::json& j, WheelFrictionCurve& c) {
@@ -49,7 +51,9 @@ void WheelCollider::GetShapeKey(ShapeKey& key) const {
     key.v = {center.x, center.y, center.z, radius, suspensionDistance, 0, 0, 0};
 }
 
-std::unique_ptr<ShapeHolder> WheelCollider::BuildShape(const Vector3&) const { return nullptr; }
+std::unique_ptr<ShapeHolder> WheelCollider::BuildShape(const Vector3&) const {
+    return nullptr;
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     if (hasPose_) {
@@ -70,7 +74,8 @@ Vector3 WheelCollider::ClosestPoint(const Vector3& position) const {
     return p + d.normalized() * radius;
 }
 
-void WheelCollider::SetWheelState(bool grounded, float rpm, const Vector3& position, const Quaternion& rotation) {
+void WheelCollider::SetWheelState(bool grounded, float rpm, const Vector3& position,
+                                  const Quaternion& rotation) {
     grounded_ = grounded;
     rpm_ = rpm;
     posePosition_ = position;
@@ -82,7 +87,8 @@ void WheelCollider::SetWheelState(bool grounded, float rpm, const Vector3& posit
 
 namespace physics_detail {
 
-void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
+                                btVehicleRaycasterResult& result) {
     btVector3 d = to - from;
     float len = d.length();
     if (len < 1e-6f) return nullptr;
@@ -98,7 +104,8 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVe
     result.m_hitNormalInWorld = h.normal;
     result.m_distFraction = h.distance / len;
     Rigidbody* rb = h.collider->slot().body;
-    return rb ? static_cast<void*>(rb->slot().body.get()) : static_cast<void*>(&btTypedConstraint::getFixedBody());
+    return rb ? static_cast<void*>(rb->slot().body.get())
+              : static_cast<void*>(&btTypedConstraint::getFixedBody());
 }
 
 void WorldImpl::RemoveVehicle(Rigidbody* rb) {
@@ -126,8 +133,9 @@ void WorldImpl::RebuildVehicle(Rigidbody* rb) {
         wheel->ShapeFrame(p, q);
         // The wheel's centre is the top of its suspension; it hangs up to suspensionDistance below.
         btVector3 point = frame.inverse() * ToBt(p);
-        v->vehicle->addWheel(point, btVector3(0, -1, 0), btVector3(-1, 0, 0), std::max(wheel->suspensionDistance, 0.01f),
-                             std::max(wheel->radius, 0.01f), v->tuning, false);
+        v->vehicle->addWheel(point, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                             std::max(wheel->suspensionDistance, 0.01f), std::max(wheel->radius, 0.01f),
+                             v->tuning, false);
     }
     v->wheels = s.wheels;
     dynamics->addAction(v->vehicle.get());

@@ -39,9 +39,9 @@ public:
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction;
-    float motorTorque = 0;   // N·m, positive drives forward
-    float brakeTorque = 0;   // N·m
-    float steerAngle = 0;    // degrees
+    float motorTorque = 0;  // N·m, positive drives forward
+    float brakeTorque = 0;  // N·m
+    float steerAngle = 0;   // degrees
 
     float rpm() const { return rpm_; }
     bool isGrounded() const { return grounded_; }
@@ -54,7 +54,9 @@ public:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<physics_detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
     Vector3 ShapeCenter() const override { return center; }
-    Bounds LocalBounds() const override { return Bounds(center, Vector3(2 * radius, 2 * radius, 2 * radius)); }
+    Bounds LocalBounds() const override {
+        return Bounds(center, Vector3(2 * radius, 2 * radius, 2 * radius));
+    }
 
     // ---- set by the vehicle after each step
     void SetWheelState(bool grounded, float rpm, const Vector3& position, const Quaternion& rotation);

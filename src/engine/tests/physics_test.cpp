@@ -36,8 +36,12 @@ struct Events : Behaviour {
         log.push_back("CollisionEnter:" + c.collider->name());
         collisions.push_back(c);
     }
-    void OnCollisionStay(const Collision& c) override { log.push_back("CollisionStay:" + c.collider->name()); }
-    void OnCollisionExit(const Collision& c) override { log.push_back("CollisionExit:" + c.collider->name()); }
+    void OnCollisionStay(const Collision& c) override {
+        log.push_back("CollisionStay:" + c.collider->name());
+    }
+    void OnCollisionExit(const Collision& c) override {
+        log.push_back("CollisionExit:" + c.collider->name());
+    }
 };
 
 // One World stepped at a fixed rate: one fixed step per frame unless told otherwise.
@@ -66,7 +70,9 @@ GameObject* Ball(const std::string& name, const Vector3& pos, float radius, bool
     return go;
 }
 
-GameObject* Ground() { return Box("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40)); }
+GameObject* Ground() {
+    return Box("Ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+}
 
 // ------------------------------------------------------------------ queries
 
@@ -124,11 +130,14 @@ TEST(Physics, RaycastHonoursMaskTriggerRuleAndDistance) {
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 5), Vector3(0, 0, 1), 100, all));
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3::zero, 100, all));
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), -1.0f, all));
-    // A field changed in code is seen by the next query.
+    // A field changed in code is seen after the next sync; a layer change at once.
     GameObject::Find("Wall")->GetComponent<BoxCollider>()->size = Vector3(4, 4, 3);
+    Physics::SyncTransforms();
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), hit, 100, all, Q::Ignore));
     EXPECT_NEAR(hit.distance, 3.5f, 2e-3);
+    GameObject::Find("Wall")->SetLayer(0);
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 1, 0), Vector3(0, 0, 1), 100, noWater, Q::Ignore));
 }
 
 TEST(Physics, SphereCastReportsCentreTravelAndSkipsStartingOverlaps) {
@@ -241,11 +250,21 @@ TEST(Physics, TriggerExitIsSentHoweverTheOtherLeaves) {
         EXPECT_EQ(visitorEvents->count("TriggerEnter"), 1);
         EXPECT_EQ(zoneEvents->log.front(), "TriggerEnter:Visitor");
         switch (c.how) {
-            case Leave::MoveAway: visitor->GetComponent<Rigidbody>()->MovePosition(Vector3(0, 0, 5)); break;
-            case Leave::Destroy: Destroy(visitor); break;
-            case Leave::Deactivate: visitor->SetActive(false); break;
-            case Leave::DisableCollider: visitor->GetComponent<Collider>()->SetEnabled(false); break;
-            case Leave::DisableTrigger: zone->GetComponent<Collider>()->SetEnabled(false); break;
+            case Leave::MoveAway:
+                visitor->GetComponent<Rigidbody>()->MovePosition(Vector3(0, 0, 5));
+                break;
+            case Leave::Destroy:
+                Destroy(visitor);
+                break;
+            case Leave::Deactivate:
+                visitor->SetActive(false);
+                break;
+            case Leave::DisableCollider:
+                visitor->GetComponent<Collider>()->SetEnabled(false);
+                break;
+            case Leave::DisableTrigger:
+                zone->GetComponent<Collider>()->SetEnabled(false);
+                break;
         }
         for (int i = 0; i < 3; ++i) sim.world.Step(kDt);
         EXPECT_EQ(zoneEvents->count("TriggerExit"), c.triggerSeesExit ? 1 : 0);
@@ -265,7 +284,7 @@ TEST(Physics, TriggerEventsNeedABodyOrAController) {
         bool fires;
     };
     const Case cases[] = {
-        {"static collider", 0, false}, {"kinematic body", 1, true}, {"dynamic body", 2, true},
+        {"static collider", 0, false},     {"kinematic body", 1, true},          {"dynamic body", 2, true},
         {"character controller", 3, true}, {"another static trigger", 4, false},
     };
     for (const Case& c : cases) {
@@ -587,7 +606,8 @@ TEST(Physics, ControllerIsGroundedOnWalkableSlopesAndSlidesOffSteepOnes) {
         bool grounded;
         bool slides;
     };
-    const Case cases[] = {{10, true, false}, {30, true, false}, {44, true, false}, {50, false, true}, {65, false, true}};
+    const Case cases[] = {
+        {10, true, false}, {30, true, false}, {44, true, false}, {50, false, true}, {65, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         Sim sim(0.033f);
@@ -655,18 +675,21 @@ TEST(Physics, WorldTrianglesFaceOutward) {
     std::vector<Collider*> colliders = {
         make("Box", [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(); }),
         make("Sphere", [](GameObject* g) -> Collider* { return g->AddComponent<SphereCollider>(); }),
-        make("Capsule", [](GameObject* g) -> Collider* {
-            auto* c = g->AddComponent<CapsuleCollider>();
-            c->direction = 2;
-            return c;
-        }),
+        make("Capsule",
+             [](GameObject* g) -> Collider* {
+                 auto* c = g->AddComponent<CapsuleCollider>();
+                 c->direction = 2;
+                 return c;
+             }),
         make("Controller", [](GameObject* g) -> Collider* { return g->AddComponent<CharacterController>(); }),
-        make("Mesh", [](GameObject* g) -> Collider* {
-            // A tetrahedron wound so (v1 - v0) x (v2 - v0) points out.
-            auto* m = g->AddComponent<MeshCollider>();
-            EXPECT_TRUE(m->SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}));
-            return m;
-        }),
+        make("Mesh",
+             [](GameObject* g) -> Collider* {
+                 // A tetrahedron wound so (v1 - v0) x (v2 - v0) points out.
+                 auto* m = g->AddComponent<MeshCollider>();
+                 EXPECT_TRUE(m->SetTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                                             {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}));
+                 return m;
+             }),
     };
     for (Collider* c : colliders) {
         SCOPED_TRACE(c->name());
