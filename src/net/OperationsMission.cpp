@@ -1,0 +1,427 @@
+// Mission operations: start, restart, revive, the ends of a run, and the daily boss fight.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Log.h"
+#include "foundation/ConfigManager.h"
+#include "net/HTTP.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+std::string ModeName(MISSION_TYPE type) {
+    switch (type) {
+        case MISSION_TYPE::STORY: return "story";
+        case MISSION_TYPE::FARM: return "farm";
+        case MISSION_TYPE::WEEKLY_EVENT: return "weekly_event";
+        case MISSION_TYPE::PVP: return "pvp";
+        case MISSION_TYPE::BOSS: return "boss";
+        case MISSION_TYPE::CHALLENGE: return "challenge";
+        case MISSION_TYPE::ENDLESS: return "endless";
+        case MISSION_TYPE::BSN: return "bsn";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string RankName(PVPRankEnum rank) {
+    static constexpr const char* names[] = {"dong", "bac", "vang", "bachkim", "kimcuong", "master"};
+    const int i = static_cast<int>(rank);
+    return i >= 0 && i < 6 ? names[i] : std::to_string(i);
+}
+
+std::optional<int> LevelOf(const std::optional<HTTPUserInfo>& user) {
+    if (user && user->Gamer) return user->Gamer->Level;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int HTTP::GetTheLucRestart(MISSION_TYPE type) {
+    const auto& other = ConfigManager::instance().OtherCfg();
+    if (!other) return 0;
+    switch (type) {
+        case MISSION_TYPE::STORY: return other->RestartStoryMissionTheLuc;
+        case MISSION_TYPE::FARM: return other->RestartFarmMissionTheLuc;
+        case MISSION_TYPE::WEEKLY_EVENT: return other->RestartWeeklyEventTheLuc;
+        default: return 0;
+    }
+}
+
+int HTTP::GetGemHoiSinh(MISSION_TYPE type) {
+    const auto& other = ConfigManager::instance().OtherCfg();
+    if (!other) return 0;
+    switch (type) {
+        case MISSION_TYPE::STORY: return other->StoryMissionHoiSinhGem;
+        case MISSION_TYPE::FARM: return other->FarmMissionHoiSinhGem;
+        case MISSION_TYPE::WEEKLY_EVENT: return other->WeeklyEventHoiSinhGem;
+        case MISSION_TYPE::PVP: return other->PVPHoiSinhGem;
+        default: return 0;
+    }
+}
+
+platform::AnalyticsParams HTTP::ModeParams() const {
+    if (!PreviousStartMissionResponse) return {};
+    return {{"Mode", ModeName(PreviousStartMissionResponse->Type)}, {"Mission", PreviousStartMissionResponse->SceneName}};
+}
+
+// ---- start
+
+void HTTP::RandomMission(HTTPRandomMissionRequest request) {
+    OperationOptions o;
+    o.applyUserDataOnRefusal = true;
+    Send<Operation::RandomMission>(std::move(request), [this](HTTPRandomMissionResponse& r) {
+            ApplyUserData(r.UpdateUserInfo);
+            if (missionScreens_) missionScreens_->RefreshChallengePopup();
+        }, std::move(o));
+}
+
+void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
+    if (missionScreens_) missionScreens_->PlaySoundStartBattle();
+    PreviousMissionUseRevival = 0;
+    ++runId_;
+    PreviousStartMissionResponse = reply;
+    ApplyUserData(reply.UpdateUserInfo);
+    if (missionFlow_) missionFlow_->TrackEvent("StartBattle", ModeParams());
+    const auto type = reply.Type;
+    if (type == MISSION_TYPE::FARM && missionScreens_ && missionScreens_->IsFarmPopupOpen()) {
+        missionScreens_->StopFarmRollingAt(reply.SceneName);
+    } else if (type == MISSION_TYPE::PVP) {
+        if (missionScreens_) {
+            missionScreens_->OpenPvpPreMatch(reply.SceneName);
+            missionScreens_->ClosePvpInfoPopup();
+        }
+    } else {
+        std::string scene = reply.SceneName;
+        if (type == MISSION_TYPE::ENDLESS) {
+            const auto& other = ConfigManager::instance().OtherCfg();
+            scene = other ? other->EndlessSceneName : std::string{};
+        }
+        if (sceneLoader_) sceneLoader_->LoadScene(scene);
+        if (missionScreens_) missionScreens_->ShowInGameScreen();
+    }
+}
+
+void HTTP::AfterStartReply() {
+    if (missionScreens_) missionScreens_->CloseFarmCyclePopup();
+}
+
+void HTTP::StartMission(HTTPStartMissionRequest request) {
+    OperationOptions o;
+    o.applyUserDataOnRefusal = true;
+    o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
+        if (missionScreens_ && missionScreens_->IsFarmPopupOpen()) missionScreens_->CloseFarmPopup();
+        AfterStartReply();
+    };
+    Send<Operation::StartMission>(std::move(request), [this](HTTPStartMissionResponse& r) {
+            OnStartReply(r);
+            AfterStartReply();
+        }, std::move(o));
+}
+
+// ---- restart, revive
+
+void HTTP::CountLossOnce() {
+    if (lossCountedRun_ == runId_) return;
+    lossCountedRun_ = runId_;
+    if (missionFlow_)
+        if (auto c = missionFlow_->Counters()) loseBPTichLuy += c->battlePoint;
+}
+
+void HTTP::ReportEndOnce(bool win, std::optional<bool> x5) {
+    // A win may follow a loss press of the same run (a refused restart, then a revive): each kind
+    // reports once.
+    int& reported = win ? winReportedRun_ : lossReportedRun_;
+    if (reported == runId_) return;
+    reported = runId_;
+    if (!missionFlow_) return;
+    if (auto c = missionFlow_->Counters()) missionFlow_->ReportRunAchievements(*c);
+    if (!PreviousStartMissionResponse) return;
+    auto params = ModeParams();
+    params.emplace_back("Win", win ? "true" : "false");
+    if (x5) params.emplace_back("X5", *x5 ? "true" : "false");
+    params.emplace_back("Revival", PreviousMissionUseRevival);
+    missionFlow_->TrackEvent("EndBattle", params);
+}
+
+void HTTP::LoseMissionRestart() {
+    CountLossOnce();
+    ReportEndOnce(false, false);
+    if (userInfo.GID == 0 && userInfo.AccessToken.empty()) {
+        if (missionFlow_) {
+            missionFlow_->MarkTutorialDone();
+            missionFlow_->RestartLevelLocally();
+        }
+        return;
+    }
+    const auto type = PreviousStartMissionResponse ? PreviousStartMissionResponse->Type : MISSION_TYPE::STORY;
+    const int cost = GetTheLucRestart(type);
+    const int energy = userInfo.Gamer ? userInfo.Gamer->TheLuc : 0;
+    if (energy < cost) {
+        if (missionScreens_) missionScreens_->OpenEnergyPopup();
+        return;
+    }
+    if (missionFlow_) missionFlow_->MarkTutorialDone();
+    IsRestartLevel = true;
+    OperationOptions o;
+    o.applyUserDataOnRefusal = true;
+    o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
+        if (missionScreens_ && missionScreens_->IsFarmPopupOpen()) missionScreens_->CloseFarmPopup();
+        AfterStartReply();
+    };
+    Send<Operation::RestartMission>(HTTPStartMissionRequest{}, [this](HTTPStartMissionResponse& r) {
+            OnStartReply(r);
+            AfterStartReply();
+        }, std::move(o));
+}
+
+void HTTP::LoseMissionRevival() {
+    const auto type = PreviousStartMissionResponse ? PreviousStartMissionResponse->Type : MISSION_TYPE::STORY;
+    const int gems = userInfo.Gamer ? userInfo.Gamer->Gem : 0;
+    if (gems < GetGemHoiSinh(type)) {
+        if (missionScreens_) missionScreens_->OpenPurchasePopup();
+        return;
+    }
+    OperationOptions o;
+    Ref<HTTP> self(this);
+    o.followUp = [self] {
+        if (HTTP* h = self.get()) h->LoadSceneMain();
+    };
+    Send<Operation::MissionHoiSinh2>(HTTPHoiSinhRequest{}, [this](HTTPHoiSinhResponse& r) {
+            if (missionScreens_) missionScreens_->PlaySoundConfirmHoiSinh();
+            ++PreviousMissionUseRevival;
+            ApplyUserData(r.UpdateUserInfo);
+            if (missionFlow_) {
+                if (PreviousStartMissionResponse) missionFlow_->TrackEvent("HoiSinh", ModeParams());
+                missionFlow_->RevivePlayer();
+            }
+            if (missionScreens_) missionScreens_->CloseDefeatPopup();
+        }, std::move(o));
+}
+
+// ---- end of a run
+
+void HTTP::SendEndMission(HTTPEndMissionRequest request) {
+    LastEndMissionRequest = request;
+    OperationOptions o;
+    o.acceptProcessed = true;
+    o.loginOnStatus4 = true;
+    Ref<HTTP> self(this);
+    // Status 4 keeps its own way to the login scene; every other refusal goes back to the menu.
+    o.followUp = [self] {
+        if (HTTP* h = self.get()) h->OnFailEndMission();
+    };
+    Send<Operation::EndMission>(std::move(request), [this](HTTPEndMissionResponse& r) {
+            loseBPTichLuy = 0;
+            const auto before = userInfo.Gamer ? std::optional<int>(userInfo.Gamer->Level) : std::nullopt;
+            const auto pvpRankBefore =
+                PreviousStartMissionResponse && PreviousStartMissionResponse->UpdateUserInfo &&
+                        PreviousStartMissionResponse->UpdateUserInfo->Gamer
+                    ? std::optional<PVPRankEnum>(PreviousStartMissionResponse->UpdateUserInfo->Gamer->PVPRank)
+                    : std::nullopt;
+            // Guarded: a status-5 reply may carry no user data.
+            const auto after = LevelOf(r.UpdateUserInfo);
+            if (after && before && *after > *before && missionFlow_)
+                missionFlow_->TrackEvent("LevelUp", {{"Level", *after}});
+            ApplyUserData(r.UpdateUserInfo);
+            const bool win = LastEndMissionRequest && LastEndMissionRequest->IsWin;
+            const int chapter = PreviousStartMissionResponse ? PreviousStartMissionResponse->ChapterIdx : -1;
+            const int mission = PreviousStartMissionResponse ? PreviousStartMissionResponse->MissionIdx : -1;
+            if (win && chapter == 6 && (mission == 2 || mission == 6) && missionScreens_) {
+                missionScreens_->CloseMissionCompletePopup();
+                missionScreens_->OpenIntroPopup(mission == 2 ? 4 : 5);
+            } else {
+                LoadSceneMain();
+            }
+            if (r.Type == MISSION_TYPE::PVP && r.UpdateUserInfo && r.UpdateUserInfo->Gamer) {
+                const auto rank = r.UpdateUserInfo->Gamer->PVPRank;
+                if (pvpRankBefore && static_cast<int>(rank) > static_cast<int>(*pvpRankBefore)) {
+                    isShowPvPReward = true;
+                    if (missionFlow_) missionFlow_->TrackEvent("RankPvpUp", {{"RankName", RankName(rank)}});
+                }
+            }
+            if (r.Type == MISSION_TYPE::CHALLENGE && missionScreens_) missionScreens_->ChallengeNextRandomMission();
+            if (LastEndMissionRequest) ProcessShowVideoAds(*LastEndMissionRequest);
+        }, std::move(o));
+}
+
+void HTTP::WinMission(int battlePoint, bool isUseMultiBP) {
+    if (!PreviousStartMissionResponse) {
+        Log::Warn("net: WinMission without a started mission");
+        return;
+    }
+    ReportEndOnce(true, isUseMultiBP);
+    const auto& start = *PreviousStartMissionResponse;
+    HTTPEndMissionRequest request;
+    request.GameKey = start.GameKey;
+    request.IsWin = true;
+    request.BP = battlePoint;
+    request.IsUseMultiBP = isUseMultiBP;
+    request.AddLoseBP = loseBPTichLuy;
+    const auto counters = missionFlow_ ? missionFlow_->Counters() : std::nullopt;
+    const bool replay = (start.Type == MISSION_TYPE::PVP && !(counters && counters->pvpWinByOpponentDeath)) ||
+                        (start.Type == MISSION_TYPE::STORY && missionFlow_ &&
+                         missionFlow_->IsPVPableMission(start.ChapterIdx, start.MissionIdx));
+    if (replay && missionFlow_) request.Replay = missionFlow_->ReplayOfRun(false);
+    if (start.Type == MISSION_TYPE::ENDLESS && counters) {
+        request.EnemyKills = counters->enemyCount;
+        if (const auto& other = ConfigManager::instance().OtherCfg()) {
+            const auto n = std::min(other->EndlessKillLevel.size(), other->EndlessRewardKC.size());
+            for (std::size_t i = 0; i < n; ++i)
+                if (counters->enemyCount >= other->EndlessKillLevel[i]) request.GEM = other->EndlessRewardKC[i];
+        }
+    }
+    SendEndMission(std::move(request));
+}
+
+void HTTP::LoseMissionBackToMenu() {
+    CountLossOnce();
+    ReportEndOnce(false, false);
+    HTTPEndMissionRequest request;
+    request.GameKey = PreviousStartMissionResponse ? PreviousStartMissionResponse->GameKey : std::string{};
+    request.IsWin = false;
+    request.AddLoseBP = loseBPTichLuy;
+    SendEndMission(std::move(request));
+}
+
+void HTTP::LoseBSNMissionBackToMenu() {
+    CountLossOnce();
+    ReportEndOnce(false, false);
+    HTTPEndMissionRequest request;
+    request.GameKey = PreviousStartMissionResponse ? PreviousStartMissionResponse->GameKey : std::string{};
+    request.IsWin = false;
+    request.AddLoseBP = loseBPTichLuy;
+    request.DefenderID = MapDefData ? MapDefData->GID : 0;
+    if (missionFlow_) request.Replay = missionFlow_->ReplayOfRun(false);
+    SendEndMission(std::move(request));
+}
+
+void HTTP::WinBsnMission(float totalWeights, int battlePoint) {
+    if (!PreviousStartMissionResponse || !MapDefData) {
+        Log::Warn("net: WinBsnMission without a started base attack");
+        return;
+    }
+    HTTPEndMissionRequest request;
+    request.GameKey = PreviousStartMissionResponse->GameKey;
+    request.IsWin = true;
+    request.BP = battlePoint;
+    request.heSoGold = totalWeights;
+    request.Weight = MapDefData->GetTotalEnemyWeights();
+    request.DefenderID = MapDefData->GID;
+    request.DefenderGold = DefUserGold;
+    if (missionFlow_) request.Replay = missionFlow_->ReplayOfRun(true);
+    SendEndMission(std::move(request));
+}
+
+void HTTP::ProcessShowVideoAds(const HTTPEndMissionRequest& lastEnd) {
+    const auto& other = ConfigManager::instance().OtherCfg();
+    if (!other || !userInfo.Gamer) return;
+    if (userInfo.Gamer->GemDaNap > 0 || userInfo.Gamer->Level < other->AndroidVideoAdsMinLevel) return;
+    if (missionFlow_) missionFlow_->InitAds();
+    if (ShowVideoAdsFactor < 0) ShowVideoAdsFactor = other->AndroidInitialVideoAdsFactor;
+    if (lastEnd.IsWin) {
+        ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerWin;
+        if (ShowVideoAdsFactor >= 1 && missionFlow_ && missionFlow_->ShowInterstitialAd()) ShowVideoAdsFactor = 0;
+    } else {
+        ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerLose;
+    }
+}
+
+// ---- boss fight
+
+void HTTP::GetBossInfo(bool showPopup) {
+    requestOpenDanhBossPopup = showPopup;
+    OperationOptions o;
+    o.showWait = showPopup;
+    Send<Operation::GetBossHitInfo>(HTTPRequestBase{}, [this](HTTPBossInfoResponse& r) {
+            lastBossInfoResponse_ = r;
+            std::optional<BossHitInfo> boss1;
+            for (const auto& hit : r.ListHits)
+                if (hit.Loai == BossType::Boss1) {
+                    boss1 = hit;
+                    break;
+                }
+            if (requestOpenDanhBossPopup) {
+                if (missionScreens_) missionScreens_->OpenBossPopup(boss1);
+                requestOpenDanhBossPopup = false;
+            }
+            if (missionScreens_) {
+                if (boss1) missionScreens_->SetDailyEventCooldown(boss1->ThoiGian);
+                missionScreens_->CloseDailyEventPopup();
+            }
+        }, std::move(o));
+}
+
+void HTTP::StartBossMission(BossType loai) {
+    HTTPStartMissionRequest request;
+    request.Type = MISSION_TYPE::BOSS;
+    request.LoaiBoss = loai;
+    OperationOptions o;
+    o.applyUserDataOnRefusal = true;
+    Send<Operation::StartBossMission>(std::move(request), [this](HTTPStartMissionResponse& r) {
+            ApplyUserData(r.UpdateUserInfo);
+            if (missionScreens_) missionScreens_->PlaySoundStartBattle();
+            PreviousMissionUseRevival = 0;
+            SoLanDaHoiSinhDanhBoss = 0;
+            if (const auto& other = ConfigManager::instance().OtherCfg())
+                for (const auto& b : other->Bosses)
+                    if (b.Loai == r.LoaiBoss) {
+                        SoLanDaHoiSinhDanhBoss = b.SoLanHoiSinh;
+                        break;
+                    }
+            TongDameDanhBoss = 0;
+            ++runId_;
+            PreviousStartMissionResponse = r;
+            if (missionFlow_) missionFlow_->TrackEvent("StartBattle", ModeParams());
+            if (sceneLoader_) sceneLoader_->LoadScene(r.SceneName);
+            if (missionScreens_) missionScreens_->ShowInGameScreen();
+        }, std::move(o));
+}
+
+void HTTP::FinishBossMission() {
+    if (!PreviousStartMissionResponse) {
+        Log::Warn("net: FinishBossMission without a started fight");
+        return;
+    }
+    ReportEndOnce(true, std::nullopt);
+    HTTPEndBossMissionRequest request;
+    request.GameKey = PreviousStartMissionResponse->GameKey;
+    request.LoaiBoss = PreviousStartMissionResponse->LoaiBoss;
+    request.TotalDamage = TongDameDanhBoss;
+    OperationOptions o;
+    o.acceptProcessed = true;
+    Ref<HTTP> self(this);
+    // Refusals other than 4 apply the reply's user data, then go back to the menu; 4 goes to login.
+    auto handler = [this, self](const platform::HttpResult& reply) {
+        if (!self.get()) return;
+        auto toMain = [self] {
+            if (HTTP* h = self.get()) h->OnResponseEndBossFailByServer();
+        };
+        if (PostProcessResponse(reply)) {
+            if (auto r = ReadReply<HTTPEndBossMissionResponse>(reply, toMain)) {
+                if (r->Status == HTTP_STATUS_CODE::OK || r->Status == HTTP_STATUS_CODE::E_PROCESSED_GAME_TOKEN) {
+                    loseBPTichLuy = 0;
+                    const auto before = userInfo.Gamer ? std::optional<int>(userInfo.Gamer->Level) : std::nullopt;
+                    const auto after = LevelOf(r->UInfo);
+                    if (after && before && *after > *before && missionFlow_)
+                        missionFlow_->TrackEvent("LevelUp", {{"Level", *after}});
+                    if (missionScreens_) missionScreens_->OpenBossResult(*r);
+                    ApplyUserData(r->UInfo);
+                } else if (r->Status == HTTP_STATUS_CODE::E_INVALID_ACCESS_TOKEN) {
+                    OnRequestFailByServerResult(r->Status, r->ErrorMsg, nullptr);
+                } else {
+                    ApplyUserData(r->UInfo);
+                    OnRequestFailByServerResult(r->Status, r->ErrorMsg, toMain);
+                }
+            }
+        }
+        CloseNetworkWait();
+    };
+    Stamp(request);
+    SendRequest(OperationTraits<Operation::EndBossMission>::path, platform::ToJsonText(request), std::move(handler),
+                true, "LoadingLabel");
+}
+
+}  // namespace game

@@ -1,0 +1,188 @@
+#pragma once
+// Test support of the server client: recording fakes of the hooks, a tiny local HTTP server that
+// answers as a test says, the real game server as a child process, and a World pump.
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/World.h"
+#include "net/HTTP.h"
+
+extern char** environ;
+
+namespace game::testing {
+
+struct ShownMessage {
+    std::string title, button, message;
+    std::function<void()> followUp;
+};
+
+class RecordingPopups : public INetPopups {
+public:
+    void ShowMessage(const std::string& title, const std::string& buttonText, std::function<void()> followUp,
+                     const std::string& message) override {
+        messages.push_back({title, buttonText, message, std::move(followUp)});
+    }
+    void ShowNetworkWait(const std::string& label, float life) override {
+        waitOpen = true;
+        waitLabels.push_back(label);
+        waitLife = life;
+    }
+    void CloseNetworkWait() override {
+        waitOpen = false;
+        ++waitCloses;
+    }
+    std::vector<ShownMessage> messages;
+    std::vector<std::string> waitLabels;
+    float waitLife = 0;
+    bool waitOpen = false;
+    int waitCloses = 0;
+};
+
+class RecordingScenes : public ISceneLoader {
+public:
+    void LoadScene(const std::string& name) override { loaded.push_back(name); }
+    std::vector<std::string> loaded;
+};
+
+// A local server on 127.0.0.1 that hands every POST to `handler` and keeps the raw bodies.
+class LocalServer {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    explicit LocalServer(Handler handler) : handler_(std::move(handler)) {
+        server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                bodies_.push_back(req.body);
+                paths_.push_back(req.path);
+            }
+            handler_(req, res);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LocalServer() {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Server/WebService/User.asmx"; }
+    std::vector<std::string> Bodies() {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+    std::vector<std::string> Paths() {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
+
+private:
+    Handler handler_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> bodies_, paths_;
+};
+
+// The built game server (tools/gameserver) as a child on a free port; !running() when absent.
+class GameServerProcess {
+public:
+    GameServerProcess() {
+#ifdef TAVIK_GAMESERVER_EXE
+        const std::string exe = TAVIK_GAMESERVER_EXE;
+        if (!std::filesystem::exists(exe)) return;
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string assets = TAVIK_NET_ASSETS;
+        std::vector<std::string> args{exe, "--port", "0", "--db", ":memory:", "--assets", assets};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) {
+            close(out[0]);
+            pid_ = -1;
+            return;
+        }
+        FILE* f = fdopen(out[0], "r");
+        char line[256] = {};
+        if (f && std::fgets(line, sizeof line, f)) std::sscanf(line, "listening on %d", &port_);
+        if (f) std::fclose(f);
+#endif
+    }
+    ~GameServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    bool running() const { return pid_ > 0 && port_ > 0; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/Server/WebService/User.asmx"; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A World with the client set up over recording hooks and the development settings.
+class NetFixture {
+public:
+    NetFixture() : world_(Options()) {
+        http = HTTP::Instance();
+        popups = std::make_shared<RecordingPopups>();
+        scenes = std::make_shared<RecordingScenes>();
+        http->SetPopups(popups);
+        http->SetSceneLoader(scenes);
+        http->SetTimeoutOverride(5);
+    }
+    static engine::WorldOptions Options() {
+        engine::WorldOptions o;
+#ifdef TAVIK_NET_ASSETS
+        o.assetRoot = TAVIK_NET_ASSETS;
+#endif
+        return o;
+    }
+    // Steps frames until `done` or `seconds` of real time passed.
+    bool Pump(const std::function<bool()>& done, double seconds = 8) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            world_.Step(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    bool PumpReply(double seconds = 8) {
+        const int before = popups->waitCloses;
+        return Pump([&] { return popups->waitCloses > before; }, seconds);
+    }
+
+    engine::World world_;
+    HTTP* http = nullptr;
+    std::shared_ptr<RecordingPopups> popups;
+    std::shared_ptr<RecordingScenes> scenes;
+};
+
+}  // namespace game::testing

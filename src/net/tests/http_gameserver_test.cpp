@@ -1,0 +1,124 @@
+// The client against the real game server (tools/gameserver, started as a child process): login,
+// user data, a story mission from start to end, and the refusals of a bad token.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "net/tests/NetTestSupport.h"
+
+namespace game {
+namespace {
+
+using testing::GameServerProcess;
+using testing::NetFixture;
+
+class RecordingLoginFlow : public ILoginFlow {
+public:
+    void OnLoginFailed() override { ++failed; }
+    void SetLoginConfig(const LoginConfig& c) override { config = c; }
+    const LoginConfig* GetLoginConfig() const override { return config ? &*config : nullptr; }
+    void OnLoginAccepted(const HTTPUserInfo&) override { ++accepted; }
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+    int failed = 0, accepted = 0;
+    std::optional<LoginConfig> config;
+    std::vector<std::string> opened;
+};
+
+class HttpGameServerTest : public ::testing::Test, public NetFixture {
+protected:
+    void SetUp() override {
+        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
+        http->SetServerURL(server.Url());
+        login = std::make_shared<RecordingLoginFlow>();
+        http->SetLoginFlow(login);
+    }
+    void LogIn(const std::string& device) {
+        HTTPLoginRequest request;
+        request.LoginType = LoginType::DEVICE_ID;
+        request.DeviceID = device;
+        http->Login(request);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(login->accepted, 1) << (popups->messages.empty() ? "" : popups->messages[0].message);
+    }
+    GameServerProcess server;
+    std::shared_ptr<RecordingLoginFlow> login;
+};
+
+TEST_F(HttpGameServerTest, LoginFillsTheUserDataAndKeepsTheTokenOutOfTheLog) {
+    engine::LogCapture cap;
+    LogIn("device-login-1");
+    EXPECT_EQ(popups->waitLabels, std::vector<std::string>{"GameServerLoginLabel"});
+    EXPECT_FALSE(popups->waitOpen);
+    const auto& user = http->UserInfo();
+    EXPECT_GT(user.GID, 0);
+    ASSERT_FALSE(user.AccessToken.empty());
+    ASSERT_TRUE(user.Gamer.has_value());
+    EXPECT_TRUE(login->config.has_value());
+    EXPECT_FALSE(cap.Contains(user.AccessToken));
+
+    // The refresh applies the user data without a wait popup.
+    const auto waits = popups->waitLabels.size();
+    http->RequestUpdateUserInfo();
+    ASSERT_TRUE(PumpReply());
+    EXPECT_EQ(popups->waitLabels.size(), waits);
+    EXPECT_TRUE(popups->messages.empty());
+    EXPECT_EQ(http->UserInfo().GID, user.GID);
+}
+
+TEST_F(HttpGameServerTest, ABadTokenIsRefusedAndLeadsToTheLoginScene) {
+    LogIn("device-login-2");
+    http->UserInfo().AccessToken = "not-the-token";
+    HTTPChangeDisplayNameRequest rename;
+    rename.GID = http->UserInfo().GID;
+    rename.AccessToken = "not-the-token";
+    rename.DisplayName = "Renamed";
+    http->RequestChangeDisplayName(rename);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].title, "INVALID_ACCESS_TOKEN_Title");
+    ASSERT_TRUE(popups->messages[0].followUp);
+    popups->messages[0].followUp();
+    EXPECT_EQ(scenes->loaded, std::vector<std::string>{"LoginScene"});
+    EXPECT_NE(http->UserInfo().Gamer->DisplayName, "Renamed");
+}
+
+TEST_F(HttpGameServerTest, ARenameChangesTheUserData) {
+    LogIn("device-login-3");
+    HTTPChangeDisplayNameRequest rename;
+    rename.GID = http->UserInfo().GID;
+    rename.AccessToken = http->UserInfo().AccessToken;
+    rename.DisplayName = "Tavik";
+    http->RequestChangeDisplayName(rename);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
+    EXPECT_EQ(http->UserInfo().Gamer->DisplayName, "Tavik");
+}
+
+TEST_F(HttpGameServerTest, AStoryMissionRunsFromStartToEnd) {
+    LogIn("device-mission-1");
+    HTTPStartMissionRequest start;
+    start.Type = MISSION_TYPE::STORY;
+    http->StartMission(start);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
+    ASSERT_TRUE(http->PreviousStartMissionResponse.has_value());
+    ASSERT_EQ(scenes->loaded.size(), 1u);
+    EXPECT_EQ(scenes->loaded[0], http->PreviousStartMissionResponse->SceneName);
+
+    http->loseBPTichLuy = 7;
+    http->WinMission(10, false);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
+    EXPECT_EQ(http->LastEndMissionRequest->AddLoseBP, 7);
+    EXPECT_EQ(http->loseBPTichLuy, 0);
+    EXPECT_EQ(scenes->loaded.back(), "MainSceneVersion2");
+
+    // The same end again: already processed (status 5) counts as done, without a popup.
+    http->loseBPTichLuy = 3;
+    http->WinMission(10, false);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
+    EXPECT_EQ(http->loseBPTichLuy, 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The game server's HTTP front on cpp-httplib, bound to 127.0.0.1:
+//   POST <service path>/<operation>   one protocol operation (the 36 paths of net/records/Operations.h)
+//   GET  /bundles/config-<version>.tvkb   the configuration bundle the login reply announces
+// Each operation's body is decoded (frame, then record), its token checked, and its rules run
+// under the store's lock inside one transaction; the reply is the enciphered response record.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "Rules.h"
+#include "ServerSettings.h"
+#include "ServerTables.h"
+#include "Store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace gameserver {
+
+class GameServer {
+public:
+    // None (and why) when the settings, the tables or the database are unusable.
+    static std::unique_ptr<GameServer> Create(const ProtocolSettings& settings, ServerOptions options,
+                                              std::string* error);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1 on `port` (0: an ephemeral one) and serves on a thread of its own. The bound
+    // port, or -1 when it cannot bind.
+    int Start(int port);
+    // Stops serving and waits for the serving thread (also done by the destructor).
+    void Stop();
+
+    int port() const { return port_; }
+    const std::string& servicePath() const { return servicePath_; }
+    // "http://127.0.0.1:<port><service path>".
+    std::string ServiceUrl() const;
+
+    // One operation without HTTP: the reply body for a request body; `httpStatus` gets 200, or 404
+    // for an unknown operation.
+    std::string Handle(std::string_view operation, std::string_view body, int* httpStatus = nullptr);
+
+    Rules& rules() { return *rules_; }
+    Store& store() { return *store_; }
+    const ServerTables& tables() const { return *tables_; }
+
+private:
+    GameServer() = default;
+    template <game::Operation Op, class Req, class Resp>
+    void Register(Status (Rules::*fn)(Session&, const Req&, Resp&));
+    template <game::Operation Op, class Req, class Resp>
+    std::string Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body);
+
+    std::string servicePath_;
+    std::optional<platform::AesCipher> cipher_;
+    std::shared_ptr<const ServerTables> tables_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Rules> rules_;
+    std::unordered_map<std::string, std::function<std::string(std::string_view)>> handlers_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = -1;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,149 @@
+#pragma once
+// The game rules of the test server: one method per protocol operation (see Rules.cpp for the
+// rules themselves). The HTTP front (GameServer) decodes a request, checks its token, loads the
+// requester into a Session, calls the operation's method inside one store transaction, and keeps
+// the changes only when the method answers OK.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ServerSettings.h"
+#include "ServerTables.h"
+#include "Store.h"
+#include "net/records/Operations.h"
+
+namespace gameserver {
+
+// A player's server-side state that the user data does not show directly.
+struct PendingAttack {
+    int DefenderID = 0;
+    int MapID = 0;
+    int DefenderGold = 0;  // the gold at stake as announced
+    bool Revenge = false;
+    TAVIK_RECORD(PendingAttack, DefenderID, MapID, DefenderGold, Revenge)
+};
+
+// The profile column of a user: the profile the client sees, its lists, and the server's notes.
+struct ServerProfile {
+    game::GamerInfo Gamer;
+    std::vector<game::ChapterInfo> Chapters;
+    std::vector<game::BSNSoldierInfo> Soldiers;
+    std::vector<game::BSNGunInfo> Guns;
+    std::optional<PendingAttack> Attack;
+    std::int64_t NoteDay = 0;      // the server day (days since year 1) the daily note belongs to
+    std::int64_t EnergyClock = 0;  // ticks from which the next energy point is counted
+    int NextRecordId = 1;          // ids of the unit and gun records
+    TAVIK_RECORD(ServerProfile, Gamer, Chapters, Soldiers, Guns, Attack, NoteDay, EnergyClock, NextRecordId)
+};
+
+// A started mission (the data of its game key).
+struct MissionDetails {
+    game::MISSION_TYPE Type = game::MISSION_TYPE::STORY;
+    int ChapterIdx = 0;
+    int MissionIdx = 0;
+    std::string SceneName;
+    game::BossType LoaiBoss = game::BossType::Boss1;
+    int Revives = 0;
+    int ReplayID = 0;  // player versus player: the opponent's recorded run
+    // base attack
+    int DefenderID = 0;
+    int MapID = 0;
+    int DefenderGold = 0;
+    float MapWeight = 0;
+    bool Revenge = false;
+    TAVIK_RECORD(MissionDetails, Type, ChapterIdx, MissionIdx, SceneName, LoaiBoss, Revives, ReplayID,
+                 DefenderID, MapID, DefenderGold, MapWeight, Revenge)
+};
+
+// The requester of one request, loaded by the front before the operation runs.
+struct Session {
+    StoredUser user;
+    ServerProfile profile;
+    platform::DateTime now;
+    game::GamerInfo& gamer() { return profile.Gamer; }
+};
+
+using Status = game::HTTP_STATUS_CODE;
+
+class Rules {
+public:
+    Rules(Store& store, std::shared_ptr<const ServerTables> tables, ServerOptions options);
+
+    // The login reply's "LoginConfig" (the front fills in the bundle's address once it listens).
+    void SetLoginConfig(game::LoginConfig config) { loginConfig_ = std::move(config); }
+    const game::LoginConfig& loginConfig() const { return loginConfig_; }
+
+    platform::DateTime Now() const;
+
+    // Loads the requester of `gid` when `token` is its access token (status 4 otherwise; 3 when the
+    // stored profile does not read), then brings the energy and the daily note up to date.
+    Status Authenticate(int gid, const std::string& token, Session& session, std::string& error);
+    // Writes the session's user back.
+    bool Save(Session& session);
+
+    // The user data of a reply.
+    game::HTTPUserInfo UserInfo(const Session& session);
+
+#define TAVIK_GAMESERVER_DECLARE(Name, Req, Resp) \
+    Status Name(Session& s, const game::Req& rq, game::Resp& rp);
+    TAVIK_NET_OPERATIONS_LOGIN(TAVIK_GAMESERVER_DECLARE)
+    TAVIK_NET_OPERATIONS_MISSION(TAVIK_GAMESERVER_DECLARE)
+#if TAVIK_NET_HAS_BOSS_RECORDS
+    TAVIK_NET_BOSS_OPERATIONS(TAVIK_GAMESERVER_DECLARE)
+#endif
+    TAVIK_NET_OPERATIONS_ECONOMY(TAVIK_GAMESERVER_DECLARE)
+    TAVIK_NET_OPERATIONS_BASE_ATTACK(TAVIK_GAMESERVER_DECLARE)
+#undef TAVIK_GAMESERVER_DECLARE
+
+private:
+    const game::OtherConfig& other() const {
+        return tables_->other();
+    }
+    const game::BattleSimulationConfig& bsn() const {
+        return tables_->bsn();
+    }
+
+    // accounts
+    std::optional<int> FindAccount(const game::HTTPLoginRequest& rq);
+    bool CreateAccount(Session& s, const game::HTTPLoginRequest& rq);
+    bool LoadSession(int gid, Session& s, std::string& error);
+    void Refresh(Session& s);
+    void UpdateChapters(ServerProfile& p);
+
+    // currencies
+    void RegenerateEnergy(ServerProfile& p, platform::DateTime now) const;
+    bool SpendEnergy(Session& s, int cost);
+    void AddBattlePoints(game::GamerInfo& g, int amount) const;
+    int ClampReward(int amount) const;
+
+    // missions
+    Status StartStory(Session& s, const game::HTTPStartMissionRequest& rq, MissionDetails& m,
+                      std::string& why);
+    Status OpenMission(Session& s, const MissionDetails& m, game::HTTPStartMissionResponse& rp);
+    int DrawChallengeMission(Session& s);
+    void RecordBaseAttack(Session& s, const MissionDetails& m, const game::HTTPEndMissionRequest& rq,
+                          int gold);
+
+    // base attack
+    std::vector<game::BSNMapInfo> Maps(int gid);
+    std::optional<game::BSNMapInfo> OwnMap(const Session& s, int mapId);
+    std::optional<game::BSNMapInfo> DefendingMap(int gid);
+    bool StoreMap(const game::BSNMapInfo& map);
+    int CreateMap(int gid, int layout);
+    std::vector<game::CuuThuInfo> RevengeList(const Session& s);
+    std::optional<StoredRevenge> RevengeEntry(const Session& s, int targetGid);
+
+    std::string RandomHex(std::size_t bytes);
+    int RandomInt(int lo, int hi);  // inclusive
+
+    Store& store_;
+    std::shared_ptr<const ServerTables> tables_;
+    ServerOptions options_;
+    game::LoginConfig loginConfig_;
+    std::mt19937_64 rng_;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,52 @@
+#pragma once
+// The game server's settings: the protocol settings file (assets/Settings/Protocol.json, shared
+// with the client's default settings) and the options of one server run.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Cipher.h"
+#include "platform/DateTime.h"
+#include "platform/JsonRecord.h"
+
+namespace gameserver {
+
+// {"ProtocolKey": Base64 of the 16-byte key (also the IV), "ServerURL": the service address}.
+struct ProtocolSettings {
+    std::string ProtocolKey;
+    std::string ServerURL;
+    TAVIK_RECORD(ProtocolSettings, ProtocolKey, ServerURL)
+
+    // The cipher of the key (key = IV); invalid when the key is not Base64 of 16 bytes.
+    platform::AesCipher Cipher() const;
+    // The path part of ServerURL ("/Server/WebService/User.asmx"); none when the address has no
+    // path ending in "/Server/WebService/User.asmx".
+    std::optional<std::string> ServicePath() const;
+};
+
+// Reads and checks a settings file: none (with the reason in `error`, never the key) when the file
+// is missing, does not map, or its key or address is unusable.
+std::optional<ProtocolSettings> LoadProtocolSettings(const std::filesystem::path& file, std::string* error);
+std::optional<ProtocolSettings> ParseProtocolSettings(std::string_view text, std::string* error);
+
+// The service path every operation hangs under when the settings name none.
+inline constexpr std::string_view kDefaultServicePath = "/Server/WebService/User.asmx";
+
+// What one server run uses besides the protocol settings.
+struct ServerOptions {
+    std::string dbPath = ":memory:";  // SQLite file, or ":memory:"
+    std::filesystem::path assetRoot;  // holds Resources/Config/*.json and Settings/Digest.json
+    int minGameVersion = 100;         // "MIN_GAME_VERSION" of the login reply
+    std::uint64_t seed = 0;           // random draws (farm, opponents, chests); 0: from the device
+    // The server's clock (server time for every daily and energy rule); the device clock when unset.
+    std::function<platform::DateTime()> clock;
+    // What a new account starts with.
+    int startGems = 50;
+    int startGold = 2000;
+    double startUnlimitedEnergyHours = 0;  // missions cost no energy for this long after sign-up
+};
+
+}  // namespace gameserver

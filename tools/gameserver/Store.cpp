@@ -1,0 +1,419 @@
+#include "Store.h"
+
+#include <sqlite3.h>
+
+#include "engine/Log.h"
+
+namespace gameserver {
+
+// ---- Statement
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        engine::Log::Error("gameserver store: cannot prepare a statement: {}", sqlite3_errmsg(db));
+        stmt_ = nullptr;
+    }
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+    if (stmt_)
+        sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    if (stmt_) sqlite3_bind_null(stmt_, index);
+    return *this;
+}
+
+bool Statement::Step() {
+    if (!stmt_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE)
+        engine::Log::Error("gameserver store: a statement failed: {}", sqlite3_errmsg(db_));
+    return false;
+}
+
+bool Statement::Run() {
+    if (!stmt_) return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        engine::Log::Error("gameserver store: a statement failed: {}", sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+void Statement::Reset() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+std::int64_t Statement::Int(int column) const {
+    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
+
+std::string Statement::Text(int column) const {
+    if (!stmt_) return {};
+    const auto* p = sqlite3_column_text(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+
+bool Statement::IsNull(int column) const {
+    return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+// ---- Store
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  gid INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_id TEXT NOT NULL DEFAULT '',
+  google_id TEXT NOT NULL DEFAULT '',
+  apple_id TEXT NOT NULL DEFAULT '',
+  facebook_id TEXT NOT NULL DEFAULT '',
+  access_token TEXT NOT NULL DEFAULT '',
+  rank_points INTEGER NOT NULL DEFAULT 0,
+  profile TEXT NOT NULL DEFAULT '{}'
+);
+CREATE INDEX IF NOT EXISTS users_device ON users(device_id);
+CREATE INDEX IF NOT EXISTS users_google ON users(google_id);
+CREATE INDEX IF NOT EXISTS users_apple ON users(apple_id);
+CREATE INDEX IF NOT EXISTS users_facebook ON users(facebook_id);
+CREATE TABLE IF NOT EXISTS base_maps (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  gid INTEGER NOT NULL,
+  layout INTEGER NOT NULL,
+  units INTEGER NOT NULL DEFAULT 0,
+  data TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS base_maps_gid ON base_maps(gid);
+CREATE TABLE IF NOT EXISTS game_keys (
+  key TEXT PRIMARY KEY,
+  gid INTEGER NOT NULL,
+  state INTEGER NOT NULL,
+  data TEXT NOT NULL,
+  seq INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS game_keys_gid ON game_keys(gid, state, seq);
+CREATE TABLE IF NOT EXISTS replays (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  gid INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  scene TEXT NOT NULL,
+  data TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS replays_kind ON replays(kind, id);
+CREATE TABLE IF NOT EXISTS revenge (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  gid INTEGER NOT NULL,
+  target_gid INTEGER NOT NULL,
+  remove_ticks INTEGER NOT NULL,
+  data TEXT NOT NULL,
+  replay_id INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS revenge_gid ON revenge(gid, target_gid);
+CREATE TABLE IF NOT EXISTS boss_hits (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  gid INTEGER NOT NULL,
+  loai INTEGER NOT NULL,
+  damage INTEGER NOT NULL,
+  ticks INTEGER NOT NULL,
+  data TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS boss_hits_gid ON boss_hits(gid);
+CREATE INDEX IF NOT EXISTS boss_hits_loai ON boss_hits(loai, ticks);
+CREATE TABLE IF NOT EXISTS ad_claims (
+  unique_id TEXT PRIMARY KEY,
+  gid INTEGER NOT NULL,
+  ticks INTEGER NOT NULL
+);
+)sql";
+
+const char* IdColumnQuery(IdKind kind) {
+    switch (kind) {
+        case IdKind::Device:
+            return "SELECT gid FROM users WHERE device_id = ?1 ORDER BY gid LIMIT 1";
+        case IdKind::Google:
+            return "SELECT gid FROM users WHERE google_id = ?1 ORDER BY gid LIMIT 1";
+        case IdKind::Apple:
+            return "SELECT gid FROM users WHERE apple_id = ?1 ORDER BY gid LIMIT 1";
+        case IdKind::Facebook:
+            return "SELECT gid FROM users WHERE facebook_id = ?1 ORDER BY gid LIMIT 1";
+    }
+    return "SELECT gid FROM users WHERE 0";
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) {
+    std::unique_ptr<Store> store(new Store());
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
+        if (error) *error = std::string("cannot open the database: ") + sqlite3_errmsg(store->db_);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(store->db_, 2000);
+    if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;") ||
+        !store->Exec(kSchema)) {
+        if (error) *error = std::string("cannot set up the database: ") + sqlite3_errmsg(store->db_);
+        return nullptr;
+    }
+    return store;
+}
+
+Store::~Store() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool Store::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        engine::Log::Error("gameserver store: {}", message ? message : "statement failed");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Store::Begin() {
+    return Exec("BEGIN IMMEDIATE");
+}
+bool Store::Commit() {
+    return Exec("COMMIT");
+}
+void Store::Rollback() {
+    Exec("ROLLBACK");
+}
+
+// ---- users
+
+std::optional<int> Store::FindUser(IdKind kind, std::string_view id) {
+    if (id.empty()) return std::nullopt;
+    Statement s(db_, IdColumnQuery(kind));
+    s.Bind(1, id);
+    if (!s.Step()) return std::nullopt;
+    return static_cast<int>(s.Int(0));
+}
+
+int Store::CreateUser() {
+    Statement s(db_, "INSERT INTO users (profile) VALUES ('{}')");
+    if (!s.Run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+std::optional<StoredUser> Store::LoadUser(int gid) {
+    Statement s(db_,
+                "SELECT gid, device_id, google_id, apple_id, facebook_id, access_token, rank_points, profile "
+                "FROM users WHERE gid = ?1");
+    s.Bind(1, gid);
+    if (!s.Step()) return std::nullopt;
+    StoredUser u;
+    u.gid = static_cast<int>(s.Int(0));
+    u.deviceId = s.Text(1);
+    u.googleId = s.Text(2);
+    u.appleId = s.Text(3);
+    u.facebookId = s.Text(4);
+    u.accessToken = s.Text(5);
+    u.rankPoints = static_cast<int>(s.Int(6));
+    u.profile = s.Text(7);
+    return u;
+}
+
+bool Store::SaveUser(const StoredUser& u) {
+    Statement s(db_,
+                "UPDATE users SET device_id = ?2, google_id = ?3, apple_id = ?4, facebook_id = ?5, "
+                "access_token = ?6, rank_points = ?7, profile = ?8 WHERE gid = ?1");
+    s.Bind(1, u.gid).Bind(2, u.deviceId).Bind(3, u.googleId).Bind(4, u.appleId).Bind(5, u.facebookId);
+    s.Bind(6, u.accessToken).Bind(7, u.rankPoints).Bind(8, u.profile);
+    return s.Run() && sqlite3_changes(db_) == 1;
+}
+
+std::vector<int> Store::FindDefenders(int excludeGid, int minRank, int maxRank, int limit) {
+    Statement s(
+        db_,
+        "SELECT DISTINCT u.gid FROM users u JOIN base_maps m ON m.gid = u.gid "
+        "WHERE u.gid <> ?1 AND m.units > 0 AND u.rank_points BETWEEN ?2 AND ?3 ORDER BY u.gid LIMIT ?4");
+    s.Bind(1, excludeGid).Bind(2, minRank).Bind(3, maxRank).Bind(4, limit);
+    std::vector<int> out;
+    while (s.Step()) out.push_back(static_cast<int>(s.Int(0)));
+    return out;
+}
+
+// ---- base maps
+
+int Store::InsertMap(int gid, int layout, int units, std::string_view data) {
+    Statement s(db_, "INSERT INTO base_maps (gid, layout, units, data) VALUES (?1, ?2, ?3, ?4)");
+    s.Bind(1, gid).Bind(2, layout).Bind(3, units).Bind(4, data);
+    if (!s.Run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+bool Store::SaveMap(int id, int units, std::string_view data) {
+    Statement s(db_, "UPDATE base_maps SET units = ?2, data = ?3 WHERE id = ?1");
+    s.Bind(1, id).Bind(2, units).Bind(3, data);
+    return s.Run() && sqlite3_changes(db_) == 1;
+}
+
+std::optional<StoredMap> Store::LoadMap(int id) {
+    Statement s(db_, "SELECT id, gid, layout, data FROM base_maps WHERE id = ?1");
+    s.Bind(1, id);
+    if (!s.Step()) return std::nullopt;
+    return StoredMap{static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)),
+                     s.Text(3)};
+}
+
+std::vector<StoredMap> Store::ListMaps(int gid) {
+    Statement s(db_, "SELECT id, gid, layout, data FROM base_maps WHERE gid = ?1 ORDER BY id");
+    s.Bind(1, gid);
+    std::vector<StoredMap> out;
+    while (s.Step())
+        out.push_back(
+            {static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), s.Text(3)});
+    return out;
+}
+
+// ---- game keys
+
+bool Store::InsertGameKey(const StoredGameKey& k) {
+    Statement s(db_,
+                "INSERT INTO game_keys (key, gid, state, data, seq) "
+                "VALUES (?1, ?2, ?3, ?4, (SELECT IFNULL(MAX(seq), 0) + 1 FROM game_keys))");
+    s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data);
+    return s.Run();
+}
+
+std::optional<StoredGameKey> Store::LoadGameKey(std::string_view key) {
+    Statement s(db_, "SELECT key, gid, state, data FROM game_keys WHERE key = ?1");
+    s.Bind(1, key);
+    if (!s.Step()) return std::nullopt;
+    return StoredGameKey{s.Text(0), static_cast<int>(s.Int(1)), static_cast<GameKeyState>(s.Int(2)),
+                         s.Text(3)};
+}
+
+std::optional<StoredGameKey> Store::LatestOpenGameKey(int gid) {
+    Statement s(
+        db_,
+        "SELECT key, gid, state, data FROM game_keys WHERE gid = ?1 AND state = 0 ORDER BY seq DESC LIMIT 1");
+    s.Bind(1, gid);
+    if (!s.Step()) return std::nullopt;
+    return StoredGameKey{s.Text(0), static_cast<int>(s.Int(1)), static_cast<GameKeyState>(s.Int(2)),
+                         s.Text(3)};
+}
+
+bool Store::SaveGameKey(const StoredGameKey& k) {
+    Statement s(db_, "UPDATE game_keys SET state = ?2, data = ?3 WHERE key = ?1");
+    s.Bind(1, k.key).Bind(2, static_cast<int>(k.state)).Bind(3, k.data);
+    return s.Run() && sqlite3_changes(db_) == 1;
+}
+
+// ---- replays
+
+int Store::InsertReplay(int gid, int kind, std::string_view scene, std::string_view data) {
+    Statement s(db_, "INSERT INTO replays (gid, kind, scene, data) VALUES (?1, ?2, ?3, ?4)");
+    s.Bind(1, gid).Bind(2, kind).Bind(3, scene).Bind(4, data);
+    if (!s.Run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+std::optional<std::string> Store::LoadReplay(int id) {
+    Statement s(db_, "SELECT data FROM replays WHERE id = ?1");
+    s.Bind(1, id);
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
+}
+
+std::vector<std::pair<int, std::string>> Store::ListReplays(int kind, int excludeGid, int limit) {
+    Statement s(db_, "SELECT id, scene FROM replays WHERE kind = ?1 AND gid <> ?2 ORDER BY id DESC LIMIT ?3");
+    s.Bind(1, kind).Bind(2, excludeGid).Bind(3, limit);
+    std::vector<std::pair<int, std::string>> out;
+    while (s.Step()) out.emplace_back(static_cast<int>(s.Int(0)), s.Text(1));
+    return out;
+}
+
+// ---- revenge
+
+int Store::InsertRevenge(const StoredRevenge& e) {
+    Statement s(
+        db_,
+        "INSERT INTO revenge (gid, target_gid, remove_ticks, data, replay_id) VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.Bind(1, e.gid).Bind(2, e.targetGid).Bind(3, e.removeTicks).Bind(4, e.data).Bind(5, e.replayId);
+    if (!s.Run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+std::vector<StoredRevenge> Store::ListRevenge(int gid, std::int64_t nowTicks) {
+    Statement s(db_,
+                "SELECT id, gid, target_gid, remove_ticks, data, replay_id FROM revenge "
+                "WHERE gid = ?1 AND remove_ticks > ?2 ORDER BY id");
+    s.Bind(1, gid).Bind(2, nowTicks);
+    std::vector<StoredRevenge> out;
+    while (s.Step())
+        out.push_back({static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)),
+                       s.Int(3), s.Text(4), static_cast<int>(s.Int(5))});
+    return out;
+}
+
+bool Store::RemoveRevenge(int gid, int targetGid) {
+    Statement s(db_, "DELETE FROM revenge WHERE gid = ?1 AND target_gid = ?2");
+    s.Bind(1, gid).Bind(2, targetGid);
+    return s.Run() && sqlite3_changes(db_) > 0;
+}
+
+// ---- boss fights
+
+bool Store::InsertBossHit(const StoredBossHit& h) {
+    Statement s(db_, "INSERT INTO boss_hits (gid, loai, damage, ticks, data) VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.Bind(1, h.gid).Bind(2, h.loai).Bind(3, h.damage).Bind(4, h.ticks).Bind(5, h.data);
+    return s.Run();
+}
+
+std::vector<StoredBossHit> Store::ListBossHits(int gid) {
+    Statement s(
+        db_, "SELECT gid, loai, damage, ticks, data FROM boss_hits WHERE gid = ?1 ORDER BY id DESC LIMIT 50");
+    s.Bind(1, gid);
+    std::vector<StoredBossHit> out;
+    while (s.Step())
+        out.push_back({static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)),
+                       s.Int(3), s.Text(4)});
+    return out;
+}
+
+int Store::CountBossHits(int loai, std::int64_t sinceTicks) {
+    Statement s(db_, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2");
+    s.Bind(1, loai).Bind(2, sinceTicks);
+    return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+int Store::CountBossHitsAbove(int loai, std::int64_t sinceTicks, int damage) {
+    Statement s(db_, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2 AND damage > ?3");
+    s.Bind(1, loai).Bind(2, sinceTicks).Bind(3, damage);
+    return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+// ---- watched-video claims
+
+bool Store::InsertAdClaim(std::string_view uniqueId, int gid, std::int64_t ticks) {
+    Statement s(db_, "INSERT OR IGNORE INTO ad_claims (unique_id, gid, ticks) VALUES (?1, ?2, ?3)");
+    s.Bind(1, uniqueId).Bind(2, gid).Bind(3, ticks);
+    return s.Run() && sqlite3_changes(db_) == 1;
+}
+
+}  // namespace gameserver

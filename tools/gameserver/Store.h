@@ -1,0 +1,166 @@
+#pragma once
+// The server's SQLite store. Every statement is prepared with placeholders; nothing of a request
+// is ever pasted into SQL text.
+//
+// Tables:
+//   users       gid (the account number), the sign-in ids, the access token of the last login,
+//               the rank points the opponent search filters on, and the profile as JSON
+//   base_maps   each player's base maps (BSNMapInfo JSON) with their unit count
+//   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON
+//   replays     recorded runs: player-versus-player runs and base attacks
+//   revenge     revenge entries: who attacked whom, until when, with the attack's replay
+//   boss_hits   boss fights: damage, time and rank
+//   ad_claims   the request ids of watched-video claims (each accepted once)
+//
+// The store is not thread-safe by itself: callers hold Lock() for a whole request, inside one
+// transaction (Begin / Commit / Rollback), so no update is lost between cpp-httplib's threads.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gameserver {
+
+// One prepared statement; bind from 1, read columns from 0.
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, std::string_view value);
+    Statement& BindNull(int index);
+    // True while a row is available; false at the end (or on an error, logged).
+    bool Step();
+    // Runs to completion; false on an error (logged).
+    bool Run();
+    void Reset();
+
+    std::int64_t Int(int column) const;
+    std::string Text(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+enum class IdKind { Device, Google, Apple, Facebook };
+
+struct StoredUser {
+    int gid = 0;
+    std::string deviceId, googleId, appleId, facebookId;
+    std::string accessToken;
+    int rankPoints = 0;
+    std::string profile;  // JSON
+};
+
+struct StoredMap {
+    int id = 0;
+    int gid = 0;
+    int layout = 0;
+    std::string data;  // BSNMapInfo JSON
+};
+
+enum class GameKeyState : int { Open = 0, Ended = 1 };
+
+struct StoredGameKey {
+    std::string key;
+    int gid = 0;
+    GameKeyState state = GameKeyState::Open;
+    std::string data;  // the mission's details, JSON
+};
+
+struct StoredRevenge {
+    int id = 0;
+    int gid = 0;        // the list's owner (the attacked player)
+    int targetGid = 0;  // the attacker
+    std::int64_t removeTicks = 0;
+    std::string data;  // CuuThuInfo JSON
+    int replayId = 0;  // 0: none
+};
+
+struct StoredBossHit {
+    int gid = 0;
+    int loai = 0;
+    int damage = 0;
+    std::int64_t ticks = 0;
+    std::string data;  // the fight's record, JSON
+};
+
+class Store {
+public:
+    // None (and why) when the database cannot be opened or set up.
+    static std::unique_ptr<Store> Open(const std::string& path, std::string* error);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+    bool Begin();
+    bool Commit();
+    void Rollback();
+
+    // ---- users
+    std::optional<int> FindUser(IdKind kind, std::string_view id);
+    // The new account's gid (0 on an error). The profile is written afterwards with SaveUser.
+    int CreateUser();
+    std::optional<StoredUser> LoadUser(int gid);
+    bool SaveUser(const StoredUser& user);
+    // Accounts other than `excludeGid` with a base map holding units and rank points within
+    // [minRank, maxRank]; at most `limit`, in gid order.
+    std::vector<int> FindDefenders(int excludeGid, int minRank, int maxRank, int limit);
+
+    // ---- base maps
+    int InsertMap(int gid, int layout, int units, std::string_view data);
+    bool SaveMap(int id, int units, std::string_view data);
+    std::optional<StoredMap> LoadMap(int id);
+    std::vector<StoredMap> ListMaps(int gid);
+
+    // ---- game keys
+    bool InsertGameKey(const StoredGameKey& key);
+    std::optional<StoredGameKey> LoadGameKey(std::string_view key);
+    // The gid's most recent open key; none when all its missions ended.
+    std::optional<StoredGameKey> LatestOpenGameKey(int gid);
+    bool SaveGameKey(const StoredGameKey& key);
+
+    // ---- replays (kind: 0 a player-versus-player run, 1 a base attack)
+    int InsertReplay(int gid, int kind, std::string_view scene, std::string_view data);
+    std::optional<std::string> LoadReplay(int id);
+    // Replay ids of that kind and scene set by others than `excludeGid` (all when it is 0),
+    // newest first, at most `limit`.
+    std::vector<std::pair<int, std::string>> ListReplays(int kind, int excludeGid, int limit);
+
+    // ---- revenge entries
+    int InsertRevenge(const StoredRevenge& entry);
+    // The owner's entries still on the list at `nowTicks`, oldest first.
+    std::vector<StoredRevenge> ListRevenge(int gid, std::int64_t nowTicks);
+    bool RemoveRevenge(int gid, int targetGid);
+
+    // ---- boss fights
+    bool InsertBossHit(const StoredBossHit& hit);
+    std::vector<StoredBossHit> ListBossHits(int gid);
+    // Fights of that kind since `sinceTicks`: how many, and how many dealt more than `damage`.
+    int CountBossHits(int loai, std::int64_t sinceTicks);
+    int CountBossHitsAbove(int loai, std::int64_t sinceTicks, int damage);
+
+    // ---- watched-video claims: false when the id was already used
+    bool InsertAdClaim(std::string_view uniqueId, int gid, std::int64_t ticks);
+
+private:
+    Store() = default;
+    bool Exec(const char* sql);
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,76 @@
+// gameserver: the test game server.
+//   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE]
+// prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
+// SIGTERM or SIGINT.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <pthread.h>
+
+#include "GameServer.h"
+#include "engine/Log.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"The test game server of the protocol"};
+    int port = 8642;
+    std::string db = ":memory:";
+    std::string assets = TAVIK_DEFAULT_ASSETS;
+    std::string settingsFile;
+    int minVersion = 100;
+    std::uint64_t seed = 0;
+    bool verbose = false;
+    app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--db", db, "SQLite database file, or :memory:");
+    app.add_option("--assets", assets, "asset root (Resources/Config, Settings)");
+    app.add_option("--settings", settingsFile,
+                   "protocol settings file (default: <assets>/Settings/Protocol.json)");
+    app.add_option("--min-version", minVersion, "lowest client version accepted");
+    app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
+    app.add_flag("--verbose", verbose, "debug log lines");
+    CLI11_PARSE(app, argc, argv);
+    if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
+
+    // SIGINT and SIGTERM are taken by sigwait below, in every thread started from here on.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    if (settingsFile.empty())
+        settingsFile = (std::filesystem::path(assets) / "Settings" / "Protocol.json").string();
+    std::string error;
+    auto settings = gameserver::LoadProtocolSettings(settingsFile, &error);
+    if (!settings) {
+        engine::Log::Error("gameserver: {}", error);
+        return 2;
+    }
+    gameserver::ServerOptions options;
+    options.dbPath = db;
+    options.assetRoot = assets;
+    options.minGameVersion = minVersion;
+    options.seed = seed;
+    auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
+    if (!server) {
+        engine::Log::Error("gameserver: {}", error);
+        return 2;
+    }
+    const int bound = server->Start(port);
+    if (bound <= 0) {
+        engine::Log::Error("gameserver: cannot listen on 127.0.0.1:{}", port);
+        return 3;
+    }
+    std::printf("listening on %d\n", bound);
+    std::fflush(stdout);
+    engine::Log::Info("gameserver: serving {}", server->ServiceUrl());
+
+    int received = 0;
+    sigwait(&signals, &received);
+    engine::Log::Info("gameserver: signal {}, stopping", received);
+    server->Stop();
+    return 0;
+}

@@ -1,0 +1,318 @@
+// Starting, restarting, reviving and ending missions of every mode; energy and its regeneration.
+#include "TestSupport.h"
+
+namespace gstest {
+namespace {
+
+using game::MISSION_TYPE;
+
+class MissionTest : public ServerTest {
+protected:
+    game::HTTPStartMissionResponse Start(Player& p, MISSION_TYPE type, int chapter = 0, int mission = 0) {
+        game::HTTPStartMissionRequest rq;
+        rq.Type = type;
+        rq.ChapterIdx = chapter;
+        rq.MissionIdx = mission;
+        return p.Call<Operation::StartMission>(rq);
+    }
+    game::HTTPEndMissionResponse End(Player& p, const std::string& key, bool win, int bp = 0) {
+        game::HTTPEndMissionRequest rq;
+        rq.GameKey = key;
+        rq.IsWin = win;
+        rq.BP = bp;
+        return p.Call<Operation::EndMission>(rq);
+    }
+};
+
+TEST_F(MissionTest, StoryMissionStartsWithAKeyAndEndsOncePerKey) {
+    Player p = Login("story");
+    const int energy = p.gamer().TheLuc;
+    auto start = Start(p, MISSION_TYPE::STORY, 0, 0);
+    ASSERT_EQ(start.Status, Status::OK) << start.ErrorMsg;
+    EXPECT_EQ(start.GameKey.size(), 32u);
+    EXPECT_EQ(start.SceneName, "C1L1");
+    EXPECT_EQ(start.Type, MISSION_TYPE::STORY);
+    EXPECT_EQ(p.gamer().TheLuc, energy - other().StoryMissionTheLuc);
+    EXPECT_EQ(p.gamer().RemainTime1TheLuc, "00:05:00");
+
+    auto end = End(p, start.GameKey, true, 900);
+    ASSERT_EQ(end.Status, Status::OK) << end.ErrorMsg;
+    EXPECT_EQ(end.Type, MISSION_TYPE::STORY);
+    const auto& g = p.gamer();
+    EXPECT_EQ(g.BattlePoint, 900);
+    EXPECT_EQ(g.Level, 1);  // 800 experience for level 1
+    EXPECT_EQ(g.Exp, 100);
+    EXPECT_EQ(g.Gem, 50 + other().GemThuongLenLevel);
+    EXPECT_TRUE((*p.info.ChapterInfoList)[0].IsMissionClear(0));
+
+    // The same key again: status 5 and the same user data; nothing is paid twice.
+    auto again = End(p, start.GameKey, true, 900);
+    EXPECT_EQ(again.Status, Status::E_PROCESSED_GAME_TOKEN);
+    ASSERT_TRUE(again.UpdateUserInfo);
+    EXPECT_EQ(p.gamer().BattlePoint, 900);
+
+    // Keys that are not this player's open missions.
+    EXPECT_EQ(End(p, "00000000000000000000000000000000", true, 5).Status, Status::E_UNKNOWN);
+    Player q = Login("someone-else");
+    auto theirs = Start(q, MISSION_TYPE::STORY);
+    EXPECT_EQ(End(p, theirs.GameKey, true, 5).Status, Status::E_UNKNOWN);
+    EXPECT_EQ(End(q, theirs.GameKey, true, 5).Status, Status::OK);
+}
+
+TEST_F(MissionTest, StoryStartsOnlyOpenMissions) {
+    Player p = Login("gates");
+    struct Case {
+        int chapter, mission;
+    } refused[] = {{0, 2}, {1, 0}, {0, 99}, {9, 0}, {-1, 0}};
+    for (const auto& c : refused) {
+        auto rp = Start(p, MISSION_TYPE::STORY, c.chapter, c.mission);
+        EXPECT_EQ(rp.Status, Status::E_UNKNOWN) << c.chapter << "/" << c.mission;
+        EXPECT_TRUE(rp.GameKey.empty());
+    }
+    EXPECT_EQ(p.gamer().TheLuc, other().MaxTheLuc) << "refusals cost nothing";
+    ClearStory(p, 2);
+    EXPECT_EQ(Start(p, MISSION_TYPE::STORY, 0, 2).Status, Status::OK);
+    EXPECT_EQ(Start(p, MISSION_TYPE::STORY, 0, 0).Status, Status::OK) << "cleared missions replay";
+    EXPECT_EQ(Start(p, MISSION_TYPE::BOSS).Status, Status::E_UNKNOWN) << "boss fights start apart";
+}
+
+TEST_F(MissionTest, EnergyRunsOutAndRegenerates) {
+    Player p = Login("energy");
+    const int cost = other().StoryMissionTheLuc;
+    const int starts = other().MaxTheLuc / cost;
+    for (int i = 0; i < starts; ++i) ASSERT_EQ(Start(p, MISSION_TYPE::STORY).Status, Status::OK);
+    const int left = p.gamer().TheLuc;
+    ASSERT_LT(left, cost);
+    auto refused = Start(p, MISSION_TYPE::STORY);
+    EXPECT_EQ(refused.Status, Status::E_UNKNOWN);
+    EXPECT_FALSE(refused.ErrorMsg.empty());
+
+    // One point per SoPhutHoiTheLuc minutes, counted from the moment the energy left the cap.
+    const double minute = 60;
+    Advance((cost - left) * other().SoPhutHoiTheLuc * minute - 1);
+    ASSERT_EQ(p.Call<Operation::UpdateUserInfo>().Status, Status::OK);
+    EXPECT_EQ(p.gamer().TheLuc, cost - 1);
+    EXPECT_EQ(p.gamer().RemainTime1TheLuc, "00:00:01");
+    Advance(1);
+    EXPECT_EQ(Start(p, MISSION_TYPE::STORY).Status, Status::OK);
+    EXPECT_EQ(p.gamer().TheLuc, 0);
+    Advance(1e6);  // long enough for any number of points: stops at the cap
+    p.Call<Operation::UpdateUserInfo>();
+    EXPECT_EQ(p.gamer().TheLuc, other().MaxTheLuc);
+    EXPECT_EQ(p.gamer().RemainTime1TheLuc, "00:00:00");
+}
+
+TEST_F(MissionTest, RewardsAreCappedMultipliedAndCarryEarlierLosses) {
+    Player p = Login("rewards");
+    auto s1 = Start(p, MISSION_TYPE::STORY);
+    EXPECT_EQ(End(p, s1.GameKey, true, 1'000'000'000).Status, Status::OK);
+    EXPECT_EQ(p.gamer().BattlePoint, other().MaxBattlePointReward);
+
+    const int bp = p.gamer().BattlePoint;
+    const int gems = p.gamer().Gem;
+    const int level = p.gamer().Level;
+    auto s2 = Start(p, MISSION_TYPE::STORY);
+    game::HTTPEndMissionRequest rq;
+    rq.GameKey = s2.GameKey;
+    rq.IsWin = true;
+    rq.BP = 100;
+    rq.IsUseMultiBP = true;
+    rq.AddLoseBP = 30;
+    ASSERT_EQ(p.Call<Operation::EndMission>(rq).Status, Status::OK);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + 100 * other().NhanKetQuaHeso + 30);
+    EXPECT_EQ(p.gamer().Gem, gems - other().StoryMissionNhanKetQuaGem +
+                                 other().GemThuongLenLevel * (p.gamer().Level - level));
+
+    // The multiplier without the gems: refused, and the key stays open.
+    Player poor = Login("poor");
+    auto s3 = Start(poor, MISSION_TYPE::STORY);
+    game::HTTPMuaGoldRequest spend;
+    spend.Type = game::MuaGoldType::SIMPLE;
+    spend.GoldCount = poor.gamer().Gem * other().GemToGold;
+    ASSERT_EQ(poor.Call<Operation::MuaGold>(spend).Status, Status::OK);
+    ASSERT_EQ(poor.gamer().Gem, 0);
+    rq.GameKey = s3.GameKey;
+    EXPECT_EQ(poor.Call<Operation::EndMission>(rq).Status, Status::E_UNKNOWN);
+    EXPECT_EQ(End(poor, s3.GameKey, true, 10).Status, Status::OK);
+    EXPECT_EQ(poor.gamer().BattlePoint, 10);
+}
+
+TEST_F(MissionTest, RestartReplacesTheKeyAndReviveCostsGems) {
+    Player p = Login("restart");
+    EXPECT_EQ(p.Call<Operation::RestartMission>().Status, Status::E_UNKNOWN) << "nothing to restart";
+    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "nothing to revive in";
+    auto start = Start(p, MISSION_TYPE::STORY);
+    const int energy = p.gamer().TheLuc;
+    auto restart = p.Call<Operation::RestartMission>();
+    ASSERT_EQ(restart.Status, Status::OK);
+    EXPECT_NE(restart.GameKey, start.GameKey);
+    EXPECT_EQ(restart.SceneName, start.SceneName);
+    EXPECT_EQ(p.gamer().TheLuc, energy - other().RestartStoryMissionTheLuc);
+    EXPECT_EQ(End(p, start.GameKey, true, 50).Status, Status::E_PROCESSED_GAME_TOKEN);
+
+    const int gems = p.gamer().Gem;
+    const int revives = gems / other().StoryMissionHoiSinhGem;
+    for (int i = 0; i < revives; ++i) ASSERT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
+    EXPECT_EQ(p.gamer().Gem, gems - revives * other().StoryMissionHoiSinhGem);
+    EXPECT_EQ(p.gamer().SoLanHoiSinhTrongMotMission, revives);
+    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "not enough gems";
+    EXPECT_EQ(End(p, restart.GameKey, true, 50).Status, Status::OK);
+    EXPECT_EQ(p.gamer().BattlePoint, 50);
+}
+
+TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
+    Player p = Login("modes");
+    EXPECT_EQ(Start(p, MISSION_TYPE::FARM).Status, Status::E_UNKNOWN) << "no farm row below level 1";
+    ClearStory(p, 1, 900);  // level 1
+    auto farm = Start(p, MISSION_TYPE::FARM, 0, 3);
+    ASSERT_EQ(farm.Status, Status::OK) << farm.ErrorMsg;
+    EXPECT_EQ(farm.MissionIdx, 0) << "the only row in play at level 1";
+    EXPECT_EQ(farm.SceneName, (*server_->tables().config().FarmMissionCfgList())[0].SceneName);
+    End(p, farm.GameKey, true, 10);
+    EXPECT_EQ(p.gamer().FarmStatus, 1);
+    EXPECT_EQ(p.gamer().FarmIndex, 0) << "row 1 of chapter 0 is still to do in this cycle";
+    EXPECT_EQ(Start(p, MISSION_TYPE::FARM).Status, Status::E_UNKNOWN) << "row 1 needs level 3";
+
+    // The weekly event opens two days after sign-up.
+    EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).Status, Status::E_UNKNOWN);
+    Advance(2 * 24 * 3600 + 60);
+    auto weekly = Start(p, MISSION_TYPE::WEEKLY_EVENT);
+    ASSERT_EQ(weekly.Status, Status::OK) << weekly.ErrorMsg;
+    const auto& event = (*server_->tables().config().WeeklyEventCfgList())[0];
+    EXPECT_EQ(weekly.SceneName, event.ListSceneName[0]);
+    const int bp = p.gamer().BattlePoint, gems = p.gamer().Gem;
+    End(p, weekly.GameKey, true, 1);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + event.BPPerWin) << "the event's own points, not the claim";
+    EXPECT_GE(p.gamer().Gem, gems + event.GemPerWin);
+    EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, event.ListSceneName[1]);
+
+    // Endless: once a day, gems by the kill band.
+    auto endless = Start(p, MISSION_TYPE::ENDLESS);
+    ASSERT_EQ(endless.Status, Status::OK);
+    EXPECT_EQ(endless.SceneName, other().EndlessSceneName);
+    game::HTTPEndMissionRequest rq;
+    rq.GameKey = endless.GameKey;
+    rq.IsWin = true;
+    rq.EnemyKills = 120;
+    rq.GEM = 100000;  // a claim the server does not take
+    const int before = p.gamer().Gem;
+    ASSERT_EQ(p.Call<Operation::EndMission>(rq).Status, Status::OK);
+    EXPECT_EQ(p.gamer().Gem, before + other().EndlessRewardKC[3]);
+    EXPECT_TRUE(p.gamer().isDoneEndless(Now()));
+    EXPECT_EQ(Start(p, MISSION_TYPE::ENDLESS).Status, Status::E_UNKNOWN);
+
+    // Challenge: the day's drawn mission only; the streak pays when stopped.
+    auto drawn = p.Call<Operation::RandomMission>();
+    ASSERT_EQ(drawn.Status, Status::OK);
+    EXPECT_EQ(Start(p, MISSION_TYPE::CHALLENGE, 0, drawn.MisionIdx + 1).Status, Status::E_UNKNOWN);
+    EXPECT_EQ(p.Call<Operation::GetChallengeReward>().Status, Status::E_UNKNOWN) << "no streak yet";
+    for (int win = 0; win < 2; ++win) {
+        const int idx = p.Call<Operation::RandomMission>().MisionIdx;
+        auto challenge = Start(p, MISSION_TYPE::CHALLENGE, 0, idx);
+        ASSERT_EQ(challenge.Status, Status::OK) << challenge.ErrorMsg;
+        EXPECT_TRUE(p.gamer().ChallengeCheated()) << "marked while it runs";
+        End(p, challenge.GameKey, true, 0);
+        EXPECT_FALSE(p.gamer().ChallengeCheated());
+    }
+    EXPECT_EQ(p.gamer().WinningStreak(), 2);
+    const int points = p.gamer().BattlePoint;
+    ASSERT_EQ(p.Call<Operation::GetChallengeReward>().Status, Status::OK);
+    const int expected =
+        static_cast<int>(other().ChallengeRewardRate * other().ChallengeBaseReward * 2 * 5 / 2);
+    EXPECT_EQ(p.gamer().BattlePoint, points + expected);
+    EXPECT_EQ(p.gamer().WinningStreak(), 0);
+
+    // Leaving a challenge mission without its end breaks the streak at the next draw.
+    auto left = Start(p, MISSION_TYPE::CHALLENGE, 0, p.Call<Operation::RandomMission>().MisionIdx);
+    End(p, left.GameKey, true, 0);
+    Start(p, MISSION_TYPE::CHALLENGE, 0, p.Call<Operation::RandomMission>().MisionIdx);
+    game::HTTPRandomMissionRequest cheated;
+    cheated.Cheated = true;
+    p.Call<Operation::RandomMission>(cheated);
+    EXPECT_EQ(p.gamer().WinningStreak(), 0);
+}
+
+TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
+    Player p = Login("pvp");
+    EXPECT_EQ(Start(p, MISSION_TYPE::PVP).Status, Status::E_UNKNOWN) << "locked before its gate mission";
+    const int gate = other().PVPMissionOpenRequite;
+    ClearStory(p, gate + 1);
+    EXPECT_EQ(Start(p, MISSION_TYPE::PVP).Status, Status::E_UNKNOWN) << "nobody has recorded a run";
+
+    // Another player wins a mission marked for player versus player with a replay.
+    Player rec = Login("recorder");
+    ClearStory(rec, 2);
+    auto run = Start(rec, MISSION_TYPE::STORY, 0, 2);
+    ASSERT_TRUE(server_->tables().config().GetMissionConfigFromSceneName(run.SceneName)->PVPable);
+    game::MissionReplayBinaryString replay;
+    replay.PlayerName = "recorder";
+    replay.ListPosString = "AACAPwAAAEAAAEBAAACAPw==";
+    replay.EndTime = 12.5f;
+    game::HTTPEndMissionRequest end;
+    end.GameKey = run.GameKey;
+    end.IsWin = true;
+    end.Replay = replay;
+    ASSERT_EQ(rec.Call<Operation::EndMission>(end).Status, Status::OK);
+
+    auto match = Start(p, MISSION_TYPE::PVP);
+    ASSERT_EQ(match.Status, Status::OK) << match.ErrorMsg;
+    EXPECT_EQ(match.SceneName, run.SceneName);
+    ASSERT_TRUE(match.Replay);
+    EXPECT_EQ(*match.Replay, replay);
+    EXPECT_EQ(match.ChapterIdx, 0);
+    EXPECT_EQ(match.MissionIdx, 2);
+    const int bp = p.gamer().BattlePoint;
+    End(p, match.GameKey, true, 1);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + other().PVPWinBP);
+    EXPECT_EQ(p.gamer().PVPRankPoint, other().PvPWinPoint);
+    auto again = Start(p, MISSION_TYPE::PVP);
+    End(p, again.GameKey, false);
+    EXPECT_EQ(p.gamer().PVPRankPoint, std::max(0, other().PvPWinPoint - other().PVPLosePoint));
+}
+
+#if TAVIK_NET_HAS_BOSS_RECORDS
+TEST_F(MissionTest, BossFightOnceADayPaidByRank) {
+    Player p = Login("boss");
+    const auto& boss = other().Bosses.front();
+    game::HTTPStartMissionRequest rq;
+    rq.Type = MISSION_TYPE::BOSS;
+    rq.LoaiBoss = boss.Loai;
+    EXPECT_EQ(p.Call<Operation::StartBossMission>(rq).Status, Status::E_UNKNOWN) << "locked";
+    ClearStory(p, boss.MissionIdxReq + 1);
+    const int energy = p.gamer().TheLuc;
+    auto start = p.Call<Operation::StartBossMission>(rq);
+    ASSERT_EQ(start.Status, Status::OK) << start.ErrorMsg;
+    EXPECT_EQ(start.SceneName, boss.SceneName);
+    EXPECT_EQ(p.gamer().TheLuc, std::max(0, energy - boss.TheLuc));
+    EXPECT_EQ(p.Call<Operation::StartBossMission>(rq).Status, Status::E_UNKNOWN) << "once a day";
+    for (int i = 0; i < boss.SoLanHoiSinh; ++i)
+        EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
+    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "revives used up";
+
+    game::HTTPEndBossMissionRequest end;
+    end.GameKey = start.GameKey;
+    end.TotalDamage = 1234;
+    end.LoaiBoss = boss.Loai;
+    const int bp = p.gamer().BattlePoint, gems = p.gamer().Gem;
+    auto rp = p.Call<Operation::EndBossMission>(end);
+    ASSERT_EQ(rp.Status, Status::OK) << rp.ErrorMsg;
+    ASSERT_TRUE(rp.PhanThuong && rp.BossInfo);
+    const auto* rank = boss.GetHighestRankAchieve(100.0, 1234);  // the only fight: the whole field
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rp.PhanThuong->BP, rank->PhanThuong.BP);
+    EXPECT_EQ(rp.PhanThuong->Gem, rank->PhanThuong.Gem);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + rank->PhanThuong.BP);
+    EXPECT_GE(p.gamer().Gem, gems + rank->PhanThuong.Gem);
+    EXPECT_EQ(rp.BossInfo->SoDamage, 1234);
+    EXPECT_EQ(p.Call<Operation::EndBossMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN);
+    auto hits = p.Call<Operation::GetBossHitInfo>(game::HTTPRequestBase{});
+    ASSERT_EQ(hits.ListHits.size(), 1u);
+    EXPECT_EQ(hits.ListHits[0].SoDamage, 1234);
+
+    Advance(24 * 3600);
+    EXPECT_EQ(p.Call<Operation::StartBossMission>(rq).Status, Status::OK) << "a new day";
+}
+#endif
+
+}  // namespace
+}  // namespace gstest
