@@ -60,6 +60,19 @@ public:
 };
 
 // A local server on 127.0.0.1 that hands every POST to `handler` and keeps the raw bodies.
+// Records what the login road tells the login screen.
+class RecordingLoginFlow : public ILoginFlow {
+public:
+    void OnLoginFailed() override { ++failed; }
+    void SetLoginConfig(const LoginConfig& c) override { config = c; }
+    const LoginConfig* GetLoginConfig() const override { return config ? &*config : nullptr; }
+    void OnLoginAccepted(const HTTPUserInfo&) override { ++accepted; }
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+    int failed = 0, accepted = 0;
+    std::optional<LoginConfig> config;
+    std::vector<std::string> opened;
+};
+
 class LocalServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;

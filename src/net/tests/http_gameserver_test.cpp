@@ -10,18 +10,7 @@ namespace {
 
 using testing::GameServerProcess;
 using testing::NetFixture;
-
-class RecordingLoginFlow : public ILoginFlow {
-public:
-    void OnLoginFailed() override { ++failed; }
-    void SetLoginConfig(const LoginConfig& c) override { config = c; }
-    const LoginConfig* GetLoginConfig() const override { return config ? &*config : nullptr; }
-    void OnLoginAccepted(const HTTPUserInfo&) override { ++accepted; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-    int failed = 0, accepted = 0;
-    std::optional<LoginConfig> config;
-    std::vector<std::string> opened;
-};
+using testing::RecordingLoginFlow;
 
 class HttpGameServerTest : public ::testing::Test, public NetFixture {
 protected:

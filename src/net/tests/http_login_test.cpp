@@ -12,18 +12,7 @@ namespace {
 
 using testing::LocalServer;
 using testing::NetFixture;
-
-class FakeLoginFlow : public ILoginFlow {
-public:
-    void OnLoginFailed() override { ++failed; }
-    void SetLoginConfig(const LoginConfig& c) override { config = c; }
-    const LoginConfig* GetLoginConfig() const override { return config ? &*config : nullptr; }
-    void OnLoginAccepted(const HTTPUserInfo&) override { ++accepted; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-    int failed = 0, accepted = 0;
-    std::optional<LoginConfig> config;
-    std::vector<std::string> opened;
-};
+using testing::RecordingLoginFlow;
 
 class FakeAccount : public IAccountScreens {
 public:
@@ -53,7 +42,7 @@ public:
 class HttpLoginTest : public ::testing::Test, public NetFixture {
 protected:
     HttpLoginTest() {
-        flow = std::make_shared<FakeLoginFlow>();
+        flow = std::make_shared<RecordingLoginFlow>();
         account = std::make_shared<FakeAccount>();
         listener = std::make_shared<FakeListener>();
         http->SetLoginFlow(flow);
@@ -66,7 +55,7 @@ protected:
         });
         http->SetServerURL(server_->Url());
     }
-    std::shared_ptr<FakeLoginFlow> flow;
+    std::shared_ptr<RecordingLoginFlow> flow;
     std::shared_ptr<FakeAccount> account;
     std::shared_ptr<FakeListener> listener;
     std::unique_ptr<LocalServer> server_;

@@ -1,0 +1,472 @@
+// Base-attack and revenge operations against the real game server (tools/gameserver, a child
+// process): the base shop changes the user data as the reply says, an attack finds another
+// player's stored base, and refusals show the server's reason and change nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "net/tests/NetTestSupport.h"
+
+namespace game {
+namespace {
+
+using testing::GameServerProcess;
+using testing::NetFixture;
+using testing::RecordingLoginFlow;
+
+class ReplayingMissionFlow : public IMissionFlow {
+public:
+    std::optional<RunCounters> Counters() const override { return std::nullopt; }
+    void ReportRunAchievements(const RunCounters&) override {}
+    void TrackEvent(const std::string&, const platform::AnalyticsParams&) override {}
+    void MarkTutorialDone() override {}
+    void RestartLevelLocally() override {}
+    void RevivePlayer() override {}
+    std::optional<MissionReplayBinaryString> ReplayOfRun(bool) override {
+        MissionReplayBinaryString r;
+        r.PlayerName = "attacker-run";
+        return r;
+    }
+    bool IsPVPableMission(int, int) const override { return false; }
+    void InitAds() override {}
+    bool ShowInterstitialAd() override { return false; }
+};
+
+// A new account: 2000 gold, gun 1 at level 1 (equipped), unit 1 at level 1, one layout-1 map with
+// spawn points 0-2 open and 2 waves (BattleSimulationNetwork.json, server options).
+class HttpGameServerBaseAttackTest : public ::testing::Test, public NetFixture {
+public:
+    void SetUp() override {
+        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
+        http->SetServerURL(server.Url());
+        login = std::make_shared<RecordingLoginFlow>();
+        http->SetLoginFlow(login);
+    }
+    void LogIn(const std::string& device) {
+        login->accepted = 0;
+        HTTPLoginRequest request;
+        request.LoginType = LoginType::DEVICE_ID;
+        request.DeviceID = device;
+        http->Login(request);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(login->accepted, 1);
+        ASSERT_TRUE(http->UserInfo().Gamer.has_value());
+    }
+    int Gold() const { return http->UserInfo().Gamer->Gold; }
+    int BaseMapID() const { return http->UserInfo().Gamer->BaseMapID; }
+    const BSNMapInfo* Map(int id) const {
+        const auto& maps = http->UserInfo().BSNMapInfoList;
+        if (!maps) return nullptr;
+        auto it = std::find_if(maps->begin(), maps->end(), [&](const BSNMapInfo& m) { return m.ID == id; });
+        return it == maps->end() ? nullptr : &*it;
+    }
+    int Level(const std::optional<std::vector<BSNGunInfo>>& list, int type) const {
+        if (list)
+            for (const auto& g : *list)
+                if (g.Type == type) return g.Level;
+        return 0;
+    }
+    int UnitLevel(int type) const {
+        const auto& list = http->UserInfo().BSNSoldierInfoList;
+        if (list)
+            for (const auto& u : *list)
+                if (u.Type == type) return u.Level;
+        return 0;
+    }
+    std::string FirstPopup() const {
+        return popups->messages.empty() ? "" : popups->messages[0].title + ": " + popups->messages[0].message;
+    }
+    void Refresh() {
+        http->RequestUpdateUserInfo();
+        ASSERT_TRUE(PumpReply());
+    }
+    // Saves the base map with a level-1 unit 1 on spawn slot 1 of wave 1.
+    void SaveMapWithAUnit() {
+        const auto* map = Map(BaseMapID());
+        ASSERT_NE(map, nullptr);
+        HTTPBSNSaveMapRequest rq;
+        rq.Map = *map;
+        rq.Map->listWaveInfo.resize(1);
+        rq.Map->listWaveInfo[0].SetSlotData(1, BSNMapInfo::SetSlotData({1, 1}));
+        rq.Type = SaveMapType::SAVE;
+        http->RequestBSNSaveMap(rq);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    }
+    GameServerProcess server;
+    std::shared_ptr<RecordingLoginFlow> login;
+};
+
+struct ShopCase {
+    const char* name;
+    std::function<void(HttpGameServerBaseAttackTest&, HTTP&)> send;
+    int goldSpent;
+    std::function<bool(HttpGameServerBaseAttackTest&)> changed;
+};
+
+TEST_F(HttpGameServerBaseAttackTest, TheBaseShopChangesTheUserData) {
+    using T = HttpGameServerBaseAttackTest;
+    const std::vector<ShopCase> cases{
+        {"gun 1: level 1 to 2", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(1); }, 500,
+         [](T& t) { return t.Level(t.http->UserInfo().BSNGunInfoList, 1) == 2; }},
+        {"gun 2: bought at level 1", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(2); }, 800,
+         [](T& t) { return t.Level(t.http->UserInfo().BSNGunInfoList, 2) == 1; }},
+        {"unit 1: level 1 to 2",
+         [](T&, HTTP& h) {
+             HTTPBSNUpgradeSoldierRequest rq;
+             rq.Type = 1;
+             rq.Level = 1;
+             h.RequestBSNUpgradeSoldier(rq);
+         },
+         1000, [](T& t) { return t.UnitLevel(1) == 2; }},
+        {"spawn point 3 (the fourth)",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockSpawnPointRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.SlotUnlock = 3;
+             h.RequestBSNUnlockSpawnPoint(rq);
+         },
+         1000,
+         [](T& t) {
+             const auto* m = t.Map(t.BaseMapID());
+             return m && BSNMapInfo::IsSlotUnlocked(m->SlotUnlockedStatus, 3);
+         }},
+        {"wave 3",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockWaveRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.WaveNumber = 2;
+             h.RequestBSNUnlockWave(rq);
+         },
+         2000,
+         [](T& t) {
+             const auto* m = t.Map(t.BaseMapID());
+             return m && m->WaveNuber == 3;
+         }},
+        {"save map with a unit", [](T& t, HTTP&) { t.SaveMapWithAUnit(); }, 0,
+         [](T& t) {
+             const auto* m = t.Map(t.BaseMapID());
+             return m && !m->listWaveInfo.empty() && m->listWaveInfo[0].Slot1 == "1_1";
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups->messages.clear();
+        LogIn("device-base-shop-" + std::to_string(n++));
+        const int before = Gold();
+        c.send(*this, *http);
+        if (popups->waitOpen) {
+            ASSERT_TRUE(PumpReply());
+        }
+        EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
+        EXPECT_EQ(Gold(), before - c.goldSpent);
+        EXPECT_TRUE(c.changed(*this));
+        // What the reply said is what the server kept.
+        Refresh();
+        EXPECT_EQ(Gold(), before - c.goldSpent);
+        EXPECT_TRUE(c.changed(*this));
+    }
+}
+
+TEST_F(HttpGameServerBaseAttackTest, EquippingAGunNeedsItOwned) {
+    LogIn("device-base-equip");
+    http->RequestBSNEquippingGun(2);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].message, "That gun is not yours");
+    EXPECT_EQ(http->UserInfo().Gamer->BsnEquippedGun, 1);
+
+    popups->messages.clear();
+    http->RequestBSNGunUpgrade(2);
+    ASSERT_TRUE(PumpReply());
+    http->RequestBSNEquippingGun(2);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
+    EXPECT_EQ(http->UserInfo().Gamer->BsnEquippedGun, 2);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(HttpGameServerBaseAttackTest&, HTTP&)> send;
+    const char* reason;
+};
+
+TEST_F(HttpGameServerBaseAttackTest, RefusalsShowTheServersReasonAndChangeNothing) {
+    using T = HttpGameServerBaseAttackTest;
+    LogIn("device-base-refused");
+    const int otherGid = http->UserInfo().GID + 1000;
+    const std::vector<RefusedCase> cases{
+        {"attack: nobody has a base with units", [](T&, HTTP& h) { h.RequestBSNAttack({}); },
+         "No base to attack"},
+        {"chest: 5000 battle points needed", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); },
+         "Not enough battle points"},
+        {"gun: no such kind", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(999); }, "No such gun"},
+        {"unit: stale level",
+         [](T&, HTTP& h) {
+             HTTPBSNUpgradeSoldierRequest rq;
+             rq.Type = 1;
+             rq.Level = 3;
+             h.RequestBSNUpgradeSoldier(rq);
+         },
+         "The unit's level has changed; refresh and try again"},
+        {"spawn point: open already",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockSpawnPointRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.SlotUnlock = 0;
+             h.RequestBSNUnlockSpawnPoint(rq);
+         },
+         "The spawn point is open already"},
+        {"spawn point: not my map",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockSpawnPointRequest rq;
+             rq.MapID = t.BaseMapID() + 1000;
+             rq.SlotUnlock = 3;
+             h.RequestBSNUnlockSpawnPoint(rq);
+         },
+         "That map is not yours"},
+        {"wave: out of order",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockWaveRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.WaveNumber = 3;
+             h.RequestBSNUnlockWave(rq);
+         },
+         "Open the waves in order"},
+        {"map: layout 2 costs 20000",
+         [](T&, HTTP& h) {
+             HTTPBSNUnlockMapRequest rq;
+             rq.Layout = 2;
+             h.RequestBSNUnlockMap(rq);
+         },
+         "Not enough gold"},
+        {"map: layout 1 is owned",
+         [](T&, HTTP& h) {
+             HTTPBSNUnlockMapRequest rq;
+             rq.Layout = 1;
+             h.RequestBSNUnlockMap(rq);
+         },
+         "The layout is yours already"},
+        {"save: no map", [](T&, HTTP& h) { h.RequestBSNSaveMap({}); }, "No map to save"},
+        {"save: a unit not owned",
+         [](T& t, HTTP& h) {
+             HTTPBSNSaveMapRequest rq;
+             rq.Map = *t.Map(t.BaseMapID());
+             rq.Map->listWaveInfo.resize(1);
+             rq.Map->listWaveInfo[0].SetSlotData(1, BSNMapInfo::SetSlotData({2, 1}));
+             h.RequestBSNSaveMap(rq);
+         },
+         "A unit is not yours at that level"},
+        {"revenge base: not on the list",
+         [otherGid](T&, HTTP& h) {
+             HTTPGetCuuThuBaseRequest rq;
+             rq.TargetGID = otherGid;
+             h.RequestGetCuuThuBase(rq);
+         },
+         "That player is not on your revenge list"},
+        {"revenge replay: not on the list",
+         [otherGid](T&, HTTP& h) {
+             HTTPGetCuuThuReplayRequest rq;
+             rq.TargetGID = otherGid;
+             h.RequestGetCuuThuReplay(rq);
+         },
+         "That player is not on your revenge list"},
+        {"revenge remove: not on the list",
+         [otherGid](T&, HTTP& h) {
+             HTTPRemoveCuuThuRequest rq;
+             rq.TargetID = otherGid;
+             h.RequestRemoveCuuThu(rq);
+         },
+         "That player is not on your revenge list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups->messages.clear();
+        const auto before = http->UserInfo();
+        const int slots = Map(BaseMapID()) ? Map(BaseMapID())->SlotUnlockedStatus : -1;
+        c.send(*this, *http);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(popups->messages.size(), 1u);
+        EXPECT_EQ(popups->messages[0].title, "Request By Server Result");
+        EXPECT_EQ(popups->messages[0].message, c.reason);
+        EXPECT_FALSE(popups->waitOpen);
+        EXPECT_TRUE(scenes->loaded.empty());
+        Refresh();
+        EXPECT_EQ(Gold(), before.Gamer->Gold);
+        EXPECT_EQ(http->UserInfo().Gamer->BattlePoint, before.Gamer->BattlePoint);
+        const auto* map = Map(BaseMapID());
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->SlotUnlockedStatus, slots);
+    }
+}
+
+TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
+    LogIn("device-base-defender");
+    SaveMapWithAUnit();
+    const int defenderGid = http->UserInfo().GID;
+    const int defenderMap = BaseMapID();
+    const int defenderGold = Gold();
+
+    LogIn("device-base-attacker");
+    const int before = Gold();
+    http->RequestBSNAttack({});
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    ASSERT_TRUE(http->MapDefData.has_value());
+    EXPECT_EQ(http->MapDefData->ID, defenderMap);
+    EXPECT_EQ(http->MapDefData->GID, defenderGid);
+    ASSERT_FALSE(http->MapDefData->listWaveInfo.empty());
+    EXPECT_EQ(http->MapDefData->listWaveInfo[0].Slot1, "1_1");
+    EXPECT_EQ(http->DefUserGold, defenderGold);
+    EXPECT_EQ(Gold(), before - 50);  // "GoldPerRematch"
+
+    // The revenge list of the attacker is empty, so the defender's base is not served to it.
+    http->RequestGetCuuThuList({});
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(http->BSNCuuThuList.has_value());
+    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    HTTPGetCuuThuBaseRequest rq;
+    rq.TargetGID = defenderGid;
+    http->RequestGetCuuThuBase(rq);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].message, "That player is not on your revenge list");
+}
+
+// Status 4 (a token the server does not know) on the base operations: its popup, then the login
+// scene, and the user data untouched.
+TEST_F(HttpGameServerBaseAttackTest, ABadTokenRoutesEveryBaseOperationToTheLoginScene) {
+    using T = HttpGameServerBaseAttackTest;
+    LogIn("device-base-bad-token");
+    const int gold = Gold();
+    http->UserInfo().AccessToken = "not-the-token";
+    const std::vector<std::pair<const char*, std::function<void(T&, HTTP&)>>> cases{
+        {"attack", [](T&, HTTP& h) { h.RequestBSNAttack({}); }},
+        {"gun upgrade", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(1); }},
+        {"gun equip", [](T&, HTTP& h) { h.RequestBSNEquippingGun(1); }},
+        {"chest", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); }},
+        {"unit",
+         [](T&, HTTP& h) {
+             HTTPBSNUpgradeSoldierRequest rq;
+             rq.Type = 1;
+             rq.Level = 1;
+             h.RequestBSNUpgradeSoldier(rq);
+         }},
+        {"spawn point",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockSpawnPointRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.SlotUnlock = 3;
+             h.RequestBSNUnlockSpawnPoint(rq);
+         }},
+        {"wave",
+         [](T& t, HTTP& h) {
+             HTTPBSNUnlockWaveRequest rq;
+             rq.MapID = t.BaseMapID();
+             rq.WaveNumber = 2;
+             h.RequestBSNUnlockWave(rq);
+         }},
+        {"map",
+         [](T&, HTTP& h) {
+             HTTPBSNUnlockMapRequest rq;
+             rq.Layout = 2;
+             h.RequestBSNUnlockMap(rq);
+         }},
+        {"save",
+         [](T& t, HTTP& h) {
+             HTTPBSNSaveMapRequest rq;
+             rq.Map = *t.Map(t.BaseMapID());
+             h.RequestBSNSaveMap(rq);
+         }},
+        {"revenge list", [](T&, HTTP& h) { h.RequestGetCuuThuList({}); }},
+        {"revenge base", [](T&, HTTP& h) { h.RequestGetCuuThuBase({}); }},
+        {"revenge replay", [](T&, HTTP& h) { h.RequestGetCuuThuReplay({}); }},
+        {"revenge remove", [](T&, HTTP& h) { h.RequestRemoveCuuThu({}); }},
+    };
+    for (const auto& [name, send] : cases) {
+        SCOPED_TRACE(name);
+        popups->messages.clear();
+        scenes->loaded.clear();
+        send(*this, *http);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(popups->messages.size(), 1u);
+        EXPECT_EQ(popups->messages[0].title, "INVALID_ACCESS_TOKEN_Title");
+        ASSERT_TRUE(popups->messages[0].followUp);
+        popups->messages[0].followUp();
+        EXPECT_EQ(scenes->loaded, std::vector<std::string>{"LoginScene"});
+        EXPECT_EQ(Gold(), gold);
+        EXPECT_FALSE(popups->waitOpen);
+    }
+}
+
+// The attacker's claims (defender gold, map weight) are not trusted: the win pays from what the
+// server stored when the base was found, the defender loses what the attacker gains, and then the
+// defender may revenge: the attacker's base and replay are served and the entry can be removed.
+TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
+    http->SetMissionFlow(std::make_shared<ReplayingMissionFlow>());
+    LogIn("device-revenge-defender");
+    SaveMapWithAUnit();
+    const int defenderGold = Gold();
+
+    LogIn("device-revenge-attacker");
+    const int attackerGid = http->UserInfo().GID;
+    const int attackerMap = BaseMapID();
+    http->RequestBSNAttack({});
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    HTTPStartMissionRequest start;
+    start.Type = MISSION_TYPE::BSN;
+    start.MapDef = http->MapDefData;
+    http->StartMission(start);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    const int beforeWin = Gold();
+    http->DefUserGold = 1'000'000;  // a forged claim
+    http->WinBsnMission(1000, 10);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    const int gained = Gold() - beforeWin;
+    EXPECT_GT(gained, 0);
+    EXPECT_LE(gained, defenderGold * 30 / 100 * 3 / 2);  // P% of the stored gold, times the head-shot rate
+
+    LogIn("device-revenge-defender");
+    EXPECT_EQ(Gold(), defenderGold - gained);
+    http->RequestGetCuuThuList({});
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(http->BSNCuuThuList.has_value());
+    ASSERT_EQ(http->BSNCuuThuList->size(), 1u);
+    EXPECT_EQ((*http->BSNCuuThuList)[0].TargetID, attackerGid);
+    EXPECT_EQ((*http->BSNCuuThuList)[0].GoldLost, gained);
+
+    HTTPGetCuuThuBaseRequest base;
+    base.TargetGID = attackerGid;
+    http->RequestGetCuuThuBase(base);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    ASSERT_TRUE(http->MapDefData.has_value());
+    EXPECT_EQ(http->MapDefData->ID, attackerMap);
+    EXPECT_EQ(http->DefUserGold, beforeWin + gained);
+
+    HTTPGetCuuThuReplayRequest replay;
+    replay.TargetGID = attackerGid;
+    http->RequestGetCuuThuReplay(replay);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
+
+    HTTPRemoveCuuThuRequest remove;
+    remove.TargetID = attackerGid;
+    http->RequestRemoveCuuThu(remove);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
+    ASSERT_TRUE(http->BSNCuuThuList.has_value());
+    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    // Off the list: refused again.
+    http->RequestGetCuuThuBase(base);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].message, "That player is not on your revenge list");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,312 @@
+// Economy operations against the real game server (tools/gameserver, a child process): purchases,
+// daily and video rewards and the unlock tree change the user data as the reply says; refusals show
+// the server's reason and change nothing.
+#include <gtest/gtest.h>
+
+#include "net/tests/NetTestSupport.h"
+
+namespace game {
+namespace {
+
+using testing::GameServerProcess;
+using testing::NetFixture;
+using testing::RecordingLoginFlow;
+using RewardType = HTTPGetRewardFromWatchAdRequest::RewardType;
+
+// The currencies of the user data, to compare before and after a request.
+struct Wallet {
+    int gem = 0, gold = 0, theLuc = 0, bp = 0;
+    bool operator==(const Wallet&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Wallet& w) {
+    return os << "{gem " << w.gem << ", gold " << w.gold << ", energy " << w.theLuc << ", bp " << w.bp << "}";
+}
+
+class HttpGameServerEconomyTest : public ::testing::Test, public NetFixture {
+protected:
+    void SetUp() override {
+        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
+        http->SetServerURL(server.Url());
+        login = std::make_shared<RecordingLoginFlow>();
+        http->SetLoginFlow(login);
+    }
+    void LogIn(const std::string& device) {
+        HTTPLoginRequest request;
+        request.LoginType = LoginType::DEVICE_ID;
+        request.DeviceID = device;
+        http->Login(request);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(login->accepted, 1);
+        ASSERT_TRUE(http->UserInfo().Gamer.has_value());
+    }
+    Wallet Now() const {
+        const auto& g = *http->UserInfo().Gamer;
+        return {g.Gem, g.Gold, g.TheLuc, g.BattlePoint};
+    }
+    std::string FirstPopup() const {
+        return popups->messages.empty() ? "" : popups->messages[0].title + ": " + popups->messages[0].message;
+    }
+    GameServerProcess server;
+    std::shared_ptr<RecordingLoginFlow> login;
+};
+
+// A new account: 50 gems, 2000 gold, full energy (60), no battle points (Other.json, server options).
+struct AcceptedCase {
+    const char* name;
+    std::function<void(HTTP&)> send;
+    Wallet change;
+};
+
+TEST_F(HttpGameServerEconomyTest, AcceptedPurchasesChangeTheUserData) {
+    const std::vector<AcceptedCase> cases{
+        {"energy: 1 point at 2 gems", [](HTTP& h) { h.RequestMuaTheLuc(1); }, {-2, 0, 1, 0}},
+        {"gold: 500 at 1 gem per 100",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.Type = MuaGoldType::SIMPLE;
+             rq.GoldCount = 500;
+             h.RequestMuaGold(rq);
+         },
+         {-5, 500, 0, 0}},
+        {"gold: bundle 0",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.Type = MuaGoldType::BUNDLE;
+             rq.Level = 0;
+             h.RequestMuaGold(rq);
+         },
+         {-10, 1000, 0, 0}},
+        {"daily gold, rank tier 1",
+         [](HTTP& h) {
+             HTTPGetDailyRewardsRequest rq;
+             rq.reward_index = 3;
+             h.RequestGetDailyReward(rq);
+         },
+         {0, 400, 0, 0}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new account per case.
+        login->accepted = 0;
+        LogIn("device-economy-ok-" + std::to_string(n++));
+        const Wallet before = Now();
+        c.send(*http);
+        ASSERT_TRUE(PumpReply());
+        EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
+        const Wallet after = Now();
+        EXPECT_EQ(after, (Wallet{before.gem + c.change.gem, before.gold + c.change.gold,
+                                 before.theLuc + c.change.theLuc, before.bp + c.change.bp}));
+        popups->messages.clear();
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(HTTP&)> send;
+    const char* reason;
+};
+
+TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) {
+    LogIn("device-economy-refused");
+    auto daily = [](int index) {
+        return [index](HTTP& h) {
+            HTTPGetDailyRewardsRequest rq;
+            rq.reward_index = index;
+            h.RequestGetDailyReward(rq);
+        };
+    };
+    const std::vector<RefusedCase> cases{
+        {"energy beyond the cap", [](HTTP& h) { h.RequestMuaTheLuc(2); },
+         "That much energy cannot be bought"},
+        {"energy: none", [](HTTP& h) { h.RequestMuaTheLuc(0); }, "That much energy cannot be bought"},
+        {"gold: none",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.GoldCount = 0;
+             h.RequestMuaGold(rq);
+         },
+         "That much gold cannot be bought"},
+        {"gold: no such bundle",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.Type = MuaGoldType::BUNDLE;
+             rq.Level = 99;
+             h.RequestMuaGold(rq);
+         },
+         "No such gold bundle"},
+        {"gold: more than the gems pay",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.GoldCount = 100'000;
+             h.RequestMuaGold(rq);
+         },
+         "Not enough gems"},
+        {"daily reward: unknown index", daily(0), "Unknown daily reward"},
+        // 10 battle points bought (1 gem) do not pay for ZOOM1 (2000): the purchase is undone too.
+        {"exp: the node still costs too much",
+         [](HTTP& h) {
+             h.RequestMuaExp(10, UnlockTreeEnum::GUN_BASIC_TREE, static_cast<int>(GunBasicUnlockEnum::ZOOM1));
+         },
+         "Not enough battle points"},
+        {"reset: 200 gems needed",
+         [](HTTP& h) {
+             HTTPResetAllUnlockTreeRequest rq;
+             rq.GID = h.UserInfo().GID;
+             rq.AccessToken = h.UserInfo().AccessToken;
+             EXPECT_TRUE(h.RequestResetSkill(rq));
+         },
+         "Not enough gems"},
+        {"unlock: not enough battle points",
+         [](HTTP& h) {
+             HTTPUnlockUpdateRequest rq;
+             rq.GID = h.UserInfo().GID;
+             rq.AccessToken = h.UserInfo().AccessToken;
+             rq.Tree = UnlockTreeEnum::GUN_BASIC_TREE;
+             rq.UpdateID = static_cast<int>(GunBasicUnlockEnum::ZOOM1);
+             EXPECT_TRUE(h.RequestUpdateSkill(rq));
+         },
+         "Not enough battle points"},
+        {"unlock: the free start node is owned",
+         [](HTTP& h) {
+             HTTPUnlockUpdateRequest rq;
+             rq.GID = h.UserInfo().GID;
+             rq.AccessToken = h.UserInfo().AccessToken;
+             rq.Tree = UnlockTreeEnum::GUN_ADVANCE_TREE;
+             rq.UpdateID = static_cast<int>(GunAdvanceUnlockEnum::GUN_ADVANCE_START);
+             EXPECT_TRUE(h.RequestUpdateSkill(rq));
+         },
+         "The node is already unlocked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups->messages.clear();
+        const Wallet before = Now();
+        c.send(*http);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(popups->messages.size(), 1u);
+        EXPECT_EQ(popups->messages[0].title, "Request By Server Result");
+        EXPECT_EQ(popups->messages[0].message, c.reason);
+        EXPECT_FALSE(popups->waitOpen);
+        EXPECT_TRUE(scenes->loaded.empty());
+        // The server kept nothing: a refresh shows the same currencies.
+        http->RequestUpdateUserInfo();
+        ASSERT_TRUE(PumpReply());
+        EXPECT_EQ(Now(), before);
+    }
+}
+
+TEST_F(HttpGameServerEconomyTest, TheDailyRewardIsPaidOnceADay) {
+    LogIn("device-economy-daily");
+    HTTPGetDailyRewardsRequest rq;
+    rq.reward_index = 2;
+    http->RequestGetDailyReward(rq);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    const Wallet paid = Now();
+    rq.reward_index = 3;
+    http->RequestGetDailyReward(rq);
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].message, "The daily reward was taken today");
+    EXPECT_EQ(Now(), paid);
+}
+
+TEST_F(HttpGameServerEconomyTest, AVideoClaimIsPaidOnceAndItsIdCannotBeReused) {
+    LogIn("device-economy-video");
+    const auto claim = http->MakeWatchAdClaim(RewardType::GEM, 638'000'000'000'000'000);
+    const Wallet before = Now();
+    int paid = -1;
+    auto send = [&] {
+        http->Send<Operation::RequestGetRewardFromWatchAd>(claim, [&](HTTPGetRewardFromWatchAdResponse& r) {
+            paid = r.Reward;
+            http->ApplyUserData(r.UpdateUserInfo);
+        });
+        ASSERT_TRUE(PumpReply());
+    };
+    send();
+    ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
+    EXPECT_EQ(paid, 5);  // "WatchVideoGem"
+    EXPECT_EQ(Now().gem, before.gem + 5);
+
+    paid = -1;
+    send();
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].title, "Request By Server Result");
+    EXPECT_EQ(popups->messages[0].message, "This claim was already paid");
+    EXPECT_EQ(paid, -1);
+    http->RequestUpdateUserInfo();
+    ASSERT_TRUE(PumpReply());
+    EXPECT_EQ(Now().gem, before.gem + 5);
+}
+
+TEST_F(HttpGameServerEconomyTest, UnlockRequestsOfAnotherPlayerAreNotSent) {
+    LogIn("device-economy-other-gid");
+    const auto waits = popups->waitLabels.size();
+    HTTPUnlockUpdateRequest update;
+    update.GID = http->UserInfo().GID + 1;
+    update.AccessToken = http->UserInfo().AccessToken;
+    HTTPResetAllUnlockTreeRequest reset;
+    reset.GID = http->UserInfo().GID + 1;
+    reset.AccessToken = http->UserInfo().AccessToken;
+    EXPECT_FALSE(http->RequestUpdateSkill(update));
+    EXPECT_FALSE(http->RequestResetSkill(reset));
+    EXPECT_FALSE(http->RequestUpdateSkill(std::nullopt));
+    EXPECT_EQ(popups->waitLabels.size(), waits);
+    EXPECT_TRUE(popups->messages.empty());
+}
+
+// Status 4 (a token the server does not know) on every economy operation: its popup, then the
+// login scene, and the user data untouched.
+TEST_F(HttpGameServerEconomyTest, ABadTokenRoutesEveryEconomyOperationToTheLoginScene) {
+    LogIn("device-economy-bad-token");
+    const Wallet before = Now();
+    http->UserInfo().AccessToken = "not-the-token";
+    const std::vector<std::pair<const char*, std::function<void(HTTP&)>>> cases{
+        {"energy", [](HTTP& h) { h.RequestMuaTheLuc(1); }},
+        {"gold",
+         [](HTTP& h) {
+             HTTPMuaGoldRequest rq;
+             rq.GoldCount = 100;
+             h.RequestMuaGold(rq);
+         }},
+        {"exp", [](HTTP& h) { h.RequestMuaExp(10, UnlockTreeEnum::GUN_BASIC_TREE, 0); }},
+        {"daily",
+         [](HTTP& h) {
+             HTTPGetDailyRewardsRequest rq;
+             rq.reward_index = 3;
+             h.RequestGetDailyReward(rq);
+         }},
+        {"video", [](HTTP& h) { h.RequestGetRewardWatchAd(RewardType::GEM); }},
+        {"unlock",
+         [](HTTP& h) {
+             HTTPUnlockUpdateRequest rq;
+             rq.GID = h.UserInfo().GID;
+             rq.AccessToken = h.UserInfo().AccessToken;
+             h.RequestUpdateSkill(rq);
+         }},
+        {"reset",
+         [](HTTP& h) {
+             HTTPResetAllUnlockTreeRequest rq;
+             rq.GID = h.UserInfo().GID;
+             rq.AccessToken = h.UserInfo().AccessToken;
+             h.RequestResetSkill(rq);
+         }},
+    };
+    for (const auto& [name, send] : cases) {
+        SCOPED_TRACE(name);
+        popups->messages.clear();
+        scenes->loaded.clear();
+        send(*http);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(popups->messages.size(), 1u);
+        EXPECT_EQ(popups->messages[0].title, "INVALID_ACCESS_TOKEN_Title");
+        ASSERT_TRUE(popups->messages[0].followUp);
+        popups->messages[0].followUp();
+        EXPECT_EQ(scenes->loaded, std::vector<std::string>{"LoginScene"});
+        EXPECT_EQ(Now(), before);
+    }
+}
+
+}  // namespace
+}  // namespace game
