@@ -104,6 +104,23 @@ struct DeepestContact final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Deepest contact of `probe` with one collider: the whole object `o`, or one child shape `target` of
+// its compound at `xf`.
+DeepestContact ContactWithCollider(btCollisionWorld& world, btCollisionObject& probe, btCollisionObject* o,
+                                   const btCollisionShape* target, const btTransform& xf) {
+    btCollisionObject child;
+    btCollisionObject* other = o;
+    if (target != o->getCollisionShape()) {
+        child.setCollisionShape(const_cast<btCollisionShape*>(target));
+        child.setWorldTransform(xf);
+        other = &child;
+    }
+    DeepestContact dc;
+    dc.probe = &probe;
+    world.contactPairTest(&probe, other, dc);
+    return dc;
+}
+
 // Exact ray tests for the primitive shapes, in the shape's local space along unit d. None reports
 // a shape the ray starts inside.
 bool RayBox(const btVector3& o, const btVector3& d, const btVector3& he, float& t, btVector3& n) {
@@ -369,17 +386,7 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
                 btCollisionObject probe;
                 probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
                 probe.setWorldTransform(btTransform(rotation, origin));
-                btCollisionObject tmp;
-                btCollisionObject* other = o;
-                if (target != o->getCollisionShape()) {
-                    tmp.setCollisionShape(const_cast<btCollisionShape*>(target));
-                    tmp.setWorldTransform(xf);
-                    other = &tmp;
-                }
-                DeepestContact dc;
-                dc.probe = &probe;
-                dynamics->contactPairTest(&probe, other, dc);
-                if (dc.hit) return;
+                if (ContactWithCollider(*dynamics, probe, o, target, xf).hit) return;
             }
             QueryHit h{c, d, cb.point, cb.normal, cb.triangle};
             if (all) {
@@ -411,7 +418,6 @@ void WorldImpl::OverlapQuery(const btCollisionShape& shape, const btTransform& p
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
-    btCollisionObject tmp;
     auto visit = [&](btCollisionObject* obj) {
         if (firstOnly && !out.empty()) return;
         ForEachCollider(obj, [&](Collider* c, const btCollisionShape* target, const btTransform& xf,
@@ -421,15 +427,7 @@ void WorldImpl::OverlapQuery(const btCollisionShape& shape, const btTransform& p
             btVector3 a0, a1;
             target->getAabb(xf, a0, a1);
             if (!TestAabbAgainstAabb2(mn, mx, a0, a1)) return;
-            btCollisionObject* other = o;
-            if (target != o->getCollisionShape()) {
-                tmp.setCollisionShape(const_cast<btCollisionShape*>(target));
-                tmp.setWorldTransform(xf);
-                other = &tmp;
-            }
-            DeepestContact dc;
-            dc.probe = &probe;
-            dynamics->contactPairTest(&probe, other, dc);
+            DeepestContact dc = ContactWithCollider(*dynamics, probe, o, target, xf);
             if (dc.hit) out.push_back(QueryHit{c, dc.depth, dc.point, dc.normal, -1});
         });
     };

@@ -1,6 +1,7 @@
 #pragma once
 // Test support of the server client: recording fakes of the hooks, a tiny local HTTP server that
 // answers as a test says, the real game server as a child process, and a World pump.
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -196,6 +197,31 @@ public:
     HTTP* http = nullptr;
     std::shared_ptr<RecordingPopups> popups;
     std::shared_ptr<RecordingScenes> scenes;
+};
+
+// The client logged in against the real game server (a child process); skips when the server
+// executable was not built.
+class GameServerFixture : public ::testing::Test, public NetFixture {
+protected:
+    void SetUp() override {
+        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
+        http->SetServerURL(server.Url());
+        login = std::make_shared<RecordingLoginFlow>();
+        http->SetLoginFlow(login);
+    }
+    // Logs in a device account (created at its first login) and waits for the accepted reply.
+    void LogIn(const std::string& device) {
+        login->accepted = 0;
+        HTTPLoginRequest request;
+        request.LoginType = LoginType::DEVICE_ID;
+        request.DeviceID = device;
+        http->Login(request);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(login->accepted, 1) << (popups->messages.empty() ? "" : popups->messages[0].message);
+        ASSERT_TRUE(http->UserInfo().Gamer.has_value());
+    }
+    GameServerProcess server;
+    std::shared_ptr<RecordingLoginFlow> login;
 };
 
 }  // namespace game::testing

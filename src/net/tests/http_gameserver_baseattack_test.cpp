@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-using testing::GameServerProcess;
+using testing::GameServerFixture;
 using testing::NetFixture;
 using testing::RecordingLoginFlow;
 
@@ -34,24 +34,8 @@ public:
 
 // A new account: 2000 gold, gun 1 at level 1 (equipped), unit 1 at level 1, one layout-1 map with
 // spawn points 0-2 open and 2 waves (BattleSimulationNetwork.json, server options).
-class HttpGameServerBaseAttackTest : public ::testing::Test, public NetFixture {
+class HttpGameServerBaseAttackTest : public GameServerFixture {
 public:
-    void SetUp() override {
-        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
-        http->SetServerURL(server.Url());
-        login = std::make_shared<RecordingLoginFlow>();
-        http->SetLoginFlow(login);
-    }
-    void LogIn(const std::string& device) {
-        login->accepted = 0;
-        HTTPLoginRequest request;
-        request.LoginType = LoginType::DEVICE_ID;
-        request.DeviceID = device;
-        http->Login(request);
-        ASSERT_TRUE(PumpReply());
-        ASSERT_EQ(login->accepted, 1);
-        ASSERT_TRUE(http->UserInfo().Gamer.has_value());
-    }
     int Gold() const { return http->UserInfo().Gamer->Gold; }
     int BaseMapID() const { return http->UserInfo().Gamer->BaseMapID; }
     const BSNMapInfo* Map(int id) const {
@@ -93,8 +77,6 @@ public:
         ASSERT_TRUE(PumpReply());
         ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     }
-    GameServerProcess server;
-    std::shared_ptr<RecordingLoginFlow> login;
 };
 
 struct ShopCase {

@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-using testing::GameServerProcess;
+using testing::GameServerFixture;
 using testing::NetFixture;
 using testing::RecordingLoginFlow;
 using RewardType = HTTPGetRewardFromWatchAdRequest::RewardType;
@@ -22,23 +22,8 @@ std::ostream& operator<<(std::ostream& os, const Wallet& w) {
     return os << "{gem " << w.gem << ", gold " << w.gold << ", energy " << w.theLuc << ", bp " << w.bp << "}";
 }
 
-class HttpGameServerEconomyTest : public ::testing::Test, public NetFixture {
+class HttpGameServerEconomyTest : public GameServerFixture {
 protected:
-    void SetUp() override {
-        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
-        http->SetServerURL(server.Url());
-        login = std::make_shared<RecordingLoginFlow>();
-        http->SetLoginFlow(login);
-    }
-    void LogIn(const std::string& device) {
-        HTTPLoginRequest request;
-        request.LoginType = LoginType::DEVICE_ID;
-        request.DeviceID = device;
-        http->Login(request);
-        ASSERT_TRUE(PumpReply());
-        ASSERT_EQ(login->accepted, 1);
-        ASSERT_TRUE(http->UserInfo().Gamer.has_value());
-    }
     Wallet Now() const {
         const auto& g = *http->UserInfo().Gamer;
         return {g.Gem, g.Gold, g.TheLuc, g.BattlePoint};
@@ -46,8 +31,6 @@ protected:
     std::string FirstPopup() const {
         return popups->messages.empty() ? "" : popups->messages[0].title + ": " + popups->messages[0].message;
     }
-    GameServerProcess server;
-    std::shared_ptr<RecordingLoginFlow> login;
 };
 
 // A new account: 50 gems, 2000 gold, full energy (60), no battle points (Other.json, server options).

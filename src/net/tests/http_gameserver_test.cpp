@@ -8,28 +8,12 @@
 namespace game {
 namespace {
 
-using testing::GameServerProcess;
+using testing::GameServerFixture;
 using testing::NetFixture;
 using testing::RecordingLoginFlow;
 
-class HttpGameServerTest : public ::testing::Test, public NetFixture {
+class HttpGameServerTest : public GameServerFixture {
 protected:
-    void SetUp() override {
-        if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
-        http->SetServerURL(server.Url());
-        login = std::make_shared<RecordingLoginFlow>();
-        http->SetLoginFlow(login);
-    }
-    void LogIn(const std::string& device) {
-        HTTPLoginRequest request;
-        request.LoginType = LoginType::DEVICE_ID;
-        request.DeviceID = device;
-        http->Login(request);
-        ASSERT_TRUE(PumpReply());
-        ASSERT_EQ(login->accepted, 1) << (popups->messages.empty() ? "" : popups->messages[0].message);
-    }
-    GameServerProcess server;
-    std::shared_ptr<RecordingLoginFlow> login;
 };
 
 TEST_F(HttpGameServerTest, LoginFillsTheUserDataAndKeepsTheTokenOutOfTheLog) {
