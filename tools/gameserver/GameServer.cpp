@@ -175,9 +175,9 @@ int GameServer::Start(int port) {
     const std::string bundleUrl = "http://127.0.0.1:" + std::to_string(port_) + tables_->bundlePath();
     login.cfgAndroidUrl = bundleUrl;
     login.cfgIOSUrl = bundleUrl;
-    login.cfgAndroidCRC = tables_->bundleCrc();
-    login.cfgIOSCRC = tables_->bundleCrc();
-    login.cfgVer = tables_->bundleVersion();
+    login.cfgAndroidCRC = rules_->options().announcedBundleCrc.value_or(tables_->bundleCrc());
+    login.cfgIOSCRC = login.cfgAndroidCRC;
+    login.cfgVer = rules_->options().announcedBundleVersion.value_or(tables_->bundleVersion());
     rules_->SetLoginConfig(login);
 
     thread_ = std::thread([this] { http_->listen_after_bind(); });

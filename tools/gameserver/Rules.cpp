@@ -489,6 +489,9 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
             c.ID = static_cast<int>(i) + 1;
             c.ChapterIdx = static_cast<int>(i);
             c.Status = i == 0 ? ChapterStatusEnum::OPEN : ChapterStatusEnum::LOCK;
+            if (i == 0)
+                for (int m = 0; m < options_.startClearedMissions && m < 31; ++m)
+                    c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
             s.profile.Chapters.push_back(c);
         }
     if (!bsn().EnemyCfgList.empty())

@@ -75,6 +75,7 @@ public:
     // The login reply's "LoginConfig" (the front fills in the bundle's address once it listens).
     void SetLoginConfig(game::LoginConfig config) { loginConfig_ = std::move(config); }
     const game::LoginConfig& loginConfig() const { return loginConfig_; }
+    const ServerOptions& options() const { return options_; }
 
     platform::DateTime Now() const;
 

@@ -47,6 +47,13 @@ struct ServerOptions {
     int startGems = 50;
     int startGold = 2000;
     double startUnlimitedEnergyHours = 0;  // missions cost no energy for this long after sign-up
+    // Missions of the first chapter a new account has cleared already (a returning player's
+    // start, for runs of the client that should land in the menu).
+    int startClearedMissions = 0;
+    // What the login reply announces of the configuration bundle, for clients under test: another
+    // version, another checksum (none: the served bundle's own).
+    std::optional<int> announcedBundleVersion;
+    std::optional<std::uint32_t> announcedBundleCrc;
 };
 
 }  // namespace gameserver

@@ -67,11 +67,12 @@ std::shared_ptr<const ServerTables> ServerTables::Load(const std::filesystem::pa
     platform::AssetBundleWriter writer;
     for (std::size_t i = 0; i < std::size(kTables); ++i)
         if (!writer.Add(kTables[i], texts[i])) return fail(std::string("cannot pack ") + kTables[i]);
-    const auto localization = assetRoot / "Resources" / "Localization";
+    // The texts of every language, "Config/Localization/<language>/<prefix><part>.txt", by stem.
+    const auto localization = assetRoot / "Resources" / "Config" / "Localization";
     std::error_code ec;
     if (std::filesystem::is_directory(localization, ec)) {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(localization, ec))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(localization, ec))
             if (entry.is_regular_file()) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files)

@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <pthread.h>
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
     std::string settingsFile;
     int minVersion = 100;
     std::uint64_t seed = 0;
+    int startCleared = 0;
+    std::optional<int> announceVersion;
+    std::optional<std::uint32_t> announceCrc;
     bool verbose = false;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite database file, or :memory:");
@@ -30,6 +35,11 @@ int main(int argc, char** argv) {
                    "protocol settings file (default: <assets>/Settings/Protocol.json)");
     app.add_option("--min-version", minVersion, "lowest client version accepted");
     app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
+    app.add_option("--start-cleared", startCleared,
+                   "missions of the first chapter a new account has cleared already")
+        ->check(CLI::Range(0, 31));
+    app.add_option("--announce-version", announceVersion, "bundle version the login reply announces (tests)");
+    app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
     app.add_flag("--verbose", verbose, "debug log lines");
     CLI11_PARSE(app, argc, argv);
     if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
@@ -54,6 +64,9 @@ int main(int argc, char** argv) {
     options.assetRoot = assets;
     options.minGameVersion = minVersion;
     options.seed = seed;
+    options.startClearedMissions = startCleared;
+    options.announcedBundleVersion = announceVersion;
+    options.announcedBundleCrc = announceCrc;
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
     if (!server) {
         engine::Log::Error("gameserver: {}", error);
