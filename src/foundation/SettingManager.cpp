@@ -81,11 +81,18 @@ float SettingManager::DefaultFrameRateSlider() {
 }
 
 void SettingManager::Awake() {
+    if (SettingManager* live = Instance().get(); live && live != this) {
+        // The login scene was loaded again: the first manager stays.
+        duplicate_ = true;
+        Destroy(gameObject());
+        return;
+    }
     Instance() = this;
     DontDestroyOnLoad(gameObject());
 }
 
 void SettingManager::Start() {
+    if (duplicate_) return;
     sensitivityFinal_ = 1;
     graphicQuality_ = static_cast<QualityCode>(PlayerPrefs::GetInt(kGraphicQuality, 0));
     soundVolume_ = PlayerPrefs::GetFloat(kSoundVolume, 0.75f);

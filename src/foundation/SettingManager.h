@@ -140,6 +140,7 @@ private:
     // Remembered volumes, one entry per source.
     std::vector<std::pair<engine::Ref<engine::AudioSource>, float>> allAudioSource_;
     bool audioPaused_ = false;  // paused and not resumed since
+    bool duplicate_ = false;    // a later copy that removed itself
     std::vector<engine::Coroutine> fades_;
 };
 

@@ -35,7 +35,10 @@ std::string BasePath(const std::string& language, const std::string& prefix) {
 Ref<TavikLocalization>& TavikLocalization::Instance() { return World::Current().Singleton<TavikLocalization>(); }
 
 void TavikLocalization::Awake() {
-    if (Instance()) return;  // a later manager stays inert
+    if (Instance()) {  // a later manager removes itself; the first stays
+        Destroy(gameObject());
+        return;
+    }
     Instance() = this;
     active_ = true;
     DontDestroyOnLoad(gameObject());

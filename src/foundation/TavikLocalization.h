@@ -40,11 +40,13 @@ public:
     // ILocalizedTextProvider
     std::string Get(std::string_view key) const override;
 
+    // Switches the reference fonts to the device fonts the language names (those installed).
+    void ApplyDeviceFonts(const LanguageCfg& cfg);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    void ApplyDeviceFonts(const LanguageCfg& cfg);
     static void SetFont(ui::UIFont* ref, ui::UIFont* replacement, float scale, int spacingX, int spacingY);
     bool active_ = false;  // the one manager (a later one stays inert)
 };

@@ -251,16 +251,12 @@ void HTTP::CheckAndLink(Operation op, HTTPCheckAndLinkRequest request) {
             if (!accountScreens_) return;
             HTTPCheckAndLinkRequest cache = r.cacheRequest.value_or(HTTPCheckAndLinkRequest{});
             Ref<HTTP> self(this);
-            accountScreens_->OpenConflictPopup([self, cache, facebook](bool isChoiceServer) {
+            const GamerInfo device = userInfo.Gamer.value_or(GamerInfo{});
+            const GamerInfo server = r.serverGamerInfo.value_or(GamerInfo{});
+            accountScreens_->OpenConflictPopup(device, server, cache, [self, cache, facebook](bool isChoiceServer) {
                 HTTP* h = self.get();
                 if (!h) return;
-                HTTPResolveLinkConflictRequest resolve;
-                resolve.LoginType = cache.LoginType;
-                resolve.DeviceID = cache.DeviceID;
-                resolve.GoogleID = cache.GoogleID;
-                resolve.AppleID = cache.AppleID;
-                resolve.FacebookID = cache.FacebookID;
-                resolve.IsChoiceServer = isChoiceServer;
+                HTTPResolveLinkConflictRequest resolve = HTTPResolveLinkConflictRequest::For(cache, isChoiceServer);
                 if (facebook) h->ResolveLinkFacebookConflict(std::move(resolve));
                 else h->ResolveLinkGoogleAppleConflict(std::move(resolve));
             });

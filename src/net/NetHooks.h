@@ -19,6 +19,8 @@ namespace game {
 
 struct HTTPUserInfo;
 struct HTTPEndBossMissionResponse;
+struct HTTPCheckAndLinkRequest;
+class GamerInfo;
 
 // The popups of the server client. Texts arrive localized already.
 class INetPopups {
@@ -70,8 +72,11 @@ public:
     virtual ~IAccountScreens() = default;
     virtual void CloseSettingsPopup() = 0;
     virtual void CloseConflictPopup() = 0;
-    // Opens the account-conflict popup; each choice calls `resolve(isChoiceServer)`.
-    virtual void OpenConflictPopup(std::function<void(bool isChoiceServer)> resolve) = 0;
+    // Opens the account-conflict popup over the device's and the server's profiles of the link
+    // request that met the conflict; each choice calls `resolve(isChoiceServer)`.
+    virtual void OpenConflictPopup(const GamerInfo& device, const GamerInfo& server,
+                                   const HTTPCheckAndLinkRequest& request,
+                                   std::function<void(bool isChoiceServer)> resolve) = 0;
     virtual void LoadSocialAvatar() = 0;
 };
 

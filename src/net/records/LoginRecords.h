@@ -68,6 +68,18 @@ struct HTTPResolveLinkConflictRequest : HTTPRequestBase {
 
     TAVIK_RECORD_DERIVED(HTTPResolveLinkConflictRequest, HTTPRequestBase, LoginType, DeviceID, GoogleID,
                          AppleID, FacebookID, IsChoiceServer)
+
+    // The answer to the link request that met the conflict: its identifiers and the choice.
+    static HTTPResolveLinkConflictRequest For(const HTTPCheckAndLinkRequest& link, bool isChoiceServer) {
+        HTTPResolveLinkConflictRequest answer;
+        answer.LoginType = link.LoginType;
+        answer.DeviceID = link.DeviceID;
+        answer.GoogleID = link.GoogleID;
+        answer.AppleID = link.AppleID;
+        answer.FacebookID = link.FacebookID;
+        answer.IsChoiceServer = isChoiceServer;
+        return answer;
+    }
 };
 
 struct HTTPUpdateUserInfoRequest : HTTPRequestBase {

@@ -116,7 +116,9 @@ private:
 // The built game server (tools/gameserver) as a child on a free port; !running() when absent.
 class GameServerProcess {
 public:
-    GameServerProcess() {
+    // `extra`: more command-line options of the server.
+    explicit GameServerProcess(const std::vector<std::string>& extra = {}) {
+        (void)extra;
 #ifdef TAVIK_GAMESERVER_EXE
         const std::string exe = TAVIK_GAMESERVER_EXE;
         if (!std::filesystem::exists(exe)) return;
@@ -128,6 +130,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string assets = TAVIK_NET_ASSETS;
         std::vector<std::string> args{exe, "--port", "0", "--db", ":memory:", "--assets", assets};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

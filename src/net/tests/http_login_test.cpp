@@ -18,13 +18,16 @@ class FakeAccount : public IAccountScreens {
 public:
     void CloseSettingsPopup() override { calls.push_back("CloseSettings"); }
     void CloseConflictPopup() override { calls.push_back("CloseConflict"); }
-    void OpenConflictPopup(std::function<void(bool)> r) override {
+    void OpenConflictPopup(const GamerInfo&, const GamerInfo& server, const HTTPCheckAndLinkRequest&,
+                           std::function<void(bool)> r) override {
         calls.push_back("OpenConflict");
+        serverName = server.DisplayName;
         resolve = std::move(r);
     }
     void LoadSocialAvatar() override { calls.push_back("Avatar"); }
     std::vector<std::string> calls;
     std::function<void(bool)> resolve;
+    std::string serverName;
 };
 
 class FakeListener : public IUserDataListener {
@@ -122,6 +125,7 @@ TEST_F(HttpLoginTest, ALinkConflictResolvesWithTheIdsTheServerSentBack) {
     Serve([](const std::string& path) {
         if (path.ends_with("/CheckAndLinkFacebookID"))
             return std::string(R"({"Status":1,"IsConflict":true,"cacheRequest":{"LoginType":2,"FacebookID":"fb-1"},)"
+                               R"("serverGamerInfo":{"DisplayName":"stored"},)"
                                R"("UpdateUserInfo":{"Gamer":{"DisplayName":"other"}}})");
         return std::string(R"({"Status":1,"UpdateUserInfo":{"Gamer":{"FacebookID":"fb-1"}}})");
     });
@@ -129,6 +133,7 @@ TEST_F(HttpLoginTest, ALinkConflictResolvesWithTheIdsTheServerSentBack) {
     ASSERT_TRUE(PumpReply());
     EXPECT_FALSE(http->UserInfo().Gamer.has_value());  // a conflict applies nothing
     ASSERT_TRUE(account->resolve);
+    EXPECT_EQ(account->serverName, "stored");  // the popup shows the server's profile
     account->resolve(false);
     ASSERT_TRUE(PumpReply());
     const auto bodies = server_->Bodies();

@@ -1,0 +1,109 @@
+#include "net/services/FacebookLoginManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Serialize.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "foundation/GameEnums.h"
+#include "net/screens/GUIScreenMain.h"
+#include "net/screens/MainGUIManager.h"
+#include "net/services/TavikGPGS.h"
+#include "platform/Services.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Ref<FacebookLoginManager>& InstanceSlot() {
+    return World::Current().Singleton<FacebookLoginManager>();
+}
+
+platform::SocialLogin* Service() {
+    if (!World::HasCurrent()) return nullptr;
+    return platform::Services::Current().socialLogin.get();
+}
+}  // namespace
+
+FacebookLoginManager* FacebookLoginManager::Instance() {
+    if (!World::HasCurrent()) return nullptr;
+    return InstanceSlot().get();
+}
+
+void FacebookLoginManager::Awake() {
+    if (FacebookLoginManager* first = InstanceSlot().get(); first && first != this) {
+        duplicate_ = true;
+        Destroy(gameObject());
+        return;
+    }
+    InstanceSlot() = this;
+    DontDestroyOnLoad(gameObject());
+    platform::SocialLogin* s = Service();
+    if (!s) return;
+    if (s->IsInitialized())
+        s->ActivateApp();
+    else
+        s->Init(nullptr);
+}
+
+void FacebookLoginManager::OnDestroy() {}
+
+void FacebookLoginManager::InitCallBackFacebook() {
+    platform::SocialLogin* s = Service();
+    if (s && s->IsInitialized())
+        s->ActivateApp();
+    else
+        Log::Warn("Failed to Initialize the facebook SDK");
+}
+
+void FacebookLoginManager::OnHideUnity(bool isGameShown) {
+    Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}
+
+void FacebookLoginManager::OnStartLoginFacebook() {
+    platform::SocialLogin* s = Service();
+    if (!s) return;
+    Ref<FacebookLoginManager> self(this);
+    s->LogInWithReadPermissions({"public_profile"}, [self](const platform::SocialLoginResult& result) {
+        if (FacebookLoginManager* me = self.get()) me->AuthCallBack(result);
+    });
+}
+
+void FacebookLoginManager::AuthCallBack(const platform::SocialLoginResult& result) {
+    std::string id;
+    platform::SocialLogin* s = Service();
+    if (s && s->IsLoggedIn()) {
+        id = s->userId();
+    } else {
+        Log::Info("User cancelled login");
+    }
+    if (TavikGPGS* gpgs = TavikGPGS::Instance())
+        gpgs->LoginWithFbGoogleApple(id);
+    else
+        Log::Warn("FacebookLoginManager: no game-service wrapper for the login (status {})",
+                  static_cast<int>(result.status));
+}
+
+void FacebookLoginManager::LoadAvatarFb() {
+    auto* hub = dynamic_cast<GUIScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::GUIScreenMain));
+    if (!hub) return;
+    platform::SocialLogin* s = Service();
+    if (!s) return;
+    Ref<GUIScreenMain> target(hub);
+    s->RequestProfilePicture(kPictureSize, kPictureSize, [target](const platform::SocialPicture& picture) {
+        if (GUIScreenMain* screen = target.get()) screen->ChangeAvatarFromFB(picture);
+    });
+    isNeedToLoadFBAvar = false;
+}
+
+}  // namespace game
+
+using engine::Behaviour;
+using game::FacebookLoginManager;
+TAVIK_REGISTER(FacebookLoginManager, Behaviour) {
+    c.Field("isNeedToLoadFBAvar", &FacebookLoginManager::isNeedToLoadFBAvar);
+    c.Method("OnStartLoginFacebook", &FacebookLoginManager::OnStartLoginFacebook);
+    c.Method("LoadAvatarFb", &FacebookLoginManager::LoadAvatarFb);
+    c.Method("InitCallBackFacebook", &FacebookLoginManager::InitCallBackFacebook);
+}

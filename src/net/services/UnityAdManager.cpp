@@ -1,0 +1,94 @@
+#include "net/services/UnityAdManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+#include "platform/Services.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+Ref<UnityAdManager>& InstanceSlot() {
+    return World::Current().Singleton<UnityAdManager>();
+}
+
+platform::VideoAds* Service() {
+    if (!World::HasCurrent()) return nullptr;
+    return platform::Services::Current().videoAds.get();
+}
+}  // namespace
+
+UnityAdManager* UnityAdManager::Instance() {
+    if (!World::HasCurrent()) return nullptr;
+    return InstanceSlot().get();
+}
+
+void UnityAdManager::Awake() {
+    if (UnityAdManager* first = InstanceSlot().get(); first && first != this) {
+        duplicate_ = true;
+        Destroy(gameObject());
+        return;
+    }
+    InstanceSlot() = this;
+    DontDestroyOnLoad(gameObject());
+    if (World::HasCurrent()) GameID = platform::Services::Current().settings.adsGameId;
+    if (platform::VideoAds* ads = Service()) ads->Initialize(GameID, false);
+}
+
+void UnityAdManager::OnDestroy() {}
+
+void UnityAdManager::Init(std::function<void()> completed_action) {
+    VideoCompletedAction = std::move(completed_action);
+}
+
+bool UnityAdManager::IsVideoAvailable(const std::string& tag) const {
+    const platform::VideoAds* ads = Service();
+    return ads && ads->IsReady(tag);
+}
+
+bool UnityAdManager::DoShowInterstitialVideo(const std::string& tag) {
+    if (!IsVideoAvailable(tag)) return false;
+    Service()->Show(tag, nullptr);
+    return true;
+}
+
+bool UnityAdManager::DoShowRewardVideo(const std::string& tag) {
+    if (!IsVideoAvailable(tag)) return false;
+    Ref<UnityAdManager> self(this);
+    Service()->Show(tag, [self](platform::ShowResult result) {
+        if (UnityAdManager* me = self.get()) me->HandleShowResult(result);
+    });
+    return true;
+}
+
+void UnityAdManager::HandleShowResult(platform::ShowResult result) {
+    switch (result) {
+        case platform::ShowResult::Failed:
+            Log::Error("The ad failed to be shown.");
+            break;
+        case platform::ShowResult::Skipped:
+            Log::Info("The ad was skipped before reaching the end.");
+            break;
+        case platform::ShowResult::Finished:
+            Log::Info("The ad was successfully shown.");
+            if (VideoCompletedAction) VideoCompletedAction();
+            break;
+    }
+}
+
+void UnityAdManager::OnVideoCompleted() {
+    if (VideoCompletedAction) VideoCompletedAction();
+}
+
+}  // namespace game
+
+using engine::Behaviour;
+using game::UnityAdManager;
+TAVIK_REGISTER(UnityAdManager, Behaviour) {
+    c.Field("GameID", &UnityAdManager::GameID);
+    c.Field("gameID", &UnityAdManager::gameID);
+    c.Method("OnVideoCompleted", &UnityAdManager::OnVideoCompleted);
+}

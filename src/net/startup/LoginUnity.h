@@ -1,0 +1,14 @@
+#pragma once
+// In "LoginScene": opens the terms-of-service popup at the first launch (until the terms were
+// accepted once).
+#include "engine/Component.h"
+
+namespace game {
+
+class LoginUnity : public engine::Behaviour {
+public:
+    static constexpr const char* kFirstTimeLogin = "FIRST_TIME_LOGIN";
+    void Start() override;
+};
+
+}  // namespace game
