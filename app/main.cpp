@@ -1,15 +1,22 @@
 // tavik: runs the game headless. Loads a scene by name and steps it for a number of frames of
-// simulated time, printing the log as it goes.
+// simulated time, printing the log as it goes. With --play it starts the game as a player would
+// (the login scene, the login against --server) and ends with status 0 once the menu is up.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "HeadlessPlayer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "net/HTTP.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -30,8 +37,15 @@ int main(int argc, char** argv) {
     std::string assets = TAVIK_DEFAULT_ASSETS;
     std::string data = DefaultDataDir().string();
     bool verbose = false;
-    app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json)");
-    app.add_option("--frames", frames, "frames to step")->check(CLI::NonNegativeNumber);
+    bool play = false;
+    std::string server;
+    std::vector<std::string> scripts;
+    app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
+    app.add_option("--frames", frames, "frames to step (with --play: at most, default 1800)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--play", play, "play the start-up: terms, login, configuration, menu; exit 0 at the menu");
+    app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
+    app.add_option("--service", scripts, "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--assets", assets, "asset root");
     app.add_option("--data", data, "device data folder (preferences, caches)");
@@ -50,10 +64,34 @@ int main(int argc, char** argv) {
     options.assetRoot = assets;
     options.dataDir = data;
     engine::World world(options);
+    for (const std::string& s : scripts)
+        if (!platform::Services::Current().Script(s)) return 1;
+    if (!server.empty()) game::HTTP::Instance()->SetServerURL(server);
+    if (play) {
+        if (!app.count("--scene")) scene = "LoginScene";
+        if (!app.count("--frames")) frames = 1800;
+    }
+    engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
+        engine::Log::Info("tavik: scene '{}' loaded", s.name());
+    });
     if (!engine::SceneManager::LoadScene(scene)) return 1;
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    for (int i = 0; i < frames && !world.application().quitRequested; ++i) world.Step(1.0 / fps);
+    tavik::HeadlessPlayer player;
+    const auto frameTime = std::chrono::duration<double>(1.0 / fps);
+    for (int i = 0; i < frames && !world.application().quitRequested; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        world.Step(1.0 / fps);
+        if (!play) continue;
+        player.Step();
+        if (player.ReachedMenu()) break;
+        // Server replies take real time: a played run keeps the frames at the real pace.
+        std::this_thread::sleep_until(started + frameTime);
+    }
     engine::Log::Info("tavik: stopped after {} frames, {:.2f} s of game time", engine::Time::frameCount(),
                       engine::Time::timeAsDouble());
+    if (play && !player.ReachedMenu()) {
+        engine::Log::Error("tavik: the menu was not reached");
+        return 1;
+    }
     return 0;
 }
