@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "foundation/KeptAlive.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Serialize.h"
@@ -81,14 +82,11 @@ float SettingManager::DefaultFrameRateSlider() {
 }
 
 void SettingManager::Awake() {
-    if (SettingManager* live = Instance().get(); live && live != this) {
+    if (!KeepAlive(this)) {
         // The login scene was loaded again: the first manager stays.
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    Instance() = this;
-    DontDestroyOnLoad(gameObject());
 }
 
 void SettingManager::Start() {

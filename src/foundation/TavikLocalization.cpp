@@ -9,6 +9,7 @@
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/OtherConfig.h"
 #include "platform/Device.h"
 #include "ui/Localization.h"
@@ -35,13 +36,8 @@ std::string BasePath(const std::string& language, const std::string& prefix) {
 Ref<TavikLocalization>& TavikLocalization::Instance() { return World::Current().Singleton<TavikLocalization>(); }
 
 void TavikLocalization::Awake() {
-    if (Instance()) {  // a later manager removes itself; the first stays
-        Destroy(gameObject());
-        return;
-    }
-    Instance() = this;
+    if (!KeepAlive(this)) return;  // a later manager removes itself; the first stays
     active_ = true;
-    DontDestroyOnLoad(gameObject());
     LocalizedText::SetProvider(this);
     ChooseLanguage();
 }

@@ -10,6 +10,7 @@
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/PopupYes.h"
 #include "foundation/SettingManager.h"
 #include "net/HTTP.h"
@@ -47,14 +48,10 @@ bool LoadingGUIManager::isInBattle() {
 }
 
 void LoadingGUIManager::Awake() {
-    Ref<LoadingGUIManager>& slot = World::Current().Singleton<LoadingGUIManager>();
-    if (slot && slot.get() != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    slot = this;
-    DontDestroyOnLoad(gameObject());
 }
 
 void LoadingGUIManager::Start() {

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/ConfigManager.h"
 #include "net/HTTP.h"
 
@@ -25,13 +26,10 @@ AdManager* AdManager::Instance() {
 }
 
 void AdManager::Awake() {
-    if (AdManager* first = InstanceSlot().get(); first && first != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
 }
 
 void AdManager::OnDestroy() {}

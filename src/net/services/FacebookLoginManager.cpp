@@ -5,6 +5,7 @@
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/GameEnums.h"
 #include "net/screens/GUIScreenMain.h"
 #include "net/screens/MainGUIManager.h"
@@ -32,13 +33,10 @@ FacebookLoginManager* FacebookLoginManager::Instance() {
 }
 
 void FacebookLoginManager::Awake() {
-    if (FacebookLoginManager* first = InstanceSlot().get(); first && first != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
     platform::SocialLogin* s = Service();
     if (!s) return;
     if (s->IsInitialized())

@@ -7,6 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/LocalizedText.h"
 #include "net/HTTP.h"
 #include "platform/NumberFormat.h"
@@ -68,13 +69,10 @@ PushNotificationManager* PushNotificationManager::Instance() {
 }
 
 void PushNotificationManager::Awake() {
-    if (PushNotificationManager* first = InstanceSlot().get(); first && first != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
     CancelAllNotifications();
     LoadRecords();
 }

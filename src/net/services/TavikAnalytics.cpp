@@ -5,6 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "platform/Services.h"
 
 using namespace engine;
@@ -43,13 +44,10 @@ TavikAnalytics* TavikAnalytics::Instance() {
 }
 
 void TavikAnalytics::Awake() {
-    if (TavikAnalytics* first = InstanceSlot().get(); first && first != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
     available = true;
 }
 

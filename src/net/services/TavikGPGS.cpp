@@ -8,6 +8,7 @@
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/LocalizedText.h"
 #include "net/HTTP.h"
@@ -48,14 +49,11 @@ TavikGPGS* TavikGPGS::Instance() {
 }
 
 void TavikGPGS::Awake() {
-    if (TavikGPGS* first = InstanceSlot().get(); first && first != this) {
         // A reload of the login scene: the first wrapper stays.
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
     IncrementAchievementEplasedTime = 0;
     QueueIncrementAchievements.clear();
     AchievementCurrentProgress.clear();

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "foundation/KeptAlive.h"
 #include "platform/Services.h"
 
 using namespace engine;
@@ -27,13 +28,10 @@ UnityAdManager* UnityAdManager::Instance() {
 }
 
 void UnityAdManager::Awake() {
-    if (UnityAdManager* first = InstanceSlot().get(); first && first != this) {
+    if (!KeepAlive(this)) {
         duplicate_ = true;
-        Destroy(gameObject());
         return;
     }
-    InstanceSlot() = this;
-    DontDestroyOnLoad(gameObject());
     if (World::HasCurrent()) GameID = platform::Services::Current().settings.adsGameId;
     if (platform::VideoAds* ads = Service()) ads->Initialize(GameID, false);
 }

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupNetworkLoading.h"
 #include "foundation/SettingManager.h"
@@ -53,15 +54,12 @@ MainGameManager* MainGameManager::Instance() {
 }
 
 void MainGameManager::Awake() {
-    Ref<MainGameManager>& slot = World::Current().Singleton<MainGameManager>();
-    if (MainGameManager* live = slot.get(); live && live != this) {
+    if (!KeepAlive(this)) {
         // The login scene was loaded again: the manager of the first load stays.
         duplicate_ = true;
         Log::Info("MainGameManager: one is alive already; the new copy removes itself");
-        Destroy(gameObject());
         return;
     }
-    slot = this;
     ReadAllConfig();
     flow_ = std::make_shared<StartupFlow>();
     flow_->Install();
@@ -70,7 +68,6 @@ void MainGameManager::Awake() {
 void MainGameManager::Start() {
     if (duplicate_) return;
     Application::SetTargetFrameRate(30);
-    DontDestroyOnLoad(gameObject());
 }
 
 void MainGameManager::OnDestroy() {
