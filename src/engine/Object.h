@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +71,20 @@ private:
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& r) {
     return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+// Registration lists of live objects (the systems' lists of their components): dead entries
+// are dropped whenever the list changes.
+template <class T>
+void AddUnique(std::vector<Ref<T>>& v, T* p) {
+    std::erase_if(v, [](const Ref<T>& r) { return !r; });
+    for (auto& r : v)
+        if (r.get() == p) return;
+    v.emplace_back(p);
+}
+template <class T>
+void RemoveOne(std::vector<Ref<T>>& v, T* p) {
+    std::erase_if(v, [p](const Ref<T>& r) { return !r || r.get() == p; });
 }
 
 }  // namespace engine

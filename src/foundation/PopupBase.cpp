@@ -33,6 +33,11 @@ void PopupBase::LogMissingComponent(const std::string& name) {
     Log::Error("Popup template GUI/Popup/{} carries no component of its class", name);
 }
 
+void PopupBase::AddToManager(GameObject* go) {
+    if (PopupManager* m = PopupManager::instance()) m->Add(go, {}, true);
+    go->transform()->SetLocalScale({1, 1, 1});
+}
+
 GameObject* PopupBase::GereralCreate(const std::string& popupStrName) {
     GameObject* go = InstantiateTemplateObject(popupStrName);
     if (!go) return nullptr;

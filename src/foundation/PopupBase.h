@@ -9,6 +9,7 @@
 //   void SetInfo(...);                   fills the labels, stores the callbacks
 //   static void DestroyPopup();          off the list, deactivate, destroy, instance = null
 //   click handlers run the stored callback, then DestroyPopup().
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -48,6 +49,21 @@ public:
     void Awake() override;
 
 protected:
+    // The opening steps of the class pattern: closes the open popup of the class, instantiates
+    // "GUI/Popup/<name>", keeps it in `slot`, runs `fill` (SetInfo and the like) before it is added
+    // to the manager, then local scale one. Null when the template is missing.
+    template <class T>
+    static T* OpenInstance(engine::Ref<T>& slot, const std::string& name, const std::function<void(T&)>& fill = {}) {
+        if (slot) T::DestroyPopup();
+        T* p = InstantiateTemplate<T>(name);
+        if (!p) return nullptr;
+        slot = p;
+        if (fill) fill(*p);
+        AddToManager(p->gameObject());
+        return p;
+    }
+    // Under the scene's popup manager (depth above the open popups), local scale one.
+    static void AddToManager(engine::GameObject* go);
     static engine::GameObject* InstantiateTemplateObject(const std::string& name);
     static void LogMissingComponent(const std::string& name);
     // Shared closing steps of the class pattern: off the list, optionally deactivate, destroy,

@@ -4,7 +4,6 @@
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "foundation/PopupManager.h"
 
 using namespace engine;
 
@@ -22,16 +21,11 @@ Ref<PopupNetworkLoading>& PopupNetworkLoading::instance() {
 
 PopupNetworkLoading* PopupNetworkLoading::Create(const std::string& str, float time, bool /*showMsg*/,
                                                  PopupType type) {
-    if (instance()) DestroyPopup();
-    PopupNetworkLoading* p = InstantiateTemplate<PopupNetworkLoading>("PopupNetworkLoading");
-    if (!p) return nullptr;
-    instance() = p;
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    if (p->Msg) p->Msg->SetText(str);
-    p->LifeTime = time;
-    p->m_PopupType = type;
-    p->transform()->SetLocalScale({1, 1, 1});
-    return p;
+    return OpenInstance<PopupNetworkLoading>(instance(), "PopupNetworkLoading", [&](PopupNetworkLoading& p) {
+        if (p.Msg) p.Msg->SetText(str);
+        p.LifeTime = time;
+        p.m_PopupType = type;
+    });
 }
 
 void PopupNetworkLoading::DestroyPopup() { CloseInstance(instance(), false); }

@@ -6,7 +6,6 @@
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "foundation/AutoType.h"
-#include "foundation/PopupManager.h"
 #include "ui/Localization.h"
 
 using namespace engine;
@@ -24,14 +23,9 @@ Ref<PopupYes>& PopupYes::instance() { return World::Current().Singleton<PopupYes
 PopupYes* PopupYes::Create(const std::string& title, std::optional<std::string> yesTxt,
                            std::function<void()> yesAction, std::optional<std::string> mess) {
     if (Blank(yesTxt)) yesTxt = ui::Localization::Get("yesBtn");
-    if (instance()) DestroyPopup();
-    PopupYes* p = InstantiateTemplate<PopupYes>("PopupYes");
-    if (!p) return nullptr;
-    instance() = p;
-    p->SetInfo(title, *yesTxt, std::move(yesAction), std::move(mess));
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    p->transform()->SetLocalScale({1, 1, 1});
-    return instance().get();
+    return OpenInstance<PopupYes>(instance(), "PopupYes", [&](PopupYes& p) {
+        p.SetInfo(title, *yesTxt, std::move(yesAction), std::move(mess));
+    });
 }
 
 void PopupYes::SetInfo(const std::string& title, const std::string& yesTxt, std::function<void()> action,

@@ -3,7 +3,6 @@
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "foundation/AutoType.h"
-#include "foundation/PopupManager.h"
 
 using namespace engine;
 
@@ -14,14 +13,9 @@ Ref<PopupYesNo>& PopupYesNo::instance() { return World::Current().Singleton<Popu
 PopupYesNo* PopupYesNo::Create(const std::string& titleMess, const std::string& message, const std::string& yesTxt,
                                const std::string& noTxt, std::function<void()> yesAction,
                                std::function<void()> noAction) {
-    if (instance()) DestroyPopup();
-    PopupYesNo* p = InstantiateTemplate<PopupYesNo>("PopupYesNo");
-    if (!p) return nullptr;
-    instance() = p;
-    p->SetInfo(titleMess, message, yesTxt, noTxt, std::move(yesAction), std::move(noAction));
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    p->transform()->SetLocalScale({1, 1, 1});
-    return instance().get();
+    return OpenInstance<PopupYesNo>(instance(), "PopupYesNo", [&](PopupYesNo& p) {
+        p.SetInfo(titleMess, message, yesTxt, noTxt, std::move(yesAction), std::move(noAction));
+    });
 }
 
 void PopupYesNo::SetInfo(const std::string& titleMess, const std::string& message, const std::string& yesTxt,

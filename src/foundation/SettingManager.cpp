@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/KeptAlive.h"
+#include "foundation/TavikLocalization.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Serialize.h"
@@ -51,13 +52,8 @@ std::string Lower(std::string s) {
 
 std::string StoredLanguage() { return PlayerPrefs::GetString(SettingManager::kChoosingLanguage, "English"); }
 
-const LanguageCfg* FindLanguage(const std::string& language) {
-    const auto& other = ConfigManager::instance().OtherCfg();
-    return other ? other->GetLanguageCfg(language) : nullptr;
-}
-
 std::string PrefixOf(const std::string& language) {
-    if (const LanguageCfg* cfg = FindLanguage(language)) return cfg->Prefix;
+    if (const LanguageCfg* cfg = TavikLocalization::FindLanguage(language)) return cfg->Prefix;
     return "en-";
 }
 
@@ -109,7 +105,7 @@ void SettingManager::Start() {
     InitResolution();
 }
 
-bool SettingManager::IsIPad() const {
+bool SettingManager::IsIPad() {
     return platform::DeviceInfo::Current().deviceModel().find("iPad") != std::string::npos;
 }
 
@@ -273,7 +269,7 @@ void SettingManager::SetRated() {
 
 void SettingManager::SetLanguage(const std::string& language) {
     if (StoredLanguage() == language) return;
-    const bool known = FindLanguage(language) != nullptr;
+    const bool known = TavikLocalization::FindLanguage(language) != nullptr;
     PlayerPrefs::SetString(kChoosingLanguage, known ? language : "English");
     PopupYes::Create(ui::Localization::Get("ChangeLanguageTitle"), ui::Localization::Get("YES"), [] {
         if (g_host) g_host->LoadSceneLogin();
@@ -323,17 +319,10 @@ Routine SettingManager::DownloadLanguageAndLoad() {
 void SettingManager::LoadAndSetLanguage(const std::optional<std::string>& weapon, const std::optional<std::string>& other,
                                         const std::optional<std::string>& gui,
                                         const std::optional<std::string>& messageInGame) {
-    std::string bytes;
-    const std::pair<const std::optional<std::string>*, const char*> parts[] = {
-        {&weapon, "Can't Load Weapon Localization"},
-        {&other, "Can't Load Other Localization"},
-        {&gui, "Can't Load GUI Localization"},
-        {&messageInGame, "Can't Load Message In Game Localization"}};
-    for (const auto& [text, error] : parts) {
-        if (*text) bytes += **text;
-        else Log::Error("{}", error);
-    }
-    ui::Localization::Load(StoredLanguage(), bytes);
+    ui::Localization::Load(StoredLanguage(), JoinLocalizationParts({{weapon, "Can't Load Weapon Localization"},
+                                                                     {other, "Can't Load Other Localization"},
+                                                                     {gui, "Can't Load GUI Localization"},
+                                                                     {messageInGame, "Can't Load Message In Game Localization"}}));
 }
 
 void SettingManager::PlayOn(Ref<AudioSource>& source, AudioClip* clip) {

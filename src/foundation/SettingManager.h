@@ -101,6 +101,9 @@ public:
     void PauseAllAudioSource(bool fade, float duration);
     void ResumeAllAudioSource();
 
+    // The device is an iPad (by its model name): the control layouts have a preset for it.
+    static bool IsIPad();
+
     void ProcessRating();
     void SetRated();
 
@@ -126,7 +129,6 @@ public:
 
 private:
     void PlayOn(engine::Ref<engine::AudioSource>& source, engine::AudioClip* clip);
-    bool IsIPad() const;
     engine::Routine Fade(engine::Ref<engine::AudioSource> source, float duration, float from, float to);
     engine::Routine FadeIn(engine::Ref<engine::AudioSource> source, float fadeTime);
     engine::Routine AfterResolution(int width, int height);

@@ -23,17 +23,35 @@ constexpr const char* kMissingText[4] = {"Can't Load Weapon Localization", "Can'
                                          "Can't Load GUI Localization",
                                          "Can't Load Message In Game Localization"};
 
-const LanguageCfg* FindLanguage(const std::string& name) {
-    const auto& other = ConfigManager::instance().OtherCfg();
-    return other ? other->GetLanguageCfg(name) : nullptr;
-}
-
 std::string BasePath(const std::string& language, const std::string& prefix) {
     return "Config/Localization/" + language + "/" + prefix;
 }
 }  // namespace
 
 Ref<TavikLocalization>& TavikLocalization::Instance() { return World::Current().Singleton<TavikLocalization>(); }
+
+std::string JoinLocalizationParts(const std::vector<LocalizationPart>& parts) {
+    std::string bytes;
+    for (const LocalizationPart& part : parts) {
+        if (!part.text) {
+            Log::Error("{}", part.missingError);
+            continue;
+        }
+        bytes += *part.text;
+        if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+    }
+    return bytes;
+}
+
+const LanguageCfg* TavikLocalization::FindLanguage(std::string_view languageName) {
+    const auto& other = ConfigManager::instance().OtherCfg();
+    return other ? other->GetLanguageCfg(languageName) : nullptr;
+}
+
+void TavikLocalization::SelectFontsFor(const LanguageCfg& cfg) {
+    if (cfg.UseSysFont) ApplyDeviceFonts(cfg);
+    else RestoreFontToBitmap();
+}
 
 void TavikLocalization::Awake() {
     if (!KeepAlive(this)) return;  // a later manager removes itself; the first stays
@@ -66,8 +84,7 @@ void TavikLocalization::ChooseLanguage() {
         });
     };
     if (const LanguageCfg* cfg = FindLanguage(name)) {
-        if (cfg->UseSysFont) ApplyDeviceFonts(*cfg);
-        else RestoreFontToBitmap();
+        SelectFontsFor(*cfg);
         if (Resources::Load<TextAsset>(BasePath(cfg->LanguageName, cfg->Prefix) + "GUI")) {
             if (PlayerPrefs::GetInt(kFirstTimeChooseLanguage, 0) == 0) {
                 PlayerPrefs::SetString("ChoosingLanguage", cfg->LanguageName);
@@ -129,18 +146,13 @@ std::optional<std::string> TavikLocalization::LoadLocalizationFiles(const std::s
         prefix = cfg->Prefix;
     const std::string language = ui::Localization::language();
     Log::Info("Loading Languages : {}", language);
-    std::string bytes;
-    bool any = false;
+    std::vector<LocalizationPart> parts;
     for (int i = 0; i < 4; ++i) {
         TextAsset* t = Resources::Load<TextAsset>(BasePath(language, prefix) + kTextNames[i]);
-        if (!t) {
-            Log::Error("{}", kMissingText[i]);
-            continue;
-        }
-        bytes += t->text();
-        any = true;
+        parts.push_back({t ? std::optional<std::string>(t->text()) : std::nullopt, kMissingText[i]});
     }
-    if (!any) return std::nullopt;
+    std::string bytes = JoinLocalizationParts(parts);
+    if (bytes.empty()) return std::nullopt;
     LocallizationData = bytes;
     return bytes;
 }

@@ -38,6 +38,13 @@ HTTP* HTTP::Instance() {
     return h;
 }
 
+HTTP* HTTP::Existing() { return InstanceRef().get(); }
+
+const GamerInfo* HTTP::CurrentProfile() {
+    HTTP* h = Existing();
+    return h && h->userInfo.Gamer ? &*h->userInfo.Gamer : nullptr;
+}
+
 void HTTP::Awake() {
     if (!popups_) popups_ = std::make_shared<NetPopups>();
     if (serverURL.empty()) {

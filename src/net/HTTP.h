@@ -43,6 +43,10 @@ public:
 
     // The client; created on first use on a new object kept across scene loads.
     static HTTP* Instance();
+    // The client when it exists (never created just to ask); null otherwise.
+    static HTTP* Existing();
+    // Its user's profile; null without a client or before a login.
+    static const GamerInfo* CurrentProfile();
 
     void Awake() override;
     void Update() override;

@@ -9,17 +9,6 @@ namespace engine {
 
 namespace {
 template <class T>
-void AddUnique(std::vector<Ref<T>>& v, T* p) {
-    std::erase_if(v, [](const Ref<T>& r) { return !r; });
-    for (auto& r : v)
-        if (r.get() == p) return;
-    v.emplace_back(p);
-}
-template <class T>
-void RemoveOne(std::vector<Ref<T>>& v, T* p) {
-    std::erase_if(v, [p](const Ref<T>& r) { return !r || r.get() == p; });
-}
-template <class T>
 bool Runs(const Ref<T>& r) {
     T* a = r.get();
     return a && a->isActiveAndEnabled() && !a->destroyPending();

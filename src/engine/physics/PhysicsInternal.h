@@ -320,6 +320,13 @@ public:
         return q == QueryTriggerInteraction::Collide ||
                (q == QueryTriggerInteraction::UseGlobal && hitTriggers);
     }
+    // The filter of a public query: its layer mask and what it makes of triggers.
+    Filter QueryFilter(uint32_t mask, QueryTriggerInteraction q) const {
+        Filter f;
+        f.mask = mask;
+        f.triggers = HitTriggers(q);
+        return f;
+    }
     // Ray from origin along unit dir; closest hit (all == false) or one hit per collider.
     bool RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
                   std::vector<QueryHit>& out);

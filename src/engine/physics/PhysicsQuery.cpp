@@ -467,9 +467,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return false;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     std::vector<QueryHit> hits;
     if (!impl_->RayQuery(ToBt(origin), dir, maxDistance, f, false, hits)) return false;
     if (hit) *hit = impl_->ToHit(hits.front());
@@ -483,9 +481,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return out;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     std::vector<QueryHit> hits;
     impl_->RayQuery(ToBt(origin), dir, maxDistance, f, true, hits);
     for (auto& h : hits) out.push_back(impl_->ToHit(h));
@@ -497,9 +493,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     btVector3 dir;
     if (!ValidDirection(direction, dir) || !(radius > 0)) return false;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
     if (!impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, false,
@@ -516,9 +510,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
     btVector3 dir;
     if (!ValidDirection(direction, dir) || !(radius > 0)) return out;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
     impl_->SweepQuery(sphere, btQuaternion::getIdentity(), ToBt(origin), dir, maxDistance, f, true, true,
@@ -532,9 +524,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     std::vector<Collider*> out;
     if (!(radius >= 0) || !std::isfinite(radius)) return out;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(std::max(radius, 1e-5f));
     std::vector<QueryHit> hits;
     impl_->OverlapQuery(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f, hits, false);
@@ -547,9 +537,7 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, uint32_t lay
                                QueryTriggerInteraction qti) {
     if (!(radius >= 0) || !std::isfinite(radius)) return false;
     impl_->SyncIfAuto();
-    WorldImpl::Filter f;
-    f.mask = layerMask;
-    f.triggers = impl_->HitTriggers(qti);
+    const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(std::max(radius, 1e-5f));
     std::vector<QueryHit> hits;
     impl_->OverlapQuery(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f, hits, true);

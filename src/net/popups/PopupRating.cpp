@@ -6,7 +6,6 @@
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "foundation/ConfigManager.h"
-#include "foundation/PopupManager.h"
 #include "foundation/SettingManager.h"
 #include "platform/Services.h"
 #include "platform/UrlOpener.h"
@@ -20,13 +19,7 @@ Ref<PopupRating>& PopupRating::Instance() {
 }
 
 PopupRating* PopupRating::Create() {
-    if (Instance()) DestroyPopup();
-    PopupRating* p = InstantiateTemplate<PopupRating>("PopupRating");
-    if (!p) return nullptr;
-    Instance() = p;
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    p->transform()->SetLocalScale({1, 1, 1});
-    return Instance().get();
+    return OpenInstance<PopupRating>(Instance(), "PopupRating");
 }
 
 void PopupRating::DestroyPopup() {

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
-#include "foundation/PopupManager.h"
 #include "net/popups/PopupText.h"
 #include "ui/Localization.h"
 
@@ -19,13 +18,9 @@ Ref<PopupReplaceAccount>& PopupReplaceAccount::Instance() {
 PopupReplaceAccount* PopupReplaceAccount::Create(const GamerInfo& deviceInfo, const GamerInfo& serverInfo,
                                                  const HTTPCheckAndLinkRequest& request,
                                                  ResolveAction server_action, ResolveAction local_action) {
-    if (Instance()) DestroyPopup();
-    PopupReplaceAccount* p = InstantiateTemplate<PopupReplaceAccount>("PopupReplaceAccount");
+    PopupReplaceAccount* p = OpenInstance<PopupReplaceAccount>(
+        Instance(), "PopupReplaceAccount", [&](PopupReplaceAccount& q) { q.SetInfo(deviceInfo, serverInfo); });
     if (!p) return nullptr;
-    Instance() = p;
-    p->SetInfo(deviceInfo, serverInfo);
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    p->transform()->SetLocalScale({1, 1, 1});
     p->cacheRequest = request;
     p->ser_action = std::move(server_action);
     p->local_action = std::move(local_action);
@@ -51,30 +46,24 @@ void PopupReplaceAccount::SetInfo(const GamerInfo& deviceInfo, const GamerInfo& 
                                                         serverInfo.Level, serverInfo.Exp));
 }
 
-HTTPResolveLinkConflictRequest PopupReplaceAccount::MakeAnswer(bool isChoiceServer) const {
-    return HTTPResolveLinkConflictRequest::For(cacheRequest, isChoiceServer);
-}
-
-namespace {
 // Closes the popup first, then hands the answer on (the action may open popups of its own).
-void Answer(PopupReplaceAccount& popup, bool isChoiceServer) {
-    if (PopupReplaceAccount::Instance().get() != &popup) return;  // already answered
-    HTTPResolveLinkConflictRequest answer = popup.MakeAnswer(isChoiceServer);
-    PopupReplaceAccount::ResolveAction action = isChoiceServer ? popup.ser_action : popup.local_action;
-    PopupReplaceAccount::DestroyPopup();
+void PopupReplaceAccount::Answer(bool isChoiceServer) {
+    if (Instance().get() != this) return;  // already answered
+    HTTPResolveLinkConflictRequest answer = HTTPResolveLinkConflictRequest::For(cacheRequest, isChoiceServer);
+    ResolveAction action = isChoiceServer ? ser_action : local_action;
+    DestroyPopup();
     if (action)
         action(std::move(answer));
     else
         Log::Warn("PopupReplaceAccount: no action for the {} choice", isChoiceServer ? "server" : "device");
 }
-}  // namespace
 
 void PopupReplaceAccount::OnGetServerClick() {
-    Answer(*this, true);
+    Answer(true);
 }
 
 void PopupReplaceAccount::OnKeepLocalClick() {
-    Answer(*this, false);
+    Answer(false);
 }
 
 void PopupReplaceAccount::OnBackBtnClick() {

@@ -29,11 +29,14 @@ public:
     static void DestroyPopup();
 
     void SetInfo(const GamerInfo& deviceInfo, const GamerInfo& serverInfo);
-    // The answer for a choice: the identifiers of cacheRequest and IsChoiceServer.
-    HTTPResolveLinkConflictRequest MakeAnswer(bool isChoiceServer) const;
     void OnGetServerClick();
     void OnKeepLocalClick();
     void OnBackBtnClick() override;
+
+private:
+    // The answer of a choice (the identifiers of cacheRequest and IsChoiceServer), sent once the
+    // popup has closed; nothing when this popup has answered already.
+    void Answer(bool isChoiceServer);
 };
 
 }  // namespace game

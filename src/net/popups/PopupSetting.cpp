@@ -11,7 +11,6 @@
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "foundation/ConfigManager.h"
-#include "foundation/PopupManager.h"
 #include "foundation/SettingManager.h"
 #include "net/HTTP.h"
 #include "net/popups/PopupTermsOfService.h"
@@ -21,6 +20,7 @@
 #include "net/services/TavikGPGS.h"
 #include "net/startup/StartupHooks.h"
 #include "platform/Device.h"
+#include "platform/TextScan.h"
 #include "ui/Localization.h"
 
 using namespace engine;
@@ -57,11 +57,6 @@ const HTTPUserInfo* User() {
     return http ? &http->UserInfo() : nullptr;
 }
 
-const GamerInfo* Profile() {
-    const HTTPUserInfo* user = User();
-    return user && user->Gamer ? &*user->Gamer : nullptr;
-}
-
 }  // namespace
 
 Ref<PopupSetting>& PopupSetting::Instance() {
@@ -69,20 +64,15 @@ Ref<PopupSetting>& PopupSetting::Instance() {
 }
 
 PopupSetting* PopupSetting::Create() {
-    if (Instance()) DestroyPopup();
-    PopupSetting* p = InstantiateTemplate<PopupSetting>("PopupSetting");
+    PopupSetting* p = OpenInstance<PopupSetting>(Instance(), "PopupSetting", [](PopupSetting& q) { q.Init(); });
     if (!p) return nullptr;
-    Instance() = p;
-    p->Init();
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
     StartupHooks& hooks = StartupHooks::Current();
     if (hooks.HasMissionManager()) {
         // Remember the pause as found (the pause menu may have paused already).
         p->pauseAtOpening_ = hooks.mission->IsPause();
         hooks.mission->SetPause(true);
     }
-    p->transform()->SetLocalScale({1, 1, 1});
-    return Instance().get();
+    return p;
 }
 
 void PopupSetting::DestroyPopup() {
@@ -136,7 +126,7 @@ void PopupSetting::Init() {
     }
 
     // Game-service link state.
-    const GamerInfo* profile = Profile();
+    const GamerInfo* profile = HTTP::CurrentProfile();
     const std::string googleID = profile ? profile->GoogleID : std::string{};
     const bool linked = googleID.size() > 2;
     if (linked) {
@@ -250,8 +240,8 @@ void PopupSetting::OnListLanguageChange() {
 
 void PopupSetting::OnDisplayNameSubmit() {
     if (!DisplayNameInput) return;
-    const std::string name = popup_text::Trim(DisplayNameInput->value());
-    const GamerInfo* profile = Profile();
+    const std::string name(platform::TrimBlanks(DisplayNameInput->value()));
+    const GamerInfo* profile = HTTP::CurrentProfile();
     if (name.empty() || (profile && name == profile->DisplayName)) return;
     HTTP* http = HTTP::Instance();
     if (!http) return;
@@ -295,12 +285,12 @@ void PopupSetting::OnClick_Terms() {
 void PopupSetting::OnBackBtnClick() {
     // What the widgets show, taken before the popup goes.
     const int graphicIndex = ListGraphic ? ListGraphic->selectedIndex() : -1;
-    const std::optional<float> sensitivity =
-        SensitivitySlider ? std::optional<float>(SensitivitySlider->value()) : std::nullopt;
-    const std::optional<float> resolution =
-        ResolutionSlider ? std::optional<float>(ResolutionSlider->value()) : std::nullopt;
-    const std::optional<float> frameLimit =
-        FrameLimitSlider ? std::optional<float>(FrameLimitSlider->value()) : std::nullopt;
+    const auto valueOf = [](const Ref<ui::UISlider>& slider) {
+        return slider ? std::optional<float>(slider->value()) : std::nullopt;
+    };
+    const std::optional<float> sensitivity = valueOf(SensitivitySlider);
+    const std::optional<float> resolution = valueOf(ResolutionSlider);
+    const std::optional<float> frameLimit = valueOf(FrameLimitSlider);
 
     DestroyPopup();
 

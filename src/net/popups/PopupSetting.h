@@ -63,10 +63,8 @@ public:
     void OnDisplayNameSubmit();
     void OnClick_Terms();
 
-    // The mission's pause flag when the popup opened; none outside a mission.
-    std::optional<bool> PauseAtOpening() const { return pauseAtOpening_; }
-
 private:
+    // The mission's pause flag when the popup opened; none outside a mission.
     std::optional<bool> pauseAtOpening_;
     bool initializing_ = false;  // Init sets the widgets: their change handlers only relabel
 };

@@ -5,7 +5,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
-#include "foundation/PopupManager.h"
 #include "ui/Localization.h"
 
 using namespace engine;
@@ -17,14 +16,9 @@ Ref<PopupTermsOfService>& PopupTermsOfService::instance() {
 }
 
 PopupTermsOfService* PopupTermsOfService::Create(bool firstTime) {
-    if (instance()) DestroyPopup();
-    PopupTermsOfService* p = InstantiateTemplate<PopupTermsOfService>("PopupTermsOfService");
-    if (!p) return nullptr;
-    instance() = p;
-    if (PopupManager* m = PopupManager::instance()) m->Add(p->gameObject(), {}, true);
-    p->transform()->SetLocalScale({1, 1, 1});
-    p->SetInfo(firstTime);
-    return instance().get();
+    PopupTermsOfService* p = OpenInstance<PopupTermsOfService>(instance(), "PopupTermsOfService");
+    if (p) p->SetInfo(firstTime);
+    return p;
 }
 
 void PopupTermsOfService::SetInfo(bool firstTime) {

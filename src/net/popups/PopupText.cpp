@@ -30,12 +30,4 @@ std::string ToUpper(std::string_view utf8) {
     return platform::Utf16ToUtf8(wide);
 }
 
-std::string Trim(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace game::popup_text

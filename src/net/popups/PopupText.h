@@ -10,7 +10,4 @@ namespace game::popup_text {
 // Invalid UTF-8 is returned unchanged.
 std::string ToUpper(std::string_view utf8);
 
-// The text without the blanks around it.
-std::string Trim(std::string_view text);
-
 }  // namespace game::popup_text

@@ -1,5 +1,8 @@
 #include "net/screens/BackButtonHandlers.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"

@@ -10,14 +10,7 @@ namespace game {
 using namespace engine;
 
 bool CenterGadgetPanel::CheckCurrentContainer(GUI_CONTAINER_TYPE type) const {
-    switch (type) {
-        case GUI_CONTAINER_TYPE::MAIN:
-        case GUI_CONTAINER_TYPE::CAMPAIGN:
-        case GUI_CONTAINER_TYPE::UNLOCK_SYSTEM:
-        case GUI_CONTAINER_TYPE::BASE:
-            return hasCurrent_ && current == type;
-    }
-    return false;
+    return hasCurrent_ && current == type;
 }
 
 void CenterGadgetPanel::SetCurrentContainer(GUI_CONTAINER_TYPE type) {

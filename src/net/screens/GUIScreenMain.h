@@ -23,9 +23,8 @@ public:
     // Optional container objects: the current one is shown, the others hidden.
     engine::Ref<engine::GameObject> MainContainer, CampaignContainer, UnlockSystemContainer, BaseContainer;
 
-    // The current container is `type` (false before the panel has one, and for other values).
+    // The current container is `type` (false before the panel has one).
     bool CheckCurrentContainer(GUI_CONTAINER_TYPE type) const;
-    bool HasCurrentContainer() const { return hasCurrent_; }
     // Shows the main container and makes it current.
     void DisplayMain() { SetCurrentContainer(GUI_CONTAINER_TYPE::MAIN); }
     // Shows `type`'s container, hides the others; the old current one becomes `previous`.

@@ -48,10 +48,7 @@ bool LoadingGUIManager::isInBattle() {
 }
 
 void LoadingGUIManager::Awake() {
-    if (!KeepAlive(this)) {
-        duplicate_ = true;
-        return;
-    }
+    duplicate_ = !KeepAlive(this);
 }
 
 void LoadingGUIManager::Start() {

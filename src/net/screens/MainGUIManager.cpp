@@ -8,8 +8,8 @@
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "foundation/SettingManager.h"
 #include "net/startup/MainGameManager.h"
-#include "platform/Device.h"
 #include "ui/UIPanel.h"
 
 namespace game {
@@ -47,8 +47,8 @@ void MainGUIManager::Awake() {
     } else {
         Log::Warn("MainGUIManager: no main camera; the aspect class stays 16:9");
     }
-    if (platform::DeviceInfo::Current().deviceModel().find("iPad") != std::string::npos)
-        PlayerPrefs::SetString(kDeviceUIType, "iPad");
+    if (SettingManager::IsIPad())
+        PlayerPrefs::SetString(SettingManager::kDeviceUIType, "iPad");
 }
 
 void MainGUIManager::Update() {

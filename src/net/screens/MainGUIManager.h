@@ -31,7 +31,6 @@ class MainGUIManager : public engine::Behaviour {
 public:
     enum class SCREEN_RATIO { SCREEN_3_2 = 0, SCREEN_16_9 = 1, SCREEN_4_3 = 2 };
     static constexpr const char* kScreenFolder = "GUI/Screens/";
-    static constexpr const char* kDeviceUIType = "DeviceUIType";
 
     // The manager of the current scene (null when the scene has none).
     static MainGUIManager* instance();

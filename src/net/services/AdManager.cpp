@@ -14,15 +14,9 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Ref<AdManager>& InstanceSlot() {
-    return World::Current().Singleton<AdManager>();
-}
-}  // namespace
-
 AdManager* AdManager::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    return InstanceSlot().get();
+    return World::Current().Singleton<AdManager>().get();
 }
 
 void AdManager::Awake() {
@@ -31,8 +25,6 @@ void AdManager::Awake() {
         return;
     }
 }
-
-void AdManager::OnDestroy() {}
 
 void AdManager::Update() {
     if (duplicate_) return;
@@ -52,8 +44,7 @@ void AdManager::Init(std::function<void()> completed_action) {
 void AdManager::ShowRewardedAdVideo() {
     if (!AdsSwitchedOn()) return;
     Log::Info("OnUnityAds");
-    if (UnityAdManager* ads = unityVideoManager.get(); ads && ads->IsVideoAvailable(VIDEO_TAG_REWARD))
-        ads->DoShowRewardVideo(VIDEO_TAG_REWARD);
+    if (UnityAdManager* ads = unityVideoManager.get()) ads->DoShowRewardVideo(VIDEO_TAG_REWARD);
 }
 
 bool AdManager::ShowInterstitialAdVideo() {

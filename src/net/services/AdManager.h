@@ -25,7 +25,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     // Keeps the completion action here and in the ad-service wrapper (null clears it).
     void Init(std::function<void()> completed_action);
@@ -37,8 +36,6 @@ public:
     bool IsInterstitialVideoAvailable() const;
     // Replaces the user data's access token with a dummy text.
     void ChangeAccsetToken();
-
-    bool isDuplicate() const { return duplicate_; }
 
 private:
     static bool AdsSwitchedOn();

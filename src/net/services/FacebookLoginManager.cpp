@@ -17,10 +17,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Ref<FacebookLoginManager>& InstanceSlot() {
-    return World::Current().Singleton<FacebookLoginManager>();
-}
-
 platform::SocialLogin* Service() {
     if (!World::HasCurrent()) return nullptr;
     return platform::Services::Current().socialLogin.get();
@@ -29,14 +25,11 @@ platform::SocialLogin* Service() {
 
 FacebookLoginManager* FacebookLoginManager::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    return InstanceSlot().get();
+    return World::Current().Singleton<FacebookLoginManager>().get();
 }
 
 void FacebookLoginManager::Awake() {
-    if (!KeepAlive(this)) {
-        duplicate_ = true;
-        return;
-    }
+    if (!KeepAlive(this)) return;  // a later copy of a reloaded scene, on its way out
     platform::SocialLogin* s = Service();
     if (!s) return;
     if (s->IsInitialized())
@@ -44,8 +37,6 @@ void FacebookLoginManager::Awake() {
     else
         s->Init(nullptr);
 }
-
-void FacebookLoginManager::OnDestroy() {}
 
 void FacebookLoginManager::InitCallBackFacebook() {
     platform::SocialLogin* s = Service();

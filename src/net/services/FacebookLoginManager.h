@@ -21,7 +21,6 @@ public:
     bool isNeedToLoadFBAvar = false;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // The settings popup's social-login button.
     void OnStartLoginFacebook();
@@ -33,11 +32,6 @@ public:
     void InitCallBackFacebook();
     // The social service's screen covering (false) or uncovering (true) the game.
     void OnHideUnity(bool isGameShown);
-
-    bool isDuplicate() const { return duplicate_; }
-
-private:
-    bool duplicate_ = false;
 };
 
 }  // namespace game

@@ -21,25 +21,12 @@ namespace game {
 
 namespace {
 
-Ref<PushNotificationManager>& InstanceSlot() {
-    return World::Current().Singleton<PushNotificationManager>();
-}
-
 platform::LocalNotifications* Service() {
     if (!World::HasCurrent()) return nullptr;
     return platform::Services::Current().notifications.get();
 }
 
 // The server client when it exists (never created just to ask).
-HTTP* ExistingHttp() {
-    return World::HasCurrent() ? FindObjectOfType<HTTP>(true) : nullptr;
-}
-
-const GamerInfo* Profile() {
-    HTTP* http = ExistingHttp();
-    if (!http || !http->UserInfo().Gamer) return nullptr;
-    return &*http->UserInfo().Gamer;
-}
 
 template <class T>
 T LoadRecord(const char* key) {
@@ -65,7 +52,7 @@ bool IsWeekend(DateTime t) {
 
 PushNotificationManager* PushNotificationManager::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    return InstanceSlot().get();
+    return World::Current().Singleton<PushNotificationManager>().get();
 }
 
 void PushNotificationManager::Awake() {
@@ -82,8 +69,6 @@ void PushNotificationManager::Start() {
     if (duplicate_) return;
     CountLaunch();
 }
-
-void PushNotificationManager::OnDestroy() {}
 
 void PushNotificationManager::LoadRecords() {
     PushEnergyData = LoadRecord<PushNotificationData>(kPushEnergy);
@@ -146,7 +131,7 @@ DateTime PushNotificationManager::GetPushTime(int wait_day, bool round) const {
 }
 
 void PushNotificationManager::SendDueReminders() {
-    const GamerInfo* gamer = Profile();
+    const GamerInfo* gamer = HTTP::CurrentProfile();
     if (!gamer) return;
     const DateTime t = now();
     struct Reminder {
@@ -182,11 +167,8 @@ void PushNotificationManager::Push(Kind kind, const std::string& title, const st
     note.color = engine::Color32{255, 68, 68, 255};
     note.sound = true;
     note.vibrate = true;
-    note.lights = true;
-    note.largeIcon.clear();
-    note.soundName.clear();
+    note.lights = true;  // no large icon, the default sound, no actions
     note.channel = platform::Services::Current().settings.notificationChannel;
-    note.actions.clear();
     id = n->Schedule(note);
 }
 
@@ -197,7 +179,7 @@ void PushNotificationManager::OnApplicationPause(bool paused) {
         return;
     }
     CancelAllNotifications();
-    if (HTTP* http = ExistingHttp(); http && http->UserInfo().Gamer) http->RequestUpdateUserInfo();
+    if (HTTP* http = HTTP::Existing(); http && http->UserInfo().Gamer) http->RequestUpdateUserInfo();
 }
 
 void PushNotificationManager::OnApplicationQuit() {

@@ -60,7 +60,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -76,8 +75,6 @@ public:
 
     // The id of the notification scheduled for a kind, -1 when none.
     int NotificationID(Kind kind) const { return notificationIds_[static_cast<int>(kind)]; }
-
-    bool isDuplicate() const { return duplicate_; }
 
 private:
     void LoadRecords();

@@ -12,29 +12,11 @@
 
 namespace game {
 
+// The form escape writes blanks as "+" and the mail application wants "%20"; the engine's escape
+// already writes every byte but letters and digits as %xx (blanks as %20, a "+" of the text as %2b),
+// which is the form escape with its "+" replaced.
 std::string SendMailManager::MyEscapeURL(const std::string& url) {
-    // The form escape: blanks as "+", every other byte but letters and digits as %xx (so a "+" of
-    // the text itself is already %2b) ...
-    std::string form;
-    std::size_t start = 0;
-    while (start <= url.size()) {
-        const std::size_t blank = url.find(' ', start);
-        const std::size_t end = blank == std::string::npos ? url.size() : blank;
-        form += platform::UrlEscape(std::string_view(url).substr(start, end - start));
-        if (blank == std::string::npos) break;
-        form += '+';
-        start = blank + 1;
-    }
-    // ... then the mail application's reading of blanks.
-    std::string out;
-    out.reserve(form.size());
-    for (char c : form) {
-        if (c == '+')
-            out += "%20";
-        else
-            out += c;
-    }
-    return out;
+    return platform::UrlEscape(url);
 }
 
 void SendMailManager::Send(const std::string& message) {

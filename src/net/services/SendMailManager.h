@@ -2,7 +2,6 @@
 // The bug report, sent by opening a "mailto:" address with a prepared subject and body; and the
 // empty TavikVessikEveryPlay behaviour of the scenes.
 #include <string>
-#include <string_view>
 
 #include "engine/Component.h"
 

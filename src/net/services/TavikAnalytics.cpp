@@ -12,15 +12,9 @@ using namespace engine;
 
 namespace game {
 
-namespace {
-Ref<TavikAnalytics>& InstanceSlot() {
-    return World::Current().Singleton<TavikAnalytics>();
-}
-}  // namespace
-
 TavikAnalytics* TavikAnalytics::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    auto& slot = InstanceSlot();
+    auto& slot = World::Current().Singleton<TavikAnalytics>();
     if (TavikAnalytics* a = slot.get()) return a;
     if (GameObject* go = GameObject::Find(kObjectName)) {
         if (auto* a = go->GetComponent<TavikAnalytics>()) {
@@ -50,8 +44,6 @@ void TavikAnalytics::Awake() {
     }
     available = true;
 }
-
-void TavikAnalytics::OnDestroy() {}
 
 void TavikAnalytics::OnApplicationPause(bool paused) {
     if (!paused) available = true;

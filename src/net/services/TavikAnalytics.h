@@ -65,12 +65,9 @@ public:
     bool available = false;
 
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
     void TavikTrackingEvent(const std::string& eventName, const platform::AnalyticsParams& parameters = {});
-
-    bool isDuplicate() const { return duplicate_; }
 
 private:
     bool duplicate_ = false;

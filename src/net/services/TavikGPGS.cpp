@@ -1,15 +1,15 @@
 #include "net/services/TavikGPGS.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "foundation/KeptAlive.h"
+#include "foundation/CampaignConfig.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/KeptAlive.h"
 #include "foundation/LocalizedText.h"
 #include "net/HTTP.h"
 #include "platform/Device.h"
@@ -22,18 +22,9 @@ namespace game {
 
 namespace {
 
-Ref<TavikGPGS>& InstanceSlot() {
-    return World::Current().Singleton<TavikGPGS>();
-}
-
 platform::GameService* Service() {
     if (!World::HasCurrent()) return nullptr;
     return platform::Services::Current().gameService.get();
-}
-
-// The server client when it exists (never created just to read it).
-HTTP* ExistingHttp() {
-    return World::HasCurrent() ? FindObjectOfType<HTTP>(true) : nullptr;
 }
 
 void ShowTexture(ui::UITexture* texture, const std::string& picture) {
@@ -45,18 +36,15 @@ void ShowTexture(ui::UITexture* texture, const std::string& picture) {
 
 TavikGPGS* TavikGPGS::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    return InstanceSlot().get();
+    return World::Current().Singleton<TavikGPGS>().get();
 }
 
 void TavikGPGS::Awake() {
-        // A reload of the login scene: the first wrapper stays.
+    // A reload of the login scene: the first wrapper stays.
     if (!KeepAlive(this)) {
         duplicate_ = true;
         return;
     }
-    IncrementAchievementEplasedTime = 0;
-    QueueIncrementAchievements.clear();
-    AchievementCurrentProgress.clear();
     for (int i = 0; i < EnumCount<AchievementCode>(); ++i)
         AchievementCurrentProgress[GetAchievementID(static_cast<AchievementCode>(i))] = 0;
     PopupNetworkLoading::SetLoginSender(this);
@@ -73,7 +61,6 @@ void TavikGPGS::Awake() {
 void TavikGPGS::OnDestroy() {
     if (duplicate_) return;
     PopupNetworkLoading::SetLoginSender(nullptr);
-    StopAllCoroutines();
 }
 
 void TavikGPGS::Update() {
@@ -103,7 +90,6 @@ void TavikGPGS::LoginWithFbGoogleApple(const std::string& facebookID) {
 void TavikGPGS::StartSignIn(const std::string& facebookID) {
     PopupNetworkLoading::Create(LocalizedText::Get("AndroidLoginLabel"), kLoginWaitLife, true,
                                 PopupNetworkLoading::PopupType::NATIVE_LOGIN);
-    PopupNetworkLoading::SetLoginSender(this);
     const int attempt = ++attempt_;
     signIn_ = SignIn::Waiting;
     platform::GameService* gs = Service();
@@ -224,7 +210,7 @@ void TavikGPGS::LoadAvatar(ui::UITexture* texture) {
         ShowTexture(texture, gs->avatarUrl());
         return;
     }
-    avatarRoutine_ = StartCoroutine(WaitForAvatar(Ref<ui::UITexture>(texture)));
+    StartCoroutine(WaitForAvatar(Ref<ui::UITexture>(texture)));
 }
 
 Routine TavikGPGS::WaitForAvatar(Ref<ui::UITexture> texture) {
@@ -298,19 +284,17 @@ void TavikGPGS::IncrementAchievement(AchievementCode code, int increment_value, 
         return;
     }
     const std::string_view name = EnumName(code);
-    const auto& table = ConfigManager::instance().AchievementCfg();
-    const auto row = table ? table->find(name) : decltype(table->end()){};
-    if (!table || row == table->end() || row->second <= 0) {
+    int total = 0;
+    if (const auto& table = ConfigManager::instance().AchievementCfg())
+        if (const auto row = table->find(name); row != table->end()) total = row->second;
+    if (total <= 0) {
         Log::Warn(
             "TavikGPGS: achievement {} has no positive total in the \"Achievement\" table; not reported",
             name);
         return;
     }
-    const std::int64_t total = row->second;
-    std::int64_t progress = static_cast<std::int64_t>(increment_value) * 100 / total;
-    progress = std::min<std::int64_t>(progress, 100);
-    if (static_cast<double>(progress) <= current) return;
-    const double percent = static_cast<double>(progress);
+    const double percent = AchievementPercent(increment_value, total);
+    if (percent <= current) return;
     QueueIncrementAchievements.push_back([id, percent, done = record(percent)] {
         if (platform::GameService* s = Service()) s->ReportProgress(id, percent, done);
     });
@@ -331,7 +315,7 @@ void TavikGPGS::ResetAchievement() {
 void TavikGPGS::ProcessClearChapterAchievements() {
     static constexpr AchievementCode kCodes[] = {AchievementCode::New_Recruit, AchievementCode::Private,
                                                  AchievementCode::Veteran, AchievementCode::Special_Force};
-    HTTP* http = ExistingHttp();
+    HTTP* http = HTTP::Existing();
     if (!http || !http->UserInfo().ChapterInfoList) return;
     const auto& chapters = *http->UserInfo().ChapterInfoList;
     const std::size_t n = std::min(chapters.size(), std::size(kCodes));
@@ -367,7 +351,7 @@ void TavikGPGS::ProcessPickUpWeapons(int num_weapon) {
 }
 
 void TavikGPGS::ProcessUnlock(UnlockTreeEnum unlock_type) {
-    HTTP* http = ExistingHttp();
+    HTTP* http = HTTP::Existing();
     if (!http || !http->UserInfo().Gamer) return;
     const GamerInfo& gamer = *http->UserInfo().Gamer;
     switch (unlock_type) {

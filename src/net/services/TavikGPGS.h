@@ -95,8 +95,6 @@ public:
     // The game-service id of an achievement (from the platform settings); empty when it has none.
     static std::string GetAchievementID(AchievementCode code);
 
-    bool isDuplicate() const { return duplicate_; }
-
 private:
     enum class SignIn { Idle, Waiting, LoginSent };
     void StartSignIn(const std::string& facebookID);
@@ -107,7 +105,6 @@ private:
     bool duplicate_ = false;
     SignIn signIn_ = SignIn::Idle;
     int attempt_ = 0;
-    engine::Coroutine avatarRoutine_{};
 };
 
 }  // namespace game

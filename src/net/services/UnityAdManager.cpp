@@ -12,10 +12,6 @@ using namespace engine;
 namespace game {
 
 namespace {
-Ref<UnityAdManager>& InstanceSlot() {
-    return World::Current().Singleton<UnityAdManager>();
-}
-
 platform::VideoAds* Service() {
     if (!World::HasCurrent()) return nullptr;
     return platform::Services::Current().videoAds.get();
@@ -24,19 +20,14 @@ platform::VideoAds* Service() {
 
 UnityAdManager* UnityAdManager::Instance() {
     if (!World::HasCurrent()) return nullptr;
-    return InstanceSlot().get();
+    return World::Current().Singleton<UnityAdManager>().get();
 }
 
 void UnityAdManager::Awake() {
-    if (!KeepAlive(this)) {
-        duplicate_ = true;
-        return;
-    }
-    if (World::HasCurrent()) GameID = platform::Services::Current().settings.adsGameId;
+    if (!KeepAlive(this)) return;  // a later copy of a reloaded scene, on its way out
+    GameID = platform::Services::Current().settings.adsGameId;
     if (platform::VideoAds* ads = Service()) ads->Initialize(GameID, false);
 }
-
-void UnityAdManager::OnDestroy() {}
 
 void UnityAdManager::Init(std::function<void()> completed_action) {
     VideoCompletedAction = std::move(completed_action);
@@ -72,7 +63,7 @@ void UnityAdManager::HandleShowResult(platform::ShowResult result) {
             break;
         case platform::ShowResult::Finished:
             Log::Info("The ad was successfully shown.");
-            if (VideoCompletedAction) VideoCompletedAction();
+            OnVideoCompleted();
             break;
     }
 }

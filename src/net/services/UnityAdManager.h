@@ -21,7 +21,6 @@ public:
     int gameID = 0;  // not used
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Init(std::function<void()> completed_action);
     bool IsVideoAvailable(const std::string& tag) const;
@@ -30,11 +29,6 @@ public:
     bool DoShowRewardVideo(const std::string& tag);
     void HandleShowResult(platform::ShowResult result);
     void OnVideoCompleted();
-
-    bool isDuplicate() const { return duplicate_; }
-
-private:
-    bool duplicate_ = false;
 };
 
 }  // namespace game

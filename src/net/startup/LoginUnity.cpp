@@ -7,7 +7,7 @@
 namespace game {
 
 void LoginUnity::Start() {
-    if (engine::PlayerPrefs::GetInt(kFirstTimeLogin, 0) == 0) PopupTermsOfService::Create(true);
+    if (engine::PlayerPrefs::GetInt(PopupTermsOfService::kFirstTimeLoginKey, 0) == 0) PopupTermsOfService::Create(true);
 }
 
 }  // namespace game

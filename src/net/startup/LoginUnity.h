@@ -7,7 +7,6 @@ namespace game {
 
 class LoginUnity : public engine::Behaviour {
 public:
-    static constexpr const char* kFirstTimeLogin = "FIRST_TIME_LOGIN";
     void Start() override;
 };
 

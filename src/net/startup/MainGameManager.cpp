@@ -1,7 +1,5 @@
 #include "net/startup/MainGameManager.h"
 
-#include <algorithm>
-
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,7 +11,6 @@
 #include "foundation/KeptAlive.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupNetworkLoading.h"
-#include "foundation/SettingManager.h"
 #include "foundation/TavikLocalization.h"
 #include "net/HTTP.h"
 #include "net/screens/MainGUIManager.h"
@@ -33,19 +30,11 @@ namespace {
 // A refresh still unanswered after this long (a lost reply) no longer blocks the next one.
 constexpr float kRefreshPendingSeconds = 35;
 
-const LanguageCfg* FindLanguage(const std::string& name) {
-    const auto& other = ConfigManager::instance().OtherCfg();
-    if (!other) return nullptr;
-    for (const LanguageCfg& cfg : other->ListLanguage)
-        if (cfg.LanguageName == name) return &cfg;
-    return nullptr;
-}
-
 }  // namespace
 
 MainGameManager* MainGameManager::Instance() {
     Ref<MainGameManager>& slot = World::Current().Singleton<MainGameManager>();
-    if (MainGameManager* m = slot.get(); m && !m->duplicate_) return m;
+    if (MainGameManager* m = slot.get()) return m;
     GameObject* go = GameObject::Find(kObjectName);
     MainGameManager* found = go ? go->GetComponent<MainGameManager>() : nullptr;
     if (!found || found->duplicate_) return nullptr;
@@ -96,10 +85,9 @@ Routine MainGameManager::DownloadConfigAndCache() {
     Log::Info("url:{} - crc :{}", cfg.cfgAndroidUrl, cfg.cfgAndroidCRC);
     PopupNetworkLoading::Create(LocalizedText::Get("UpdateCfgLabel"), 30, true,
                                 PopupNetworkLoading::PopupType::NORMAL);
+    // The cache knows at its creation whether its folder is usable and never becomes ready later;
+    // an unusable folder only means every load downloads, so there is nothing to wait for.
     platform::AssetBundleCache& cache = platform::AssetBundleCache::Current();
-    while (!cache.ready()) {
-        co_await NextFrame{};
-    }
     std::shared_ptr<platform::BundleRequest> request =
         cache.LoadFromCacheOrDownload(cfg.cfgAndroidUrl, static_cast<std::uint32_t>(cfg.cfgVer), cfg.cfgAndroidCRC);
     co_await request;
@@ -141,27 +129,19 @@ Routine MainGameManager::DownloadConfigAndCache() {
 
     ChooseLanguage();
     const std::string language = PlayerPrefs::GetString("ChoosingLanguage", "English");
-    const LanguageCfg* langCfg = FindLanguage(language);
+    const LanguageCfg* langCfg = TavikLocalization::FindLanguage(language);
     const std::string prefix = langCfg ? langCfg->Prefix : std::string("en-");
-    struct Part {
-        const char* name;
-        const char* error;
-    };
-    static constexpr Part kParts[] = {{"GUI", "Can't Load GUI Localization"},
-                                      {"MessageInGame", "Can't Load messageingame Localization"},
-                                      {"Weapon", "Can't Load weapon Localization"},
-                                      {"Other", "Can't Load otherlocalization Localization"}};
-    std::string joined;
-    for (const Part& part : kParts) {
-        std::shared_ptr<platform::AssetLoadRequest> load = bundle->LoadAssetAsync(prefix + part.name);
+    std::vector<LocalizationPart> parts = {{std::nullopt, "Can't Load GUI Localization"},
+                                           {std::nullopt, "Can't Load messageingame Localization"},
+                                           {std::nullopt, "Can't Load weapon Localization"},
+                                           {std::nullopt, "Can't Load otherlocalization Localization"}};
+    static constexpr const char* kTextNames[] = {"GUI", "MessageInGame", "Weapon", "Other"};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::shared_ptr<platform::AssetLoadRequest> load = bundle->LoadAssetAsync(prefix + kTextNames[i]);
         co_await *load;
-        if (!load->found()) {
-            Log::Error("{}", part.error);
-            continue;
-        }
-        joined += load->text();
-        if (!joined.empty() && joined.back() != '\n') joined += '\n';
+        if (load->found()) parts[i].text = load->text();
     }
+    const std::string joined = JoinLocalizationParts(parts);
     if (joined.empty()) {
         Log::Error("MainGameManager: the bundle has no texts for '{}'; the current texts stay", language);
     } else {
@@ -181,15 +161,12 @@ void MainGameManager::ChooseLanguage() {
     if (PlayerPrefs::GetInt(TavikLocalization::kFirstTimeChooseLanguage, 0) == 0) {
         PlayerPrefs::SetInt(TavikLocalization::kFirstTimeChooseLanguage, 1);
         const std::string system = platform::DeviceInfo::Current().systemLanguage();
-        const LanguageCfg* cfg = FindLanguage(system);
+        const LanguageCfg* cfg = TavikLocalization::FindLanguage(system);
         PlayerPrefs::SetString("ChoosingLanguage", cfg ? cfg->LanguageName : std::string("English"));
     }
-    const LanguageCfg* cfg = FindLanguage(PlayerPrefs::GetString("ChoosingLanguage", "English"));
+    const LanguageCfg* cfg = TavikLocalization::FindLanguage(PlayerPrefs::GetString("ChoosingLanguage", "English"));
     if (!cfg) return;
-    TavikLocalization* localization = TavikLocalization::Instance().get();
-    if (!localization) return;
-    if (!cfg->UseSysFont) localization->RestoreFontToBitmap();
-    else localization->ApplyDeviceFonts(*cfg);
+    if (TavikLocalization* localization = TavikLocalization::Instance().get()) localization->SelectFontsFor(*cfg);
 }
 
 void MainGameManager::FinishLogin() {
@@ -218,8 +195,7 @@ void MainGameManager::FinishLogin() {
 
 void MainGameManager::UpdateTimeTheLuc() {
     LastTimeUpdateTheLuc = Now();
-    HTTP* http = HTTP::Instance();
-    const GamerInfo* gamer = http && http->UserInfo().Gamer ? &*http->UserInfo().Gamer : nullptr;
+    const GamerInfo* gamer = HTTP::CurrentProfile();
     RemainTime1TheLuc = {};
     if (gamer) {
         if (auto span = platform::TimeSpan::Parse(gamer->RemainTime1TheLuc)) RemainTime1TheLuc = *span;
@@ -243,8 +219,7 @@ void MainGameManager::SendUserDataRefresh() {
 }
 
 platform::TimeSpan MainGameManager::Get1EnergyRemainTime() {
-    HTTP* http = HTTP::Instance();
-    const GamerInfo* gamer = http && http->UserInfo().Gamer ? &*http->UserInfo().Gamer : nullptr;
+    const GamerInfo* gamer = HTTP::CurrentProfile();
     const auto& other = ConfigManager::instance().OtherCfg();
     if (!gamer || !other || gamer->TheLuc >= other->MaxTheLuc) return {};
     const platform::TimeSpan r = RemainTime1TheLuc - (Now() - LastTimeUpdateTheLuc);
@@ -253,8 +228,7 @@ platform::TimeSpan MainGameManager::Get1EnergyRemainTime() {
 }
 
 platform::TimeSpan MainGameManager::GetFullEnergyRemainTime() {
-    HTTP* http = HTTP::Instance();
-    const GamerInfo* gamer = http && http->UserInfo().Gamer ? &*http->UserInfo().Gamer : nullptr;
+    const GamerInfo* gamer = HTTP::CurrentProfile();
     const auto& other = ConfigManager::instance().OtherCfg();
     if (!gamer || !other) return {};
     const int missing = other->MaxTheLuc - gamer->TheLuc;

@@ -57,17 +57,12 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // A second manager of a reloaded login scene: it removed itself and does nothing.
-    bool IsDuplicate() const { return duplicate_; }
-    // The hooks it installed into the server client and the settings manager.
-    StartupFlow* Flow() const { return flow_.get(); }
-
 private:
-    // The language's texts from the bundle; the language chosen first (and its fonts set).
+    // The language: from the device's at the first start, then the stored one; its fonts set.
     void ChooseLanguage();
     void SendUserDataRefresh();
-    bool duplicate_ = false;
-    std::shared_ptr<StartupFlow> flow_;
+    bool duplicate_ = false;              // a copy of a reloaded login scene: removed, inert
+    std::shared_ptr<StartupFlow> flow_;  // the hooks it installed
     float refreshSentAt_ = -1;  // real time of the refresh in flight; -1: none
 };
 

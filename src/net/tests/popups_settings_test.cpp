@@ -16,6 +16,7 @@
 #include "net/services/TavikGPGS.h"
 #include "net/startup/StartupHooks.h"
 #include "net/tests/popups_support.h"
+#include "net/tests/screens_support.h"
 #include "platform/Device.h"
 #include "platform/GameService.h"
 #include "platform/Services.h"
@@ -27,22 +28,8 @@ namespace game {
 namespace {
 
 using engine::PlayerPrefs;
+using testing::FakeMissionHooks;
 using testing::LocalServer;
-
-class FakeMission : public IMissionSceneHooks {
-public:
-    bool HasMissionManager() const override { return true; }
-    bool IsPause() const override { return paused; }
-    void SetPause(bool pause) override {
-        paused = pause;
-        calls.push_back(pause);
-    }
-    void ShowMenuIngamePopup() override {}
-    bool TutorialPopupExists() const override { return false; }
-    bool TutorialPopupShowing() const override { return false; }
-    bool paused = false;
-    std::vector<bool> calls;
-};
 
 class PopupsSettingsTest : public testing::PopupsTest {
 protected:
@@ -311,7 +298,7 @@ TEST_F(PopupsSettingsTest, TermsOpenReadOnly) {
 }
 
 TEST_F(PopupsSettingsTest, MissionPauseIsGivenBackAsFound) {
-    auto mission = std::make_shared<FakeMission>();
+    auto mission = std::make_shared<FakeMissionHooks>();
     StartupHooks::Current().mission = mission;
     struct Case {
         const char* name;
@@ -339,7 +326,7 @@ TEST_F(PopupsSettingsTest, MissionPauseIsGivenBackAsFound) {
 }
 
 TEST_F(PopupsSettingsTest, ReopeningWhileOpenKeepsTheMissionPausedAndStillRestoresIt) {
-    auto mission = std::make_shared<FakeMission>();
+    auto mission = std::make_shared<FakeMissionHooks>();
     StartupHooks::Current().mission = mission;
     ASSERT_NE(Open(), nullptr);
     ASSERT_NE(Open(), nullptr);  // replaces the first

@@ -1,5 +1,5 @@
 // The game-service wrapper: the sign-in's one login request per attempt (answer, failure, no
-// answer, late answer), and the achievement rules and their paced queue.
+// answer, late answer, social id), and the achievement rules and their paced queue.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "foundation/ConfigManager.h"
+#include "net/services/FacebookLoginManager.h"
 #include "net/services/TavikGPGS.h"
 #include "net/tests/services_support.h"
 #include "platform/Device.h"
@@ -122,6 +123,57 @@ TEST_F(ServicesGpgs, AnAnswerAfterTheFallbackSendsNoSecondLogin) {
     gpgs->Login();
     ASSERT_TRUE(WaitForLogins(2));
     EXPECT_EQ(SentLogins()[1].LoginType, LoginType::GOOGLE);
+}
+
+// The social login's answer runs the sign-in and the server login again with the social id; a
+// cancelled one still does, with no id.
+TEST_F(ServicesGpgs, TheSocialLoginAnswerCarriesItsIdIntoTheLogin) {
+    auto* social = Make<FacebookLoginManager>("Prefabs/Services/FacebookLoginManager");
+    ASSERT_NE(social, nullptr);
+    platform::StandInSocialLogin& service = *services().standInSocialLogin();
+    world_.Step(1.0 / 30);  // the service's initialisation answers
+    ASSERT_TRUE(service.IsInitialized());
+    const struct {
+        platform::Outcome login;
+        const char* facebookId;
+    } cases[] = {
+        {platform::Outcome::Succeed(), "s-100000000000001"},
+        {platform::Outcome::Cancel(), ""},
+    };
+    std::size_t before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.facebookId);
+        service.login = c.login;
+        social->OnStartLoginFacebook();
+        ASSERT_TRUE(WaitForLogins(before + 1));
+        const auto logins = SentLogins();
+        EXPECT_EQ(logins.back().FacebookID, c.facebookId);
+        EXPECT_EQ(logins.back().LoginType, LoginType::GOOGLE);
+        EXPECT_EQ(service.requestedPermissions(), std::vector<std::string>{"public_profile"});
+        before = logins.size();
+    }
+}
+
+TEST_F(ServicesGpgs, LinkingSendsTheLinkOnlyAfterASignIn) {
+    const auto links = [&] { return SentRequests<HTTPCheckAndLinkRequest>(kPathCheckAndLinkGoogleAppleID); };
+    gameService().signIn = platform::Outcome::Fail();
+    gpgs->CheckAndLinkAccount();
+    ASSERT_TRUE(PopupNetworkLoading::instance());
+    EXPECT_EQ(PopupNetworkLoading::instance()->popupType(), PopupNetworkLoading::PopupType::NORMAL);
+    world_.StepFrames(2);  // the failure answers on the next frame, well inside the popup's 30 s
+    EXPECT_FALSE(PopupNetworkLoading::instance());
+    EXPECT_EQ(SettledLogins(), 0u);
+    EXPECT_TRUE(links().empty());
+
+    gameService().signIn = platform::Outcome::Succeed();
+    gpgs->CheckAndLinkAccount();
+    ASSERT_TRUE(Pump([&] { return !links().empty(); }));
+    const auto sent = links();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].DeviceID, "device-uid");
+    EXPECT_EQ(sent[0].LoginType, LoginType::GOOGLE);
+    EXPECT_EQ(sent[0].GoogleID, "g-0000000001");
+    EXPECT_TRUE(SentLogins().empty());
 }
 
 TEST_F(ServicesGpgs, ConsecutiveLoginDaysUnlockTheFanaticSteps) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -48,21 +49,24 @@ public:
         ASSERT_TRUE(gameService().IsSignedIn());
     }
 
-    // The login requests the server received, in order.
-    std::vector<HTTPLoginRequest> SentLogins() {
-        std::vector<HTTPLoginRequest> out;
+    // The requests of one operation the server received, in order.
+    template <class Request>
+    std::vector<Request> SentRequests(std::string_view operation) {
+        std::vector<Request> out;
         const auto bodies = server_.Bodies();
         const auto paths = server_.Paths();
+        const std::string suffix = "/" + std::string(operation);
         for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (!paths[i].ends_with("/Login")) continue;
+            if (!paths[i].ends_with(suffix)) continue;
             const auto form = platform::FormDecode(bodies[i]);
             if (form.empty()) continue;
             const auto json = http->GetAes().Decrypt(platform::UrlUnescape(form[0].second));
             if (!json) continue;
-            if (auto r = platform::FromJsonText<HTTPLoginRequest>(*json)) out.push_back(*r);
+            if (auto r = platform::FromJsonText<Request>(*json)) out.push_back(*r);
         }
         return out;
     }
+    std::vector<HTTPLoginRequest> SentLogins() { return SentRequests<HTTPLoginRequest>("Login"); }
     // Steps frames of 1/30 s for `seconds` of game time.
     void StepGameTime(double seconds) { world_.StepFrames(static_cast<int>(seconds * 30 + 0.5)); }
 
