@@ -1,0 +1,83 @@
+#pragma once
+// The side modes (src/modes) and the base-attack mode (src/basemode) as the mission's subsystems
+// call them. Their implementers come with those libraries; until then the lookups give null and
+// callers log once and take their documented fallback.
+#include <functional>
+#include <string>
+
+#include "foundation/GameEnums.h"
+#include "missionapi/MissionFwd.h"
+
+namespace game {
+
+// The class-level creators of the side modes' popups that the mission opens, as one service the
+// side-mode library installs (SetDefaultService) and tests replace (InstallService).
+class ISideModePopups {
+public:
+    virtual ~ISideModePopups() = default;
+    // The installed service, or null.
+    static ISideModePopups* Get();
+
+    // The player-versus-player result popup as a win or a loss with the text; its button runs action.
+    virtual void PopupPVPMissionResult_Create(bool isMainWin, const std::string& message,
+                                              std::function<void()> action) = 0;
+    // Closes the mission-complete popup and opens the reward-multiplier offer.
+    virtual void PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoint, int bpThuong, int bpTong, int exp) = 0;
+};
+
+// The base-mode attacker's gun record on the player object (BSNAttackInfo, added by class name).
+class IBSNAttackInfo {
+public:
+    virtual ~IBSNAttackInfo() = default;
+    // The purchased level of the gun (0 by default, 1 for PISTOL_GLOCK17); −1 when not in its list.
+    virtual int GetPurchasedGunLevel(WeaponName name) const = 0;
+    // −1 for modes other than PISTOL, SMG, SHOTGUN, ASSAULT_RIFLE and SNIPER; else the base-attack damage.
+    virtual int GetBulletDamage(WeaponMode mode, WeaponName name, int level) const = 0;
+    // The gun's special upgrade is unlocked at its purchased level.
+    virtual bool SpecialUnlocked(WeaponName name) const = 0;
+};
+
+// The recorded opponent of a player-versus-player match (TavikAIIllusion).
+class ITavikAIIllusion {
+public:
+    virtual ~ITavikAIIllusion() = default;
+    // Binds the recording and starts the opponent.
+    virtual void SetReplayData(const MissionReplayData& data) = 0;
+    // The opponent loses and its object goes.
+    virtual void Lose() = 0;
+    // The player died.
+    virtual void SetPlayerDieTrack(bool value) = 0;
+};
+
+// The stun marker on a player bullet in base attacks (BsnSpecialBullet, added by class name).
+class IBsnSpecialBullet {
+public:
+    virtual ~IBsnSpecialBullet() = default;
+    virtual void Init(bool stunEnemy, float stunDuration) = 0;
+    // When armed and the box belongs to an active agent, stuns it for the duration.
+    virtual void StunEnemy(IHitBox* hitBox) = 0;
+};
+
+// A base-attack defender (BsnEnemy).
+class IBsnEnemy {
+public:
+    virtual ~IBsnEnemy() = default;
+    // Marks the defender as killed by a head shot.
+    virtual void Headshot() = 0;
+    // Reports the defender's death to the base-attack mode (not while a replay plays).
+    virtual void OnKillBsnEnemy() = 0;
+};
+
+// The base battle's waves and gold (BSNSpawningManager).
+class IBSNSpawningManager {
+public:
+    virtual ~IBSNSpawningManager() = default;
+    // The kept manager while it lives, else the first one in the scene; null without.
+    static IBSNSpawningManager* Instance();
+    // Closes the replay records of the units still alive (the player died).
+    virtual void LogRemainingEnemies() = 0;
+    // The gold weight of the defenders killed.
+    virtual float TotalWeight() const = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// Everything through which the mission's subsystems meet (see src/missionapi/README.md).
+#include "missionapi/DamageRecords.h"
+#include "missionapi/Directory.h"
+#include "missionapi/Handle.h"
+#include "missionapi/IAgent.h"
+#include "missionapi/IBosses.h"
+#include "missionapi/IDamageModel.h"
+#include "missionapi/IHud.h"
+#include "missionapi/ILevel.h"
+#include "missionapi/IMission.h"
+#include "missionapi/IModes.h"
+#include "missionapi/IPlayer.h"
+#include "missionapi/IWeapons.h"
+#include "missionapi/MissionFwd.h"
+#include "missionapi/MissionNames.h"
+#include "missionapi/MissionTypes.h"
