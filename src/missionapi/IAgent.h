@@ -83,6 +83,8 @@ public:
     virtual std::vector<int> GetEnemyTeamIDs() const = 0;
     // Engaging, or watching with fire.
     virtual bool IsEnaging() const = 0;
+    // The idle behaviour setting (the perception record searches differently for Search).
+    virtual IdleBehaviour myIdleBehaviour() const = 0;
 
     // ---- settings written by the farm scaling, spawners and the base-attack set-up
     virtual float maxSpeed() const = 0;

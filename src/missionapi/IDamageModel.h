@@ -203,6 +203,8 @@ public:
     // Configures the blast right after it is made (a radius of 0 or less keeps the template's).
     virtual void UpdateInfo(float damage, int teamFire, float radius, ExplosionType type, bool directByMainPlayer,
                             bool useRagdoll) = 0;
+    // For a collider inside the blast: damages the spider boss it belongs to, if any; true then.
+    virtual bool TryCastDamageOnSpiderBoss(engine::Collider* collider, ExplosionInfo* info) = 0;
 };
 
 // The scene's registry of targets by team, its sound broadcast and its cover data (ControllerScript).
@@ -247,6 +249,9 @@ public:
     // AT_RPG7 and AT_SMAW RPG7, GRENADE_M67 HAND, SR_* SNIPER; every other name HAND.
     static WeaponMode GetWeaponModeFromName(WeaponName name);
 
+    // The gun the agent carries and drops (NONE: unarmed, no drop), and its weapon kind.
+    virtual WeaponName m_WeaponName() const = 0;
+    virtual WeaponMode m_WeaponMode() const = 0;
     // The enemy carries a shield.
     virtual bool m_IsShield() const = 0;
     // The parent of the agent's gun model; may be null.

@@ -1,15 +1,32 @@
 #pragma once
 // The player's weapons and the projectiles (src/weapons) as the player, the enemies, the mission,
 // the HUD, the bosses and the modes call them.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "foundation/GameEnums.h"
 #include "missionapi/MissionFwd.h"
 
 namespace game {
+
+// The display model of a gun in the base-attack gun picker (designer data).
+struct GunModelData {
+    engine::Ref<engine::GameObject> prefab;        // template of the model
+    engine::Ref<engine::GameObject> goldenPrefab;  // template of its golden-skin model
+    float size = 500;                              // display size
+    float offset = 0;                              // horizontal offset in the picker
+};
+// One designer-set pair of the picker's array.
+struct SerialiableGunModelData {
+    WeaponName key = WeaponName::NONE;
+    GunModelData value;
+};
+// The picker's models by gun; made empty, filled from the array in order.
+using GunModelDictionary = std::map<WeaponName, GunModelData>;
 
 // The gun component on the player's current weapon object (FirstBaseGun and the classes derived
 // from it, one per weapon class). The class-specific operations are the IFirst* interfaces below,

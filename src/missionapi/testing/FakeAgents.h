@@ -58,6 +58,7 @@ public:
     float stunDuration = 5;
     bool haveCover = false;
     bool engaging = false;
+    IdleBehaviour idleBehaviour = IdleBehaviour::Wander;
     float maxSpeedValue = 5, alertSpeedValue = 4, idleSpeedValue = 3;
     std::vector<engine::Transform*> patrolNodes;
     engine::Ref<engine::Transform> target;
@@ -105,6 +106,7 @@ public:
         return targetScript ? targetScript->GetEnemyTeamIDs() : std::vector<int>{};
     }
     bool IsEnaging() const override { return engaging; }
+    IdleBehaviour myIdleBehaviour() const override { return idleBehaviour; }
 
     float maxSpeed() const override { return maxSpeedValue; }
     void SetMaxSpeed(float value) override { maxSpeedValue = value; }
@@ -166,8 +168,8 @@ public:
         log.Record("SetDynamicObject", movementTarget, anim, methodToCall, requireEngaging);
         return true;
     }
-    void ChangeBehaviour(AIType combatBehaviour, IdleBehaviour idleBehaviour) override {
-        log.Record("ChangeBehaviour", combatBehaviour, idleBehaviour);
+    void ChangeBehaviour(AIType combat, IdleBehaviour idle) override {
+        log.Record("ChangeBehaviour", combat, idle);
     }
     void TeleportAIToPosition(engine::Vector3 position) override {
         log.Record("TeleportAIToPosition", position);
