@@ -9,11 +9,15 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBehaviour.h"
 #include "engine/render/GUI.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -187,6 +191,41 @@ TEST(ImmediateGui, DrawCallsAreRecordedWithTheirRotationAboutThePivot) {
     GUI::DrawTexture(Rect(0, 0, 1, 1), dial->face.get());
     EXPECT_TRUE(log.Contains("outside OnGUI is ignored", LogLevel::Warn));
     EXPECT_EQ(GUI::drawCalls().size(), 3u);
+}
+
+// What a water surface reads and copies when it sets up its refraction camera: its material's
+// tag, the device's render-texture support, and the camera's sky and flare companions.
+TEST(DrawPasses, MaterialTagsDeviceSupportAndCameraCompanions) {
+    World world;
+    Resources::RegisterText("Materials/Water",
+                            R"({"material": {"shader": "FX/Water", "tags": {"WATERMODE": "Refractive", "Bad": 3}}})");
+    Resources::RegisterText("Materials/Sky", R"({"material": {"shader": "Skybox/6 Sided"}})");
+    LogCapture log;
+    Material* water = Resources::Load<Material>("Materials/Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->GetTag("WATERMODE", false), "Refractive");
+    EXPECT_EQ(water->GetTag("RenderType", false, "Opaque"), "Opaque") << "the default when it has none";
+    EXPECT_TRUE(log.Contains("tag Bad ignored", LogLevel::Warn));
+    Material copy(*water);
+    copy.SetOverrideTag("WATERMODE", "");
+    EXPECT_EQ(copy.GetTag("WATERMODE", false), "") << "removed from the copy";
+    EXPECT_EQ(water->GetTag("WATERMODE", false), "Refractive") << "the original keeps it";
+
+    EXPECT_TRUE(SystemInfo::supportsRenderTextures());
+    SystemInfo::SetSupportsRenderTextures(false);
+    EXPECT_FALSE(SystemInfo::supportsRenderTextures());
+    {
+        World other;
+        EXPECT_TRUE(SystemInfo::supportsRenderTextures()) << "per World";
+    }
+
+    Resources::RegisterTemplate("Prefabs/Eye", R"({"prefab": {"name": "Eye", "components": [
+        {"type": "Camera"}, {"type": "Skybox", "fields": {"material": "Materials/Sky"}}, {"type": "FlareLayer"}]}})");
+    GameObject* eye = Instantiate(Resources::LoadTemplate("Prefabs/Eye"));
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(eye->GetComponent<Skybox>(), nullptr);
+    EXPECT_EQ(eye->GetComponent<Skybox>()->material.get(), Resources::Load<Material>("Materials/Sky"));
+    EXPECT_NE(eye->GetComponent<FlareLayer>(), nullptr);
 }
 
 }  // namespace
