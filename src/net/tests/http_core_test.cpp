@@ -10,6 +10,8 @@
 namespace game {
 namespace {
 
+using testing::ClosedPort;
+using testing::Gate;
 using testing::LocalServer;
 using testing::NetFixture;
 
@@ -139,10 +141,16 @@ TEST_F(HttpCoreTest, RepliesRouteAsTheStatusSays) {
 
 TEST_F(HttpCoreTest, TransportFailuresShowTheirPopupAndCloseTheWait) {
     {
-        LocalServer slow([](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The reply is held until the client has given up, however slow the machine.
+        auto gate = std::make_shared<Gate>();
+        LocalServer slow([gate](const httplib::Request&, httplib::Response& res) {
+            gate->Wait();
             res.set_content(OkReply("late"), "text/plain");
         });
+        struct Open {
+            std::shared_ptr<Gate> gate;
+            ~Open() { gate->Open(); }
+        } openAtTheEnd{gate};
         http->SetServerURL(slow.Url());
         http->SetTimeoutOverride(0.3);
         http->RequestChangeDisplayName({});
@@ -156,12 +164,11 @@ TEST_F(HttpCoreTest, TransportFailuresShowTheirPopupAndCloseTheWait) {
         EXPECT_FALSE(http->UserInfo().Gamer.has_value());
     }
     popups->messages.clear();
-    int closedPort = 0;
-    {
-        LocalServer gone([](const httplib::Request&, httplib::Response&) {});
-        closedPort = std::stoi(gone.Url().substr(17, 5));
-    }
-    http->SetServerURL("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    // A port that is bound but never listens refuses every connection, and no other program can
+    // take it while the test holds it.
+    const ClosedPort closed;
+    ASSERT_GT(closed.port, 0);
+    http->SetServerURL("http://127.0.0.1:" + std::to_string(closed.port) + "/x");
     http->RequestUpdateUserInfo();  // no wait popup of its own, but the failure still shows
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);

@@ -191,7 +191,7 @@ TEST_F(PopupsSettingsTest, LinkStateButtons) {
         SetProfile("Ann", c.googleID, 7);
         if (c.signedIn && !service->IsSignedIn()) {
             service->Authenticate(nullptr);
-            ASSERT_TRUE(Pump([&] { return service->IsSignedIn(); }, 2));
+            ASSERT_TRUE(Pump([&] { return service->IsSignedIn(); }));
         }
         if (!c.signedIn) service->SignOut();
         PopupSetting* p = Open();
@@ -269,7 +269,7 @@ TEST_F(PopupsSettingsTest, AccountButtonsReachTheServices) {
     auto* urls = services.standInUrlOpener();
     ASSERT_TRUE(game && social && urls);
     game->Authenticate(nullptr);
-    ASSERT_TRUE(Pump([&] { return game->IsSignedIn(); }, 2));
+    ASSERT_TRUE(Pump([&] { return game->IsSignedIn(); }));
     SetProfile("Ann", "g-12345", 7);
     PopupSetting::CurrentTabIndex = 1;
     PopupSetting* p = Open();
