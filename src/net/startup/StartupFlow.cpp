@@ -133,18 +133,6 @@ void StartupFlow::LoadScene(const std::string& sceneName) {
 
 void StartupFlow::SetShaderLevel(int level) { Shader::SetGlobalMaximumLOD(level); }
 
-void StartupFlow::ApplyTerrainQuality(QualityCode) {
-    // The mission manager's terrain: nothing outside a mission.
-}
-
-void StartupFlow::ApplyLookSensitivity(float) {
-    // The in-mission look pad comes with the HUD.
-}
-
-void StartupFlow::OnResolutionChanged() {
-    // The player recomputes its screen centre in a mission.
-}
-
 const std::vector<ChapterInfo>* StartupFlow::UserChapters() const {
     HTTP* http = HTTP::Instance();
     if (!http || !http->UserInfo().ChapterInfoList) return nullptr;

@@ -49,9 +49,6 @@ public:
 
     // ISettingHost
     void SetShaderLevel(int level) override;
-    void ApplyTerrainQuality(QualityCode quality) override;
-    void ApplyLookSensitivity(float sensitivity) override;
-    void OnResolutionChanged() override;
     const std::vector<ChapterInfo>* UserChapters() const override;
     void OpenRatingPopup() override;
     void LoadSceneLogin() override;
