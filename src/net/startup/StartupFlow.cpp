@@ -28,10 +28,12 @@ void StartupFlow::Install() {
         http->SetSceneLoader(self);
     }
     SettingManager::SetHost(this);
+    MissionReplayData::SetAvatarUrlSource(this);
 }
 
 void StartupFlow::Uninstall() {
     if (SettingManager::Host() == this) SettingManager::SetHost(nullptr);
+    if (MissionReplayData::AvatarUrlSource() == this) MissionReplayData::SetAvatarUrlSource(nullptr);
     if (!World::HasCurrent()) return;
     // The client outlives no World; it is only told when it is still there.
     if (HTTP* http = HTTP::Instance()) {
@@ -147,6 +149,13 @@ std::optional<ConfigBundleInfo> StartupFlow::ConfigBundle() const {
     const LoginConfig* cfg = GetLoginConfig();
     if (!cfg) return std::nullopt;
     return ConfigBundleInfo{cfg->cfgAndroidUrl, static_cast<std::uint32_t>(cfg->cfgVer), cfg->cfgAndroidCRC};
+}
+
+// ---- replays
+
+std::string StartupFlow::GetAvatarUrl() const {
+    TavikGPGS* gpgs = TavikGPGS::Instance();
+    return gpgs ? gpgs->GetAvatarUrl() : std::string();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/MissionReplayData.h"
 #include "foundation/PopupYes.h"
 #include "net/HTTP.h"
 #include "net/popups/PopupTermsOfService.h"
@@ -148,6 +149,8 @@ TEST_F(StartupRoadTest, ReturningPlayerSignsInAndReachesTheMenuOverTheServersBun
     EXPECT_TRUE(ConfigManager::instance().IsReaded);
     EXPECT_EQ(ui::Localization::Get("BuildVersion"), "Version {0}");  // the bundle's texts are in force
     EXPECT_EQ(PlayerPrefs::GetString("ChoosingLanguage", ""), "English");
+    // A replay of this run carries the signed-in player's picture address.
+    EXPECT_EQ(MissionReplayData{}.GenerateBinaryString().AvatarUrl, GameService().scriptedAvatarUrl);
 
     // A reload of the login scene (a re-sync) keeps one of each kept-alive manager.
     LoadingGUIManager::Instance()->LoadScene("LoginScene");
@@ -171,6 +174,7 @@ TEST_F(StartupRoadTest, SignInFailureLogsInByTheDeviceIdentifier) {
     EXPECT_EQ(gamer.DeviceID, HTTP::Instance()->DeviceID);
     EXPECT_FALSE(HTTP::Instance()->DeviceID.empty());
     EXPECT_EQ(LoginsAccepted(), 1);
+    EXPECT_EQ(MissionReplayData{}.GenerateBinaryString().AvatarUrl, "");  // nobody signed in
 }
 
 // No answer within 40 s: the wait popup logs in by device; an answer after that sends nothing.
