@@ -2,6 +2,8 @@
 // every failure to its popup and scene, against a local server that answers as each case says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/tests/NetTestSupport.h"
@@ -175,6 +177,27 @@ TEST_F(HttpCoreTest, TransportFailuresShowTheirPopupAndCloseTheWait) {
     EXPECT_EQ(popups->messages[0].title, "NETWORK_ERROR");
     EXPECT_TRUE(popups->waitLabels.size() == 1u);  // only the timed-out request's
     EXPECT_TRUE(scenes->loaded.empty());
+}
+
+// A hook that is not set is skipped, with one log line the first time; each hook has its own.
+TEST_F(HttpCoreTest, AMissingHookLogsOneLineTheFirstTimeItIsSkipped) {
+    http->SetSceneLoader(nullptr);
+    http->SetPopups(nullptr);
+    engine::LogCapture cap;
+    auto lines = [&](const char* what) {
+        return std::count_if(cap.Lines().begin(), cap.Lines().end(),
+                             [&](const auto& l) { return l.text.find(what) != std::string::npos; });
+    };
+    for (int i = 0; i < 3; ++i) {
+        http->LoadSceneMain();
+        http->LoadSceneLogin();
+        http->OnRequestFailByServerResult(HTTP_STATUS_CODE::E_UNKNOWN, "no", nullptr);
+    }
+    EXPECT_EQ(lines("no scene loader hook"), 1);
+    EXPECT_EQ(lines("no popups hook"), 1);
+    http->SetSceneLoader(scenes);
+    http->LoadSceneMain();
+    EXPECT_EQ(scenes->loaded, std::vector<std::string>{"MainSceneVersion2"});
 }
 
 TEST_F(HttpCoreTest, TheRealTimeClockIgnoresTheTimeScale) {
