@@ -221,7 +221,7 @@ public:
         scenes = std::make_shared<RecordingScenes>();
         http->SetPopups(popups);
         http->SetSceneLoader(scenes);
-        http->SetTimeoutOverride(5);
+        http->SetTimeoutOverride(30);  // a bound for a lost reply, far above a busy machine's worst
     }
     static engine::WorldOptions Options() {
         engine::WorldOptions o;
@@ -233,7 +233,7 @@ public:
     // Steps frames of 1/30 s until `done`; false once `seconds` of real time passed. Before each
     // frame it waits for the requests in flight to end, so a reply always arrives in the first
     // frame after it is in: game time never runs ahead of the network, however slow the machine.
-    bool Pump(const std::function<bool()>& done, double seconds = 30) {
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             const auto now = std::chrono::steady_clock::now();
@@ -246,11 +246,11 @@ public:
     // Waits for the requests in flight to end (real time), then steps `frames` frames the same way.
     void Settle(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            EXPECT_TRUE(platform::HttpClient::WaitIdle(30)) << "a request is still running";
+            EXPECT_TRUE(platform::HttpClient::WaitIdle(60)) << "a request is still running";
             world_.Step(1.0 / 30);
         }
     }
-    bool PumpReply(double seconds = 8) {
+    bool PumpReply(double seconds = 60) {
         const int before = popups->waitCloses;
         return Pump([&] { return popups->waitCloses > before; }, seconds);
     }

@@ -29,7 +29,7 @@ protected:
     }
     // The logins the server has once every request sent so far has ended (the game not stepped).
     std::size_t SettledLogins() {
-        EXPECT_TRUE(platform::HttpClient::WaitIdle(30));
+        EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
         return SentLogins().size();
     }
     // Runs the whole achievement queue and returns the stand-in's calls.

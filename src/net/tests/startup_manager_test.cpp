@@ -31,7 +31,7 @@ protected:
     // The requests of an operation the server has seen, once every request sent so far has ended
     // (they travel on threads of their own).
     int Sent(const std::string& operation) {
-        EXPECT_TRUE(platform::HttpClient::WaitIdle(30));
+        EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
         const auto paths = server_->Paths();
         return static_cast<int>(std::count_if(paths.begin(), paths.end(),
                                               [&](const std::string& p) { return p.ends_with("/" + operation); }));

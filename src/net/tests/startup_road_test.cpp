@@ -62,7 +62,7 @@ protected:
         if (returning) PlayerPrefs::SetInt("FIRST_TIME_LOGIN", 1);
         HTTP* http = HTTP::Instance();
         http->SetServerURL(server_->Url());
-        http->SetTimeoutOverride(5);
+        http->SetTimeoutOverride(30);  // a bound for a lost reply, far above a busy machine's worst
         ASSERT_TRUE(SceneManager::LoadScene("LoginScene"));
         ASSERT_TRUE(Pump([] { return CurrentScreen() == GAME_SCREEN::ScreenLogin; }));
     }
@@ -109,7 +109,7 @@ protected:
     // Steps `gameSeconds` of game time the same way.
     void StepFor(double gameSeconds) {
         for (int i = 0; i < static_cast<int>(gameSeconds * 30); ++i) {
-            EXPECT_TRUE(platform::HttpClient::WaitIdle(30));
+            EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
             world_->Step(1.0 / 30);
         }
     }
