@@ -93,6 +93,32 @@ float GetF32Native(const unsigned char* p) {
     return f;
 }
 
+// Twice the signed area of the triangle a, b, c seen from above, as Detour reckons it: positive for
+// the winding of its polygons.
+float TriArea2D(const float* a, const float* b, const float* c) {
+    return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2]);
+}
+
+// A polygon as Detour's queries expect it: convex (collinear corners allowed), wound as Detour's
+// own, with an area.
+bool ConvexAndWound(const unsigned char* verts, const dtPoly& poly) {
+    float v[DT_VERTS_PER_POLYGON][3];
+    for (int k = 0; k < poly.vertCount; ++k)
+        for (int c = 0; c < 3; ++c) v[k][c] = GetF32Native(verts + 12 * static_cast<size_t>(poly.verts[k]) + 4 * c);
+    const int n = poly.vertCount;
+    float area = 0;
+    for (int k = 0; k < n; ++k) {
+        const float* a = v[(k + n - 1) % n];
+        const float* b = v[k];
+        const float* c = v[(k + 1) % n];
+        const float abx = b[0] - a[0], abz = b[2] - a[2], acx = c[0] - a[0], acz = c[2] - a[2];
+        const float tolerance = 1e-5f * (abx * abx + abz * abz + acx * acx + acz * acz);
+        if (TriArea2D(a, b, c) < -tolerance) return false;
+        if (k >= 2) area += TriArea2D(v[0], v[k - 1], v[k]);
+    }
+    return area > 0;
+}
+
 size_t Align4(size_t x) {
     return (x + 3) & ~static_cast<size_t>(3);
 }
@@ -475,9 +501,28 @@ bool NavMeshBuilder::ValidateTile(const unsigned char* data, size_t size, std::s
             if (poly.verts[k] >= h.vertCount) return fail("polygon vertex index");
             unsigned short nei = poly.neis[k];
             if (nei != 0 && !(nei & DT_EXT_LINK)) {
-                if (nei - 1 >= h.polyCount) return fail("polygon neighbour index");
+                if (nei - 1 >= h.polyCount || nei - 1 == i) return fail("polygon neighbour index");
                 ++internalEdges;
             }
+        }
+        if (!ConvexAndWound(data + headerSize, poly)) return fail("polygon not convex or wound the wrong way");
+    }
+    // A walk along the surface (Detour's ray cast) goes from polygon to polygon through their shared
+    // edges; an edge that names a neighbour which does not name it back over the same two vertices
+    // can send it round in circles.
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly a;
+        std::memcpy(&a, p + sizeof(dtPoly) * static_cast<size_t>(i), sizeof(a));
+        for (int k = 0; k < a.vertCount; ++k) {
+            const unsigned short nei = a.neis[k];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            dtPoly b;
+            std::memcpy(&b, p + sizeof(dtPoly) * static_cast<size_t>(nei - 1), sizeof(b));
+            const unsigned short va = a.verts[k], vb = a.verts[(k + 1) % a.vertCount];
+            bool back = false;
+            for (int j = 0; j < b.vertCount && !back; ++j)
+                back = b.verts[j] == vb && b.verts[(j + 1) % b.vertCount] == va && b.neis[j] == i + 1;
+            if (!back) return fail("polygon neighbours that do not share their edge");
         }
     }
     // Detour links every internal neighbour edge when the tile is added, from a free list of

@@ -1,6 +1,7 @@
 // Navigation: mesh build from scene sources, queries, the baked file, and agent steering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -411,6 +412,23 @@ const CraftCase kCraftCases[] = {
      [](TileView& t) {
          dtPoly p = t.Poly(0);
          p.setArea(40);
+         t.PutPoly(0, p);
+     }},
+    {"a neighbour across an edge it does not share", "do not share their edge",
+     [](TileView& t) {
+         // Polygon 0 names, across another of its edges, the neighbour of one of its edges.
+         dtPoly p = t.Poly(0);
+         int shared = -1;
+         for (int k = 0; k < p.vertCount && shared < 0; ++k)
+             if (p.neis[k] != 0 && !(p.neis[k] & DT_EXT_LINK)) shared = k;
+         ASSERT_GE(shared, 0);
+         std::swap(p.neis[shared], p.neis[(shared + 1) % p.vertCount]);
+         t.PutPoly(0, p);
+     }},
+    {"a polygon wound the wrong way", "not convex or wound",
+     [](TileView& t) {
+         dtPoly p = t.Poly(0);
+         std::reverse(p.verts, p.verts + p.vertCount);
          t.PutPoly(0, p);
      }},
     {"NaN bounds", "tile bounds",
