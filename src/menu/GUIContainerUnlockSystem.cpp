@@ -209,9 +209,14 @@ void GUIContainerUnlockSystem::OnReset() {
     for (GUIUserSkillTree* tree : GetComponentsInChildren<GUIUserSkillTree>(true))
         for (const auto& node : tree->m_listNode)
             if (node) node->RefreshOwned();
-    Ref<GUIUserSkillNode> shown = _currentTier ? _currentTier->_currentNode : Ref<GUIUserSkillNode>();
+    // The node in the detail area, shown as it stands now.
+    Ref<GUIUserSkillNode> shown;
+    if (btn_Unlock && skillNode_btnUnlock_battlePoint && skillNode_btnUnlock_battlePoint->gameObject()->activeSelf())
+        for (const Ref<GUIUserSkillTier>& tier : list_contentTiers)
+            for (const Ref<GUIUserSkillNode>& n : tier ? tier->m_listNode : std::vector<Ref<GUIUserSkillNode>>{})
+                if (!shown && n && n->m_tier == tier && n->_treeType == _typeTree && n->_index == _indexSkillNode) shown = n;
     ApplyTabs(true);
-    if (shown) shown->ProcessNodeClicked();  // the detail shows the node as it stands now
+    if (shown) shown->ProcessNodeClicked();
     ResettAnimLeft();
     ResettAnimRight();
     PlayAnimRight();

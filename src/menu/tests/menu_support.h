@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -29,7 +30,9 @@
 #include "menu/GUIMissionChapterItem.h"
 #include "menu/GUIMissionIcon.h"
 #include "menu/GUIScreenMain.h"
+#include "menu/ChapterScrollView.h"
 #include "menu/MenuServices.h"
+#include "menu/ScreenMain.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
@@ -131,6 +134,18 @@ protected:
         for (int c = 1; c <= 4; ++c)
             for (int m = 1; m <= 8; ++m)
                 engine::SceneManager::RegisterScene("C" + std::to_string(c) + "L" + std::to_string(m), FixtureMissionScene());
+        if (olderScreen) {
+            // The same menu scene, starting on the older main screen.
+            std::string menuScene = world_->resources().ReadAssetFile("Scenes/MainSceneVersion2.json").value_or("");
+            const std::string hub = "\"StartGameScreen\": 5";
+            const auto at = menuScene.find(hub);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "the menu scene names no start screen";
+                return false;
+            }
+            menuScene.replace(at, hub.size(), "\"StartGameScreen\": 3");
+            engine::SceneManager::RegisterScene("MainSceneVersion2", menuScene);
+        }
         if (!engine::SceneManager::LoadScene("LoginScene")) return false;
         if (!Pump([] { return Login() != nullptr && !Loading(); })) return false;
         if (beforeLogin) beforeLogin();
@@ -144,6 +159,15 @@ protected:
     // The hub has settled: the menu scene is up, its containers are made and the mode buttons of
     // the main container (when it is shown) have come in.
     bool WaitForMenu(double seconds = 15) {
+        if (olderScreen) {
+            const bool ok = Pump([] {
+                ScreenMain* s = ScreenMain::Instance();
+                return s && !Loading() && Active() == "MainSceneVersion2" && s->m_ChapterScrollView &&
+                       s->m_ChapterScrollView->currentChapterIndex >= 0;
+            }, seconds);
+            EXPECT_TRUE(ok) << "scene " << Active();
+            return ok;
+        }
         const bool ok = Pump([] {
             GUIScreenMain* hub = GUIScreenMain::Instance();
             CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
@@ -188,10 +212,17 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->Step(1.0 / 30);
     }
-    // Waits until a tap at the middle of `go` reaches it (it has come in and nothing covers it).
+    // Waits until a tap at the middle of `go` reaches it: it has come in, nothing covers it, and it
+    // has stopped moving (a tap lands where the finger went down and comes up).
     bool WaitTappable(engine::GameObject* go, double seconds = 10) {
-        return Pump([go] {
-            return go && go->activeInHierarchy() && ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(go)) == go;
+        engine::Vector2 last{-1, -1};
+        int still = 0;
+        return Pump([&] {
+            if (!go || !go->activeInHierarchy()) return false;
+            const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
+            still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
+            last = p;
+            return still >= 3 && ui::UICamera::Raycast(p) == go;
         }, seconds);
     }
     // A player's tap on `go`, once it can take one; the click has arrived when this returns.
@@ -239,7 +270,8 @@ protected:
 
     std::shared_ptr<RecordingModes> modes = std::make_shared<RecordingModes>();
     std::shared_ptr<ScriptedTutorial> tutorial = std::make_shared<ScriptedTutorial>();
-    bool withTutorial = false;  // set before Open: the scripted overlay stands in for the real one
+    bool withTutorial = false;
+    bool olderScreen = false;   // set before Open: the menu scene starts on the older main screen  // set before Open: the scripted overlay stands in for the real one
     std::unique_ptr<GameServerProcess> server_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::World> world_;
