@@ -93,8 +93,18 @@ void ChapterScrollView::Init() {
             if (self) self->OnCenterCallBack(go);
         };
         m_CenterOnChild->onFinished.Set([self] {
-            if (self) self->OnFinishCallBack();
+            if (self) {
+                self->swiped_ = false;
+                self->OnFinishCallBack();
+            }
         });
+        // Its own recentring (when it starts or is shown again) is not the player's choice.
+        if (ui::UIScrollView* sv = m_CenterOnChild->scrollView(); sv && !dragBound_) {
+            sv->onDragStarted.Add([self] {
+                if (self) self->swiped_ = true;
+            });
+            dragBound_ = true;
+        }
     }
     currentChapterIndex = -1;
     MoveToPage(start);
@@ -208,6 +218,12 @@ Routine ChapterScrollView::ShowTutorialFarm() {
 void ChapterScrollView::OnCenterCallBack(GameObject* chapter) {
     ChapterItem* page = chapter ? chapter->GetComponent<ChapterItem>() : nullptr;
     if (!page || page->ChapterIndex == currentChapterIndex) return;
+    if (!swiped_) {
+        // Its own recentring (it started or was shown again): back to the chapter chosen.
+        CenterOn(currentChapterIndex);
+        return;
+    }
+    swiped_ = false;
     if (ChapterItem* before = PageAt(page->ChapterIndex - 1)) before->SetData(page->ChapterIndex - 1);
     if (ChapterItem* after = PageAt(page->ChapterIndex + 1)) after->SetData(page->ChapterIndex + 1);
     ChangeCurrentIndexChapter(page->ChapterIndex);

@@ -55,6 +55,9 @@ public:
 
 private:
     ChapterItem* PageAt(int index) const;
+    // The pages were dragged since the last centring settled (the centring is the player's).
+    bool swiped_ = false;
+    bool dragBound_ = false;
     void CenterOn(int index);
 };
 

@@ -79,6 +79,14 @@ void GUIContainerCampaign::Init(CenterGadgetPanel* centerGadget, const std::vect
         _centerOnChild->onFinished.Set([self] {
             if (GUIContainerCampaign* c = self.get()) c->OnCenterFinishCallback();
         });
+        // The centring component also recentres on the page nearest the middle when it starts or
+        // is shown again; only a swipe of the player's may choose the chapter that way.
+        if (ui::UIScrollView* sv = _centerOnChild->scrollView(); sv && !dragBound_) {
+            sv->onDragStarted.Add([self] {
+                if (GUIContainerCampaign* c = self.get()) c->swiped_ = true;
+            });
+            dragBound_ = true;
+        }
         CenterPagesOn(_currentChapterIndex);
     }
     if (group_mission) group_mission->transform()->SetLocalScale({0, 0, 0});
@@ -210,7 +218,14 @@ void GUIContainerCampaign::CenterOnCurrentChapter() {
 void GUIContainerCampaign::OnCenterCallback(GameObject* go) {
     GUIMissionChapterItem* page = go ? go->GetComponent<GUIMissionChapterItem>() : nullptr;
     if (!page) return;
+    if (!swiped_) {
+        // The centring component recentred by itself (it started or was shown again): the pages
+        // go back to the chapter chosen.
+        if (page->chapter_index != _currentChapterIndex) CenterPagesOn(_currentChapterIndex);
+        return;
+    }
     if (page->chapter_index > Latest() + 1 || page->chapter_index == _currentChapterIndex) return;
+    swiped_ = false;
     SetCurrentChapterIndex(page->chapter_index);
     StartCameraFlyToChapter(_currentChapterIndex);
     PlaySound(swipeSound);
@@ -218,6 +233,7 @@ void GUIContainerCampaign::OnCenterCallback(GameObject* go) {
 
 void GUIContainerCampaign::OnCenterFinishCallback() {
     UlqDebug::CLog("OnCenterFinishCallback ");
+    swiped_ = false;
     CheckDisableBtnLeftNavigate();
 }
 

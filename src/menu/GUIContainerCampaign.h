@@ -103,6 +103,9 @@ private:
 
     int _currentChapterIndex = 0;
     engine::Coroutine _lastCoroutine;
+    // The pages were dragged since the last centring settled: a centring now is the player's swipe.
+    bool swiped_ = false;
+    bool dragBound_ = false;
 };
 
 }  // namespace game

@@ -55,12 +55,14 @@ bool GUIMissionChapterItem::isOpenChapter(int chapterIndex) {
 void GUIMissionChapterItem::Init(const ChapterInfo& info) {
     if (!isCanReInit) return;
     menu::SetActive(btn_go_amory, false);
+    // The page stands for its record's chapter even when the table lacks that chapter (a swipe to
+    // it must not read as chapter 0).
+    chapter_index = info.ChapterIdx;
     const ChapterConfig* cfg = menu::ChapterCfg(info.ChapterIdx);
     if (!cfg) {
         UlqDebug::CLog({"ERRO in Init GUIMissionChapterItem index = ", info.ChapterIdx});
         return;
     }
-    chapter_index = info.ChapterIdx;
     menu::SetTexture(background.get(), cfg->BackgroundImg);
     if (!isOpenChapter(info)) {
         InitLockGroup();
