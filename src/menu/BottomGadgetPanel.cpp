@@ -33,7 +33,9 @@ ui::UITouchCollider* HomeCollider(const Ref<ui::UISprite>& bgr) {
     return parent ? parent->gameObject()->GetComponent<ui::UITouchCollider>() : nullptr;
 }
 
-ui::UITweener* TweenOf(GameObject* go) { return go ? go->GetComponent<ui::UITweener>() : nullptr; }
+ui::UITweener* TweenOf(GameObject* go) {
+    return go ? go->GetComponent<ui::UITweener>() : nullptr;
+}
 
 }  // namespace
 

@@ -83,14 +83,18 @@ void CenterGadgetPanel::Init(GUIScreenMain* screenMain) {
         if (p) p->Init();
     if (UnlockSystemContainer) UnlockSystemContainer->Init(this);
     if (BaseContainer) {
-        if (IBaseEditor* base = MenuServices::Base()) base->Create(*this, *BaseContainer);
-        else Log::Info("CenterGadgetPanel: the base editor comes with the base mode (not here)");
+        if (IBaseEditor* base = MenuServices::Base())
+            base->Create(*this, *BaseContainer);
+        else
+            Log::Info("CenterGadgetPanel: the base editor comes with the base mode (not here)");
     }
     if (DailyContainer) DailyContainer->Init();
     EndInit();
 
-    if (CheckDisplayCampaign()) DisplayDirectCampaign();
-    else DisplayMain();
+    if (CheckDisplayCampaign())
+        DisplayDirectCampaign();
+    else
+        DisplayMain();
 }
 
 bool CenterGadgetPanel::CheckDisplayCampaign() const {
@@ -107,11 +111,16 @@ bool CenterGadgetPanel::CheckDisplayCampaign() const {
 
 GameObject* CenterGadgetPanel::ContainerOf(GUI_CONTAINER_TYPE type) const {
     switch (type) {
-        case GUI_CONTAINER_TYPE::MAIN: return ObjectOf(MainContainer);
-        case GUI_CONTAINER_TYPE::CAMPAIGN: return ObjectOf(CampaignContainer);
-        case GUI_CONTAINER_TYPE::UNLOCK_SYSTEM: return ObjectOf(UnlockSystemContainer);
-        case GUI_CONTAINER_TYPE::BASE: return BaseContainer.get();
-        default: return nullptr;
+        case GUI_CONTAINER_TYPE::MAIN:
+            return ObjectOf(MainContainer);
+        case GUI_CONTAINER_TYPE::CAMPAIGN:
+            return ObjectOf(CampaignContainer);
+        case GUI_CONTAINER_TYPE::UNLOCK_SYSTEM:
+            return ObjectOf(UnlockSystemContainer);
+        case GUI_CONTAINER_TYPE::BASE:
+            return BaseContainer.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -120,11 +129,13 @@ bool CenterGadgetPanel::CheckCurrentContainer(GUI_CONTAINER_TYPE type_container)
     return go && go == _currentCotainer.get();
 }
 
-void CenterGadgetPanel::Switch(GameObject* shown, std::initializer_list<GameObject*> hidden, bool backButton) {
+void CenterGadgetPanel::Switch(GameObject* shown, std::initializer_list<GameObject*> hidden,
+                               bool backButton) {
     for (GameObject* go : hidden) menu::SetActive(go, false);
     menu::SetActive(shown, true);
     SetCurrentContainer(shown);
-    if (backButton && _screenMain && _screenMain->topGadgetPanel()) _screenMain->topGadgetPanel()->BtnBackActive();
+    if (backButton && _screenMain && _screenMain->topGadgetPanel())
+        _screenMain->topGadgetPanel()->BtnBackActive();
 }
 
 void CenterGadgetPanel::DisplayMain() {
@@ -161,22 +172,22 @@ void CenterGadgetPanel::DisplayDirectCampaign() {
 }
 
 void CenterGadgetPanel::DisplayCampain() {
-    Switch(ObjectOf(CampaignContainer), {ObjectOf(MainContainer), ObjectOf(UnlockSystemContainer), BaseContainer.get()},
-           true);
+    Switch(ObjectOf(CampaignContainer),
+           {ObjectOf(MainContainer), ObjectOf(UnlockSystemContainer), BaseContainer.get()}, true);
     isDisplayingMain_ = false;
     if (CampaignContainer) CampaignContainer->Display(true);
 }
 
 void CenterGadgetPanel::DisplayUnlockSystem() {
-    Switch(ObjectOf(UnlockSystemContainer), {ObjectOf(MainContainer), ObjectOf(CampaignContainer), BaseContainer.get()},
-           true);
+    Switch(ObjectOf(UnlockSystemContainer),
+           {ObjectOf(MainContainer), ObjectOf(CampaignContainer), BaseContainer.get()}, true);
     isDisplayingMain_ = false;
     if (UnlockSystemContainer) UnlockSystemContainer->Display();
 }
 
 void CenterGadgetPanel::DisplayBase() {
-    Switch(BaseContainer.get(), {ObjectOf(MainContainer), ObjectOf(CampaignContainer), ObjectOf(UnlockSystemContainer)},
-           true);
+    Switch(BaseContainer.get(),
+           {ObjectOf(MainContainer), ObjectOf(CampaignContainer), ObjectOf(UnlockSystemContainer)}, true);
     isDisplayingMain_ = false;
     if (IBaseEditor* base = MenuServices::Base()) base->Display();
 }
@@ -206,7 +217,9 @@ TAVIK_REGISTER(CenterGadgetPanel, Behaviour) {
     c.Method("DisplayBase", &CenterGadgetPanel::DisplayBase);
     c.Method("EndInit", &CenterGadgetPanel::EndInit);
 }
-TAVIK_REGISTER(GUIContainerPlaceholder, Behaviour) { c.Method("Init", &GUIContainerPlaceholder::Init); }
+TAVIK_REGISTER(GUIContainerPlaceholder, Behaviour) {
+    c.Method("Init", &GUIContainerPlaceholder::Init);
+}
 TAVIK_REGISTER(GUIContainerFarm, GUIContainerPlaceholder) {}
 TAVIK_REGISTER(GUIContainerWeekly, GUIContainerPlaceholder) {}
 TAVIK_REGISTER(GUIContainerPVP, GUIContainerPlaceholder) {}

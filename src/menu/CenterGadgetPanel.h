@@ -14,8 +14,17 @@ class GUIContainerCampaign;
 class GUIContainerUnlockSystem;
 class GUIContainerPlaceholder;
 
-enum class GUI_CONTAINER_TYPE { MAIN = 0, CAMPAIGN = 1, FARM = 2, WEEKLY = 3, PVP = 4, UNLOCK_SYSTEM = 5, DAILY = 6,
-                                BOSS = 7, BASE = 8 };
+enum class GUI_CONTAINER_TYPE {
+    MAIN = 0,
+    CAMPAIGN = 1,
+    FARM = 2,
+    WEEKLY = 3,
+    PVP = 4,
+    UNLOCK_SYSTEM = 5,
+    DAILY = 6,
+    BOSS = 7,
+    BASE = 8
+};
 
 class CenterGadgetPanel : public engine::Behaviour {
 public:
@@ -56,7 +65,8 @@ public:
 private:
     engine::GameObject* ContainerOf(GUI_CONTAINER_TYPE type) const;
     // Shows `shown`, hides `hidden`, makes `shown` current.
-    void Switch(engine::GameObject* shown, std::initializer_list<engine::GameObject*> hidden, bool backButton);
+    void Switch(engine::GameObject* shown, std::initializer_list<engine::GameObject*> hidden,
+                bool backButton);
     void DailyBossCooldown();
 
     engine::Ref<engine::GameObject> _currentCotainer;

@@ -33,11 +33,14 @@ using namespace engine;
 namespace {
 
 std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
-ScreenMain* OlderScreen() { return dynamic_cast<ScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::ScreenMain)); }
+ScreenMain* OlderScreen() {
+    return dynamic_cast<ScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::ScreenMain));
+}
 
 }  // namespace
 
@@ -77,7 +80,9 @@ const std::vector<Vector2>& ChapterItem::RowFor(const PositionTable& table, int 
 
 // ---- the mission icon
 
-Ref<MissionIcon>& MissionIcon::currentIcon() { return World::Current().Singleton<MissionIcon>(); }
+Ref<MissionIcon>& MissionIcon::currentIcon() {
+    return World::Current().Singleton<MissionIcon>();
+}
 
 void MissionIcon::SetData(int index, int chapterIndex, const ChapterMissionConfig* chapterMissionConfig,
                           const std::string& name_mission, int offsetH) {
@@ -86,17 +91,21 @@ void MissionIcon::SetData(int index, int chapterIndex, const ChapterMissionConfi
     hasConfig = chapterMissionConfig != nullptr;
     if (chapterMissionConfig) m_ChapterMissionConfig = *chapterMissionConfig;
     if (chapterMissionConfig && !chapterMissionConfig->IconImg.empty()) {
-        const std::string texture = std::string(GUIMissionIcon::kTextureFolder) + chapterMissionConfig->IconImg;
+        const std::string texture =
+            std::string(GUIMissionIcon::kTextureFolder) + chapterMissionConfig->IconImg;
         menu::SetTexture(textureLock.get(), texture);
         menu::SetTexture(textureUnlock.get(), texture);
         isLock = index >= 1 && !menu::IsMissionClear(chapterIndex, index - 1);
         menu::SetActive(iconDone, menu::IsMissionClear(chapterIndex, index));
-        if (missonNameRoot) missonNameRoot->transform()->SetLocalPosition({0, static_cast<float>(offsetH) * 55, 0});
+        if (missonNameRoot)
+            missonNameRoot->transform()->SetLocalPosition({0, static_cast<float>(offsetH) * 55, 0});
     }
     if (!name_mission.empty()) {
         menu::SetActive(missionName, true);
-        if (auto* typer = GetComponent<AutoTypeText>()) typer->ShowUlq(Upper(name_mission));
-        else menu::SetText(missionName, Upper(name_mission));
+        if (auto* typer = GetComponent<AutoTypeText>())
+            typer->ShowUlq(Upper(name_mission));
+        else
+            menu::SetText(missionName, Upper(name_mission));
     }
 }
 
@@ -110,7 +119,8 @@ void MissionIcon::PlayMission() {
     ScreenMain* older = OlderScreen();
     if (older) {
         older->SetCurrentMissionData(m_ChapterIndex, m_MissionIndex);
-        if (older->m_ChapterScrollView) older->m_ChapterScrollView->SetCurrentMissionParticle(transform()->position());
+        if (older->m_ChapterScrollView)
+            older->m_ChapterScrollView->SetCurrentMissionParticle(transform()->position());
     }
     if (HTTP* http = menu::Client()) {
         http->SetCurrentChapterSelected(m_ChapterIndex);
@@ -141,7 +151,9 @@ void MiniIconChapter::MyClick() {
     if (ScreenMain* older = OlderScreen()) older->ScrollToPage(m_index);
 }
 
-void MiniIconChapter::Update() { menu::SetActive(m_CurrentChapterSprite, isCurrentChapter); }
+void MiniIconChapter::Update() {
+    menu::SetActive(m_CurrentChapterSprite, isCurrentChapter);
+}
 
 // ---- the page
 
@@ -163,9 +175,13 @@ GameObject* ChapterItem::GetMissionIcon(int index) const {
     return m_ListMissionIcon[static_cast<std::size_t>(index)].get();
 }
 
-void ChapterItem::SetData(const ChapterInfo& info) { Fill(info.ChapterIdx); }
+void ChapterItem::SetData(const ChapterInfo& info) {
+    Fill(info.ChapterIdx);
+}
 
-void ChapterItem::SetData(int Index) { Fill(Index); }
+void ChapterItem::SetData(int Index) {
+    Fill(Index);
+}
 
 void ChapterItem::ResetData() {
     isInitinated_ = false;
@@ -205,10 +221,10 @@ void ChapterItem::Fill(int i) {
 void ChapterItem::CreateMissionItem() {
     MainGUIManager* gui = MainGUIManager::instance();
     const auto ratio = gui ? gui->ScreenRatio() : MainGUIManager::SCREEN_RATIO::SCREEN_16_9;
-    const PositionTable& table = ratio == MainGUIManager::SCREEN_RATIO::SCREEN_4_3 ? m_ListMissionIconPositionForScreen4_3
-                                 : ratio == MainGUIManager::SCREEN_RATIO::SCREEN_3_2
-                                     ? m_ListMissionIconPositionForScreen3_2
-                                     : m_ListMissionIconPositionForScreen16_9;
+    const PositionTable& table =
+        ratio == MainGUIManager::SCREEN_RATIO::SCREEN_4_3   ? m_ListMissionIconPositionForScreen4_3
+        : ratio == MainGUIManager::SCREEN_RATIO::SCREEN_3_2 ? m_ListMissionIconPositionForScreen3_2
+                                                            : m_ListMissionIconPositionForScreen16_9;
     const float s = ratio == MainGUIManager::SCREEN_RATIO::SCREEN_4_3 ? 0.9f : 1.0f;
     MissionIconPosition = RowFor(table, ChapterIndex);
     if (m_ChapterConfig.ListMission.empty()) {
@@ -233,7 +249,8 @@ void ChapterItem::CreateMissionItem() {
         const ChapterMissionConfig* cfg = menu::MissionCfg(ChapterIndex, m);
         auto* icon = go->GetComponent<MissionIcon>();
         if (cfg && icon) {
-            icon->SetData(m, ChapterIndex, cfg, menu::Text(fmt::format("Chapter_{}_Mission_{}", ChapterIndex, m)), -1);
+            icon->SetData(m, ChapterIndex, cfg,
+                          menu::Text(fmt::format("Chapter_{}_Mission_{}", ChapterIndex, m)), -1);
             if (previous && tween) {
                 Ref<ui::TweenScale> next(tween);
                 previous->onFinished.Add([next] {
@@ -241,7 +258,8 @@ void ChapterItem::CreateMissionItem() {
                 });
             }
         } else if (!cfg) {
-            UlqDebug::LogError(UlqDebug::Join({"Cant load Mission ", m, " Chapter ", ChapterIndex, " config"}));
+            UlqDebug::LogError(
+                UlqDebug::Join({"Cant load Mission ", m, " Chapter ", ChapterIndex, " config"}));
         }
         if (tween) tween->ResetToBeginning();
         go->SetActive(true);
@@ -269,7 +287,9 @@ void ChapterItem::PlayAnimMissionIcon() {
     }
 }
 
-void ChapterItem::PlayAnimDotLine() { menu::SetActive(DotLineRoot, true); }
+void ChapterItem::PlayAnimDotLine() {
+    menu::SetActive(DotLineRoot, true);
+}
 
 void ChapterItem::SetDotLineData(const Vector3& startPosition, const Vector3& endPosition) {
     std::vector<Ref<GameObject>> segment;
@@ -301,21 +321,28 @@ void ChapterItem::SetNewChapterData() {
         const int length = static_cast<int>(other->MaxExp.size());
         if (level < 0 || level >= length) level = length - 1;
         long long sum = 0;
-        for (int j = std::max(g ? g->Level : 0, 0); j < level; ++j) sum += other->MaxExp[static_cast<std::size_t>(j)];
+        for (int j = std::max(g ? g->Level : 0, 0); j < level; ++j)
+            sum += other->MaxExp[static_cast<std::size_t>(j)];
         // A player at or past the level needs nothing more (never a negative amount).
         need = static_cast<int>(std::max<long long>(0, sum - (g ? g->Exp : 0)));
     }
-    menu::SetText(n_requite, ui::Localization::FormatPattern(menu::Text(fmt::format("ChapterUnlock_require_{}", ChapterIndex)),
-                                                             {std::to_string(level), std::to_string(need)}));
+    menu::SetText(n_requite, ui::Localization::FormatPattern(
+                                 menu::Text(fmt::format("ChapterUnlock_require_{}", ChapterIndex)),
+                                 {std::to_string(level), std::to_string(need)}));
     menu::SetText(n_header, menu::Text(fmt::format("ChapterUnlock_header_{}", ChapterIndex)));
     for (std::size_t i = 0; i < n_description.size(); ++i)
         menu::SetText(n_description[i], menu::Text(fmt::format("ChapterUnlock_des_{}_{}", ChapterIndex, i)));
     if (nsp_avatar) nsp_avatar->SetSpriteName("bgr_new_chapter");
     if (nsp_top) {
-        auto rgba = [](int r, int gg, int b) { return Color{r / 255.0f, gg / 255.0f, b / 255.0f, 220 / 255.0f}; };
-        if (ChapterIndex == 1) nsp_top->color = rgba(155, 105, 30);
-        else if (ChapterIndex == 2) nsp_top->color = rgba(85, 60, 99);
-        else if (ChapterIndex == 3) nsp_top->color = rgba(18, 154, 107);
+        auto rgba = [](int r, int gg, int b) {
+            return Color{r / 255.0f, gg / 255.0f, b / 255.0f, 220 / 255.0f};
+        };
+        if (ChapterIndex == 1)
+            nsp_top->color = rgba(155, 105, 30);
+        else if (ChapterIndex == 2)
+            nsp_top->color = rgba(85, 60, 99);
+        else if (ChapterIndex == 3)
+            nsp_top->color = rgba(18, 154, 107);
     }
     LockGroupOn();
 }
@@ -335,7 +362,9 @@ void ChapterItem::OnCommingSoon() {
     if (background) background->color = Color{30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1};
 }
 
-void ChapterItem::OffCommingSoon() { menu::SetActive(group_commingSoon, false); }
+void ChapterItem::OffCommingSoon() {
+    menu::SetActive(group_commingSoon, false);
+}
 
 void ChapterItem::OnCurrentMissionClick(int missionIconIndex) {
     GameObject* go = GetMissionIcon(missionIconIndex);

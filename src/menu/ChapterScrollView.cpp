@@ -62,7 +62,8 @@ void ChapterScrollView::Init() {
     if (user && user->ChapterInfoList && !user->ChapterInfoList->empty()) {
         const auto& records = *user->ChapterInfoList;
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
-            if (ChapterItem* page = addPage(std::to_string(i))) page->SetData(records[static_cast<std::size_t>(i)]);
+            if (ChapterItem* page = addPage(std::to_string(i)))
+                page->SetData(records[static_cast<std::size_t>(i)]);
             if (ChapterItem::isOpenChapter(i)) start = i;
         }
         if (http && http->currentChapterSelected() >= 0) start = http->currentChapterSelected();
@@ -125,7 +126,9 @@ void ChapterScrollView::MoveToPage(int pageIndex) {
     CenterOn(pageIndex);
 }
 
-void ChapterScrollView::GoNextPage() { CenterOn(1); }
+void ChapterScrollView::GoNextPage() {
+    CenterOn(1);
+}
 
 bool ChapterScrollView::ChangeCurrentIndexChapter(int n) {
     if (n < 0 || n >= menu::ChapterCount()) return false;
@@ -141,7 +144,8 @@ bool ChapterScrollView::ChangeCurrentIndexChapter(int n) {
     const ChapterInfo* first = menu::ChapterRecord(0);
     const ChapterInfo* second = menu::ChapterRecord(1);
     if (n == 1 && first && second && first->Status == ChapterStatusEnum::CLEAR &&
-        second->Status == ChapterStatusEnum::LOCK && !menu::PlayerFlagSet("Tut_Farm_") && isActiveAndEnabled())
+        second->Status == ChapterStatusEnum::LOCK && !menu::PlayerFlagSet("Tut_Farm_") &&
+        isActiveAndEnabled())
         StartCoroutine(ShowTutorialFarm());
     return true;
 }
@@ -161,7 +165,8 @@ void ChapterScrollView::SetCurrentMissionParticle(Vector3 globalPos) {
     // Chapters past the marker slots share the last one.
     const auto slot = static_cast<std::size_t>(
         std::clamp(currentChapterIndex, 0, static_cast<int>(m_currentMissionParticle.size()) - 1));
-    if (GameObject* marker = m_currentMissionParticle[slot].get()) marker->transform()->SetPosition(globalPos);
+    if (GameObject* marker = m_currentMissionParticle[slot].get())
+        marker->transform()->SetPosition(globalPos);
     for (std::size_t i = 0; i < m_currentMissionParticle.size(); ++i) {
         GameObject* marker = m_currentMissionParticle[i].get();
         if (!marker) continue;
@@ -230,7 +235,9 @@ void ChapterScrollView::OnCenterCallBack(GameObject* chapter) {
     if (!swipeSound.empty()) ui::UITools::PlaySound(swipeSound);
 }
 
-void ChapterScrollView::OnRepositonCallBack() { MoveToPage(currentChapterIndex); }
+void ChapterScrollView::OnRepositonCallBack() {
+    MoveToPage(currentChapterIndex);
+}
 
 }  // namespace game
 

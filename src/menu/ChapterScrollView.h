@@ -32,7 +32,8 @@ public:
     engine::Ref<ui::UITexture> bkgTexture;
     engine::Ref<ui::TweenAlpha> fadeIn;
     std::string swipeSound;
-    std::vector<engine::Ref<engine::GameObject>> m_currentMissionParticle = std::vector<engine::Ref<engine::GameObject>>(4);
+    std::vector<engine::Ref<engine::GameObject>> m_currentMissionParticle =
+        std::vector<engine::Ref<engine::GameObject>>(4);
     int currentChapterIndex = -1;
     int currentMissionIndex = 0;
 

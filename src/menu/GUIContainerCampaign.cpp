@@ -56,17 +56,24 @@ T* At(const std::vector<Ref<T>>& list, int i) {
 
 }  // namespace
 
-int GUIContainerCampaign::Latest() { return menu::LatestChapterIndex("GUIContainerCampaign"); }
+int GUIContainerCampaign::Latest() {
+    return menu::LatestChapterIndex("GUIContainerCampaign");
+}
 
-GUIChapterItem* GUIContainerCampaign::TabAt(int index) const { return At(list_chapter_item, index); }
+GUIChapterItem* GUIContainerCampaign::TabAt(int index) const {
+    return At(list_chapter_item, index);
+}
 
-GUIMissionChapterItem* GUIContainerCampaign::PageAt(int index) const { return At(list_mission_chapter, index); }
+GUIMissionChapterItem* GUIContainerCampaign::PageAt(int index) const {
+    return At(list_mission_chapter, index);
+}
 
 void GUIContainerCampaign::PlaySound(const std::string& clip) {
     if (!clip.empty()) ui::UITools::PlaySound(clip);
 }
 
-void GUIContainerCampaign::Init(CenterGadgetPanel* centerGadget, const std::vector<ChapterInfo>& list_chapter_info) {
+void GUIContainerCampaign::Init(CenterGadgetPanel* centerGadget,
+                                const std::vector<ChapterInfo>& list_chapter_info) {
     _centerGadget = centerGadget;
     if (auto* w = GetComponent<ui::UIWidget>(); w && centerGadget) w->SetAnchor(centerGadget->transform());
     InitChapters(list_chapter_info);
@@ -142,7 +149,8 @@ void GUIContainerCampaign::Display(bool isAnimate) {
     menu::SetActive(ThumbnailGrp, false);
     HTTP* http = menu::Client();
     int current = Latest();
-    if (http && http->PreviousStartMissionResponse && http->PreviousStartMissionResponse->Type == MISSION_TYPE::STORY)
+    if (http && http->PreviousStartMissionResponse &&
+        http->PreviousStartMissionResponse->Type == MISSION_TYPE::STORY)
         current = http->PreviousStartMissionResponse->ChapterIdx;
     SetCurrentChapterIndex(current);
     Reposition(root_chapter_item, false);
@@ -179,10 +187,12 @@ void GUIContainerCampaign::SetInfo() {
     if (!lb_current__chapter_index || !lb_current_chapter_name) return;
     menu::SetActive(lb_current__chapter_index, true);
     menu::SetActive(lb_current_chapter_name, true);
-    lb_current__chapter_index->SetText(menu::Text("ChapterLb") + " " + std::to_string(_currentChapterIndex + 1));
+    lb_current__chapter_index->SetText(menu::Text("ChapterLb") + " " +
+                                       std::to_string(_currentChapterIndex + 1));
     const std::string name = menu::Text(fmt::format("Chapter_{}_Name", _currentChapterIndex));
     lb_current_chapter_name->SetText(name);
-    if (auto* typer = lb_current_chapter_name->gameObject()->GetComponent<AutoType>()) typer->SetText(name, true);
+    if (auto* typer = lb_current_chapter_name->gameObject()->GetComponent<AutoType>())
+        typer->SetText(name, true);
 }
 
 void GUIContainerCampaign::CenterPagesOn(int index) {
@@ -237,7 +247,9 @@ void GUIContainerCampaign::OnCenterFinishCallback() {
     CheckDisableBtnLeftNavigate();
 }
 
-void GUIContainerCampaign::CheckDisableBtnLeftNavigate() { menu::SetActive(btn_left_navigate, _currentChapterIndex != 0); }
+void GUIContainerCampaign::CheckDisableBtnLeftNavigate() {
+    menu::SetActive(btn_left_navigate, _currentChapterIndex != 0);
+}
 
 void GUIContainerCampaign::StartCameraFlyToChapter(int chapID) {
     GroupMissionOff();
@@ -278,9 +290,10 @@ void GUIContainerCampaign::TurnOnLocationGroup() {
         const PlaceOnWorldMap& place = globe->StoryChapter[static_cast<std::size_t>(_currentChapterIndex)];
         if (place.Object3D) {
             Vector3 screen = globe->m3DCamera->WorldToScreenPoint(place.Object3D->transform()->position());
-            const Vector3 world =
-                ui::UICamera::ScreenToWorld({screen.x, screen.y - kLocationOffsetPixels}, groupLocation.get());
-            groupLocation->transform()->SetPosition({world.x, world.y, groupLocation->transform()->position().z});
+            const Vector3 world = ui::UICamera::ScreenToWorld({screen.x, screen.y - kLocationOffsetPixels},
+                                                              groupLocation.get());
+            groupLocation->transform()->SetPosition(
+                {world.x, world.y, groupLocation->transform()->position().z});
         }
     }
     if (textLocaltion) {
@@ -325,7 +338,8 @@ void GUIContainerCampaign::SetEffectToMissionIcon(int chapter_index, int mission
             ? page->list_mission_icons[static_cast<std::size_t>(mission_index)].get()
             : nullptr;
     if (!icon) {
-        if (Transform* holder = eff_mission_icon->transform()->parent()) holder->gameObject()->SetActive(false);
+        if (Transform* holder = eff_mission_icon->transform()->parent())
+            holder->gameObject()->SetActive(false);
         return;
     }
     eff_mission_icon->SetActive(true);
@@ -337,9 +351,13 @@ void GUIContainerCampaign::SetParticles(bool on) {
     for (ParticleSystem* ps : GetComponentsInChildren<ParticleSystem>(true)) ps->gameObject()->SetActive(on);
 }
 
-void GUIContainerCampaign::TurnOnAllParticle() { SetParticles(true); }
+void GUIContainerCampaign::TurnOnAllParticle() {
+    SetParticles(true);
+}
 
-void GUIContainerCampaign::TurnOffAllParticle() { SetParticles(false); }
+void GUIContainerCampaign::TurnOffAllParticle() {
+    SetParticles(false);
+}
 
 void GUIContainerCampaign::ShowThumbnailPopup() {
     if (!ThumbnailGrp || ThumbnailGrp->activeInHierarchy()) return;
@@ -353,12 +371,15 @@ void GUIContainerCampaign::ShowThumbnailPopup() {
 Routine GUIContainerCampaign::AutoHideThumnailPopup(float seconds) {
     co_await WaitForSeconds{seconds};
     if (ThumbnailGrp)
-        if (auto* tween = ThumbnailGrp->GetComponent<ui::TweenPosition>()) menu::PlayTween(tween, false, false);
+        if (auto* tween = ThumbnailGrp->GetComponent<ui::TweenPosition>())
+            menu::PlayTween(tween, false, false);
     co_await WaitForSeconds{0.5f};
     HideThumnailPopup();
 }
 
-void GUIContainerCampaign::HideThumnailPopup() { menu::SetActive(ThumbnailGrp, false); }
+void GUIContainerCampaign::HideThumnailPopup() {
+    menu::SetActive(ThumbnailGrp, false);
+}
 
 void GUIContainerCampaign::PlayFirstTween() {
     if (!first_tween) return;

@@ -18,7 +18,9 @@ namespace game {
 
 using namespace engine;
 
-GUIContainerMain* GUIContainerMain::Instance() { return World::Current().Singleton<GUIContainerMain>().get(); }
+GUIContainerMain* GUIContainerMain::Instance() {
+    return World::Current().Singleton<GUIContainerMain>().get();
+}
 
 void GUIContainerMain::Start() {
     if (!mCenterGadgetPanel) mCenterGadgetPanel = GetComponentInParent<CenterGadgetPanel>();
@@ -37,10 +39,18 @@ bool GUIContainerMain::LockedUntilMission(int chapter, int mission) {
     return !menu::IsMissionClear(chapter, mission);
 }
 
-bool GUIContainerMain::isFarmLocked() const { return LockedUntilClear(0); }
-bool GUIContainerMain::isBSNLocked() const { return LockedUntilClear(0); }
-bool GUIContainerMain::isChallengeLocked() const { return LockedUntilClear(2); }
-bool GUIContainerMain::isEndlessLocked() const { return LockedUntilClear(2); }
+bool GUIContainerMain::isFarmLocked() const {
+    return LockedUntilClear(0);
+}
+bool GUIContainerMain::isBSNLocked() const {
+    return LockedUntilClear(0);
+}
+bool GUIContainerMain::isChallengeLocked() const {
+    return LockedUntilClear(2);
+}
+bool GUIContainerMain::isEndlessLocked() const {
+    return LockedUntilClear(2);
+}
 
 bool GUIContainerMain::CheckPVP() const {
     const OtherConfig* other = menu::Other();
@@ -62,9 +72,10 @@ bool GUIContainerMain::CheckWeekly() const {
 void GUIContainerMain::Init(CenterGadgetPanel* parent) {
     mCenterGadgetPanel = parent;
     list_eventBtns.clear();
-    for (GUIEventButton* b : gameObject()->GetComponentsInChildren<GUIEventButton>(true)) list_eventBtns.emplace_back(b);
-    for (const Ref<GUIEventButton>& b : {btn_campaign, btn_farm, btn_weekly, btn_pvp, btn_unlock_system, btn_daily,
-                                         btn_winstreak, btn_endless, btn_bsn, btn_gunpick})
+    for (GUIEventButton* b : gameObject()->GetComponentsInChildren<GUIEventButton>(true))
+        list_eventBtns.emplace_back(b);
+    for (const Ref<GUIEventButton>& b : {btn_campaign, btn_farm, btn_weekly, btn_pvp, btn_unlock_system,
+                                         btn_daily, btn_winstreak, btn_endless, btn_bsn, btn_gunpick})
         if (b) list_eventBtns.push_back(b);
 
     auto set = [](const Ref<GUIEventButton>& b, GUIButtonType type, const char* nameKey, bool locked,
@@ -74,10 +85,12 @@ void GUIContainerMain::Init(CenterGadgetPanel* parent) {
         b->SetInfo(menu::Text(nameKey), locked, lockText);
     };
     set(btn_campaign, GUIButtonType::CAMPAGIN, "StoryBtnCenterText", false, "");
-    set(btn_farm, GUIButtonType::FARM, "FarmBtnCenterText", isFarmLocked(), menu::Text("FarmBtnBottomText_Lock"));
+    set(btn_farm, GUIButtonType::FARM, "FarmBtnCenterText", isFarmLocked(),
+        menu::Text("FarmBtnBottomText_Lock"));
     set(btn_winstreak, GUIButtonType::WINSTREAK, "ChallengeBtnCenterText", isChallengeLocked(),
         menu::Text("ChallengeBtnBottomText_Lock"));
-    set(btn_bsn, GUIButtonType::BSN, "BaseBtnCenterText", isBSNLocked(), menu::Text("BaseBtnCenterText_Lock"));
+    set(btn_bsn, GUIButtonType::BSN, "BaseBtnCenterText", isBSNLocked(),
+        menu::Text("BaseBtnCenterText_Lock"));
     set(btn_gunpick, GUIButtonType::GUNPICK, "WeaponsBtnCenterText", isGunPickingLocked(), "");
     set(btn_unlock_system, GUIButtonType::UNLOCKSYSTEM, "TopGadget_unlock", false, "");
 
@@ -94,11 +107,13 @@ void GUIContainerMain::Init(CenterGadgetPanel* parent) {
         reminderDays = left.Days() + 1;
     }
     set(btn_weekly, GUIButtonType::WEEKLYEVENT, "WeekEventCenterText", weeklyLocked, weeklyText);
-    if (PushNotificationManager* push = PushNotificationManager::Instance()) push->SetPushEventData(reminderDays);
+    if (PushNotificationManager* push = PushNotificationManager::Instance())
+        push->SetPushEventData(reminderDays);
 
     set(btn_pvp, GUIButtonType::PVP, "PVPEventCenterText", CheckPVP(), menu::Text("PVPEventBottomText_Lock"));
     const BossConfig* boss1 = menu::Boss1Config();
-    if (!boss1) Log::Warn("GUIContainerMain: the \"Other\" table has no Boss1 row; the daily event stays locked");
+    if (!boss1)
+        Log::Warn("GUIContainerMain: the \"Other\" table has no Boss1 row; the daily event stays locked");
     set(btn_daily, GUIButtonType::DAILYEVENT, "DailyEventCenterText", CheckDailyBoss(boss1),
         menu::Text("DailyEventBottomText_Lock"));
     // The endless button follows its own lock rule too.
@@ -109,7 +124,9 @@ void GUIContainerMain::Init(CenterGadgetPanel* parent) {
         if (const BossHitInfo* hit = menu::FirstBoss1Hit()) btn_daily->mTimeCoolDown = hit->ThoiGian;
 }
 
-Routine GUIContainerMain::ShowAllBtnEventWithAnimation() { return StaggeredShow(Ref<GUIContainerMain>(this)); }
+Routine GUIContainerMain::ShowAllBtnEventWithAnimation() {
+    return StaggeredShow(Ref<GUIContainerMain>(this));
+}
 
 Routine GUIContainerMain::StaggeredShow(Ref<GUIContainerMain> self) {
     co_await NextFrame{};

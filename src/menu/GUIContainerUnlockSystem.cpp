@@ -31,7 +31,8 @@ using namespace engine;
 namespace {
 
 std::vector<ui::TweenPosition*> PositionTweens(GameObject* go, bool includeInactive) {
-    return go ? go->GetComponentsInChildren<ui::TweenPosition>(includeInactive) : std::vector<ui::TweenPosition*>{};
+    return go ? go->GetComponentsInChildren<ui::TweenPosition>(includeInactive)
+              : std::vector<ui::TweenPosition*>{};
 }
 
 // A slide from `offset` beside the group's place to its place.
@@ -48,7 +49,9 @@ void AddSlide(GameObject* group, const Vector3& offset) {
 
 }  // namespace
 
-void GUIContainerUnlockSystem::Start() { menu::SetText(skillNode_Description, ""); }
+void GUIContainerUnlockSystem::Start() {
+    menu::SetText(skillNode_Description, "");
+}
 
 void GUIContainerUnlockSystem::OnDisable() {
     UlqDebug::CLog("Unlock system tree is Disable == active = false---------------------------");
@@ -71,7 +74,8 @@ void GUIContainerUnlockSystem::Init(CenterGadgetPanel* centerGadget) {
         w->ResetAndUpdateAnchors();
     }
     for (int t = 1; t <= kTierCount; ++t)
-        if (t <= static_cast<int>(list_contentTiers.size()) && list_contentTiers[static_cast<std::size_t>(t - 1)])
+        if (t <= static_cast<int>(list_contentTiers.size()) &&
+            list_contentTiers[static_cast<std::size_t>(t - 1)])
             list_contentTiers[static_cast<std::size_t>(t - 1)]->Init(this, t);
     for (GUIUserSkillTree* tree : GetComponentsInChildren<GUIUserSkillTree>(true)) tree->Init(this);
     menu::SetActive(skillNode_btnUnlock_battlePoint, false);
@@ -85,14 +89,18 @@ void GUIContainerUnlockSystem::ApplyTabs(bool hideBeyond) {
     for (int i = 0; i < static_cast<int>(list_btnTiers.size()); ++i) {
         GameObject* tab = list_btnTiers[static_cast<std::size_t>(i)].get();
         if (!tab) continue;
-        if (i <= latest) tab->SetActive(true);
-        else if (hideBeyond) tab->SetActive(false);
+        if (i <= latest)
+            tab->SetActive(true);
+        else if (hideBeyond)
+            tab->SetActive(false);
     }
     const int on = latest - 1;
     if (on >= 0 && on < static_cast<int>(list_btnTiers.size()) && list_btnTiers[static_cast<std::size_t>(on)])
-        if (auto* toggle = list_btnTiers[static_cast<std::size_t>(on)]->GetComponent<ui::UIToggle>()) toggle->Set(true);
+        if (auto* toggle = list_btnTiers[static_cast<std::size_t>(on)]->GetComponent<ui::UIToggle>())
+            toggle->Set(true);
     // The toolkit's toggles tell nothing when they start switched on: the tier is selected here.
-    if (on >= 0 && on < static_cast<int>(list_contentTiers.size())) SetCurrentTier(list_contentTiers[static_cast<std::size_t>(on)]);
+    if (on >= 0 && on < static_cast<int>(list_contentTiers.size()))
+        SetCurrentTier(list_contentTiers[static_cast<std::size_t>(on)]);
 }
 
 void GUIContainerUnlockSystem::Display() {
@@ -116,12 +124,16 @@ void GUIContainerUnlockSystem::SetCurrentTierIndex(int tier) {
 
 void GUIContainerUnlockSystem::Describe(const std::string& text) {
     if (!skillNode_Description) return;
-    if (auto* typer = skillNode_Description->gameObject()->GetComponent<AutoType>()) typer->SetText(text, true);
-    else skillNode_Description->SetText(text);
+    if (auto* typer = skillNode_Description->gameObject()->GetComponent<AutoType>())
+        typer->SetText(text, true);
+    else
+        skillNode_Description->SetText(text);
 }
 
-void GUIContainerUnlockSystem::SetSkillNodeData(UnlockTreeEnum typeTree, int index, const std::string& nodeName,
-                                                const std::string& nodeDescription, int bp_need, bool isOpen) {
+void GUIContainerUnlockSystem::SetSkillNodeData(UnlockTreeEnum typeTree, int index,
+                                                const std::string& nodeName,
+                                                const std::string& nodeDescription, int bp_need,
+                                                bool isOpen) {
     _typeTree = typeTree;
     _indexSkillNode = index;
     bpNeedToUnlock = bp_need;
@@ -193,7 +205,8 @@ void GUIContainerUnlockSystem::UpdateFromResponse(int unlockTier, const std::str
         list_btnTiers[static_cast<std::size_t>(latest)]->SetActive(true);
     const int on = latest - 1;
     if (on >= 0 && on < static_cast<int>(list_btnTiers.size()) && list_btnTiers[static_cast<std::size_t>(on)])
-        if (auto* toggle = list_btnTiers[static_cast<std::size_t>(on)]->GetComponent<ui::UIToggle>()) toggle->Set(true);
+        if (auto* toggle = list_btnTiers[static_cast<std::size_t>(on)]->GetComponent<ui::UIToggle>())
+            toggle->Set(true);
     PlayAnimLeft();
     PlayAnimRight();
 }
@@ -211,10 +224,14 @@ void GUIContainerUnlockSystem::OnReset() {
             if (node) node->RefreshOwned();
     // The node in the detail area, shown as it stands now.
     Ref<GUIUserSkillNode> shown;
-    if (btn_Unlock && skillNode_btnUnlock_battlePoint && skillNode_btnUnlock_battlePoint->gameObject()->activeSelf())
+    if (btn_Unlock && skillNode_btnUnlock_battlePoint &&
+        skillNode_btnUnlock_battlePoint->gameObject()->activeSelf())
         for (const Ref<GUIUserSkillTier>& tier : list_contentTiers)
-            for (const Ref<GUIUserSkillNode>& n : tier ? tier->m_listNode : std::vector<Ref<GUIUserSkillNode>>{})
-                if (!shown && n && n->m_tier == tier && n->_treeType == _typeTree && n->_index == _indexSkillNode) shown = n;
+            for (const Ref<GUIUserSkillNode>& n :
+                 tier ? tier->m_listNode : std::vector<Ref<GUIUserSkillNode>>{})
+                if (!shown && n && n->m_tier == tier && n->_treeType == _typeTree &&
+                    n->_index == _indexSkillNode)
+                    shown = n;
     ApplyTabs(true);
     if (shown) shown->ProcessNodeClicked();
     ResettAnimLeft();

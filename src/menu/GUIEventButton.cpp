@@ -36,7 +36,9 @@ platform::TimeSpan TimeToNextWeekly() {
 
 }  // namespace
 
-bool GUIEventButton::HasShowWidgets() const { return CircleTweenScale && TamGiacSprite && CenterGrpTweenAlpha; }
+bool GUIEventButton::HasShowWidgets() const {
+    return CircleTweenScale && TamGiacSprite && CenterGrpTweenAlpha;
+}
 
 void GUIEventButton::Awake() {
     ShowState = true;
@@ -47,7 +49,9 @@ void GUIEventButton::Awake() {
     }
 }
 
-void GUIEventButton::OnEnable() { CheckNotifyUnlockSystem(); }
+void GUIEventButton::OnEnable() {
+    CheckNotifyUnlockSystem();
+}
 
 void GUIEventButton::Start() {
     AutoUpdateShowHide = false;
@@ -108,13 +112,15 @@ void GUIEventButton::UpdateTimeCoolDown() {
 
 void GUIEventButton::Update() {
     if (AutoUpdateShowHide) {
-        if (InScreenView && !ShowState) ResetToShowState();
-        else if (!InScreenView && ShowState) ResetToHideState();
+        if (InScreenView && !ShowState)
+            ResetToShowState();
+        else if (!InScreenView && ShowState)
+            ResetToHideState();
     }
     if (Type == GUIButtonType::WEEKLYEVENT && m_isLock && LockLabel) {
         const platform::TimeSpan left = TimeToNextWeekly();
-        LockLabel->SetText(ui::Localization::Format("WeeklyEventLockTimer", left.Days(), left.Hours(), left.Minutes(),
-                                                    left.Seconds()));
+        LockLabel->SetText(ui::Localization::Format("WeeklyEventLockTimer", left.Days(), left.Hours(),
+                                                    left.Minutes(), left.Seconds()));
     }
     if (Type == GUIButtonType::GUNPICK && GunIcon) {
         if (const GamerInfo* g = menu::Profile())
@@ -234,8 +240,10 @@ void GUIEventButton::ShowPopup() {
     GUIContainerMain* main = GUIContainerMain::Instance();
     IModePopups* modes = MenuServices::Current().modes.get();
     auto open = [&](const char* what, void (IModePopups::*op)()) {
-        if (modes) (modes->*op)();
-        else MenuServices::Modes(what);
+        if (modes)
+            (modes->*op)();
+        else
+            MenuServices::Modes(what);
     };
     switch (Type) {
         case GUIButtonType::CAMPAGIN:
@@ -247,32 +255,44 @@ void GUIEventButton::ShowPopup() {
             if (main && Tutorial::Exists()) main->HideAllBtnEvent();
             break;
         case GUIButtonType::FARM:
-            if (m_isLock) ShowLockMessage("FarmLockTitle", "FarmLockMess");
-            else open("the farm cycle popup", &IModePopups::OpenCycleInfo);
+            if (m_isLock)
+                ShowLockMessage("FarmLockTitle", "FarmLockMess");
+            else
+                open("the farm cycle popup", &IModePopups::OpenCycleInfo);
             break;
         case GUIButtonType::WEEKLYEVENT:
-            if (m_isLock) ShowLockMessage("WeeklyEventLockTitle", "WeeklyEventLockMess");
-            else open("the weekly event popup", &IModePopups::OpenWeeklyEventInfo);
+            if (m_isLock)
+                ShowLockMessage("WeeklyEventLockTitle", "WeeklyEventLockMess");
+            else
+                open("the weekly event popup", &IModePopups::OpenWeeklyEventInfo);
             break;
         case GUIButtonType::PVP:
-            if (m_isLock) ShowLockMessage("PVPLockTitle", "PVPLockMess");
-            else open("the player-versus-player popup", &IModePopups::OpenPVPInfo);
+            if (m_isLock)
+                ShowLockMessage("PVPLockTitle", "PVPLockMess");
+            else
+                open("the player-versus-player popup", &IModePopups::OpenPVPInfo);
             break;
         case GUIButtonType::UNLOCKSYSTEM:
             if (main) main->DisplayUnlockSystem();
             UnlockTutorialStep();
             break;
         case GUIButtonType::DAILYEVENT:
-            if (m_isLock) ShowLockMessage("DailyEventLockTitle", "DailyEventLockMess");
-            else open("the daily event popup", &IModePopups::OpenDailyEvent);
+            if (m_isLock)
+                ShowLockMessage("DailyEventLockTitle", "DailyEventLockMess");
+            else
+                open("the daily event popup", &IModePopups::OpenDailyEvent);
             break;
         case GUIButtonType::WINSTREAK:
-            if (m_isLock) ShowLockMessage("ChallengeLockTitle", "ChallengeLockMess");
-            else open("the challenge popup", &IModePopups::OpenChallengeInfo);
+            if (m_isLock)
+                ShowLockMessage("ChallengeLockTitle", "ChallengeLockMess");
+            else
+                open("the challenge popup", &IModePopups::OpenChallengeInfo);
             break;
         case GUIButtonType::GUNPICK:
-            if (IBaseEditor* base = MenuServices::Base()) base->OpenGunPicking();
-            else Log::Info("menu: the gun picker comes with the base mode (not here)");
+            if (IBaseEditor* base = MenuServices::Base())
+                base->OpenGunPicking();
+            else
+                Log::Info("menu: the gun picker comes with the base mode (not here)");
             break;
         case GUIButtonType::BSN:
             if (m_isLock) {
@@ -283,8 +303,10 @@ void GUIEventButton::ShowPopup() {
             }
             break;
         case GUIButtonType::ENDLESS:
-            if (m_isLock) ShowLockMessage("EndlessLockTitle", "EndlessLockMess");
-            else open("the endless popup", &IModePopups::OpenEndlessInfo);
+            if (m_isLock)
+                ShowLockMessage("EndlessLockTitle", "EndlessLockMess");
+            else
+                open("the endless popup", &IModePopups::OpenEndlessInfo);
             break;
     }
 }

@@ -24,8 +24,18 @@ namespace game {
 
 class GUIWorldMapManager;
 
-enum class GUIButtonType { CAMPAGIN = 0, FARM = 1, WEEKLYEVENT = 2, PVP = 3, UNLOCKSYSTEM = 4, DAILYEVENT = 5,
-                           WINSTREAK = 6, GUNPICK = 7, BSN = 8, ENDLESS = 9 };
+enum class GUIButtonType {
+    CAMPAGIN = 0,
+    FARM = 1,
+    WEEKLYEVENT = 2,
+    PVP = 3,
+    UNLOCKSYSTEM = 4,
+    DAILYEVENT = 5,
+    WINSTREAK = 6,
+    GUNPICK = 7,
+    BSN = 8,
+    ENDLESS = 9
+};
 
 class GUIEventButton : public engine::Behaviour {
 public:

@@ -44,7 +44,8 @@ int GUIMissionChapterItem::SlotOf(int chapter, int mission) {
 }
 
 bool GUIMissionChapterItem::isOpenChapter(const ChapterInfo& info) {
-    return info.Status == ChapterStatusEnum::OPEN || info.Status == ChapterStatusEnum::CLEAR || info.ChapterIdx == 0;
+    return info.Status == ChapterStatusEnum::OPEN || info.Status == ChapterStatusEnum::CLEAR ||
+           info.ChapterIdx == 0;
 }
 
 bool GUIMissionChapterItem::isOpenChapter(int chapterIndex) {
@@ -74,7 +75,8 @@ void GUIMissionChapterItem::Init(const ChapterInfo& info) {
 }
 
 GameObject* GUIMissionChapterItem::SlotObject(int slot) const {
-    if (slot >= 0 && slot < static_cast<int>(root_mission.size()) && root_mission[static_cast<std::size_t>(slot)])
+    if (slot >= 0 && slot < static_cast<int>(root_mission.size()) &&
+        root_mission[static_cast<std::size_t>(slot)])
         return root_mission[static_cast<std::size_t>(slot)].get();
     // A template with fewer slots than the table names: the last slot it has.
     for (auto it = root_mission.rbegin(); it != root_mission.rend(); ++it)
@@ -122,11 +124,13 @@ void GUIMissionChapterItem::InitLockGroup() {
         menu::Text(fmt::format("ChapterUnlock_require_{}", chapter_index)), {std::to_string(level)});
     menu::SetText(lock_lb_header, menu::Text(fmt::format("ChapterUnlock_header_{}", chapter_index)));
     for (std::size_t i = 0; i < lock_lb_desctiptions.size(); ++i)
-        menu::SetText(lock_lb_desctiptions[i], menu::Text(fmt::format("ChapterUnlock_des_{}_{}", chapter_index, i)));
+        menu::SetText(lock_lb_desctiptions[i],
+                      menu::Text(fmt::format("ChapterUnlock_des_{}_{}", chapter_index, i)));
     if (CheckUnlockChapter()) {
         const OtherConfig* other = menu::Other();
         menu::SetActive(btn_unlock_chapter, other && other->OpenUnlockChapter == 1);
-        if (const auto amp = require.find('&'); amp != std::string::npos && amp > 0) require = require.substr(0, amp);
+        if (const auto amp = require.find('&'); amp != std::string::npos && amp > 0)
+            require = require.substr(0, amp);
         if ((!btn_unlock_chapter || !btn_unlock_chapter->activeSelf()) && chapter_index <= 5)
             menu::SetActive(btn_go_amory, true);
     } else {
@@ -156,7 +160,9 @@ void GUIMissionChapterItem::LockGroupOn() {
     OffEffGrid();
 }
 
-void GUIMissionChapterItem::OnEffGrid() { menu::SetActive(eff_grid, true); }
+void GUIMissionChapterItem::OnEffGrid() {
+    menu::SetActive(eff_grid, true);
+}
 
 void GUIMissionChapterItem::OffEffGrid() {
     if (!eff_grid) return;
@@ -170,7 +176,8 @@ void GUIMissionChapterItem::OffEffGrid() {
 
 void GUIMissionChapterItem::OnSelect() {
     for (const Ref<GUIMissionIcon>& icon : list_mission_icons)
-        if (icon && icon->isActiveAndEnabled()) icon->StartCoroutine(icon->PlayAllTween(icon->_timeDelayToDisplay));
+        if (icon && icon->isActiveAndEnabled())
+            icon->StartCoroutine(icon->PlayAllTween(icon->_timeDelayToDisplay));
 
     if (menu::IsMissionClear(0, 2) && !menu::IsMissionClear(0, 3) && !menu::PlayerFlagSet("C1L4_")) {
         Tutorial::Start("C1L4", menu::PlayerFlagKey("C1L4_"));
@@ -182,7 +189,8 @@ void GUIMissionChapterItem::OnSelect() {
     };
     switch (chapter_index) {
         case 2:
-            if (menu::ChapterRecord(2) && status(2) == ChapterStatusEnum::CLEAR && !menu::PlayerFlagSet("Tut_DailyEvent_"))
+            if (menu::ChapterRecord(2) && status(2) == ChapterStatusEnum::CLEAR &&
+                !menu::PlayerFlagSet("Tut_DailyEvent_"))
                 Tutorial::Start("Tut_DailyEvent", menu::PlayerFlagKey("Tut_DailyEvent_"));
             break;
         case 1:
@@ -191,7 +199,8 @@ void GUIMissionChapterItem::OnSelect() {
                 StartCoroutine(ShowTutorialFarm());
                 return;
             }
-            if (menu::ChapterRecord(1) && status(1) == ChapterStatusEnum::CLEAR && !menu::PlayerFlagSet("Tut_PVP_"))
+            if (menu::ChapterRecord(1) && status(1) == ChapterStatusEnum::CLEAR &&
+                !menu::PlayerFlagSet("Tut_PVP_"))
                 Tutorial::Start("Tut_PVP", menu::PlayerFlagKey("Tut_PVP_"));
             break;
         case 0:

@@ -57,7 +57,9 @@ public:
     void PlayFirstTween();
     static bool isOpenChapter(int chapterIndex);
     static bool isOpenChapter(const ChapterInfo& info);
-    static float RamdomTimeStartAnimMissionIcon(int index) { return static_cast<float>(index) * kIconStagger; }
+    static float RamdomTimeStartAnimMissionIcon(int index) {
+        return static_cast<float>(index) * kIconStagger;
+    }
 
 private:
     void InitMissionIcons(const ChapterInfo& info, const ChapterConfig& config);

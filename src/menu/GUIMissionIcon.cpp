@@ -19,7 +19,8 @@ using namespace engine;
 
 namespace {
 std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 }  // namespace
@@ -60,7 +61,9 @@ void GUIMissionIcon::StartDisplay() {
     if (isActiveAndEnabled()) StartCoroutine(PlayAllTween(_timeDelayToDisplay));
 }
 
-void GUIMissionIcon::ResetAllTween() { menu::StopTweens(gameObject()); }
+void GUIMissionIcon::ResetAllTween() {
+    menu::StopTweens(gameObject());
+}
 
 void GUIMissionIcon::OnClick() {
     UlqDebug::CLog({gameObject()->name(), " Onclick:", m_ChapterIndex, "-", m_MissionIndex});

@@ -25,13 +25,25 @@ namespace game {
 
 using namespace engine;
 
-GUIScreenMain* GUIScreenMain::Instance() { return World::Current().Singleton<GUIScreenMain>().get(); }
+GUIScreenMain* GUIScreenMain::Instance() {
+    return World::Current().Singleton<GUIScreenMain>().get();
+}
 
-TopGadgetPanel* GUIScreenMain::topGadgetPanel() const { return _topGadgetPanel.get(); }
-void GUIScreenMain::SetTopGadgetPanel(TopGadgetPanel* p) { _topGadgetPanel = p; }
-CenterGadgetPanel* GUIScreenMain::centerGadgetPanel() const { return _centerGadgetPanel.get(); }
-void GUIScreenMain::SetCenterGadgetPanel(CenterGadgetPanel* p) { _centerGadgetPanel = p; }
-GUIWorldMapManager* GUIScreenMain::WorldMapManager() const { return _worldMapManager.get(); }
+TopGadgetPanel* GUIScreenMain::topGadgetPanel() const {
+    return _topGadgetPanel.get();
+}
+void GUIScreenMain::SetTopGadgetPanel(TopGadgetPanel* p) {
+    _topGadgetPanel = p;
+}
+CenterGadgetPanel* GUIScreenMain::centerGadgetPanel() const {
+    return _centerGadgetPanel.get();
+}
+void GUIScreenMain::SetCenterGadgetPanel(CenterGadgetPanel* p) {
+    _centerGadgetPanel = p;
+}
+GUIWorldMapManager* GUIScreenMain::WorldMapManager() const {
+    return _worldMapManager.get();
+}
 
 void GUIScreenMain::Awake() {
     PopupNetworkLoading::DestroyPopup();
@@ -61,7 +73,8 @@ void GUIScreenMain::Init() {
     if (_topGadgetPanel) _topGadgetPanel->Init(this);
     if (GameObject* go = GameObject::Find(GUIWorldMapManager::kObjectName))
         _worldMapManager = go->GetComponent<GUIWorldMapManager>();
-    if (!_worldMapManager) Log::Warn("GUIScreenMain: the scene has no globe (\"{}\")", GUIWorldMapManager::kObjectName);
+    if (!_worldMapManager)
+        Log::Warn("GUIScreenMain: the scene has no globe (\"{}\")", GUIWorldMapManager::kObjectName);
     if (_centerGadgetPanel) {
         _centerGadgetPanel->Init(this);
         if (_worldMapManager && _centerGadgetPanel->MainContainer)
@@ -128,8 +141,9 @@ void GUIScreenMain::OnClick_TopBack() {
             UlqDebug::CLog({"totalMobsInLayout ", total});
             const GamerInfo* g = menu::Profile();
             if (total <= 0 && g && g->BaseMapID > 0) {
-                PopupYes::Create(menu::Text("BSNNoneSlot_Title"), menu::Text("BtnOk"), [] {},
-                                 menu::Text("BSNNoneSlot_Mess"));
+                PopupYes::Create(
+                    menu::Text("BSNNoneSlot_Title"), menu::Text("BtnOk"), [] {},
+                    menu::Text("BSNNoneSlot_Mess"));
                 return;
             }
         } else {
@@ -141,9 +155,12 @@ void GUIScreenMain::OnClick_TopBack() {
         CallbackList done;
         done.Add(gameObject(), "EventWhenRotateFinish");
         globe->Rotate2Event(GUIButtonType::CAMPAGIN, done);
-        if (Tutorial::Is("Tut_PVP")) globe->Rotate2Event(GUIButtonType::PVP, done);
-        else if (Tutorial::Is("Tut_DailyEvent")) globe->Rotate2Event(GUIButtonType::DAILYEVENT, done);
-        else if (Tutorial::Is("C1L4")) globe->Rotate2Event(GUIButtonType::UNLOCKSYSTEM, done);
+        if (Tutorial::Is("Tut_PVP"))
+            globe->Rotate2Event(GUIButtonType::PVP, done);
+        else if (Tutorial::Is("Tut_DailyEvent"))
+            globe->Rotate2Event(GUIButtonType::DAILYEVENT, done);
+        else if (Tutorial::Is("C1L4"))
+            globe->Rotate2Event(GUIButtonType::UNLOCKSYSTEM, done);
     }
     if (_topGadgetPanel) _topGadgetPanel->BtnBackDeactive();
     if (Tutorial::Showing()) MenuServices::Tutorial()->Hide();

@@ -28,7 +28,8 @@ namespace game {
 
 using namespace engine;
 
-void GUIUserSkillNode::InitInfo(int tierIndex, int nodeIndex, const std::string& keyCode, GUIUserSkillTier* tier) {
+void GUIUserSkillNode::InitInfo(int tierIndex, int nodeIndex, const std::string& keyCode,
+                                GUIUserSkillTier* tier) {
     m_tier = tier;
     UnlockTreeEnum tree = UnlockTreeEnum::GUN_BASIC_TREE;
     int id = 0;
@@ -66,8 +67,10 @@ void GUIUserSkillNode::Start() {
 }
 
 void GUIUserSkillNode::Update() {
-    if (isOpen) UnlockNode(bkgNode.get());
-    else LockNode(bkgNode.get());
+    if (isOpen)
+        UnlockNode(bkgNode.get());
+    else
+        LockNode(bkgNode.get());
 }
 
 void GUIUserSkillNode::UnlockNode(ui::UISprite* bkg) {
@@ -81,9 +84,13 @@ void GUIUserSkillNode::LockNode(ui::UISprite* bkg) {
     if (!hidden_) menu::SetActive(sp_lock, true);
 }
 
-void GUIUserSkillNode::TurnOnSelect() { menu::SetActive(sp_highligh, true); }
+void GUIUserSkillNode::TurnOnSelect() {
+    menu::SetActive(sp_highligh, true);
+}
 
-void GUIUserSkillNode::TurnOffSelect() { menu::SetActive(sp_highligh, false); }
+void GUIUserSkillNode::TurnOffSelect() {
+    menu::SetActive(sp_highligh, false);
+}
 
 void GUIUserSkillNode::InviNode() {
     hidden_ = true;
@@ -101,7 +108,9 @@ void GUIUserSkillNode::PlayTweenFoward() {
     if (twap) menu::PlayTween(twap.get(), true, true);
 }
 
-void GUIUserSkillNode::OnNodeClick() { ProcessNodeClicked(); }
+void GUIUserSkillNode::OnNodeClick() {
+    ProcessNodeClicked();
+}
 
 void GUIUserSkillNode::ProcessNodeClicked() {
     if (m_tree) m_tree->SetCurrentIndexNode(_index);
@@ -112,13 +121,15 @@ void GUIUserSkillNode::ProcessNodeClicked() {
             menu::Text(fmt::format("Skill_{}_{}_des", EnumName(_treeType), _index));
         const UnlockSystemConfig* cfg = menu::UnlockCfg();
         const int cost = cfg ? cfg->GetBPUnlock(_treeType, _index) : -1;
-        hub->centerGadgetPanel()->UnlockSystemContainer->SetSkillNodeData(_treeType, _index, keyNode, description, cost,
-                                                                          isOpen);
+        hub->centerGadgetPanel()->UnlockSystemContainer->SetSkillNodeData(_treeType, _index, keyNode,
+                                                                          description, cost, isOpen);
     }
     TurnOnSelect();
     if (Tutorial::IsShowing("C1L4", 0.5f)) {
-        if (isOpen) MenuServices::Tutorial()->Release();
-        else Tutorial::Next();
+        if (isOpen)
+            MenuServices::Tutorial()->Release();
+        else
+            Tutorial::Next();
     }
 }
 
@@ -147,7 +158,9 @@ Routine GUIUserSkillNode::DeactiveParticle(Ref<ParticleSystem> ps, float timePla
     ps->gameObject()->SetActive(false);
 }
 
-void GUIUserSkillNode::OnDisable() { menu::SetActive(particleUnlock, false); }
+void GUIUserSkillNode::OnDisable() {
+    menu::SetActive(particleUnlock, false);
+}
 
 }  // namespace game
 

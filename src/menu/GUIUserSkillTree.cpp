@@ -15,7 +15,8 @@ namespace game {
 using namespace engine;
 
 template <class E>
-void GUIUserSkillNode::InitInfo(const UnlockSystemTreeNode<E>& cfg, UnlockTreeEnum type, GUIUserSkillTree* tree) {
+void GUIUserSkillNode::InitInfo(const UnlockSystemTreeNode<E>& cfg, UnlockTreeEnum type,
+                                GUIUserSkillTree* tree) {
     skilltree::FillNode(*this, cfg, type, tree);
 }
 
@@ -29,9 +30,15 @@ void GUIUserSkillTree::Init(GUIContainerUnlockSystem* container) {
     const UnlockSystemConfig* cfg = menu::UnlockCfg();
     if (!cfg) return;
     switch (TreeType) {
-        case UnlockTreeEnum::GUN_BASIC_TREE: InitfromConfig(cfg->GunBasic_System); break;
-        case UnlockTreeEnum::GUN_ADVANCE_TREE: InitfromConfig(cfg->GunAdvance_System); break;
-        case UnlockTreeEnum::CHARACTER_TREE: InitfromConfig(cfg->Character_Sytem); break;
+        case UnlockTreeEnum::GUN_BASIC_TREE:
+            InitfromConfig(cfg->GunBasic_System);
+            break;
+        case UnlockTreeEnum::GUN_ADVANCE_TREE:
+            InitfromConfig(cfg->GunAdvance_System);
+            break;
+        case UnlockTreeEnum::CHARACTER_TREE:
+            InitfromConfig(cfg->Character_Sytem);
+            break;
     }
 }
 
@@ -41,10 +48,12 @@ GUIUserSkillNode* GUIUserSkillTree::ViewOf(int id) const {
     return nullptr;
 }
 
-void GUIUserSkillTree::SetCurrentIndexNode(int index) { skilltree::SetCurrentIndexNode(*this, index); }
+void GUIUserSkillTree::SetCurrentIndexNode(int index) {
+    skilltree::SetCurrentIndexNode(*this, index);
+}
 
 std::string GUIUserSkillTree::SetTitleName(const UnlockSystemConfig*) {
-    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE   ? "Tree_CHARACTER_name"
+    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE     ? "Tree_CHARACTER_name"
                       : TreeType == UnlockTreeEnum::GUN_ADVANCE_TREE ? "Tree_ADVANCE_name"
                                                                      : "Tree_BASIC_name";
     std::string name = menu::Text(key);

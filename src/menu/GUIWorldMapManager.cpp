@@ -23,7 +23,9 @@ namespace {
 constexpr float kFirstStepShare = 0.8f;
 constexpr float kSecondsPerDegree = 0.035f;
 
-bool IsZero(const Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZero(const Vector3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ void PlaceOnWorldMap::EffectOff() {
     if (effect) effect->SetActive(false);
 }
 
-const PlaceOnWorldMap* GUIWorldMapManager::currentPlace() const { return _CurrentPlace; }
+const PlaceOnWorldMap* GUIWorldMapManager::currentPlace() const {
+    return _CurrentPlace;
+}
 
 float GUIWorldMapManager::AngleBetweenVector2(const Vector3& a, const Vector3& b) {
     const float angle = Vector3::Angle(a, b);
@@ -108,8 +112,8 @@ void GUIWorldMapManager::SetCameraToChapter(int chapID) {
 Vector3 GUIWorldMapManager::EndOffsetFor(const PlaceOnWorldMap& place, Vector3* A, Vector3* B) {
     Transform* cam = m3DCamera->transform();
     Vector3 a;
-    const Ray ray = m3DCamera->ScreenPointToRay(
-        {static_cast<float>(m3DCamera->pixelWidth()) * 0.5f, static_cast<float>(m3DCamera->pixelHeight()) * 0.5f, 0});
+    const Ray ray = m3DCamera->ScreenPointToRay({static_cast<float>(m3DCamera->pixelWidth()) * 0.5f,
+                                                 static_cast<float>(m3DCamera->pixelHeight()) * 0.5f, 0});
     if (Physics::Raycast(ray, hit)) a = hit.point - mWorld3DPoint;
     const Vector3 b = place.Object3D ? place.Object3D->transform()->position() - mWorld3DPoint : Vector3{};
     const Quaternion q = IsZero(a) || IsZero(b) ? Quaternion::identity : Quaternion::FromToRotation(a, b);
@@ -131,7 +135,8 @@ bool GUIWorldMapManager::AimAt(const PlaceOnWorldMap& place, float maxDuration, 
     return true;
 }
 
-void GUIWorldMapManager::RotateCameraToNewPosition(const PlaceOnWorldMap* place, const CallbackList& delegates) {
+void GUIWorldMapManager::RotateCameraToNewPosition(const PlaceOnWorldMap* place,
+                                                   const CallbackList& delegates) {
     if (!place) return;
     _CurrentPlace = place;
     if (!delegates.empty()) CurrentRotateToPlaceEventDelegate = delegates;
@@ -186,7 +191,8 @@ void GUIWorldMapManager::Update() {
             RotateCameraToPlaceStep2();
         }
         if (mRotateTracking == 1) {
-            const Quaternion turn = Quaternion::AngleAxis(mRemainTime * mAngleYPerSecond, Vector3{0, -mAxis, 0});
+            const Quaternion turn =
+                Quaternion::AngleAxis(mRemainTime * mAngleYPerSecond, Vector3{0, -mAxis, 0});
             PlaceCamera(turn * mFromDir);
         } else if (mRotateTracking == 2) {
             PlaceCamera(Vector3::Lerp(mFromDir, mToDir, mfracComplete));
@@ -215,11 +221,13 @@ void GUIWorldMapManager::ManualRotationCamera3D(float xRot, float yRot) {
     Transform* cam = m3DCamera->transform();
     const Quaternion r = Quaternion::AngleAxis(Sensitivity.x * xRot, Vector3::up) *
                          Quaternion::AngleAxis(Sensitivity.y * yRot, Vector3::right);
-    const Vector3 p = mWorld3DPoint + (r * (cam->position() - mWorld3DPoint).normalized()).normalized() * mDistanceToTarget;
+    const Vector3 p =
+        mWorld3DPoint + (r * (cam->position() - mWorld3DPoint).normalized()).normalized() * mDistanceToTarget;
     const Vector3 d = p - mWorld3DPoint;
     const float angleX = Vector3::Angle({d.x, mDirectionOrigin.y, d.z}, mDirectionOrigin);
     const float angleY = Vector3::Angle({mDirectionOrigin.x, d.y, d.z}, mDirectionOrigin);
-    if ((angleX <= MaxAngleX || angleX <= mPreviousAngleX) && (angleY <= MaxAngleY || angleY <= mPreviousAngleY)) {
+    if ((angleX <= MaxAngleX || angleX <= mPreviousAngleX) &&
+        (angleY <= MaxAngleY || angleY <= mPreviousAngleY)) {
         mPreviousAngleX = angleX;
         mPreviousAngleY = angleY;
         cam->SetPosition(p);
@@ -248,7 +256,8 @@ bool FieldCodec<game::PlaceOnWorldMap>::Read(const json& j, game::PlaceOnWorldMa
     if (!j.is_object()) return false;
     bool ok = true;
     if (auto it = j.find("Name"); it != j.end()) ok &= FieldCodec<std::string>::Read(*it, v.Name, ctx);
-    if (auto it = j.find("Type"); it != j.end()) ok &= FieldCodec<game::GUIButtonType>::Read(*it, v.Type, ctx);
+    if (auto it = j.find("Type"); it != j.end())
+        ok &= FieldCodec<game::GUIButtonType>::Read(*it, v.Type, ctx);
     if (auto it = j.find("Object3D"); it != j.end())
         ok &= ReadObjectRef(*it, ctx, [&v](GameObject* go) { v.Object3D = go; });
     if (auto it = j.find("effect"); it != j.end())

@@ -24,7 +24,9 @@ using namespace engine;
 
 namespace {
 
-Color Rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color Rgba(int r, int g, int b, int a) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 platform::TimeSpan TimeToNextWeekly() {
     const GamerInfo* g = menu::Profile();
@@ -40,9 +42,9 @@ void LockMessage(const char* title, const char* message) {
 
 // ---- the button
 
-void SpecialEventButton::SetData(SpecicalEventType type, const std::string& textureName, const std::string& text_center,
-                                 const std::string& text_bottom, GameObject* clickTarget, const std::string& clickMethod,
-                                 bool isNeedtoWait) {
+void SpecialEventButton::SetData(SpecicalEventType type, const std::string& textureName,
+                                 const std::string& text_center, const std::string& text_bottom,
+                                 GameObject* clickTarget, const std::string& clickMethod, bool isNeedtoWait) {
     _type = type;
     const std::string path = std::string(RESOURCE_FOLDER) + textureName;
     menu::SetTexture(texture_Normal.get(), path);
@@ -61,9 +63,15 @@ void SpecialEventButton::SetColorBottom(SpecicalEventType type, bool isNeedtoWai
     if (!sp_bottom) return;
     if (!isNeedtoWait) {
         switch (type) {
-            case SpecicalEventType::PVP: sp_bottom->color = Rgba(200, 30, 0, 180); break;
-            case SpecicalEventType::WEEK: sp_bottom->color = Rgba(1, 107, 168, 180); break;
-            case SpecicalEventType::FARM: sp_bottom->color = Rgba(255, 160, 0, 180); break;
+            case SpecicalEventType::PVP:
+                sp_bottom->color = Rgba(200, 30, 0, 180);
+                break;
+            case SpecicalEventType::WEEK:
+                sp_bottom->color = Rgba(1, 107, 168, 180);
+                break;
+            case SpecicalEventType::FARM:
+                sp_bottom->color = Rgba(255, 160, 0, 180);
+                break;
         }
         if (lb_Center) lb_Center->color = Rgba(255, 255, 255, 255);
     } else {
@@ -78,15 +86,18 @@ void SpecialEventButton::SetParticles(SpecicalEventType type, bool active) {
         const char* path = type == SpecicalEventType::PVP    ? "FX/Prefabs/GUI_EVENT_BUTTON_PVP"
                            : type == SpecicalEventType::WEEK ? "FX/Prefabs/GUI_EVENT_BUTTON_WEEKLY"
                                                              : "FX/Prefabs/GUI_EVENT_BUTTON_FARM";
-        if (GameObject* proto = Resources::LoadTemplate(path)) effect = Instantiate(proto, sp_bottom->transform());
+        if (GameObject* proto = Resources::LoadTemplate(path))
+            effect = Instantiate(proto, sp_bottom->transform());
     }
     menu::SetActive(effect, active);
 }
 
 void SpecialEventButton::SetLook(bool isLock) {
     _isLock = isLock;
-    if (isLock) Lock();
-    else Unlock();
+    if (isLock)
+        Lock();
+    else
+        Unlock();
 }
 
 void SpecialEventButton::Lock() {
@@ -107,8 +118,8 @@ Routine SpecialEventButton::CountdownTimer(platform::TimeSpan remaining) {
     const platform::TimeSpan step = platform::TimeSpan::FromSeconds(1);
     auto* collider = GetComponent<ui::UITouchCollider>();
     while (remaining.TotalSeconds() > 1.0) {
-        menu::SetText(lb_Bottom, fmt::format("{}d - {:02d}:{:02d}:{:02d}", remaining.Days(), remaining.Hours(),
-                                             remaining.Minutes(), remaining.Seconds()));
+        menu::SetText(lb_Bottom, fmt::format("{}d - {:02d}:{:02d}:{:02d}", remaining.Days(),
+                                             remaining.Hours(), remaining.Minutes(), remaining.Seconds()));
         remaining = remaining - step;
         if (collider) collider->SetEnabled(true);
         co_await WaitForSeconds{1};
@@ -175,8 +186,8 @@ void LeftGadgetPanel::CreateEvent(SpecicalEventType type) {
             if (!button) break;
             const bool locked = isFarmLocked();
             button->SetData(type, menu::Text("FarmBtnTexture"), menu::Text("FarmBtnCenterText"),
-                            menu::Text(locked ? "FarmBtnBottomText_Lock" : "FarmBtnBottomText_Unlock"), gameObject(),
-                            "OnFarmClick", locked);
+                            menu::Text(locked ? "FarmBtnBottomText_Lock" : "FarmBtnBottomText_Unlock"),
+                            gameObject(), "OnFarmClick", locked);
             button->SetLook(locked);
             if (!locked) button->SetParticles(type, isFarmHighlight());
             break;
@@ -189,8 +200,8 @@ void LeftGadgetPanel::CreateEvent(SpecicalEventType type) {
             const std::string bottom =
                 waiting ? fmt::format("{:02d}d - {:02d}:{:02d}", left.Days(), left.Hours(), left.Minutes())
                         : menu::Text("WeeklyEventGo");
-            button->SetData(type, menu::Text("WeekEventBtnTexture"), menu::Text("WeekEventCenterText"), bottom,
-                            gameObject(), "OnEventWeekClick", waiting);
+            button->SetData(type, menu::Text("WeekEventBtnTexture"), menu::Text("WeekEventCenterText"),
+                            bottom, gameObject(), "OnEventWeekClick", waiting);
             button->SetLook(waiting);
             button->SetParticles(type, !waiting);
             if (PushNotificationManager* push = PushNotificationManager::Instance())
@@ -203,8 +214,8 @@ void LeftGadgetPanel::CreateEvent(SpecicalEventType type) {
             if (!button) break;
             const bool locked = CheckPVP();
             button->SetData(type, menu::Text("PVPEventBtnTexture"), menu::Text("PVPEventCenterText"),
-                            menu::Text(locked ? "PVPEventBottomText_Lock" : "PVPEventBottomText_Unlock"), gameObject(),
-                            "OnEventPVPClick", locked);
+                            menu::Text(locked ? "PVPEventBottomText_Lock" : "PVPEventBottomText_Unlock"),
+                            gameObject(), "OnEventPVPClick", locked);
             button->SetLook(locked);
             button->SetParticles(type, !locked);
             break;
@@ -225,17 +236,23 @@ void LeftGadgetPanel::OnFarmClick() {
 
 void LeftGadgetPanel::OnEventWeekClick() {
     UlqDebug::Log("OnEventWeekClick");
-    if (CheckWeekly()) LockMessage("WeeklyEventLockTitle", "WeeklyEventLockMess");
-    else MenuServices::Modes("the weekly event popup").OpenWeeklyEventInfo();
+    if (CheckWeekly())
+        LockMessage("WeeklyEventLockTitle", "WeeklyEventLockMess");
+    else
+        MenuServices::Modes("the weekly event popup").OpenWeeklyEventInfo();
 }
 
 void LeftGadgetPanel::OnEventPVPClick() {
     UlqDebug::Log("OnEventPVPClick");
-    if (CheckPVP()) LockMessage("PVPLockTitle", "PVPLockMess");
-    else MenuServices::Modes("the player-versus-player popup").OpenPVPInfo();
+    if (CheckPVP())
+        LockMessage("PVPLockTitle", "PVPLockMess");
+    else
+        MenuServices::Modes("the player-versus-player popup").OpenPVPInfo();
 }
 
-void LeftGadgetPanel::TurnOff() { menu::SetActive(m_rootEvent, false); }
+void LeftGadgetPanel::TurnOff() {
+    menu::SetActive(m_rootEvent, false);
+}
 
 void LeftGadgetPanel::TurnOn() {
     menu::SetActive(m_rootEvent, true);

@@ -35,8 +35,8 @@ public:
 
     // `clickTarget` / `clickMethod`: the click action appended to the button's click list.
     void SetData(SpecicalEventType type, const std::string& textureName, const std::string& text_center,
-                 const std::string& text_bottom, engine::GameObject* clickTarget, const std::string& clickMethod,
-                 bool isNeedtoWait);
+                 const std::string& text_bottom, engine::GameObject* clickTarget,
+                 const std::string& clickMethod, bool isNeedtoWait);
     void SetColorBottom(SpecicalEventType type, bool isNeedtoWait);
     void SetParticles(SpecicalEventType type, bool active);
     void SetLook(bool isLock);

@@ -22,25 +22,35 @@ namespace {
 
 GUI_CONTAINER_TYPE TypeOf(IMenuHubHooks::Container c) {
     switch (c) {
-        case IMenuHubHooks::Container::MAIN: return GUI_CONTAINER_TYPE::MAIN;
-        case IMenuHubHooks::Container::CAMPAIGN: return GUI_CONTAINER_TYPE::CAMPAIGN;
-        case IMenuHubHooks::Container::UNLOCK_SYSTEM: return GUI_CONTAINER_TYPE::UNLOCK_SYSTEM;
-        case IMenuHubHooks::Container::BASE: return GUI_CONTAINER_TYPE::BASE;
+        case IMenuHubHooks::Container::MAIN:
+            return GUI_CONTAINER_TYPE::MAIN;
+        case IMenuHubHooks::Container::CAMPAIGN:
+            return GUI_CONTAINER_TYPE::CAMPAIGN;
+        case IMenuHubHooks::Container::UNLOCK_SYSTEM:
+            return GUI_CONTAINER_TYPE::UNLOCK_SYSTEM;
+        case IMenuHubHooks::Container::BASE:
+            return GUI_CONTAINER_TYPE::BASE;
     }
     return GUI_CONTAINER_TYPE::BOSS;
 }
 
-CenterGadgetPanel* CenterOf(GUIScreenMain* hub) { return hub ? hub->centerGadgetPanel() : nullptr; }
+CenterGadgetPanel* CenterOf(GUIScreenMain* hub) {
+    return hub ? hub->centerGadgetPanel() : nullptr;
+}
 
 GUIContainerUnlockSystem* SkillTrees() {
     CenterGadgetPanel* center = CenterOf(GUIScreenMain::Instance());
     return center ? center->UnlockSystemContainer.get() : nullptr;
 }
 
-IModePopups& Modes(const char* what) { return MenuServices::Modes(what); }
+IModePopups& Modes(const char* what) {
+    return MenuServices::Modes(what);
+}
 
 // Installed once for the World the start-up manager runs in.
-void InstallForStartup(World& world) { MenuAdapter::Install(world); }
+void InstallForStartup(World& world) {
+    MenuAdapter::Install(world);
+}
 [[maybe_unused]] const bool kInstallerAdded = StartupHooks::AddInstaller(&InstallForStartup);
 
 }  // namespace
@@ -75,7 +85,9 @@ void MenuAdapter::HubQuit() {
     if (GUIScreenMain* hub = Hub()) hub->Quit();
 }
 
-bool MenuAdapter::HasHub() { return Hub() != nullptr; }
+bool MenuAdapter::HasHub() {
+    return Hub() != nullptr;
+}
 
 void MenuAdapter::ShowSocialAvatar(const platform::SocialPicture& picture) {
     GUIScreenMain* hub = GUIScreenMain::Instance();
@@ -95,29 +107,49 @@ void MenuAdapter::OpenChapterUnlocked() {
     if (user && user->ChapterInfoList) center->CampaignContainer->Init(center, *user->ChapterInfoList);
 }
 
-void MenuAdapter::OpenLevelUp(int levels) { Modes("the level-up popup").OpenLevelUp(levels); }
+void MenuAdapter::OpenLevelUp(int levels) {
+    Modes("the level-up popup").OpenLevelUp(levels);
+}
 
-void MenuAdapter::CloseEnergyPopup() { Modes("the energy popup").CloseEnergyPopup(); }
+void MenuAdapter::CloseEnergyPopup() {
+    Modes("the energy popup").CloseEnergyPopup();
+}
 
-void MenuAdapter::PlaySound(const std::string& name) { ui::UITools::PlaySound(name); }
+void MenuAdapter::PlaySound(const std::string& name) {
+    ui::UITools::PlaySound(name);
+}
 
-void MenuAdapter::ChallengeNextRandomMission() { Modes("the challenge popup").ChallengeNextRandomMission(); }
+void MenuAdapter::ChallengeNextRandomMission() {
+    Modes("the challenge popup").ChallengeNextRandomMission();
+}
 
-void MenuAdapter::HidePurchasePopup() { Modes("the gem shop").HidePurchasePopup(); }
+void MenuAdapter::HidePurchasePopup() {
+    Modes("the gem shop").HidePurchasePopup();
+}
 
-void MenuAdapter::ClosePurchasePopup() { Modes("the gem shop").ClosePurchasePopup(); }
+void MenuAdapter::ClosePurchasePopup() {
+    Modes("the gem shop").ClosePurchasePopup();
+}
 
-void MenuAdapter::RefreshPurchaseWatchAd() { Modes("the gem shop").RefreshPurchaseWatchAd(); }
+void MenuAdapter::RefreshPurchaseWatchAd() {
+    Modes("the gem shop").RefreshPurchaseWatchAd();
+}
 
 void MenuAdapter::OpenVideoReward(int rewardType, int amount) {
     Modes("the video reward popup").OpenVideoReward(rewardType, amount);
 }
 
-void MenuAdapter::CloseDailyRewardPopup() { Modes("the daily reward popup").CloseDailyRewardPopup(); }
+void MenuAdapter::CloseDailyRewardPopup() {
+    Modes("the daily reward popup").CloseDailyRewardPopup();
+}
 
-void MenuAdapter::CloseUnlockChapterPopup() { PopupUnlockChapter::DestroyPopup(); }
+void MenuAdapter::CloseUnlockChapterPopup() {
+    PopupUnlockChapter::DestroyPopup();
+}
 
-bool MenuAdapter::HasMainScreen() const { return GUIScreenMain::Instance() != nullptr; }
+bool MenuAdapter::HasMainScreen() const {
+    return GUIScreenMain::Instance() != nullptr;
+}
 
 void MenuAdapter::UnlockTreeReselectCurrentNode() {
     if (GUIContainerUnlockSystem* trees = SkillTrees()) trees->OnCurrentTierNodeClick();
@@ -131,13 +163,21 @@ void MenuAdapter::UnlockTreeReset() {
     if (GUIContainerUnlockSystem* trees = SkillTrees()) trees->OnReset();
 }
 
-void MenuAdapter::CloseBuyBPPopup() { Modes("the battle-point purchase popup").CloseBuyBPPopup(); }
+void MenuAdapter::CloseBuyBPPopup() {
+    Modes("the battle-point purchase popup").CloseBuyBPPopup();
+}
 
-void MenuAdapter::OpenGoldBought(int level) { Modes("the gold shop").OpenGoldBought(level); }
+void MenuAdapter::OpenGoldBought(int level) {
+    Modes("the gold shop").OpenGoldBought(level);
+}
 
-void MenuAdapter::CloseBuyGoldPopup() { Modes("the gold exchange popup").CloseBuyGoldPopup(); }
+void MenuAdapter::CloseBuyGoldPopup() {
+    Modes("the gold exchange popup").CloseBuyGoldPopup();
+}
 
-void MenuAdapter::UseGoldToUnlock() { Modes("the gold exchange popup").UseGoldToUnlock(); }
+void MenuAdapter::UseGoldToUnlock() {
+    Modes("the gold exchange popup").UseGoldToUnlock();
+}
 
 void MenuAdapter::TrackEvent(const std::string& name, const platform::AnalyticsParams& params) {
     if (TavikAnalytics* analytics = TavikAnalytics::Instance()) analytics->TavikTrackingEvent(name, params);

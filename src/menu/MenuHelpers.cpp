@@ -17,7 +17,9 @@ namespace game::menu {
 
 using namespace engine;
 
-HTTP* Client() { return HTTP::Existing(); }
+HTTP* Client() {
+    return HTTP::Existing();
+}
 
 const HTTPUserInfo* User() {
     HTTP* http = Client();
@@ -80,7 +82,9 @@ const ChapterMissionConfig* MissionCfg(int chapter, int mission) {
     return &c->ListMission[static_cast<std::size_t>(mission)];
 }
 
-const OtherConfig* Other() { return ConfigManager::instance().OtherCfg().get(); }
+const OtherConfig* Other() {
+    return ConfigManager::instance().OtherCfg().get();
+}
 
 const BossConfig* Boss1Config() {
     if (const OtherConfig* other = Other())
@@ -97,13 +101,21 @@ const BossHitInfo* FirstBoss1Hit() {
     return nullptr;
 }
 
-const UnlockSystemConfig* UnlockCfg() { return ConfigManager::instance().UnlockSystemCfg().get(); }
+const UnlockSystemConfig* UnlockCfg() {
+    return ConfigManager::instance().UnlockSystemCfg().get();
+}
 
-std::string PlayerFlagKey(std::string_view tag) { return fmt::format("{}{}", tag, UserGID()); }
+std::string PlayerFlagKey(std::string_view tag) {
+    return fmt::format("{}{}", tag, UserGID());
+}
 
-bool PlayerFlagSet(std::string_view tag) { return PlayerPrefs::GetInt(PlayerFlagKey(tag), 0) != 0; }
+bool PlayerFlagSet(std::string_view tag) {
+    return PlayerPrefs::GetInt(PlayerFlagKey(tag), 0) != 0;
+}
 
-std::string Text(std::string_view key) { return ui::Localization::Get(key); }
+std::string Text(std::string_view key) {
+    return ui::Localization::Get(key);
+}
 
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);

@@ -7,7 +7,9 @@ namespace game {
 
 using namespace engine;
 
-MenuServices& MenuServices::Current() { return World::Current().GetSystem<MenuServices>(); }
+MenuServices& MenuServices::Current() {
+    return World::Current().GetSystem<MenuServices>();
+}
 
 IModePopups& MenuServices::Modes(const char* what) {
     if (IModePopups* m = Current().modes.get()) return *m;

@@ -26,8 +26,8 @@ public:
     virtual bool Exists() const = 0;
     virtual bool IsShowing() const = 0;
     virtual std::string CurrentTut() const = 0;
-    virtual int CurrentIndex() const = 0;               // the step shown
-    virtual float TimeShowCurrentTut() const = 0;       // seconds the step has been shown
+    virtual int CurrentIndex() const = 0;          // the step shown
+    virtual float TimeShowCurrentTut() const = 0;  // seconds the step has been shown
     virtual void ShowNextTutorial() = 0;
     virtual void ShowTutorialAtIndex(int index) = 0;
     virtual void Hide() = 0;

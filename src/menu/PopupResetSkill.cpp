@@ -10,14 +10,18 @@ namespace game {
 
 using namespace engine;
 
-Ref<PopupResetSkill>& PopupResetSkill::instance() { return World::Current().Singleton<PopupResetSkill>(); }
-
-PopupResetSkill* PopupResetSkill::Create(std::function<void()> yes, std::function<void()> no) {
-    return OpenInstance<PopupResetSkill>(instance(), "PopupResetSkill",
-                                         [&](PopupResetSkill& p) { p.SetInfo(std::move(yes), std::move(no)); });
+Ref<PopupResetSkill>& PopupResetSkill::instance() {
+    return World::Current().Singleton<PopupResetSkill>();
 }
 
-void PopupResetSkill::DestroyPopup() { CloseInstance(instance(), true); }
+PopupResetSkill* PopupResetSkill::Create(std::function<void()> yes, std::function<void()> no) {
+    return OpenInstance<PopupResetSkill>(
+        instance(), "PopupResetSkill", [&](PopupResetSkill& p) { p.SetInfo(std::move(yes), std::move(no)); });
+}
+
+void PopupResetSkill::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupResetSkill::SetInfo(std::function<void()> yes, std::function<void()> no) {
     yesAction = std::move(yes);
@@ -30,7 +34,8 @@ void PopupResetSkill::SetInfo(std::function<void()> yes, std::function<void()> n
     if (lb_message)
         if (auto* typer = lb_message->gameObject()->GetComponent<AutoType>()) typer->SetText(message, false);
     const OtherConfig* other = menu::Other();
-    menu::SetText(lb_requite, ui::Localization::Format("ResetSkillRequite", other ? other->ResetAllUnlockTreeGem : 0));
+    menu::SetText(lb_requite,
+                  ui::Localization::Format("ResetSkillRequite", other ? other->ResetAllUnlockTreeGem : 0));
 }
 
 void PopupResetSkill::RunAndClose(const std::function<void()>& action) {
@@ -39,16 +44,21 @@ void PopupResetSkill::RunAndClose(const std::function<void()>& action) {
         auto copy = action;  // the action may replace this popup
         copy();
     }
-    if (self && instance() == self) DestroyPopup();
+    if (self && instance() == self)
+        DestroyPopup();
     else if (PopupResetSkill* p = self.get()) {
         PopupBase::DestroyPopup(p);
         Destroy(p->gameObject());
     }
 }
 
-void PopupResetSkill::OnClickBtnYes() { RunAndClose(yesAction); }
+void PopupResetSkill::OnClickBtnYes() {
+    RunAndClose(yesAction);
+}
 
-void PopupResetSkill::OnClickBtnNo() { RunAndClose(noAction); }
+void PopupResetSkill::OnClickBtnNo() {
+    RunAndClose(noAction);
+}
 
 }  // namespace game
 

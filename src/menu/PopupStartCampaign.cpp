@@ -17,28 +17,39 @@ namespace game {
 
 using namespace engine;
 
-Ref<PopupStartCampaign>& PopupStartCampaign::instance() { return World::Current().Singleton<PopupStartCampaign>(); }
-
-PopupStartCampaign* PopupStartCampaign::Create(int chapterIndex, int missionIndex) {
-    return OpenInstance<PopupStartCampaign>(instance(), "PopupStartCampaign",
-                                            [&](PopupStartCampaign& p) { p.SetInfo(chapterIndex, missionIndex); });
+Ref<PopupStartCampaign>& PopupStartCampaign::instance() {
+    return World::Current().Singleton<PopupStartCampaign>();
 }
 
-void PopupStartCampaign::DestroyPopup() { CloseInstance(instance(), true); }
+PopupStartCampaign* PopupStartCampaign::Create(int chapterIndex, int missionIndex) {
+    return OpenInstance<PopupStartCampaign>(instance(), "PopupStartCampaign", [&](PopupStartCampaign& p) {
+        p.SetInfo(chapterIndex, missionIndex);
+    });
+}
+
+void PopupStartCampaign::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupStartCampaign::SetInfo(int chapterIndex, int missionIndex) {
     _chapter_index = _WS_ChapterIndex = chapterIndex;
     _mission_index = _WS_MissionIndex = missionIndex;
-    menu::SetText(lb_mission_name, menu::Text(fmt::format("Chapter_{}_Mission_{}", chapterIndex, missionIndex)));
-    const std::string description = menu::Text(fmt::format("Chapter_{}_Mission_{}_Discription", chapterIndex, missionIndex));
+    menu::SetText(lb_mission_name,
+                  menu::Text(fmt::format("Chapter_{}_Mission_{}", chapterIndex, missionIndex)));
+    const std::string description =
+        menu::Text(fmt::format("Chapter_{}_Mission_{}_Discription", chapterIndex, missionIndex));
     if (lb_mission_des) {
-        if (auto* typer = lb_mission_des->gameObject()->GetComponent<AutoType>()) typer->SetText(description, true);
-        else lb_mission_des->SetText(description);
+        if (auto* typer = lb_mission_des->gameObject()->GetComponent<AutoType>())
+            typer->SetText(description, true);
+        else
+            lb_mission_des->SetText(description);
     }
     if (const ChapterMissionConfig* mission = menu::MissionCfg(chapterIndex, missionIndex))
-        menu::SetTexture(texture_avatar.get(), std::string(GUIMissionIcon::kTextureFolder) + mission->IconImg);
+        menu::SetTexture(texture_avatar.get(),
+                         std::string(GUIMissionIcon::kTextureFolder) + mission->IconImg);
     else
-        Log::Warn("PopupStartCampaign: the \"Chapter\" table has no mission {} of chapter {}", missionIndex, chapterIndex);
+        Log::Warn("PopupStartCampaign: the \"Chapter\" table has no mission {} of chapter {}", missionIndex,
+                  chapterIndex);
     menu::SetText(lb_mission_go, menu::Text("StartBtnLabel"));
     const OtherConfig* other = menu::Other();
     menu::SetText(lb_mission_the_luc_need, std::to_string(other ? other->StoryMissionTheLuc : 0));
@@ -72,7 +83,9 @@ void PopupStartCampaign::OnClick_BtnBack() {
     DestroyPopup();
 }
 
-void PopupStartCampaign::OnBackBtnClick() { OnClick_BtnBack(); }
+void PopupStartCampaign::OnBackBtnClick() {
+    OnClick_BtnBack();
+}
 
 }  // namespace game
 

@@ -13,14 +13,18 @@ namespace game {
 
 using namespace engine;
 
-Ref<PopupUnlockChapter>& PopupUnlockChapter::instance() { return World::Current().Singleton<PopupUnlockChapter>(); }
+Ref<PopupUnlockChapter>& PopupUnlockChapter::instance() {
+    return World::Current().Singleton<PopupUnlockChapter>();
+}
 
 PopupUnlockChapter* PopupUnlockChapter::Create(int chapter_index) {
     return OpenInstance<PopupUnlockChapter>(instance(), "PopupUnlockChapter",
                                             [&](PopupUnlockChapter& p) { p.SetInfo(chapter_index); });
 }
 
-void PopupUnlockChapter::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupUnlockChapter::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupUnlockChapter::SetInfo(int chapter) {
     chapter_index = chapter;
@@ -49,7 +53,9 @@ PopupUnlockChapterSuccess* PopupUnlockChapterSuccess::Create() {
     return p;
 }
 
-void PopupUnlockChapterSuccess::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupUnlockChapterSuccess::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupUnlockChapterSuccess::SetInfo() {
     const ChapterInfo* latest = menu::LatestChapter("PopupUnlockChapterSuccess");

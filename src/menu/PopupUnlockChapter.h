@@ -15,7 +15,8 @@ namespace game {
 
 class PopupUnlockChapter : public PopupBase {
 public:
-    engine::Ref<ui::UILabel> lb_exp_reward, lb_exp_nummber, lb_bp_reward, lb_bp_number, lb_lvl_reward, lb_lvl_number;
+    engine::Ref<ui::UILabel> lb_exp_reward, lb_exp_nummber, lb_bp_reward, lb_bp_number, lb_lvl_reward,
+        lb_lvl_number;
     engine::Ref<ui::UISprite> sp_lvl;
     engine::Ref<ui::UILabel> lb_gem_need;
     int chapter_index = 0;

@@ -27,7 +27,9 @@ using namespace engine;
 
 void RightGadgetPanel::Start() {
     Transform* t = transform();
-    auto child = [t](int i) -> GameObject* { return t->childCount() > i ? t->GetChild(i)->gameObject() : nullptr; };
+    auto child = [t](int i) -> GameObject* {
+        return t->childCount() > i ? t->GetChild(i)->gameObject() : nullptr;
+    };
     if (!groupInfo) groupInfo = child(0);
     if (!groupNew) groupNew = child(1);
     if (!groupSkillNode) groupSkillNode = child(2);
@@ -41,8 +43,10 @@ bool RightGadgetPanel::SetChapterData(int chapterIndex) {
 
 void RightGadgetPanel::Describe(const Ref<ui::UILabel>& label, const std::string& text) {
     if (!label) return;
-    if (auto* typer = label->gameObject()->GetComponent<AutoType>()) typer->SetText(text, true);
-    else label->SetText(text);
+    if (auto* typer = label->gameObject()->GetComponent<AutoType>())
+        typer->SetText(text, true);
+    else
+        label->SetText(text);
 }
 
 void RightGadgetPanel::SetMissionData(int chapter, int mission) {
@@ -53,13 +57,16 @@ void RightGadgetPanel::SetMissionData(int chapter, int mission) {
     m_CurrentMissionIndex = mission;
     menu::SetText(chapterNumber, menu::Text("ChapterLb") + " " + std::to_string(chapter + 1));
     menu::SetText(missionName, menu::Text(fmt::format("Chapter_{}_Mission_{}", chapter, mission)));
-    Describe(missionDescription, menu::Text(fmt::format("Chapter_{}_Mission_{}_Discription", chapter, mission)));
+    Describe(missionDescription,
+             menu::Text(fmt::format("Chapter_{}_Mission_{}_Discription", chapter, mission)));
     if (const ChapterMissionConfig* cfg = menu::MissionCfg(chapter, mission))
         menu::SetTexture(chapterAvatar.get(), std::string(GUIMissionIcon::kTextureFolder) + cfg->IconImg);
     else
-        Log::Warn("RightGadgetPanel: the \"Chapter\" table has no mission {} of chapter {}", mission, chapter);
+        Log::Warn("RightGadgetPanel: the \"Chapter\" table has no mission {} of chapter {}", mission,
+                  chapter);
     const OtherConfig* other = menu::Other();
-    menu::SetText(startBtnLabel, menu::Text("StartBtnLabel") + "   " + std::to_string(other ? other->StoryMissionTheLuc : 0));
+    menu::SetText(startBtnLabel, menu::Text("StartBtnLabel") + "   " +
+                                     std::to_string(other ? other->StoryMissionTheLuc : 0));
     TurnOnInfoTab();
 }
 
@@ -179,12 +186,15 @@ void RightGadgetPanel::ShowThumbnailPopup() {
 Routine RightGadgetPanel::AutoHideThumnailPopup(float time) {
     co_await WaitForSeconds{time};
     if (ThumbnailGrp)
-        if (auto* tween = ThumbnailGrp->GetComponent<ui::TweenPosition>()) menu::PlayTween(tween, false, false);
+        if (auto* tween = ThumbnailGrp->GetComponent<ui::TweenPosition>())
+            menu::PlayTween(tween, false, false);
     co_await WaitForSeconds{0.5f};
     HideThumnailPopup();
 }
 
-void RightGadgetPanel::HideThumnailPopup() { menu::SetActive(ThumbnailGrp, false); }
+void RightGadgetPanel::HideThumnailPopup() {
+    menu::SetActive(ThumbnailGrp, false);
+}
 
 }  // namespace game
 

@@ -28,9 +28,13 @@ namespace game {
 
 using namespace engine;
 
-ScreenMain* ScreenMain::Instance() { return World::Current().Singleton<ScreenMain>().get(); }
+ScreenMain* ScreenMain::Instance() {
+    return World::Current().Singleton<ScreenMain>().get();
+}
 
-void ScreenMain::SetInstance(ScreenMain* s) { World::Current().Singleton<ScreenMain>() = s; }
+void ScreenMain::SetInstance(ScreenMain* s) {
+    World::Current().Singleton<ScreenMain>() = s;
+}
 
 void ScreenMain::Awake() {
     PopupNetworkLoading::DestroyPopup();

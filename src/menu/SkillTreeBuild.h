@@ -27,23 +27,32 @@ namespace game::skilltree {
 
 template <class E>
 constexpr UnlockTreeEnum TreeOf() {
-    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>) return UnlockTreeEnum::GUN_BASIC_TREE;
-    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>) return UnlockTreeEnum::GUN_ADVANCE_TREE;
-    else return UnlockTreeEnum::CHARACTER_TREE;
+    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>)
+        return UnlockTreeEnum::GUN_BASIC_TREE;
+    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>)
+        return UnlockTreeEnum::GUN_ADVANCE_TREE;
+    else
+        return UnlockTreeEnum::CHARACTER_TREE;
 }
 
 template <class E>
 constexpr const char* SpritePrefix() {
-    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>) return "BASIC_";
-    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>) return "ADVANCE_";
-    else return "CHARACTER_";
+    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>)
+        return "BASIC_";
+    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>)
+        return "ADVANCE_";
+    else
+        return "CHARACTER_";
 }
 
 template <class E>
 bool Owned(const GamerInfo& g, E e) {
-    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>) return g.CheckGunBasicUnlock(e);
-    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>) return g.CheckGunAdvanceUnlock(e);
-    else return g.CheckCharacterUnlock(e);
+    if constexpr (std::is_same_v<E, GunBasicUnlockEnum>)
+        return g.CheckGunBasicUnlock(e);
+    else if constexpr (std::is_same_v<E, GunAdvanceUnlockEnum>)
+        return g.CheckGunAdvanceUnlock(e);
+    else
+        return g.CheckCharacterUnlock(e);
 }
 
 // The tree-based fill of a node view.
@@ -72,13 +81,14 @@ void ConvertData(Tree& tree, const typename Tree::TreeNodePtr& root, const Unloc
     for (int i = 0; i < static_cast<int>(childEnums.size()); ++i) {
         const UnlockSystemTreeNode<E>* child = dataRoot.GetRefChildren(i);
         if (!child) {
-            engine::Log::Warn("skill tree {}: node {} lists a child that the tree does not hold", tree.gameObject()->name(),
-                              dataRoot.Name);
+            engine::Log::Warn("skill tree {}: node {} lists a child that the tree does not hold",
+                              tree.gameObject()->name(), dataRoot.Name);
             continue;
         }
         if (visited.count(child)) {
-            engine::Log::Warn("skill tree {}: node {} is reached twice (a cycle or a second parent); kept once",
-                              tree.gameObject()->name(), child->Name);
+            engine::Log::Warn(
+                "skill tree {}: node {} is reached twice (a cycle or a second parent); kept once",
+                tree.gameObject()->name(), child->Name);
             continue;
         }
         int id = -1;
@@ -86,7 +96,8 @@ void ConvertData(Tree& tree, const typename Tree::TreeNodePtr& root, const Unloc
             if (EnumName(e) == child->Name) id = static_cast<int>(e);
         auto* view = id < 0 ? nullptr : tree.ViewOf(id);
         if (!view) {
-            engine::Log::Warn("skill tree {}: node {} has no view; skipped", tree.gameObject()->name(), child->Name);
+            engine::Log::Warn("skill tree {}: node {} has no view; skipped", tree.gameObject()->name(),
+                              child->Name);
             continue;
         }
         auto node = std::make_shared<typename Tree::TreeNode>(typename Tree::NodeRef(view));
@@ -103,8 +114,8 @@ template <class Tree, class E>
 void InitfromConfig(Tree& tree, const UnlockSystemTree<E>& cfg) {
     const auto& nodes = cfg.NodeList;
     if (nodes.size() > tree.m_listNode.size())
-        engine::Log::Warn("skill tree {}: {} nodes for {} views; the rest have none", tree.gameObject()->name(),
-                          nodes.size(), tree.m_listNode.size());
+        engine::Log::Warn("skill tree {}: {} nodes for {} views; the rest have none",
+                          tree.gameObject()->name(), nodes.size(), tree.m_listNode.size());
     for (std::size_t k = 0; k < nodes.size() && k < tree.m_listNode.size(); ++k)
         if (auto* view = tree.m_listNode[k].get()) view->InitInfo(nodes[k], tree.TreeType, &tree);
     if (tree.m_listNode.empty() || !tree.m_listNode[0] || cfg.GetTier1().empty()) {

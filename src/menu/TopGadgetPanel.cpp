@@ -44,7 +44,9 @@ using namespace engine;
 
 namespace {
 
-bool BuyBlockedByTutorial() { return Tutorial::Is("Tut_PVP") || Tutorial::Is("Tut_DailyEvent"); }
+bool BuyBlockedByTutorial() {
+    return Tutorial::Is("Tut_PVP") || Tutorial::Is("Tut_DailyEvent");
+}
 
 ui::UITouchCollider* ColliderAtOrAbove(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
@@ -52,7 +54,9 @@ ui::UITouchCollider* ColliderAtOrAbove(GameObject* go) {
     return nullptr;
 }
 
-ui::UITweener* TweenOf(GameObject* go) { return go ? go->GetComponent<ui::UITweener>() : nullptr; }
+ui::UITweener* TweenOf(GameObject* go) {
+    return go ? go->GetComponent<ui::UITweener>() : nullptr;
+}
 
 // The background's own tween, else the one of its first child that has one.
 ui::UITweener* BackgroundTween(GameObject* bkg) {
@@ -114,7 +118,8 @@ void TopGadgetPanel::UpdateData() {
             const int i = std::clamp(g->Level, 0, static_cast<int>(other->MaxExp.size()) - 1);
             cap = other->MaxExp[static_cast<std::size_t>(i)];
         }
-        ExpPb->SetValue(cap > 0 ? std::clamp(static_cast<float>(g->Exp) / static_cast<float>(cap), 0.0f, 1.0f) : 1.0f);
+        ExpPb->SetValue(cap > 0 ? std::clamp(static_cast<float>(g->Exp) / static_cast<float>(cap), 0.0f, 1.0f)
+                                : 1.0f);
     }
     if (isActiveAndEnabled()) {
         StartCoroutine(UpdateCachedTheLuc());
@@ -180,21 +185,34 @@ void TopGadgetPanel::SetupTheLuc(int theLuc) {
     const OtherConfig* other = menu::Other();
     const int max = other ? other->MaxTheLuc : 0;
     if (TheLucPb)
-        TheLucPb->SetValue(max > 0 ? std::clamp(static_cast<float>(theLuc) / static_cast<float>(max), 0.0f, 1.0f) : 1.0f);
+        TheLucPb->SetValue(
+            max > 0 ? std::clamp(static_cast<float>(theLuc) / static_cast<float>(max), 0.0f, 1.0f) : 1.0f);
     menu::SetText(TheLucLb, fmt::format("{}/{}", theLuc, max));
 }
 
-void TopGadgetPanel::DisplayGem(int gem) { menu::SetText(GemLb, std::to_string(gem)); }
+void TopGadgetPanel::DisplayGem(int gem) {
+    menu::SetText(GemLb, std::to_string(gem));
+}
 
-void TopGadgetPanel::PlayHieuUngTheLuc() { PlayEffect(particleTheLuc, TheLucLb); }
+void TopGadgetPanel::PlayHieuUngTheLuc() {
+    PlayEffect(particleTheLuc, TheLucLb);
+}
 
-void TopGadgetPanel::PlayHieuUngGem() { PlayEffect(particleGem, GemLb); }
+void TopGadgetPanel::PlayHieuUngGem() {
+    PlayEffect(particleGem, GemLb);
+}
 
-void TopGadgetPanel::BtnBackActive() { menu::SetActive(btn_top_back, true); }
+void TopGadgetPanel::BtnBackActive() {
+    menu::SetActive(btn_top_back, true);
+}
 
-void TopGadgetPanel::BtnBackDeactive() { menu::SetActive(btn_top_back, false); }
+void TopGadgetPanel::BtnBackDeactive() {
+    menu::SetActive(btn_top_back, false);
+}
 
-GameObject* TopGadgetPanel::OptionBackground() const { return option_bkg.get(); }
+GameObject* TopGadgetPanel::OptionBackground() const {
+    return option_bkg.get();
+}
 
 void TopGadgetPanel::SetupOptionGroup() {
     if (!option_group) return;
@@ -203,7 +221,9 @@ void TopGadgetPanel::SetupOptionGroup() {
     if (ui::UITouchCollider* c = ColliderAtOrAbove(OptionBackground())) c->SetEnabled(false);
 }
 
-void TopGadgetPanel::DeactiveUserSkillProcess() { menu::SetActive(m_UserSkillProcess, false); }
+void TopGadgetPanel::DeactiveUserSkillProcess() {
+    menu::SetActive(m_UserSkillProcess, false);
+}
 
 void TopGadgetPanel::UpdateTheLucCountdown() {
     if (!TheLucTimeLb) return;
@@ -261,8 +281,10 @@ void TopGadgetPanel::BuyGold() {
 }
 
 void TopGadgetPanel::OnClick_btnTreasureChest() {
-    if (IBaseEditor* base = MenuServices::Base()) base->OpenTreasureChest();
-    else Log::Info("TopGadgetPanel: the treasure chest comes with the base mode (not here)");
+    if (IBaseEditor* base = MenuServices::Base())
+        base->OpenTreasureChest();
+    else
+        Log::Info("TopGadgetPanel: the treasure chest comes with the base mode (not here)");
 }
 
 void TopGadgetPanel::BtnSystemUnlockOnClick() {
@@ -290,8 +312,10 @@ void TopGadgetPanel::BtnSystemUnlockOnClick() {
     if (open && m_UserSkillProcess) m_UserSkillProcess->Fadein();
     if (Tutorial::IsShowing("C1L4", 0.5f, 0)) {
         UserSkillTree* tree = m_UserSkillProcess ? m_UserSkillProcess->CurrentTree() : nullptr;
-        if (tree && tree->TreeType == UnlockTreeEnum::GUN_BASIC_TREE) Tutorial::AtIndex(2);
-        else Tutorial::Next();
+        if (tree && tree->TreeType == UnlockTreeEnum::GUN_BASIC_TREE)
+            Tutorial::AtIndex(2);
+        else
+            Tutorial::Next();
     }
 }
 

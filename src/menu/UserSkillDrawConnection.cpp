@@ -15,7 +15,9 @@ using namespace engine;
 namespace {
 
 // Rounded to the nearest whole number, halves to the even one.
-int RoundEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 struct LineTextBackground : EngineSystem {
     explicit LineTextBackground(World&) {}

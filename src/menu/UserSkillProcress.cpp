@@ -18,7 +18,9 @@ namespace game {
 
 using namespace engine;
 
-UserSkillTree* UserSkillProcress::CurrentTree() const { return _currentTree.get(); }
+UserSkillTree* UserSkillProcress::CurrentTree() const {
+    return _currentTree.get();
+}
 
 void UserSkillProcress::InitTree() {
     if (!ConfigManager::instance().IsReaded) ConfigManager::ReadBuiltInConfigs();
@@ -29,7 +31,9 @@ void UserSkillProcress::InitTree() {
     menu::SetText(lb_functionLeft, menu::Text("Function"));
 }
 
-void UserSkillProcress::SetCurrentTree(UserSkillTree* tree) { _currentTree = tree; }
+void UserSkillProcress::SetCurrentTree(UserSkillTree* tree) {
+    _currentTree = tree;
+}
 
 void UserSkillProcress::SetCurrentTreeIndex(int tree) {
     const Ref<UserSkillTree> trees[] = {_BasicTree, _AdvanceTree, _CharacterTree};
@@ -68,7 +72,8 @@ void UserSkillProcress::InitTweenRightTab() {
 void UserSkillProcress::Fadein() {
     if (fadeIn) menu::PlayTween(fadeIn.get(), true, true);
     if (!isInitTweenRightTab) InitTweenRightTab();
-    for (ui::TweenPosition* t : GetComponentsInChildren<ui::TweenPosition>(false)) menu::PlayTween(t, true, true);
+    for (ui::TweenPosition* t : GetComponentsInChildren<ui::TweenPosition>(false))
+        menu::PlayTween(t, true, true);
     if (leftTweenPosition) menu::PlayTween(leftTweenPosition.get(), true, true);
 }
 

@@ -28,7 +28,9 @@ namespace game {
 using namespace engine;
 
 namespace {
-ScreenMain* OlderScreen() { return dynamic_cast<ScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::ScreenMain)); }
+ScreenMain* OlderScreen() {
+    return dynamic_cast<ScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::ScreenMain));
+}
 }  // namespace
 
 // ---- the node view
@@ -50,8 +52,10 @@ void UserSkillNode::Start() {
 }
 
 void UserSkillNode::Update() {
-    if (isOpen) UnlockNode(bkgNode.get());
-    else LockNode(bkgNode.get());
+    if (isOpen)
+        UnlockNode(bkgNode.get());
+    else
+        LockNode(bkgNode.get());
 }
 
 void UserSkillNode::UnlockNode(ui::UISprite* bkg) {
@@ -64,9 +68,13 @@ void UserSkillNode::LockNode(ui::UISprite* bkg) {
     if (!hidden_) menu::SetActive(sp_lock, true);
 }
 
-void UserSkillNode::TurnOnSelect() { menu::SetActive(sp_highligh, true); }
+void UserSkillNode::TurnOnSelect() {
+    menu::SetActive(sp_highligh, true);
+}
 
-void UserSkillNode::TurnOffSelect() { menu::SetActive(sp_highligh, false); }
+void UserSkillNode::TurnOffSelect() {
+    menu::SetActive(sp_highligh, false);
+}
 
 void UserSkillNode::InviNode() {
     hidden_ = true;
@@ -80,12 +88,15 @@ void UserSkillNode::InviNode() {
     if (auto* c = GetComponent<ui::UITouchCollider>()) c->SetEnabled(false);
 }
 
-void UserSkillNode::OnNodeClick() { ProcessNodeClicked(); }
+void UserSkillNode::OnNodeClick() {
+    ProcessNodeClicked();
+}
 
 void UserSkillNode::ProcessNodeClicked() {
     if (m_tree) m_tree->SetCurrentIndexNode(_index);
     if (ScreenMain* older = OlderScreen(); older && older->m_RightGadgetPanel) {
-        const std::string description = menu::Text(fmt::format("Skill_{}_{}_des", EnumName(_treeType), _index));
+        const std::string description =
+            menu::Text(fmt::format("Skill_{}_{}_des", EnumName(_treeType), _index));
         const UnlockSystemConfig* cfg = menu::UnlockCfg();
         const int cost = cfg ? cfg->GetBPUnlock(_treeType, _index) : -1;
         older->m_RightGadgetPanel->SetSkillNodeData(_treeType, _index, keyNode, description,
@@ -93,8 +104,10 @@ void UserSkillNode::ProcessNodeClicked() {
     }
     TurnOnSelect();
     if (Tutorial::IsShowing("C1L4", 0.5f, 2)) {
-        if (isOpen) Tutorial::AtIndex(4);
-        else Tutorial::Next();
+        if (isOpen)
+            Tutorial::AtIndex(4);
+        else
+            Tutorial::Next();
     }
 }
 
@@ -123,7 +136,9 @@ Routine UserSkillNode::DeactiveParticle(Ref<ParticleSystem> ps, float timePlay) 
     ps->gameObject()->SetActive(false);
 }
 
-void UserSkillNode::OnDisable() { menu::SetActive(particleUnlock, false); }
+void UserSkillNode::OnDisable() {
+    menu::SetActive(particleUnlock, false);
+}
 
 // ---- the tree view
 
@@ -136,9 +151,15 @@ void UserSkillTree::Init() {
     const UnlockSystemConfig* cfg = menu::UnlockCfg();
     if (!cfg) return;
     switch (TreeType) {
-        case UnlockTreeEnum::GUN_BASIC_TREE: InitfromConfig(cfg->GunBasic_System); break;
-        case UnlockTreeEnum::GUN_ADVANCE_TREE: InitfromConfig(cfg->GunAdvance_System); break;
-        case UnlockTreeEnum::CHARACTER_TREE: InitfromConfig(cfg->Character_Sytem); break;
+        case UnlockTreeEnum::GUN_BASIC_TREE:
+            InitfromConfig(cfg->GunBasic_System);
+            break;
+        case UnlockTreeEnum::GUN_ADVANCE_TREE:
+            InitfromConfig(cfg->GunAdvance_System);
+            break;
+        case UnlockTreeEnum::CHARACTER_TREE:
+            InitfromConfig(cfg->Character_Sytem);
+            break;
     }
 }
 
@@ -157,10 +178,12 @@ void UserSkillTree::PlayAnimTree() {
     if (treeSkill) skilltree::PlayAnimTreeDFS<UserSkillTree>(treeSkill->Root(), 0);
 }
 
-void UserSkillTree::SetCurrentIndexNode(int index) { skilltree::SetCurrentIndexNode(*this, index); }
+void UserSkillTree::SetCurrentIndexNode(int index) {
+    skilltree::SetCurrentIndexNode(*this, index);
+}
 
 std::string UserSkillTree::SetTitleName(const UnlockSystemConfig*) {
-    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE   ? "Tree_CHARACTER_name"
+    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE     ? "Tree_CHARACTER_name"
                       : TreeType == UnlockTreeEnum::GUN_ADVANCE_TREE ? "Tree_ADVANCE_name"
                                                                      : "Tree_BASIC_name";
     std::string name = menu::Text(key);
@@ -172,7 +195,8 @@ void UserSkillTree::OnTreeClick() {
     const std::string title = SetTitleName();
     menu::SetText(lbTabName, title);
     if (ScreenMain* older = OlderScreen()) {
-        if (older->m_BottomGadgetPanel) older->m_BottomGadgetPanel->SetTextInfo(menu::Text("SYSTEM_UNLOCK"), title);
+        if (older->m_BottomGadgetPanel)
+            older->m_BottomGadgetPanel->SetTextInfo(menu::Text("SYSTEM_UNLOCK"), title);
         if (older->m_RightGadgetPanel) older->m_RightGadgetPanel->SetTreeData(TreeType, title);
     }
     PlayAnimTree();

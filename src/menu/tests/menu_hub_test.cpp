@@ -41,7 +41,9 @@ protected:
     int StartRequests(const LogCapture& log) const {
         int n = 0;
         for (const auto& line : log.Lines())
-            if (line.text.find("net: POST") != std::string::npos && line.text.find("/StartMission") != std::string::npos) ++n;
+            if (line.text.find("net: POST") != std::string::npos &&
+                line.text.find("/StartMission") != std::string::npos)
+                ++n;
         return n;
     }
     void TapGo() {
@@ -63,7 +65,8 @@ TEST_F(MenuHub, ContainersSwitchAndTheBackKeyLeadsHome) {
     EXPECT_EQ(Center()->PreviousContainer(), Campaign()->gameObject());
     EXPECT_FALSE(BackButton()->activeSelf());
     ASSERT_NE(Globe()->currentPlace(), nullptr);
-    EXPECT_EQ(Globe()->currentPlace()->Type, GUIButtonType::CAMPAGIN) << "the globe turns back to the campaign";
+    EXPECT_EQ(Globe()->currentPlace()->Type, GUIButtonType::CAMPAGIN)
+        << "the globe turns back to the campaign";
 
     TapMode(MainContainer()->btn_unlock_system.get());
     ASSERT_TRUE(Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::UNLOCK_SYSTEM));
@@ -105,8 +108,10 @@ TEST_F(MenuHub, TheGlobeTurnsToTheCurrentChapter) {
     if (!Open({"--start-cleared", "2"})) return;
     GUIWorldMapManager* globe = Globe();
     auto offCentre = [globe] {
-        const Vector3 p = globe->m3DCamera->WorldToScreenPoint(globe->StoryChapter[0].Object3D->transform()->position());
-        return Vector2::Distance({p.x, p.y}, {globe->m3DCamera->pixelWidth() / 2.0f, globe->m3DCamera->pixelHeight() / 2.0f});
+        const Vector3 p =
+            globe->m3DCamera->WorldToScreenPoint(globe->StoryChapter[0].Object3D->transform()->position());
+        return Vector2::Distance(
+            {p.x, p.y}, {globe->m3DCamera->pixelWidth() / 2.0f, globe->m3DCamera->pixelHeight() / 2.0f});
     };
     const float before = offCentre();
     OpenCampaign();
@@ -150,7 +155,8 @@ TEST_F(MenuHub, AReturningPlayersPageShowsClearedCurrentAndLockedMissions) {
     EXPECT_FALSE(Campaign()->TabAt(2)->group_bottom->activeSelf());
 
     GameObject* locked = page->list_mission_icons[3]->gameObject();
-    EXPECT_NE(ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(locked)), locked) << "a locked icon takes no tap";
+    EXPECT_NE(ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(locked)), locked)
+        << "a locked icon takes no tap";
     PopupStartCampaign* popup = OpenMission(0, 2);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->lb_mission_name->text(), ui::Localization::Get("Chapter_0_Mission_2"));

@@ -50,7 +50,9 @@ TEST_F(MenuOlder, PagerPanelsAndTheStartButton) {
     ASSERT_EQ(Left()->list_SpecialEventButton.size(), 3u);
     const float xs[] = {88, 280, 472};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Left()->list_SpecialEventButton[static_cast<std::size_t>(i)]->transform()->localPosition().x, xs[i]);
+        EXPECT_EQ(
+            Left()->list_SpecialEventButton[static_cast<std::size_t>(i)]->transform()->localPosition().x,
+            xs[i]);
     EXPECT_TRUE(Left()->list_SpecialEventButton[0]->IsLook()) << "the farm waits for chapter 1";
     Tap(Left()->list_SpecialEventButton[0]->gameObject());
     ASSERT_TRUE(PopupYes::instance());

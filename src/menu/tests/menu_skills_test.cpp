@@ -20,7 +20,9 @@ namespace {
 class MenuSkills : public MenuRoad {
 protected:
     static GUIContainerUnlockSystem* Trees() { return Center()->UnlockSystemContainer.get(); }
-    static GUIUserSkillTier* Tier(int t) { return Trees()->list_contentTiers[static_cast<std::size_t>(t - 1)].get(); }
+    static GUIUserSkillTier* Tier(int t) {
+        return Trees()->list_contentTiers[static_cast<std::size_t>(t - 1)].get();
+    }
     static GameObject* Tab(int t) { return Trees()->list_btnTiers[static_cast<std::size_t>(t - 1)].get(); }
     static GUIUserSkillNode* NodeNamed(const std::string& key) {
         for (const auto& tier : Trees()->list_contentTiers)
@@ -82,7 +84,8 @@ TEST_F(MenuSkills, ANodeIsUnlockedAndAllTreesResetThroughTheServer) {
     const int gems = Gamer().Gem;
     Tap(Trees()->transform()->Find("Right/BtnReset")->gameObject());
     ASSERT_TRUE(PopupResetSkill::instance());
-    EXPECT_EQ(PopupResetSkill::instance()->lb_requite->text(), ui::Localization::Format("ResetSkillRequite", 200));
+    EXPECT_EQ(PopupResetSkill::instance()->lb_requite->text(),
+              ui::Localization::Format("ResetSkillRequite", 200));
     Tap(PopupResetSkill::instance()->transform()->Find("BtnYes")->gameObject());
     ASSERT_TRUE(Pump([&] { return Gamer().Gem == gems - 200; })) << "the reset was not applied";
     Frames(2);

@@ -24,13 +24,13 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "menu/CenterGadgetPanel.h"
+#include "menu/ChapterScrollView.h"
 #include "menu/GUIContainerCampaign.h"
 #include "menu/GUIContainerMain.h"
 #include "menu/GUIEventButton.h"
 #include "menu/GUIMissionChapterItem.h"
 #include "menu/GUIMissionIcon.h"
 #include "menu/GUIScreenMain.h"
-#include "menu/ChapterScrollView.h"
 #include "menu/MenuServices.h"
 #include "menu/ScreenMain.h"
 #include "net/HTTP.h"
@@ -60,7 +60,9 @@ public:
         opened.push_back("BuyBPToUnlock " + std::to_string(missing));
     }
     void OpenLevelUp(int levels) override { opened.push_back("LevelUp " + std::to_string(levels)); }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(opened.begin(), opened.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(opened.begin(), opened.end(), name));
+    }
     std::vector<std::string> opened;
 };
 
@@ -72,10 +74,22 @@ public:
     std::string CurrentTut() const override { return current; }
     int CurrentIndex() const override { return index; }
     float TimeShowCurrentTut() const override { return shownFor; }
-    void ShowNextTutorial() override { calls.push_back("Next"); ++index; }
-    void ShowTutorialAtIndex(int i) override { calls.push_back("At " + std::to_string(i)); index = i; }
-    void Hide() override { calls.push_back("Hide"); showing = false; }
-    void Release() override { calls.push_back("Release"); exists = false; }
+    void ShowNextTutorial() override {
+        calls.push_back("Next");
+        ++index;
+    }
+    void ShowTutorialAtIndex(int i) override {
+        calls.push_back("At " + std::to_string(i));
+        index = i;
+    }
+    void Hide() override {
+        calls.push_back("Hide");
+        showing = false;
+    }
+    void Release() override {
+        calls.push_back("Release");
+        exists = false;
+    }
     bool Create(const std::string& name) override {
         calls.push_back("Create " + name);
         exists = showing = true;
@@ -92,7 +106,8 @@ public:
 
 inline std::filesystem::path FreshMenuDataDir() {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("tavik_menu_" + std::to_string(rd()) + std::to_string(rd()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tavik_menu_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -133,10 +148,12 @@ protected:
         http->SetTimeoutOverride(5);
         for (int c = 1; c <= 4; ++c)
             for (int m = 1; m <= 8; ++m)
-                engine::SceneManager::RegisterScene("C" + std::to_string(c) + "L" + std::to_string(m), FixtureMissionScene());
+                engine::SceneManager::RegisterScene("C" + std::to_string(c) + "L" + std::to_string(m),
+                                                    FixtureMissionScene());
         if (olderScreen) {
             // The same menu scene, starting on the older main screen.
-            std::string menuScene = world_->resources().ReadAssetFile("Scenes/MainSceneVersion2.json").value_or("");
+            std::string menuScene =
+                world_->resources().ReadAssetFile("Scenes/MainSceneVersion2.json").value_or("");
             const std::string hub = "\"StartGameScreen\": 5";
             const auto at = menuScene.find(hub);
             if (at == std::string::npos) {
@@ -160,22 +177,28 @@ protected:
     // the main container (when it is shown) have come in.
     bool WaitForMenu(double seconds = 15) {
         if (olderScreen) {
-            const bool ok = Pump([] {
-                ScreenMain* s = ScreenMain::Instance();
-                return s && !Loading() && Active() == "MainSceneVersion2" && s->m_ChapterScrollView &&
-                       s->m_ChapterScrollView->currentChapterIndex >= 0;
-            }, seconds);
+            const bool ok = Pump(
+                [] {
+                    ScreenMain* s = ScreenMain::Instance();
+                    return s && !Loading() && Active() == "MainSceneVersion2" && s->m_ChapterScrollView &&
+                           s->m_ChapterScrollView->currentChapterIndex >= 0;
+                },
+                seconds);
             EXPECT_TRUE(ok) << "scene " << Active();
             return ok;
         }
-        const bool ok = Pump([] {
-            GUIScreenMain* hub = GUIScreenMain::Instance();
-            CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
-            if (!center || !center->CurrentContainer() || Loading() || Active() != "MainSceneVersion2") return false;
-            if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return true;
-            GUIContainerMain* main = center->MainContainer.get();
-            return main && main->btn_campaign && main->btn_campaign->ShowState && main->btn_campaign->AutoUpdateShowHide;
-        }, seconds);
+        const bool ok = Pump(
+            [] {
+                GUIScreenMain* hub = GUIScreenMain::Instance();
+                CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
+                if (!center || !center->CurrentContainer() || Loading() || Active() != "MainSceneVersion2")
+                    return false;
+                if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return true;
+                GUIContainerMain* main = center->MainContainer.get();
+                return main && main->btn_campaign && main->btn_campaign->ShowState &&
+                       main->btn_campaign->AutoUpdateShowHide;
+            },
+            seconds);
         EXPECT_TRUE(ok) << "scene " << Active();
         return ok;
     }
@@ -217,13 +240,15 @@ protected:
     bool WaitTappable(engine::GameObject* go, double seconds = 10) {
         engine::Vector2 last{-1, -1};
         int still = 0;
-        return Pump([&] {
-            if (!go || !go->activeInHierarchy()) return false;
-            const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
-            still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
-            last = p;
-            return still >= 3 && ui::UICamera::Raycast(p) == go;
-        }, seconds);
+        return Pump(
+            [&] {
+                if (!go || !go->activeInHierarchy()) return false;
+                const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
+                still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
+                last = p;
+                return still >= 3 && ui::UICamera::Raycast(p) == go;
+            },
+            seconds);
     }
     // A player's tap on `go`, once it can take one; the click has arrived when this returns.
     void Tap(engine::GameObject* go) {
@@ -239,7 +264,8 @@ protected:
     // A mode button of the main container, once it has come in and can take a tap.
     void TapMode(GUIEventButton* button) {
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(Pump([button] { return button->ShowState && !button->mShowing; })) << button->gameObject()->name();
+        ASSERT_TRUE(Pump([button] { return button->ShowState && !button->mShowing; }))
+            << button->gameObject()->name();
         Tap(button->gameObject());
     }
     // The mission icon `m` of campaign page `chapter`, once it has appeared.
@@ -258,10 +284,12 @@ protected:
         start.ChapterIdx = chapter;
         start.MissionIdx = mission;
         start.Type = MISSION_TYPE::STORY;
-        const std::string before = Http()->PreviousStartMissionResponse ? Http()->PreviousStartMissionResponse->GameKey : "";
+        const std::string before =
+            Http()->PreviousStartMissionResponse ? Http()->PreviousStartMissionResponse->GameKey : "";
         Http()->StartMission(start);
         ASSERT_TRUE(Pump([&] {
-            return Http()->PreviousStartMissionResponse && Http()->PreviousStartMissionResponse->GameKey != before &&
+            return Http()->PreviousStartMissionResponse &&
+                   Http()->PreviousStartMissionResponse->GameKey != before &&
                    Active() != "MainSceneVersion2" && !Loading();
         })) << "the mission scene did not load";
         Http()->WinMission(battlePoints, false);
@@ -271,7 +299,8 @@ protected:
     std::shared_ptr<RecordingModes> modes = std::make_shared<RecordingModes>();
     std::shared_ptr<ScriptedTutorial> tutorial = std::make_shared<ScriptedTutorial>();
     bool withTutorial = false;
-    bool olderScreen = false;   // set before Open: the menu scene starts on the older main screen  // set before Open: the scripted overlay stands in for the real one
+    bool olderScreen = false;  // set before Open: the menu scene starts on the older main screen  // set
+                               // before Open: the scripted overlay stands in for the real one
     std::unique_ptr<GameServerProcess> server_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::World> world_;

@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(MenuTopBar, TheEnergyCountdownRunsOnTheInjectedClock) {
-    if (!Open({"--start-cleared", "2"}, [this] { MainGameManager::Instance()->Now = [this] { return clock_; }; }))
+    if (!Open({"--start-cleared", "2"},
+              [this] { MainGameManager::Instance()->Now = [this] { return clock_; }; }))
         return;
     EXPECT_EQ(Bar()->TheLucLb->text(), "60/60");
     EXPECT_FALSE(Bar()->TheLucTimeLb->gameObject()->activeSelf()) << "no countdown while the energy is full";

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/PopupManager.h"
+#include "menu/BottomGadgetPanel.h"
 #include "menu/ChapterItem.h"
 #include "menu/ChapterScrollView.h"
 #include "menu/GUIChapterItem.h"
@@ -34,9 +35,10 @@
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/TweenAlpha.h"
+#include "ui/UICamera.h"
+#include "ui/UIGrid.h"
 #include "ui/UILabel.h"
 #include "ui/UIProgressBar.h"
-#include "ui/UICamera.h"
 #include "ui/UIRoot.h"
 #include "ui/UISprite.h"
 
@@ -63,7 +65,8 @@ protected:
     }
     MenuViews() : world(Options()) {
         EXPECT_TRUE(ConfigManager::ReadBuiltInConfigs());
-        const std::string texts = world.resources().ReadAssetFile("Resources/Config/Localization/English/en-GUI.txt").value_or("");
+        const std::string texts =
+            world.resources().ReadAssetFile("Resources/Config/Localization/English/en-GUI.txt").value_or("");
         ui::Localization::Load("English", texts);
         ui::Localization::SetLanguage("English");
         root = GameObject::Create("UI Root");
@@ -89,7 +92,8 @@ protected:
     }
     // The shipped table of `name` with changes applied by `edit`.
     nlohmann::json Table(const std::string& name) {
-        return nlohmann::json::parse(world.resources().ReadAssetFile("Resources/Config/" + name + ".json").value_or("{}"));
+        return nlohmann::json::parse(
+            world.resources().ReadAssetFile("Resources/Config/" + name + ".json").value_or("{}"));
     }
     void Frames(int n) { world.StepFrames(n); }
 
@@ -101,9 +105,11 @@ TEST_F(MenuViews, SlotsOfLaterChaptersAndMissionsUseTheLastRowAndEntry) {
     struct Case {
         int chapter, mission, slot;
     };
-    const Case cases[] = {{0, 0, 4}, {0, 6, 15}, {0, 8, 15}, {2, 4, 10}, {5, 3, 9}, {6, 0, 4}, {9, 3, 8}, {9, 9, 14}, {-1, 0, 4}};
+    const Case cases[] = {{0, 0, 4}, {0, 6, 15}, {0, 8, 15}, {2, 4, 10}, {5, 3, 9},
+                          {6, 0, 4}, {9, 3, 8},  {9, 9, 14}, {-1, 0, 4}};
     for (const Case& c : cases)
-        EXPECT_EQ(GUIMissionChapterItem::SlotOf(c.chapter, c.mission), c.slot) << c.chapter << "/" << c.mission;
+        EXPECT_EQ(GUIMissionChapterItem::SlotOf(c.chapter, c.mission), c.slot)
+            << c.chapter << "/" << c.mission;
     EXPECT_EQ(&ChapterItem::RowFor(ChapterItem::m_ListMissionIconPositionForScreen16_9, 9),
               &ChapterItem::m_ListMissionIconPositionForScreen16_9[6]);
 }
@@ -129,7 +135,8 @@ TEST_F(MenuViews, OlderPageLaysItsIconsOutAndJoinsThemWithDots) {
         EXPECT_EQ(static_cast<int>(page->m_ListDotLine[k].size()), dots) << k;
     }
     EXPECT_EQ(page->m_ListDotLine[5].size(), 31u) << "towards the icon out of sight: at most 31 dots";
-    EXPECT_TRUE(page->m_ListMissionIcon[1]->GetComponent<MissionIcon>()->iconDone->gameObject()->activeSelf());
+    EXPECT_TRUE(
+        page->m_ListMissionIcon[1]->GetComponent<MissionIcon>()->iconDone->gameObject()->activeSelf());
     EXPECT_TRUE(page->m_ListMissionIcon[3]->GetComponent<MissionIcon>()->isLock);
 
     LogCapture log;
@@ -156,7 +163,8 @@ TEST_F(MenuViews, CampaignHoldsAgainstRecordsPastTheTable) {
     EXPECT_TRUE(campaign->PageAt(4)->isCanReInit);
     EXPECT_FALSE(campaign->TabAt(5)->group_bottom->activeSelf());
     EXPECT_EQ(campaign->CurrentChapterIndex(), 3);
-    EXPECT_EQ(campaign->eff_mission_icon->transform()->parent(), campaign->PageAt(3)->list_mission_icons[1]->transform());
+    EXPECT_EQ(campaign->eff_mission_icon->transform()->parent(),
+              campaign->PageAt(3)->list_mission_icons[1]->transform());
 
     // The pages stand on the current chapter (the centring component's own recentring when it
     // starts does not take them back to the first page); a swipe moves on to the next reachable
@@ -181,7 +189,8 @@ TEST_F(MenuViews, TabFadesStaggerFromTheTemplatesDelayAtEverySetUp) {
         campaign->SetCurrentChapterIndex(current);
         campaign->Init(nullptr, records);
         for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(campaign->TabAt(i)->tweenA->delay, step * static_cast<float>(std::abs(i - current)))
+            EXPECT_FLOAT_EQ(campaign->TabAt(i)->tweenA->delay,
+                            step * static_cast<float>(std::abs(i - current)))
                 << "tab " << i << ", current " << current;
     }
 }
@@ -219,10 +228,12 @@ TEST_F(MenuViews, ExperienceBarClampsItsLevelAndFillsWithoutACap) {
 TEST_F(MenuViews, TiersAndTreesHoldAgainstAnUntrustedUnlockTable) {
     nlohmann::json table = Table("UnlockSystem");
     table["Tier1ListStr"] = {"ZOOM1", "ZOOM2", "AMMO1", "FIRE_RATE1", "FIRE_RATE2"};
-    table["GunBasic_System"]["NodeList"] = nlohmann::json::array({
-        {{"Name", "ZOOM1"}, {"ChildNode", {"ZOOM2"}}, {"BattlePoint", 2}},
-        {{"Name", "ZOOM2"}, {"ChildNode", {"ZOOM1", "AMMO1"}}, {"BattlePoint", 5}},  // a cycle, and a child without a view
-        {{"Name", "AMMO1"}, {"ChildNode", nlohmann::json::array()}, {"BattlePoint", 5}}});
+    table["GunBasic_System"]["NodeList"] = nlohmann::json::array(
+        {{{"Name", "ZOOM1"}, {"ChildNode", {"ZOOM2"}}, {"BattlePoint", 2}},
+         {{"Name", "ZOOM2"},
+          {"ChildNode", {"ZOOM1", "AMMO1"}},
+          {"BattlePoint", 5}},  // a cycle, and a child without a view
+         {{"Name", "AMMO1"}, {"ChildNode", nlohmann::json::array()}, {"BattlePoint", 5}}});
     ASSERT_TRUE(ConfigManager::instance().ReadUnlockSystemConfig(table.dump()));
     SetPlayer({Record(0, ChapterStatusEnum::OPEN, 0)});
     auto view = [this](GameObject* parent, const std::string& name) {
@@ -268,7 +279,8 @@ TEST_F(MenuViews, LockedChapterPopupPricesTheMissingExperience) {
     // Chapter 1 asks for level 8; levels 3 to 7 need 1100 + 1250 + 1400 + 1600 + 1750 experience.
     const Case cases[] = {{3, 120, 6980, 698}, {7, 0, 1750, 175}, {9, 50, 0, 0}};
     for (const Case& c : cases) {
-        SetPlayer({Record(0, ChapterStatusEnum::CLEAR, 8), Record(1, ChapterStatusEnum::LOCK, 0)}, c.level, c.exp);
+        SetPlayer({Record(0, ChapterStatusEnum::CLEAR, 8), Record(1, ChapterStatusEnum::LOCK, 0)}, c.level,
+                  c.exp);
         PopupUnlockChapter* popup = PopupUnlockChapter::Create(1);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->lb_exp_nummber->text(), std::to_string(c.missing)) << c.level;
@@ -309,7 +321,8 @@ TEST_F(MenuViews, WhenEveryMissionIsDoneARealIconIsSelected) {
     campaign->Init(nullptr, *HTTP::Instance()->UserInfo().ChapterInfoList);
     campaign->Display(false);
     ASSERT_EQ(campaign->PageAt(0)->list_mission_icons.size(), 8u);
-    EXPECT_EQ(campaign->eff_mission_icon->transform()->parent(), campaign->PageAt(0)->list_mission_icons[7]->transform());
+    EXPECT_EQ(campaign->eff_mission_icon->transform()->parent(),
+              campaign->PageAt(0)->list_mission_icons[7]->transform());
 
     ScreenMain* older = Make("GUI/Screens/ScreenMain")->GetComponent<ScreenMain>();
     Frames(3);
@@ -363,6 +376,81 @@ TEST_F(MenuViews, ConnectorsTakeTheChildsOffset) {
     }
     draw->DrawLine(nullptr, root);
     draw->DrawLine(root, nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(MenuViews, BottomBarMiniIconsAndTheStretchWidget) {
+    GameObject* go = GameObject::Create("Bottom");
+    go->transform()->SetParent(root->transform(), false);
+    auto* bar = go->AddComponent<BottomGadgetPanel>();
+    auto label = [go](const char* name) {
+        GameObject* l = GameObject::Create(name);
+        l->transform()->SetParent(go->transform(), false);
+        return l->AddComponent<ui::UILabel>();
+    };
+    bar->ChapterNumber = label("Number");
+    bar->ChapterName = label("Name");
+    GameObject* icons = GameObject::Create("MiniIcons");
+    icons->transform()->SetParent(go->transform(), false);
+    icons->AddComponent<ui::UIGrid>();
+    bar->MiniIconChapterRoot = icons;
+    bar->MiniIconChapterPrefab = Resources::LoadTemplate("GUI/Icons/MiniIconChapter");
+    bar->InitMiniIconChapter(3);
+    ASSERT_EQ(bar->_listOfMiniIcon.size(), 3u);
+    bar->SetChapterData(1);
+    EXPECT_EQ(bar->ChapterNumber->text(), ui::Localization::Get("ChapterLb") + "2");
+    EXPECT_EQ(bar->ChapterName->text(), ui::Localization::Get("Chapter_1_Name"));
+    EXPECT_FALSE(bar->_listOfMiniIcon[0]->isCurrentChapter);
+    EXPECT_TRUE(bar->_listOfMiniIcon[1]->isCurrentChapter);
+    bar->SetTextInfo("Skills", "Basic");
+    bar->Display_MiniIconBar(true);
+    EXPECT_EQ(bar->ChapterName->text(), ui::Localization::Get("Chapter_1_Name"))
+        << "the chapter texts come back";
+    bar->InitMiniIconChapter(0);
+    EXPECT_TRUE(bar->_listOfMiniIcon.empty());
+
+    GameObject* widget = GameObject::Create("Stretch");
+    widget->transform()->SetParent(root->transform(), false);
+    auto* stretch = widget->AddComponent<GUIStretchSprite>();
+    Frames(1);
+    EXPECT_LT(widget->transform()->localScale().x, 0.1f);
+    Frames(21);  // 0.7 s: half way along the diagonal
+    EXPECT_NEAR(widget->transform()->localScale().x, 0.7f / std::sqrt(2.0f), 0.05f);
+    Frames(30);  // past 1.41 s: fully grown
+    EXPECT_EQ(widget->transform()->localScale().x, 1);
+    stretch->m_label = label("StretchText");
+    stretch->m_label->SetText("Grown");
+    stretch->ResetAll();
+    EXPECT_EQ(stretch->m_text, "Grown");
+    EXPECT_EQ(stretch->m_label->text(), "");
+    Frames(1);
+    stretch->FillCallBack();
+    EXPECT_EQ(stretch->m_label->text(), "Grown");
+}
+
+TEST_F(MenuViews, MarkersOfChaptersPastTheSlotsShareTheLastOne) {
+    GameObject* go = GameObject::Create("Pager");
+    go->transform()->SetParent(root->transform(), false);
+    auto* pager = go->AddComponent<ChapterScrollView>();
+    for (auto& slot : pager->m_currentMissionParticle) {
+        slot = GameObject::Create("Marker");
+        slot->transform()->SetParent(go->transform(), false);
+    }
+    for (int chapter : {1, 6}) {
+        pager->currentChapterIndex = chapter;
+        pager->SetCurrentMissionParticle({10, 20, 0});
+        const int lit = std::min(chapter, 3);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pager->m_currentMissionParticle[static_cast<std::size_t>(i)]->activeSelf(), i == lit)
+                << chapter;
+        EXPECT_EQ(pager->m_currentMissionParticle[static_cast<std::size_t>(lit)]->transform()->position().x,
+                  10);
+    }
 }
 
 }  // namespace

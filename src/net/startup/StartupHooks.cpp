@@ -13,7 +13,9 @@ std::vector<StartupHooks::Installer>& Installers() {
 
 }  // namespace
 
-StartupHooks& StartupHooks::Current() { return engine::World::Current().GetSystem<StartupHooks>(); }
+StartupHooks& StartupHooks::Current() {
+    return engine::World::Current().GetSystem<StartupHooks>();
+}
 
 bool StartupHooks::AddInstaller(Installer installer) {
     auto& list = Installers();
