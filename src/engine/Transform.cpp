@@ -9,23 +9,140 @@
 
 namespace engine {
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+// ---------------------------------------------------------------- watches
+
+TransformWatch::~TransformWatch() {
+    for (Transform* t : listed_)
+        if (t) t->listIndex_ = -1;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+void TransformWatch::Watch(Transform* t, void* data) {
+    if (t->watch_ == this) {
+        t->watchData_ = data;
+        return;
+    }
+    if (t->watch_) t->watch_->Unwatch(t);
+    t->watch_ = this;
+    t->watchData_ = data;
+    ++watched_;
+    ++totalWatched_;
+    List(t, kMoved);
 }
+
+void TransformWatch::Unwatch(Transform* t) {
+    if (t->watch_ != this) return;
+    if (t->listIndex_ >= 0) {
+        listed_[static_cast<size_t>(t->listIndex_)] = nullptr;
+        --live_;
+    }
+    t->listIndex_ = -1;
+    t->watchWhat_ = 0;
+    t->watch_ = nullptr;
+    t->watchData_ = nullptr;
+    --watched_;
+    --totalWatched_;
+}
+
+void TransformWatch::List(Transform* t, uint8_t what) {
+    t->watchWhat_ |= what;
+    if (t->listIndex_ >= 0) return;
+    t->listIndex_ = static_cast<int>(listed_.size());
+    listed_.push_back(t);
+    ++live_;
+}
+
+void TransformWatch::Take(std::vector<Change>& out) {
+    out.clear();
+    if (live_ == 0) {
+        listed_.clear();
+        return;
+    }
+    out.reserve(live_);
+    for (Transform* t : listed_) {
+        if (!t) continue;
+        out.push_back({t, t->watchWhat_});
+        t->listIndex_ = -1;
+        t->watchWhat_ = 0;
+        // Up to date now: its next change (or an ancestor's) lists it again.
+        t->Pose();
+    }
+    listed_.clear();
+    live_ = 0;
+}
+
+// ---------------------------------------------------------------- world pose
+
+Transform::~Transform() {
+    if (watch_) watch_->Unwatch(this);
+}
+
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    if (watch_) watch_->List(this, TransformWatch::kMoved);
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::NoteReparented() {
+    if (watch_) watch_->List(this, TransformWatch::kMoved | TransformWatch::kReparented);
+    for (Transform* c : children_) c->NoteReparented();
+}
+
+void Transform::Refresh() const {
+    // Up from the first stale ancestor's parent, down to this one.
+    const Transform* chain[32];
+    std::vector<const Transform*> longChain;
+    int n = 0;
+    for (const Transform* t = this; t && t->stale_; t = t->parent_) {
+        if (n < 32) {
+            chain[n++] = t;
+        } else {
+            if (longChain.empty()) longChain.assign(chain, chain + n);
+            longChain.push_back(t);
+        }
+    }
+    auto refreshOne = [](const Transform* t) {
+        WorldPose& w = t->world_;
+        Matrix4x4 local = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
+        if (const Transform* p = t->parent_) {
+            const WorldPose& pw = p->world_;
+            w.matrix = pw.matrix * local;
+            w.position = pw.matrix.MultiplyPoint3x4(t->localPosition_);
+            w.rotation = (pw.rotation * t->localRotation_).normalized();
+            w.scale = Vector3::Scale(pw.scale, t->localScale_);
+        } else {
+            w.matrix = local;
+            w.position = t->localPosition_;
+            w.rotation = t->localRotation_;
+            w.scale = t->localScale_;
+        }
+        t->stale_ = false;
+        t->inverseStale_ = true;
+    };
+    if (longChain.empty()) {
+        for (int i = n - 1; i >= 0; --i) refreshOne(chain[i]);
+    } else {
+        for (auto it = longChain.rbegin(); it != longChain.rend(); ++it) refreshOne(*it);
+    }
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const WorldPose& w = Pose();
+    if (inverseStale_) {
+        world_.inverse = w.matrix.inverse();
+        inverseStale_ = false;
+    }
+    return world_.inverse;
+}
+
+Vector3 Transform::position() const { return Pose().position; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quaternion Transform::rotation() const { return Pose().rotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
@@ -37,10 +154,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
-}
+Vector3 Transform::lossyScale() const { return Pose().scale; }
 
 void Transform::Translate(const Vector3& d, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
@@ -173,6 +287,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         localScale_ = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
     }
     Changed();
+    if (TransformWatch::AnyWatched()) NoteReparented();
     if (World::HasCurrent()) World::Current().OnParentChanged(gameObject(), wasRoot);
 }
 
