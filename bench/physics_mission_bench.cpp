@@ -3,7 +3,9 @@
 //   MissionRays/auto/N        the casts with the default sync before each query (the moves of the
 //                             frame reach Bullet in the first one)
 //   MissionRays/explicit/N    the same casts after one explicit SyncTransforms (not timed)
-//   MissionRaysRatio/N        both in one run: us per frame each, and auto / explicit
+//   MissionRaysRatio/N/M      both in one run: the auto casts against one SyncTransforms and the
+//                             casts (ratio), and against the casts alone (ratio_casts_only);
+//                             M = 1: the enemies move every frame, 0: nothing moves
 //   MissionFrame/N            a whole frame: the moves, the frame's fixed steps, the casts
 //   FixedStepIdle/N           one fixed step of the physics layer with nothing moving, against
 //                             Bullet's own stepSimulation of the same world (ratio)
@@ -48,20 +50,43 @@ struct MissionScene {
             go->transform()->SetRotation(Quaternion::Euler(0, angle(rng), 0));
             go->AddComponent<BoxCollider>()->size = Vector3(size(rng), size(rng), size(rng));
         }
+        // A humanoid's hit boxes: parent, local position, radius, height, axis.
+        struct BoneDef {
+            int parent;  // -1: the enemy's root
+            Vector3 at;
+            float radius, height;
+            int axis;
+        };
+        static const BoneDef kSkeleton[kBones] = {
+            {-1, {0, 1.0f, 0}, 0.15f, 0.35f, 0},     // hips
+            {0, {0, 0.2f, 0}, 0.14f, 0.3f, 1},       // spine
+            {1, {0, 0.25f, 0}, 0.17f, 0.4f, 0},      // chest
+            {2, {0, 0.35f, 0}, 0.12f, 0.3f, 1},      // head
+            {2, {-0.3f, 0.05f, 0}, 0.06f, 0.3f, 0},  // upper arms
+            {4, {-0.3f, 0, 0}, 0.05f, 0.3f, 0},      // lower arms
+            {2, {0.3f, 0.05f, 0}, 0.06f, 0.3f, 0},
+            {6, {0.3f, 0, 0}, 0.05f, 0.3f, 0},
+            {0, {-0.12f, -0.3f, 0}, 0.08f, 0.45f, 1},  // upper legs
+            {8, {0, -0.45f, 0}, 0.06f, 0.45f, 1},      // lower legs
+            {0, {0.12f, -0.3f, 0}, 0.08f, 0.45f, 1},
+            {10, {0, -0.45f, 0}, 0.06f, 0.45f, 1},
+        };
         for (int e = 0; e < kEnemies; ++e) {
             GameObject* enemy = GameObject::Create("Enemy");
             enemy->transform()->SetPosition(Vector3(pos(rng), 0, pos(rng)));
             enemies.push_back(enemy->transform());
-            // Hips, then a spine of bones, each a kinematic body with its hit box.
-            Transform* parent = enemy->transform();
-            for (int b = 0; b < kBones; ++b) {
+            std::vector<Transform*> own;
+            for (const BoneDef& d : kSkeleton) {
                 GameObject* bone = GameObject::Create("Bone");
-                bone->transform()->SetParent(b < 6 ? parent : enemies.back(), false);
-                bone->transform()->SetLocalPosition(Vector3(0.1f * static_cast<float>(b % 3), 0.15f * static_cast<float>(b), 0));
-                bone->AddComponent<CapsuleCollider>()->radius = 0.1f;
+                bone->transform()->SetParent(d.parent < 0 ? enemy->transform() : own[static_cast<size_t>(d.parent)], false);
+                bone->transform()->SetLocalPosition(d.at);
+                auto* hitBox = bone->AddComponent<CapsuleCollider>();
+                hitBox->radius = d.radius;
+                hitBox->height = d.height;
+                hitBox->direction = d.axis;
                 bone->AddComponent<Rigidbody>()->isKinematic = true;
+                own.push_back(bone->transform());
                 bones.push_back(bone->transform());
-                if (b < 6) parent = bone->transform();
             }
         }
         std::uniform_real_distribution<float> unit(-1, 1);
@@ -117,26 +142,31 @@ void MissionRaysExplicit(benchmark::State& state) {
 
 void MissionRaysRatio(benchmark::State& state) {
     MissionScene scene(static_cast<int>(state.range(0)));
-    double autoS = 0, explicitS = 0;
+    const bool moving = state.range(1) != 0;
+    double autoS = 0, syncS = 0, castsS = 0;
     int autoHits = 0, explicitHits = 0;
     for (auto _ : state) {
         Physics::SetAutoSyncTransforms(true);
-        scene.MoveEnemies();
+        if (moving) scene.MoveEnemies();
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(autoHits = scene.Rays());
         autoS += Seconds(Clock::now() - t0);
 
         Physics::SetAutoSyncTransforms(false);
-        scene.MoveEnemies();
-        Physics::SyncTransforms();
+        if (moving) scene.MoveEnemies();
         t0 = Clock::now();
+        Physics::SyncTransforms();
+        auto t1 = Clock::now();
         benchmark::DoNotOptimize(explicitHits = scene.Rays());
-        explicitS += Seconds(Clock::now() - t0);
+        syncS += Seconds(t1 - t0);
+        castsS += Seconds(Clock::now() - t1);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["auto_us_per_frame"] = autoS / n * 1e6;
-    state.counters["explicit_us_per_frame"] = explicitS / n * 1e6;
-    state.counters["ratio"] = explicitS > 0 ? autoS / explicitS : 0;
+    state.counters["auto_us"] = autoS / n * 1e6;              // casts, the frame's moves synced in them
+    state.counters["sync_us"] = syncS / n * 1e6;              // the explicit SyncTransforms
+    state.counters["casts_us"] = castsS / n * 1e6;            // the casts after it
+    state.counters["ratio"] = autoS / (syncS + castsS);       // against one sync and the casts
+    state.counters["ratio_casts_only"] = autoS / castsS;      // against the casts alone
     state.counters["hits"] = autoHits;
     state.counters["hits_explicit"] = explicitHits;
 }
@@ -204,7 +234,7 @@ void AddBody(benchmark::State& state) {
 
 BENCHMARK(MissionRaysAuto)->Name("MissionRays/auto")->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MissionRaysExplicit)->Name("MissionRays/explicit")->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(MissionRaysRatio)->Arg(1500)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MissionRaysRatio)->ArgNames({"boxes", "moving"})->ArgsProduct({{1500, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncMoves)->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MissionFrame)->Arg(1500)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FixedStepIdle)->Arg(1500)->Arg(10000)->Unit(benchmark::kMicrosecond);
