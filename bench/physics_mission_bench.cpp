@@ -64,12 +64,10 @@ struct MissionScene {
             {2, {0, 0.35f, 0}, 0.12f, 0.3f, 1},      // head
             {2, {-0.3f, 0.05f, 0}, 0.06f, 0.3f, 0},  // upper arms
             {4, {-0.3f, 0, 0}, 0.05f, 0.3f, 0},      // lower arms
-            {2, {0.3f, 0.05f, 0}, 0.06f, 0.3f, 0},
-            {6, {0.3f, 0, 0}, 0.05f, 0.3f, 0},
+            {2, {0.3f, 0.05f, 0}, 0.06f, 0.3f, 0},    {6, {0.3f, 0, 0}, 0.05f, 0.3f, 0},
             {0, {-0.12f, -0.3f, 0}, 0.08f, 0.45f, 1},  // upper legs
             {8, {0, -0.45f, 0}, 0.06f, 0.45f, 1},      // lower legs
-            {0, {0.12f, -0.3f, 0}, 0.08f, 0.45f, 1},
-            {10, {0, -0.45f, 0}, 0.06f, 0.45f, 1},
+            {0, {0.12f, -0.3f, 0}, 0.08f, 0.45f, 1},  {10, {0, -0.45f, 0}, 0.06f, 0.45f, 1},
         };
         for (int e = 0; e < kEnemies; ++e) {
             GameObject* enemy = GameObject::Create("Enemy");
@@ -78,7 +76,8 @@ struct MissionScene {
             std::vector<Transform*> own;
             for (const BoneDef& d : kSkeleton) {
                 GameObject* bone = GameObject::Create("Bone");
-                bone->transform()->SetParent(d.parent < 0 ? enemy->transform() : own[static_cast<size_t>(d.parent)], false);
+                bone->transform()->SetParent(
+                    d.parent < 0 ? enemy->transform() : own[static_cast<size_t>(d.parent)], false);
                 bone->transform()->SetLocalPosition(d.at);
                 auto* hitBox = bone->AddComponent<CapsuleCollider>();
                 hitBox->radius = d.radius;
@@ -103,7 +102,8 @@ struct MissionScene {
         ++frame;
         const float t = static_cast<float>(frame) * 0.033f;
         for (size_t e = 0; e < enemies.size(); ++e)
-            enemies[e]->Translate(Vector3(std::sin(t + static_cast<float>(e)) * 0.05f, 0, 0.05f), Space::World);
+            enemies[e]->Translate(Vector3(std::sin(t + static_cast<float>(e)) * 0.05f, 0, 0.05f),
+                                  Space::World);
         for (size_t b = 0; b < bones.size(); ++b)
             bones[b]->SetLocalRotation(Quaternion::Euler(std::sin(t + static_cast<float>(b)) * 10, 0, 0));
     }
@@ -116,7 +116,9 @@ struct MissionScene {
     }
 };
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void MissionRaysAuto(benchmark::State& state) {
     MissionScene scene(static_cast<int>(state.range(0)));
@@ -162,11 +164,11 @@ void MissionRaysRatio(benchmark::State& state) {
         castsS += Seconds(Clock::now() - t1);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["auto_us"] = autoS / n * 1e6;              // casts, the frame's moves synced in them
-    state.counters["sync_us"] = syncS / n * 1e6;              // the explicit SyncTransforms
-    state.counters["casts_us"] = castsS / n * 1e6;            // the casts after it
-    state.counters["ratio"] = autoS / (syncS + castsS);       // against one sync and the casts
-    state.counters["ratio_casts_only"] = autoS / castsS;      // against the casts alone
+    state.counters["auto_us"] = autoS / n * 1e6;          // casts, the frame's moves synced in them
+    state.counters["sync_us"] = syncS / n * 1e6;          // the explicit SyncTransforms
+    state.counters["casts_us"] = castsS / n * 1e6;        // the casts after it
+    state.counters["ratio"] = autoS / (syncS + castsS);   // against one sync and the casts
+    state.counters["ratio_casts_only"] = autoS / castsS;  // against the casts alone
     state.counters["hits"] = autoHits;
     state.counters["hits_explicit"] = explicitHits;
 }
@@ -232,9 +234,22 @@ void AddBody(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(MissionRaysAuto)->Name("MissionRays/auto")->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(MissionRaysExplicit)->Name("MissionRays/explicit")->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(MissionRaysRatio)->ArgNames({"boxes", "moving"})->ArgsProduct({{1500, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(MissionRaysAuto)
+    ->Name("MissionRays/auto")
+    ->Arg(1500)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MissionRaysExplicit)
+    ->Name("MissionRays/explicit")
+    ->Arg(1500)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MissionRaysRatio)
+    ->ArgNames({"boxes", "moving"})
+    ->ArgsProduct({{1500, 10000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncMoves)->Arg(1500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MissionFrame)->Arg(1500)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FixedStepIdle)->Arg(1500)->Arg(10000)->Unit(benchmark::kMicrosecond);

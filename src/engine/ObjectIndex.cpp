@@ -97,8 +97,9 @@ void TypeIndex::Insert(List& l, Component* c, std::ptrdiff_t offset) {
         v.push_back(e);
         return;
     }
-    auto pos = std::lower_bound(v.begin(), v.end(), e,
-                                [](const Entry& a, const Entry& b) { return Before(a, b.objectId, b.componentId); });
+    auto pos = std::lower_bound(v.begin(), v.end(), e, [](const Entry& a, const Entry& b) {
+        return Before(a, b.objectId, b.componentId);
+    });
     if (pos != v.end() && pos->objectId == e.objectId && pos->componentId == e.componentId) {
         if (!pos->component) --l.holes;
         *pos = e;
@@ -107,7 +108,8 @@ void TypeIndex::Insert(List& l, Component* c, std::ptrdiff_t offset) {
     v.insert(pos, e);
 }
 
-const std::vector<TypeIndex::Entry>& TypeIndex::For(std::type_index type, Cast cast, const ForEachComponent& all) {
+const std::vector<TypeIndex::Entry>& TypeIndex::For(std::type_index type, Cast cast,
+                                                    const ForEachComponent& all) {
     if (auto it = byType_.find(type); it != byType_.end()) {
         return lists_[it->second].entries;
     }
@@ -118,8 +120,9 @@ const std::vector<TypeIndex::Entry>& TypeIndex::For(std::type_index type, Cast c
     all([&](Component* c) {
         Kind& k = KindOf(c);
         for (auto& [li, offset] : k.lists)
-            if (li == index) l.entries.push_back(Entry{c->gameObject()->GetInstanceID(), c->GetInstanceID(), c,
-                                                       reinterpret_cast<char*>(c) + offset});
+            if (li == index)
+                l.entries.push_back(Entry{c->gameObject()->GetInstanceID(), c->GetInstanceID(), c,
+                                          reinterpret_cast<char*>(c) + offset});
     });
     std::sort(l.entries.begin(), l.entries.end(),
               [](const Entry& a, const Entry& b) { return Before(a, b.objectId, b.componentId); });
@@ -140,8 +143,9 @@ void TypeIndex::Remove(Component* c) {
     for (auto& [li, offset] : kit->second.lists) {
         List& l = lists_[li];
         auto& v = l.entries;
-        auto pos = std::lower_bound(v.begin(), v.end(), Entry{objectId, componentId, nullptr, nullptr},
-                                    [](const Entry& a, const Entry& b) { return Before(a, b.objectId, b.componentId); });
+        auto pos = std::lower_bound(
+            v.begin(), v.end(), Entry{objectId, componentId, nullptr, nullptr},
+            [](const Entry& a, const Entry& b) { return Before(a, b.objectId, b.componentId); });
         if (pos == v.end() || pos->component != c) continue;
         if (pos + 1 == v.end()) {
             v.pop_back();

@@ -354,11 +354,12 @@ void World::StopRoutine(uint64_t id) {
 }
 
 void World::StopRoutines(Behaviour* owner, std::string_view method, bool byName) {
-    for (RoutineState* s = owner->routines_; s;) {
-        RoutineState* next = s->ownerNext;
-        if (!byName || s->method == method) EndRoutine(s);
-        s = next;
-    }
+    if (!owner->routines_) return;
+    // Listed first: ending one frees its frames, whose destructors may stop others.
+    std::vector<RoutineState*> ending;
+    for (RoutineState* s = owner->routines_; s; s = s->ownerNext)
+        if (!byName || s->method == method) ending.push_back(s);
+    for (RoutineState* s : ending) EndRoutine(s);
 }
 
 bool World::RoutineRunning(uint64_t id) const {

@@ -90,8 +90,12 @@ using looktest::IScore;
 using looktest::ITarget;
 using looktest::ScoreKeeper;
 
-TAVIK_REGISTER(Dummy, Behaviour) { c.Field("label", &Dummy::label); }
-TAVIK_REGISTER(Aimer, Behaviour) { c.Field("target", &Aimer::target); }
+TAVIK_REGISTER(Dummy, Behaviour) {
+    c.Field("label", &Dummy::label);
+}
+TAVIK_REGISTER(Aimer, Behaviour) {
+    c.Field("target", &Aimer::target);
+}
 
 TAVIK_REGISTER(HitBox, Behaviour) {
     c.Method("Damage", static_cast<void (HitBox::*)(DamageInfo)>(&HitBox::Damage));
@@ -169,7 +173,8 @@ TEST(Lookups, ByTypeFollowObjectsAsTheyComeGoAndChange) {
     // Asked before any exists, then kept up to date.
     EXPECT_EQ(FindObjectOfType<coretest::Counter>(), nullptr);
     std::vector<coretest::Counter*> made;
-    for (int i = 0; i < 5; ++i) made.push_back(GameObject::Create("c" + std::to_string(i))->AddComponent<coretest::Counter>());
+    for (int i = 0; i < 5; ++i)
+        made.push_back(GameObject::Create("c" + std::to_string(i))->AddComponent<coretest::Counter>());
     // A second component on an older object keeps creation order of objects first.
     auto* extra = made[1]->gameObject()->AddComponent<coretest::Counter>();
     EXPECT_EQ(FindObjectsOfType<coretest::Counter>(),
@@ -191,7 +196,8 @@ TEST(Lookups, ByTypeFollowObjectsAsTheyComeGoAndChange) {
     EXPECT_EQ(FindObjectOfType<coretest::Counter>(), made[1]);
 
     // Templates are never found; their copies are.
-    Resources::RegisterTemplate("Prefabs/C", R"({"prefab": {"name": "T", "components": [{"type": "Counter"}]}})");
+    Resources::RegisterTemplate("Prefabs/C",
+                                R"({"prefab": {"name": "T", "components": [{"type": "Counter"}]}})");
     GameObject* proto = Resources::LoadTemplate("Prefabs/C");
     ASSERT_NE(proto, nullptr);
     EXPECT_EQ(FindObjectsOfType<coretest::Counter>(true).size(), 4u);
@@ -307,7 +313,8 @@ TEST(Transforms, WorldPosesFollowEveryChangeUpTheChain) {
     auto expected = [&](int depth) {
         Matrix4x4 m = Matrix4x4::identity;
         for (int i = 0; i <= depth; ++i)
-            m = m * Matrix4x4::TRS(chain[i]->localPosition(), chain[i]->localRotation(), chain[i]->localScale());
+            m = m *
+                Matrix4x4::TRS(chain[i]->localPosition(), chain[i]->localRotation(), chain[i]->localScale());
         return m.MultiplyPoint3x4(Vector3::zero);
     };
     auto check = [&](const char* after) {
@@ -328,7 +335,8 @@ TEST(Transforms, WorldPosesFollowEveryChangeUpTheChain) {
     EXPECT_NEAR((chain[4]->position() - before).magnitude(), 0, 1e-4);
     other->transform()->Translate(Vector3(0, 3, 0));
     EXPECT_NEAR((chain[5]->position() - chain[4]->TransformPoint(Vector3(1, 0, 0))).magnitude(), 0, 1e-4);
-    EXPECT_NEAR((chain[4]->InverseTransformPoint(chain[5]->position()) - Vector3(1, 0, 0)).magnitude(), 0, 1e-4);
+    EXPECT_NEAR((chain[4]->InverseTransformPoint(chain[5]->position()) - Vector3(1, 0, 0)).magnitude(), 0,
+                1e-4);
 }
 
 // ---------------------------------------------------------------- many going at once

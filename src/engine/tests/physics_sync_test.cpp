@@ -47,7 +47,8 @@ TEST(PhysicsSync, AQueryAfterMovingOneOf2000CollidersSeesItWhereItIsNow) {
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 2000; ++i) {
         const float x = static_cast<float>(i % 50) * 3, z = static_cast<float>(i / 50) * 3;
-        boxes.push_back(Box("b" + std::to_string(i), Vector3(x, 0, z), i >= 1000 ? holder->transform() : nullptr));
+        boxes.push_back(
+            Box("b" + std::to_string(i), Vector3(x, 0, z), i >= 1000 ? holder->transform() : nullptr));
     }
     sim.Steps(2);
     ASSERT_EQ(Below(0, 0), "b0");
