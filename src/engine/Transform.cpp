@@ -78,7 +78,7 @@ Transform::~Transform() {
 
 void Transform::Invalidate() {
     if (stale_) return;
-    stale_ = true;
+    stale_ = matrixStale_ = inverseStale_ = true;
     if (watch_) watch_->List(this, TransformWatch::kMoved);
     for (Transform* c : children_) c->Invalidate();
 }
@@ -88,61 +88,62 @@ void Transform::NoteReparented() {
     for (Transform* c : children_) c->NoteReparented();
 }
 
-void Transform::Refresh() const {
-    // Up from the first stale ancestor's parent, down to this one.
+namespace {
+// Calls fn on `t` and its ancestors for as long as `stale` holds going up, the topmost first.
+template <class Stale, class Fn>
+void TopDown(const Transform* t, Stale stale, Fn fn) {
     const Transform* chain[32];
-    std::vector<const Transform*> longChain;
     int n = 0;
-    for (const Transform* t = this; t && t->stale_; t = t->parent_) {
-        if (n < 32) {
-            chain[n++] = t;
-        } else {
-            if (longChain.empty()) longChain.assign(chain, chain + n);
-            longChain.push_back(t);
-        }
-    }
-    auto refreshOne = [](const Transform* t) {
+    for (; t && n < 32 && stale(t); t = t->parent()) chain[n++] = t;
+    if (n == 32 && t && stale(t)) TopDown(t, stale, fn);  // deeper still: those above first
+    for (int i = n - 1; i >= 0; --i) fn(chain[i]);
+}
+}  // namespace
+
+void Transform::Refresh() const {
+    // Each one's parent is up to date when it is rebuilt.
+    TopDown(this, [](const Transform* t) { return t->stale_; }, [](const Transform* t) {
         WorldPose& w = t->world_;
-        Matrix4x4 local = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
         if (const Transform* p = t->parent_) {
-            const WorldPose& pw = p->world_;
-            w.matrix = pw.matrix * local;
-            w.position = pw.matrix.MultiplyPoint3x4(t->localPosition_);
-            w.rotation = (pw.rotation * t->localRotation_).normalized();
-            w.scale = Vector3::Scale(pw.scale, t->localScale_);
+            w.position = p->Matrix().MultiplyPoint3x4(t->localPosition_);
+            w.rotation = (p->world_.rotation * t->localRotation_).normalized();
+            w.scale = Vector3::Scale(p->world_.scale, t->localScale_);
         } else {
-            w.matrix = local;
             w.position = t->localPosition_;
             w.rotation = t->localRotation_;
             w.scale = t->localScale_;
         }
         t->stale_ = false;
+        t->matrixStale_ = t->inverseStale_ = true;
+    });
+}
+
+void Transform::RefreshMatrix() const {
+    TopDown(this, [](const Transform* t) { return t->matrixStale_; }, [](const Transform* t) {
+        Matrix4x4 local = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
+        t->world_.matrix = t->parent_ ? t->parent_->world_.matrix * local : local;
+        t->matrixStale_ = false;
         t->inverseStale_ = true;
-    };
-    if (longChain.empty()) {
-        for (int i = n - 1; i >= 0; --i) refreshOne(chain[i]);
-    } else {
-        for (auto it = longChain.rbegin(); it != longChain.rend(); ++it) refreshOne(*it);
-    }
+    });
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    const WorldPose& w = Pose();
+    const Matrix4x4& m = Matrix();
     if (inverseStale_) {
-        world_.inverse = w.matrix.inverse();
+        world_.inverse = m.inverse();
         inverseStale_ = false;
     }
     return world_.inverse;
 }
 
-Vector3 Transform::position() const { return Pose().position; }
+Vector3 Transform::position() const { return parent_ ? Pose().position : localPosition_; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
     Changed();
 }
 
-Quaternion Transform::rotation() const { return Pose().rotation; }
+Quaternion Transform::rotation() const { return parent_ ? Pose().rotation : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
@@ -154,7 +155,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const { return Pose().scale; }
+Vector3 Transform::lossyScale() const { return parent_ ? Pose().scale : localScale_; }
 
 void Transform::Translate(const Vector3& d, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(d) : d));

@@ -80,7 +80,7 @@ public:
     void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::up, u)); }
     void SetRight(const Vector3& r) { SetRotation(Quaternion::FromToRotation(Vector3::right, r)); }
 
-    Matrix4x4 localToWorldMatrix() const { return Pose().matrix; }
+    Matrix4x4 localToWorldMatrix() const { return Matrix(); }
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -143,11 +143,18 @@ private:
     void Invalidate();
     // Lists every watched transform of this subtree as moved to another parent.
     void NoteReparented();
+    // Position, rotation and scale; the matrix is built when asked for (Matrix).
     const WorldPose& Pose() const {
         if (stale_) Refresh();
         return world_;
     }
+    const Matrix4x4& Matrix() const {
+        if (stale_) Refresh();
+        if (matrixStale_) RefreshMatrix();
+        return world_.matrix;
+    }
     void Refresh() const;
+    void RefreshMatrix() const;
     void Unlink();
 
     Vector3 localPosition_;
@@ -156,7 +163,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable WorldPose world_;
-    mutable bool stale_ = true;
+    mutable bool stale_ = true;  // position, rotation, scale (and so the matrices)
+    mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
     uint8_t watchWhat_ = 0;
     int listIndex_ = -1;
