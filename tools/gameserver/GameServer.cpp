@@ -54,6 +54,38 @@ void GameServer::Register(Status (Rules::*fn)(Session&, const Req&, Resp&)) {
     };
 }
 
+namespace {
+
+// One request's transaction: rolled back unless committed, also when a rule throws, and the
+// profiles written in it are handed on only once it committed.
+class Transaction {
+public:
+    Transaction(Store& store, Rules& rules) : store_(store), rules_(rules) {}
+    ~Transaction() {
+        if (open_) store_.Rollback();
+        if (!committed_) rules_.TakeWrittenProfiles();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Begin() { return open_ = store_.Begin(); }
+    bool Commit(std::vector<Rules::WrittenProfile>* written) {
+        if (!open_ || !store_.Commit()) return false;
+        open_ = false;
+        committed_ = true;
+        *written = rules_.TakeWrittenProfiles();
+        return true;
+    }
+
+private:
+    Store& store_;
+    Rules& rules_;
+    bool open_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace
+
 template <Operation Op, class Req, class Resp>
 std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body) {
     Resp rp;
@@ -74,27 +106,29 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
         }
         gid = rq->GID;
 
-        auto lock = store_->Lock();
-        if (!store_->Begin()) {
-            rp.Status = Status::E_SERVER_EXCEPTION;
-            rp.ErrorMsg = "The store is unavailable";
-            return platform::ToJsonText(rp);
-        }
-        Session session;
+        std::vector<Rules::WrittenProfile> written;
         Status status = Status::OK;
-        if constexpr (Op != Operation::Login)
-            status = rules_->Authenticate(rq->GID, rq->AccessToken, session, rp.ErrorMsg);
-        if (status == Status::OK) status = ((*rules_).*fn)(session, *rq, rp);
-        if (status == Status::OK && (!rules_->Save(session) || !store_->Commit())) {
-            store_->Rollback();
-            rp = Resp{};
-            rp.ErrorMsg = "The store failed";
-            status = Status::E_SERVER_EXCEPTION;
-        } else if (status != Status::OK) {
-            store_->Rollback();
+        {
+            auto lock = store_->Lock();
+            Transaction transaction(*store_, *rules_);
+            if (!transaction.Begin()) {
+                rp.Status = Status::E_SERVER_EXCEPTION;
+                rp.ErrorMsg = "The store is unavailable";
+                return platform::ToJsonText(rp);
+            }
+            Session session;
+            if constexpr (Op != Operation::Login)
+                status = rules_->Authenticate(rq->GID, rq->AccessToken, session, rp.ErrorMsg);
+            if (status == Status::OK) status = ((*rules_).*fn)(session, *rq, rp);
+            if (status == Status::OK && !(rules_->Save(session) && transaction.Commit(&written))) {
+                rp = Resp{};
+                rp.ErrorMsg = "The store failed";
+                status = Status::E_SERVER_EXCEPTION;
+            }
+            gid = session.user.gid ? session.user.gid : gid;
         }
         rp.Status = status;
-        gid = session.user.gid ? session.user.gid : gid;
+        rules_->RememberProfiles(std::move(written));
         if (engine::Log::GetLevel() <= engine::LogLevel::Debug)
             engine::Log::Debug("gameserver: {} gid {} status {}", OperationPath(Op), gid,
                                static_cast<int>(status));

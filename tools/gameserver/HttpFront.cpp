@@ -1,8 +1,9 @@
 #include "HttpFront.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -22,8 +23,22 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// One I/O context per serving thread, each run by its thread alone: a connection lives on one of
+// them from accept to close, so its handlers need no hand-over between threads.
 struct HttpFront::Impl {
-    Impl(HttpFrontOptions o, HttpHandler h) : options(o), handler(std::move(h)), ioc(ThreadCount(o)) {}
+    Impl(HttpFrontOptions o, HttpHandler h) : options(o), handler(std::move(h)) {
+        const int n = ThreadCount(o);
+        for (int i = 0; i < n; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+        acceptor.emplace(*contexts.front());
+        acceptRetry.emplace(*contexts.front());
+    }
+    ~Impl() {
+        // The acceptor and its timer before the contexts; then the contexts, with the connections
+        // of their pending work.
+        acceptRetry.reset();
+        acceptor.reset();
+        contexts.clear();
+    }
 
     static int ThreadCount(const HttpFrontOptions& o) {
         if (o.threads > 0) return o.threads;
@@ -33,13 +48,13 @@ struct HttpFront::Impl {
 
     void Accept();
 
-    // Declared before the I/O context: connections that it destroys still count themselves out.
     const HttpFrontOptions options;
     const HttpHandler handler;
     std::atomic<std::size_t> open{0};
-    asio::io_context ioc;
-    tcp::acceptor acceptor{ioc};
-    asio::steady_timer acceptRetry{ioc};
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::size_t next = 0;  // the context of the next connection (accept handler only)
+    std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> acceptRetry;
     std::vector<std::thread> threads;
 };
 
@@ -50,7 +65,8 @@ std::string_view View(beast::string_view s) {
 }
 
 // One client connection: read a request, answer it, and wait for the next one while the client
-// keeps the connection alive. Only one operation is pending at a time, on the connection's strand.
+// keeps the connection alive. Only one operation is pending at a time, all on the thread of the
+// connection's context.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket socket, HttpFront::Impl& front) : stream_(std::move(socket)), front_(front) {
@@ -173,13 +189,15 @@ private:
 }  // namespace
 
 void HttpFront::Impl::Accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+    auto& context = *contexts[next];
+    next = (next + 1) % contexts.size();
+    acceptor->async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         if (ec) {
             // Out of descriptors, for one: try again shortly instead of spinning.
             engine::Log::Warn("gameserver: cannot accept a connection: {}", ec.message());
-            acceptRetry.expires_after(std::chrono::milliseconds(50));
-            acceptRetry.async_wait([this](beast::error_code wait) {
+            acceptRetry->expires_after(std::chrono::milliseconds(50));
+            acceptRetry->async_wait([this](beast::error_code wait) {
                 if (!wait) Accept();
             });
             return;
@@ -189,7 +207,8 @@ void HttpFront::Impl::Accept() {
             socket.close(ignored);
         } else {
             socket.set_option(tcp::no_delay(true), ec);  // replies leave whole at once
-            std::make_shared<Connection>(std::move(socket), *this)->Start();
+            auto executor = socket.get_executor();
+            asio::post(executor, [c = std::make_shared<Connection>(std::move(socket), *this)] { c->Start(); });
         }
         Accept();
     });
@@ -211,14 +230,14 @@ int HttpFront::Bind(const std::string& address, int port, std::string* error) {
     auto fail = [&](const beast::error_code& ec) {
         if (error) *error = ec.message();
         beast::error_code ignored;
-        impl_->acceptor.close(ignored);
+        impl_->acceptor->close(ignored);
         return -1;
     };
     beast::error_code ec;
     const auto ip = asio::ip::make_address(address, ec);
     if (ec) return fail(ec);
     const tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
-    auto& acceptor = impl_->acceptor;
+    auto& acceptor = *impl_->acceptor;
     acceptor.open(endpoint.protocol(), ec);
     if (ec) return fail(ec);
     acceptor.set_option(asio::socket_base::reuse_address(true), ec);
@@ -233,13 +252,16 @@ int HttpFront::Bind(const std::string& address, int port, std::string* error) {
 void HttpFront::Run() {
     if (!impl_ || port_ <= 0 || !impl_->threads.empty()) return;
     impl_->Accept();
-    const int count = Impl::ThreadCount(impl_->options);
-    for (int i = 0; i < count; ++i) impl_->threads.emplace_back([impl = impl_.get()] { impl->ioc.run(); });
+    for (auto& context : impl_->contexts)
+        impl_->threads.emplace_back([c = context.get()] {
+            auto work = asio::make_work_guard(*c);  // a context without connections waits for some
+            c->run();
+        });
 }
 
 void HttpFront::Stop() {
     if (!impl_) return;
-    impl_->ioc.stop();
+    for (auto& context : impl_->contexts) context->stop();
     for (auto& t : impl_->threads) t.join();
     // The open connections belong to the pending work of the I/O context: they close with it.
     impl_.reset();

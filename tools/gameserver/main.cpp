@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
+    double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
     std::optional<std::uint32_t> announceCrc;
     bool verbose = false;
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     app.add_option("--start-cleared", startCleared,
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
+    app.add_option("--start-unlimited-energy", unlimitedEnergyHours,
+                   "hours after sign-up in which missions cost no energy (load runs)")
+        ->check(CLI::Range(0.0, 1e6));
     app.add_option("--announce-version", announceVersion, "bundle version the login reply announces (tests)");
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
     app.add_flag("--verbose", verbose, "debug log lines");
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
+    options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.announcedBundleVersion = announceVersion;
     options.announcedBundleCrc = announceCrc;
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
