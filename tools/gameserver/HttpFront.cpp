@@ -102,7 +102,8 @@ private:
     }
 
     void OnRead(beast::error_code ec) {
-        if (ec == http::error::body_limit && parser_->is_header_done()) {
+        if (ec == http::error::body_limit) {
+            // Found at the body's length field or while reading it; the request line is in by then.
             const auto& req = parser_->get();
             HttpRequestView view{View(req.method_string()), View(req.target()), {}, true};
             HttpReply reply = Call(view);

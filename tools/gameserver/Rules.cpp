@@ -118,6 +118,26 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
+// Sign-in ids of the protocol (a device's UUID, game-service and social-login ids) are far
+// shorter; a longer one is refused rather than stored and matched.
+constexpr std::size_t kMaxIdLength = 64;
+
+std::optional<std::string> OverlongId(const std::string& device, const std::string& google,
+                                      const std::string& apple, const std::string& facebook) {
+    for (const auto& [name, id] : {std::pair<const char*, const std::string*>{"DeviceID", &device},
+                                   {"GoogleID", &google},
+                                   {"AppleID", &apple},
+                                   {"FacebookID", &facebook}})
+        if (id->size() > kMaxIdLength)
+            return std::string(name) + " is longer than " + std::to_string(kMaxIdLength) + " characters";
+    return std::nullopt;
+}
+
+// Whether `have` + `add` stays within what a currency can hold.
+bool Fits(int have, std::int64_t add) {
+    return static_cast<std::int64_t>(have) + add <= std::numeric_limits<int>::max();
+}
+
 bool IsLowerHex32(std::string_view s) {
     return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -544,6 +564,7 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
 
 Status Rules::Login(Session& s, const HTTPLoginRequest& rq, HTTPLoginResponse& rp) {
     s.now = Now();
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     switch (rq.LoginType) {
         case LoginType::DEVICE_ID:
             if (rq.DeviceID.empty()) return Refuse(rp, "A device login needs a DeviceID");
@@ -648,6 +669,7 @@ std::string& IdField(GamerInfo& g, IdKind kind) {
 // Shared by both link operations.
 static Status LinkAccount(Rules& rules, Store& store, Session& s, const HTTPCheckAndLinkRequest& rq,
                           HTTPCheckAndLinkResponse& rp, const std::optional<LinkId>& id) {
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     if (!id) return Refuse(rp, "Nothing to link");
     const auto owner = store.FindUser(id->kind, id->id);
     if (owner && *owner != s.user.gid) {
@@ -693,6 +715,7 @@ namespace {
 Status ResolveConflict(Rules& rules, Store& store, Session& s, const HTTPResolveLinkConflictRequest& rq,
                        HTTPResolveLinkConlictResponse& rp, const std::optional<LinkId>& id,
                        const std::function<bool(int, Session&, std::string&)>& load) {
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     if (!id) return Refuse(rp, "Nothing to resolve");
     const auto owner = store.FindUser(id->kind, id->id);
     if (!owner || *owner == s.user.gid) {
@@ -1217,9 +1240,9 @@ Status Rules::EndBossMission(Session& s, const HTTPEndBossMissionRequest& rq,
 
 Status Rules::MuaTheLuc(Session& s, const HTTPMuaTheLucRequest& rq, HTTPMuaTheLucResponse& rp) {
     auto& g = s.gamer();
-    const int allowed = std::max(1, other().MaxTheLuc - g.TheLuc);
-    if (rq.TheLucCount < 1 || rq.TheLucCount > allowed)
-        return Refuse(rp, "That much energy cannot be bought");
+    const int allowed = other().MaxTheLuc - g.TheLuc;  // energy is bought up to the cap, never past it
+    if (allowed < 1) return Refuse(rp, "The energy is full");
+    if (rq.TheLucCount < 1 || rq.TheLucCount > allowed) return Refuse(rp, "That much energy cannot be bought");
     const std::int64_t cost = static_cast<std::int64_t>(rq.TheLucCount) * std::max(0, other().MotTheLucGem);
     if (g.Gem < cost) return Refuse(rp, "Not enough gems");
     g.Gem = Add(g.Gem, -cost);
@@ -1359,6 +1382,7 @@ Status Rules::MuaExp(Session& s, const HTTPMuaExpRequest& rq, HTTPMuaExpResponse
     const int gems = CeilDiv(rq.Exp, other().GemToExp);
     if (gems <= 0) return Refuse(rp, "Battle points are not for sale");
     if (g.Gem < gems) return Refuse(rp, "Not enough gems");
+    if (!Fits(g.BattlePoint, rq.Exp)) return Refuse(rp, "That many battle points cannot be held");
     g.Gem -= gems;
     AddBattlePoints(g, rq.Exp);
     UnlockResult result;
@@ -1420,8 +1444,9 @@ Status Rules::MuaGold(Session& s, const HTTPMuaGoldRequest& rq, HTTPMuaGoldRespo
         return Refuse(rp, "Unknown purchase");
     }
     if (g.Gem < gems) return Refuse(rp, "Not enough gems");
+    if (!Fits(g.Gold, gold)) return Refuse(rp, "That much gold cannot be held");
     g.Gem -= gems;
-    g.Gold = Add(g.Gold, gold);
+    g.Gold += gold;
     rp.GemNeed = gems;
     rp.GoldNeed = gold;
     rp.Level = rq.Level;
