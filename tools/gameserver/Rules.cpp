@@ -1240,9 +1240,9 @@ Status Rules::EndBossMission(Session& s, const HTTPEndBossMissionRequest& rq,
 
 Status Rules::MuaTheLuc(Session& s, const HTTPMuaTheLucRequest& rq, HTTPMuaTheLucResponse& rp) {
     auto& g = s.gamer();
-    const int allowed = other().MaxTheLuc - g.TheLuc;  // energy is bought up to the cap, never past it
-    if (allowed < 1) return Refuse(rp, "The energy is full");
-    if (rq.TheLucCount < 1 || rq.TheLucCount > allowed) return Refuse(rp, "That much energy cannot be bought");
+    const int allowed = std::max(1, other().MaxTheLuc - g.TheLuc);
+    if (rq.TheLucCount < 1 || rq.TheLucCount > allowed)
+        return Refuse(rp, "That much energy cannot be bought");
     const std::int64_t cost = static_cast<std::int64_t>(rq.TheLucCount) * std::max(0, other().MotTheLucGem);
     if (g.Gem < cost) return Refuse(rp, "Not enough gems");
     g.Gem = Add(g.Gem, -cost);

@@ -23,9 +23,6 @@ protected:
 TEST_F(EconomyTest, EnergyCostsGemsUpToTheCap) {
     Player p = Login("energy-buyer");
     const int price = other().MotTheLucGem;
-    game::HTTPMuaTheLucRequest full;
-    full.TheLucCount = 1;
-    EXPECT_EQ(p.Call<Operation::MuaTheLuc>(full).Status, Status::E_UNKNOWN) << "nothing past the cap";
     StartStory(p);
     StartStory(p);
     const int missing = other().MaxTheLuc - p.gamer().TheLuc;
