@@ -164,20 +164,22 @@ HttpReply GameServer::Serve(const HttpRequestView& request) {
     const std::string prefix = servicePath_ + "/";
     if (request.method == "POST" && path.substr(0, prefix.size()) == prefix) {
         const std::string_view operation = path.substr(prefix.size());
-        if (request.bodyTooLarge) {
-            engine::Log::Info("gameserver: {} refused: the body passes {} bytes", LogText(operation, 64),
-                              rules_->options().http.maxBodyBytes);
+        if (request.refusal != HttpRefusal::None) {
             HTTPResponseBase rp;
             rp.Status = Status::E_SERVER_EXCEPTION;
-            rp.ErrorMsg = "The request is larger than the server takes (" +
-                          std::to_string(rules_->options().http.maxBodyBytes) + " bytes)";
-            return {413, "text/plain; charset=utf-8", EncodeReply(platform::ToJsonText(rp), *cipher_)};
+            const bool tooLarge = request.refusal == HttpRefusal::BodyTooLarge;
+            rp.ErrorMsg = tooLarge ? "The request is larger than the server takes (" +
+                                         std::to_string(rules_->options().http.maxBodyBytes) + " bytes)"
+                                   : std::string("The server is busy; try again shortly");
+            engine::Log::Info("gameserver: {} refused: {}", LogText(operation, 64), rp.ErrorMsg);
+            return {tooLarge ? 413 : 503, "text/plain; charset=utf-8",
+                    EncodeReply(platform::ToJsonText(rp), *cipher_)};
         }
         HttpReply reply;
         reply.body = Handle(operation, request.body, &reply.status);
         return reply;
     }
-    if (request.method == "GET" && path == tables_->bundlePath() && !request.bodyTooLarge)
+    if (request.method == "GET" && path == tables_->bundlePath() && request.refusal == HttpRefusal::None)
         return {200, "application/octet-stream", bundle_};
     return {404, "text/plain", "not found"};
 }

@@ -47,6 +47,8 @@ public:
     HttpReply Serve(const HttpRequestView& request);
     // Connections open right now (0 when not serving).
     std::size_t connections() const { return http_ ? http_->connections() : 0; }
+    // Body bytes of requests being read right now.
+    std::size_t bufferedBodyBytes() const { return http_ ? http_->bufferedBytes() : 0; }
 
     Rules& rules() { return *rules_; }
     Store& store() { return *store_; }

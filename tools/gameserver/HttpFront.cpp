@@ -51,6 +51,7 @@ struct HttpFront::Impl {
     const HttpFrontOptions options;
     const HttpHandler handler;
     std::atomic<std::size_t> open{0};
+    std::atomic<std::size_t> buffered{0};
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::size_t next = 0;  // the context of the next connection (accept handler only)
     std::optional<tcp::acceptor> acceptor;
@@ -72,7 +73,10 @@ public:
     Connection(tcp::socket socket, HttpFront::Impl& front) : stream_(std::move(socket)), front_(front) {
         ++front_.open;
     }
-    ~Connection() { --front_.open; }
+    ~Connection() {
+        Release();
+        --front_.open;
+    }
 
     void Start() { ReadRequest(); }
 
@@ -92,24 +96,50 @@ private:
     }
 
     void ReadRequest() {
+        Release();
         parser_.emplace();
         parser_->body_limit(options().maxBodyBytes);
         parser_->header_limit(static_cast<std::uint32_t>(
             std::min<std::size_t>(options().maxHeaderBytes, std::numeric_limits<std::uint32_t>::max())));
         stream_.expires_after(options().requestTimeout);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        ReadSome();
+    }
+
+    void ReadSome() {
+        http::async_read_some(stream_, buffer_, *parser_,
+                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                  if (!ec) {
+                                      if (!self->Account()) return self->Refuse(HttpRefusal::Busy, 503);
+                                      if (!self->parser_->is_done()) return self->ReadSome();
+                                  }
+                                  self->OnRead(ec);
+                              });
+    }
+
+    // Counts the body bytes read so far into the listener's total; false when that passes the limit.
+    bool Account() {
+        const std::size_t now = parser_->get().body().size();
+        if (now > accounted_) front_.buffered += now - accounted_;
+        accounted_ = now;
+        return front_.buffered.load() <= options().maxBufferedBytes;
+    }
+    void Release() {
+        front_.buffered -= accounted_;
+        accounted_ = 0;
+    }
+
+    // A request that is not read to its end; the request line is in by then.
+    void Refuse(HttpRefusal refusal, int status) {
+        Release();
+        const auto& req = parser_->get();
+        HttpRequestView view{View(req.method_string()), View(req.target()), {}, refusal};
+        HttpReply reply = Call(view);
+        if (reply.status < 400) reply.status = status;
+        Send(std::move(reply), req.version() ? req.version() : 11, false, true);
     }
 
     void OnRead(beast::error_code ec) {
-        if (ec == http::error::body_limit) {
-            // Found at the body's length field or while reading it; the request line is in by then.
-            const auto& req = parser_->get();
-            HttpRequestView view{View(req.method_string()), View(req.target()), {}, true};
-            HttpReply reply = Call(view);
-            if (reply.status < 400) reply.status = 413;
-            return Send(std::move(reply), req.version(), false, true);
-        }
+        if (ec == http::error::body_limit) return Refuse(HttpRefusal::BodyTooLarge, 413);
         if (ec == http::error::header_limit) return Send({431, "text/plain", "header too large"}, 11, false, true);
         if (ec == beast::error::timeout) return Close();
         if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::operation_aborted ||
@@ -123,7 +153,7 @@ private:
             return Close();
         }
         const auto& req = parser_->get();
-        HttpRequestView view{View(req.method_string()), View(req.target()), req.body(), false};
+        HttpRequestView view{View(req.method_string()), View(req.target()), req.body(), HttpRefusal::None};
         HttpReply reply = Call(view);
         Send(std::move(reply), req.version(), req.keep_alive(), false);
     }
@@ -184,6 +214,7 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
+    std::size_t accounted_ = 0;  // body bytes of the request in reading, counted in front_.buffered
     char discard_[4096];
 };
 
@@ -270,6 +301,10 @@ void HttpFront::Stop() {
 
 std::size_t HttpFront::connections() const {
     return impl_ ? impl_->open.load() : 0;
+}
+
+std::size_t HttpFront::bufferedBytes() const {
+    return impl_ ? impl_->buffered.load() : 0;
 }
 
 }  // namespace gameserver

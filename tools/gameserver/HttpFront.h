@@ -6,7 +6,9 @@
 //
 // Every request body is read whole, raw (no form parse here), up to `maxBodyBytes` whether it comes
 // with a length or chunked; a longer body is refused as soon as its size shows, and the handler is
-// asked for the refusal's reply (`HttpRequestView::bodyTooLarge`).
+// asked for the refusal's reply (`HttpRequestView::refusal`). The bodies being read on all
+// connections together are held to `maxBufferedBytes`: the request whose bytes would pass it is
+// refused as busy.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -19,6 +21,7 @@ namespace gameserver {
 
 struct HttpFrontOptions {
     std::size_t maxBodyBytes = std::size_t{16} << 20;
+    std::size_t maxBufferedBytes = std::size_t{256} << 20;
     std::size_t maxHeaderBytes = std::size_t{16} << 10;
     // From a request's first byte to its last (a client sending a byte a second is cut off here).
     std::chrono::milliseconds requestTimeout{10'000};
@@ -31,12 +34,18 @@ struct HttpFrontOptions {
     int threads = 0;
 };
 
+enum class HttpRefusal {
+    None,
+    BodyTooLarge,  // the body passed maxBodyBytes
+    Busy,          // the bodies in reading passed maxBufferedBytes
+};
+
 struct HttpRequestView {
     std::string_view method;  // "GET", "POST", ...
     std::string_view target;  // path and query as sent
     std::string_view body;
-    // The body passed maxBodyBytes: `body` is empty and the connection closes after the reply.
-    bool bodyTooLarge = false;
+    // Not None: the request is refused, `body` is empty and the connection closes after the reply.
+    HttpRefusal refusal = HttpRefusal::None;
 };
 
 struct HttpReply {
@@ -67,6 +76,8 @@ public:
     int port() const { return port_; }
     // Connections open right now.
     std::size_t connections() const;
+    // Body bytes of requests being read right now.
+    std::size_t bufferedBytes() const;
 
     struct Impl;
 

@@ -66,6 +66,7 @@
 // A refused request answers status 2 with the reason and changes nothing.
 #include "Rules.h"
 
+#include "LogText.h"
 #include "ProfileText.h"
 
 #include <openssl/rand.h>
@@ -1008,7 +1009,7 @@ void Rules::RecordBaseAttack(Session& s, const MissionDetails& m, const HTTPEndM
     std::string error;
     if (!LoadSession(m.DefenderID, defender, error)) {
         engine::Log::Warn("gameserver: the defender {} of a base attack does not load: {}", m.DefenderID,
-                          error);
+                          LogText(error));
         return;
     }
     auto& attacker = s.gamer();

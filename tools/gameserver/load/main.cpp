@@ -14,9 +14,9 @@
 // shared accounts do not hold.
 //
 // The bare server does the per-request work that every server of the protocol must do and nothing
-// else: it deciphers the body, maps the JSON onto the operation's request record, and answers a
-// reply record of the same kind written as JSON and enciphered (a login gets a user data record
-// with a profile), with no store and no rules.
+// else: it deciphers the body, maps the JSON onto the operation's request record, and answers with
+// the reply record a game server gave to the same operation (user data included), written as JSON
+// and enciphered; no store, no rules.
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -46,8 +46,55 @@ using Clock = std::chrono::steady_clock;
 
 // ---- the bare server
 
+// The replies of a real server, taken once from a game server that is not listening: the bare
+// server answers with records of the same kind and size.
+struct Samples {
+    HTTPLoginResponse login;
+    HTTPStartMissionResponse start;
+    HTTPEndMissionResponse end;
+};
+
+std::optional<Samples> TakeSamples(const gameserver::ProtocolSettings& settings, const std::string& assets,
+                                   std::string* error) {
+    gameserver::ServerOptions options;
+    options.assetRoot = assets;
+    options.startUnlimitedEnergyHours = 24;
+    auto server = gameserver::GameServer::Create(settings, std::move(options), error);
+    if (!server) return std::nullopt;
+    const auto cipher = settings.Cipher();
+    auto call = [&](Operation op, const std::string& json) {
+        auto base64 = platform::EncryptToBase64(json, cipher);
+        const auto body = platform::FormEncode({{"data", platform::UrlEscape(base64 ? *base64 : "")}});
+        auto plain = platform::DecryptFromBase64(server->Handle(OperationPath(op), body), cipher);
+        return plain ? *plain : std::string();
+    };
+    Samples s;
+    HTTPLoginRequest login;
+    login.LoginType = LoginType::DEVICE_ID;
+    login.DeviceID = "sample";
+    auto l = platform::FromJsonText<HTTPLoginResponse>(call(Operation::Login, platform::ToJsonText(login)));
+    if (!l || l->Status != HTTP_STATUS_CODE::OK) return std::nullopt;
+    s.login = *l;
+    HTTPStartMissionRequest start;
+    start.GID = l->GID;
+    start.AccessToken = l->AccessToken;
+    auto st = platform::FromJsonText<HTTPStartMissionResponse>(
+        call(Operation::StartMission, platform::ToJsonText(start)));
+    if (!st || st->Status != HTTP_STATUS_CODE::OK) return std::nullopt;
+    s.start = *st;
+    HTTPEndMissionRequest end;
+    end.GID = l->GID;
+    end.AccessToken = l->AccessToken;
+    end.GameKey = st->GameKey;
+    end.IsWin = true;
+    auto e = platform::FromJsonText<HTTPEndMissionResponse>(call(Operation::EndMission, platform::ToJsonText(end)));
+    if (!e || e->Status != HTTP_STATUS_CODE::OK) return std::nullopt;
+    s.end = *e;
+    return s;
+}
+
 gameserver::HttpReply BareReply(std::string_view path, std::string_view body, const platform::AesCipher& cipher,
-                    const std::string& servicePath) {
+                                const std::string& servicePath, const Samples& samples) {
     using gameserver::HttpReply;
     if (path.substr(0, servicePath.size() + 1) != servicePath + "/") return {404, "text/plain", "not found"};
     const std::string_view op = path.substr(servicePath.size() + 1);
@@ -55,39 +102,21 @@ gameserver::HttpReply BareReply(std::string_view path, std::string_view body, co
     auto json = gameserver::DecodeRequestBody(body, cipher, &error);
     std::string reply;
     auto answer = [&](auto request, auto response) {
-        if (json && platform::FromJsonText<decltype(request)>(*json, &error)) {
-            response.Status = HTTP_STATUS_CODE::OK;
-        } else {
+        if (!json || !platform::FromJsonText<decltype(request)>(*json, &error)) {
+            response = decltype(response){};
             response.Status = HTTP_STATUS_CODE::E_SERVER_EXCEPTION;
             response.ErrorMsg = error;
         }
         reply = platform::ToJsonText(response);
     };
-    if (op == OperationPath(Operation::Login)) {
-        HTTPLoginResponse rp;
-        rp.GID = 1;
-        rp.AccessToken = "0123456789abcdef0123456789abcdef";
-        rp.LoginConfig = LoginConfig{};
-        HTTPUserInfo info;
-        info.GID = 1;
-        info.Gamer = GamerInfo{};
-        info.Gamer->DisplayName = "Player1";
-        info.ChapterInfoList = std::vector<ChapterInfo>(6);
-        info.BSNMapInfoList = std::vector<BSNMapInfo>(1);
-        rp.UpdateUserInfo = std::move(info);
-        answer(HTTPLoginRequest{}, std::move(rp));
-    } else if (op == OperationPath(Operation::StartMission)) {
-        HTTPStartMissionResponse rp;
-        rp.GameKey = "0123456789abcdef0123456789abcdef";
-        rp.SceneName = "Chapter1_Mission1";
-        answer(HTTPStartMissionRequest{}, std::move(rp));
-    } else if (op == OperationPath(Operation::EndMission)) {
-        answer(HTTPEndMissionRequest{}, HTTPEndMissionResponse{});
-    } else if (op == OperationPath(Operation::UpdateUserInfo)) {
-        answer(HTTPUpdateUserInfoRequest{}, HTTPUpdateUserInfoResponse{});
-    } else {
+    if (op == OperationPath(Operation::Login))
+        answer(HTTPLoginRequest{}, samples.login);
+    else if (op == OperationPath(Operation::StartMission))
+        answer(HTTPStartMissionRequest{}, samples.start);
+    else if (op == OperationPath(Operation::EndMission))
+        answer(HTTPEndMissionRequest{}, samples.end);
+    else
         return {404, "text/plain", "not found"};
-    }
     return {200, "text/plain; charset=utf-8", gameserver::EncodeReply(reply, cipher)};
 }
 
@@ -197,6 +226,14 @@ int main(int argc, char** argv) {
     gameserver::HttpFrontOptions front;
     front.threads = threads;
     const char* what = "game server";
+    std::optional<Samples> samples;
+    if (url.empty() && (baseline || baselineHttplib)) {
+        samples = TakeSamples(*settings, assets, &error);
+        if (!samples) {
+            std::fprintf(stderr, "gameserver_load: no sample replies: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!url.empty()) {
         auto t = ParseTarget(url);
         if (!t) {
@@ -210,7 +247,7 @@ int main(int argc, char** argv) {
         target.path = servicePath;
         bareFront = std::make_unique<gameserver::HttpFront>(front, [&](const gameserver::HttpRequestView& rq) {
             std::string_view path = rq.target;
-            return BareReply(path, rq.body, cipher, servicePath);
+            return BareReply(path, rq.body, cipher, servicePath, *samples);
         });
         target.port = bareFront->Bind("127.0.0.1", 0, &error);
         bareFront->Run();
@@ -222,7 +259,7 @@ int main(int argc, char** argv) {
         bareHttplib->new_task_queue = [pool] { return new httplib::ThreadPool(static_cast<std::size_t>(pool)); };
         bareHttplib->set_tcp_nodelay(true);
         bareHttplib->Post(".*", [&](const httplib::Request& rq, httplib::Response& rp) {
-            auto reply = BareReply(rq.path, rq.body, cipher, servicePath);
+            auto reply = BareReply(rq.path, rq.body, cipher, servicePath, *samples);
             rp.status = reply.status;
             rp.set_content(reply.body, reply.contentType.c_str());
         });

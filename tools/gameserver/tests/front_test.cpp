@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -218,6 +219,45 @@ TEST_F(SmallLimitTest, BodiesPastTheLimitGet413AndStatus3HoweverTheyCome) {
     big.Send(PostHead(Path("Login"), "X-Filler: " + std::string(8192, 'y') + "\r\n"));
     EXPECT_EQ(ParseReply(big.ReadUntilClosed()).status, 431);
     Login("after-the-refusals");
+}
+
+class BufferLimitTest : public SmallLimitTest {
+protected:
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.maxBodyBytes = kLimit;
+        options.http.maxBufferedBytes = 100 * 1024;
+        StartServer(options);
+    }
+};
+
+TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
+    // Two bodies of 60 KB, each within the limit but not both at once: the one that would pass
+    // the total is refused as busy, the other goes through.
+    std::string body = LoginBody("buffered");
+    body += "&pad=" + std::string(60'000 - body.size() - 5, 'x');
+    const std::string head =
+        PostHead(Path("Login"), "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n");
+    Raw a(server_->port()), b(server_->port());
+    ASSERT_TRUE(a.Send(head + body.substr(0, 50'000)));
+    ASSERT_TRUE(b.Send(head + body.substr(0, 50'000)));
+    a.Send(body.substr(50'000));
+    b.Send(body.substr(50'000));
+    a.FinishSending();
+    b.FinishSending();
+    std::vector<int> statuses;
+    for (Raw* r : {&a, &b}) {
+        const auto reply = ParseReply(r->ReadUntilClosed());
+        const auto rp = Record(reply);
+        ASSERT_TRUE(rp) << reply.body;
+        statuses.push_back(reply.status);
+        EXPECT_EQ(rp->Status, reply.status == 200 ? Status::OK : Status::E_SERVER_EXCEPTION) << rp->ErrorMsg;
+    }
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{200, 503}));
+    for (int i = 0; i < 2000 && server_->bufferedBodyBytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server_->bufferedBodyBytes(), 0u) << "nothing stays counted";
 }
 
 TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
