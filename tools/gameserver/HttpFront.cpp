@@ -1,9 +1,9 @@
 #include "HttpFront.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogText.h"
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -162,7 +163,7 @@ private:
         try {
             return front_.handler(view);
         } catch (const std::exception& e) {
-            engine::Log::Error("gameserver: the request handler failed: {}", e.what());
+            engine::Log::Error("gameserver: the request handler failed: {}", LogText(e.what()));
         } catch (...) {
             engine::Log::Error("gameserver: the request handler failed");
         }

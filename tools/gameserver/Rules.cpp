@@ -10,6 +10,8 @@
 //   carry the GID and the token of the last login (status 4 otherwise). Linking a game-service or
 //   social id that another account holds reports the conflict; resolving it either moves this
 //   device to that account (server's profile) or moves the id to this account (device's profile).
+//   The conflict shows the other profile without its sign-in ids. A device, game-service or social
+//   id longer than 64 characters is refused.
 //
 // Time
 // - One server day is a calendar date of the server clock. On the first request of a new day the
@@ -54,6 +56,7 @@
 //   "BundleList" pack; battle points for a node cost 1 gem per "GemToExp" and the node is bought at
 //   once. A node needs its parent, costs its price in battle points, and can be bought only by its
 //   owner; a reset costs "ResetAllUnlockTreeGem" gems and gives back the nodes' battle points.
+//   A purchase of gold or battle points that would pass what the currency holds is refused.
 // - A watched video pays "WatchVideoGem" gems or "WatchVideoEnergy" energy, at most
 //   "LuotGetGemFromAd" times a server day; each claim id is accepted once and its digest must match.
 // - The daily reward (one a day) pays the rank tier's battle points, energy or gold. The challenge
@@ -66,9 +69,6 @@
 // A refused request answers status 2 with the reason and changes nothing.
 #include "Rules.h"
 
-#include "LogText.h"
-#include "ProfileText.h"
-
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -78,6 +78,8 @@
 #include <map>
 #include <utility>
 
+#include "LogText.h"
+#include "ProfileText.h"
 #include "engine/Log.h"
 #include "foundation/CommonHelper.h"
 #include "platform/Digest.h"

@@ -127,6 +127,51 @@ struct Counters {
     std::atomic<long long> failures{0};
 };
 
+// Reads the top-level "Status" and "GameKey" of a reply. The server writes members in name order, so
+// reading stops at the first top-level member after "Status".
+struct TopMembers : nlohmann::json_sax<nlohmann::json> {
+    nlohmann::json found = nlohmann::json::object();
+    int depth = 0;
+    std::string member;  // the current top-level member
+
+    bool Take(nlohmann::json v) {
+        if (depth == 1 && (member == "Status" || member == "GameKey")) found[member] = std::move(v);
+        return true;
+    }
+    bool null() override { return Take(nullptr); }
+    bool boolean(bool v) override { return Take(v); }
+    bool number_integer(number_integer_t v) override { return Take(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Take(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Take(v); }
+    bool string(string_t& v) override { return Take(v); }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        ++depth;
+        return true;
+    }
+    bool end_object() override {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        ++depth;
+        return true;
+    }
+    bool end_array() override {
+        --depth;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth != 1) return true;
+        member = k;
+        return k <= "Status";
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        found = nlohmann::json(nlohmann::json::value_t::discarded);
+        return false;
+    }
+};
+
 class WireClient {
 public:
     WireClient(const std::string& host, int port, std::string path, platform::AesCipher cipher)
@@ -137,15 +182,24 @@ public:
         http_.set_read_timeout(std::chrono::seconds(30));
     }
 
-    // The reply's JSON when the exchange worked and its status is 1.
-    std::optional<nlohmann::json> Call(std::string_view op, const std::string& json, Counters& counters) {
+    // The reply's JSON when the exchange worked and its status is 1: only its top-level "Status" and
+    // "GameKey" unless `whole` (a client of this tool needs no more, and reads no more).
+    std::optional<nlohmann::json> Call(std::string_view op, const std::string& json, Counters& counters,
+                                       bool whole = false) {
         ++counters.requests;
         auto base64 = platform::EncryptToBase64(json, cipher_);
         const std::string body = platform::FormEncode({{"data", platform::UrlEscape(base64 ? *base64 : "")}});
         auto res = http_.Post((path_ + "/" + std::string(op)).c_str(), body, "application/x-www-form-urlencoded");
         if (res && res->status == 200)
             if (auto plain = platform::DecryptFromBase64(res->body, cipher_)) {
-                auto j = nlohmann::json::parse(*plain, nullptr, false);
+                nlohmann::json j;
+                if (whole) {
+                    j = nlohmann::json::parse(*plain, nullptr, false);
+                } else {
+                    TopMembers top;
+                    nlohmann::json::sax_parse(*plain, &top);
+                    j = std::move(top.found);
+                }
                 if (!j.is_discarded() && j.value("Status", 0) == static_cast<int>(HTTP_STATUS_CODE::OK)) return j;
             }
         ++counters.failures;
@@ -296,7 +350,7 @@ int main(int argc, char** argv) {
             HTTPLoginRequest rq;
             rq.LoginType = LoginType::DEVICE_ID;
             rq.DeviceID = "load-" + tag + "-" + std::to_string(a);
-            auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup);
+            auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup, true);
             if (!rp) {
                 std::fprintf(stderr, "gameserver_load: the first login fails\n");
                 return 4;
@@ -359,7 +413,7 @@ int main(int argc, char** argv) {
             HTTPUpdateUserInfoRequest rq;
             rq.GID = account.gid;
             rq.AccessToken = account.token;
-            auto rp = c.Call(OperationPath(Operation::UpdateUserInfo), platform::ToJsonText(rq), check);
+            auto rp = c.Call(OperationPath(Operation::UpdateUserInfo), platform::ToJsonText(rq), check, true);
             const long long held = rp ? (*rp)["UpdateUserInfo"]["Gamer"].value("BattlePoint", 0LL) : 0;
             if (held != account.paid.load()) lost += account.paid.load() - held;
         }
