@@ -261,13 +261,29 @@ TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
 }
 
 TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
-    // 64 clients that send their headers a byte at a time (here: never more than a few bytes).
+    // 64 clients that send their headers a byte at a time and never get to the end of them.
     std::vector<std::unique_ptr<Raw>> slow;
     for (int i = 0; i < 64; ++i) {
         slow.push_back(std::make_unique<Raw>(server_->port()));
         ASSERT_TRUE(slow.back()->connected());
-        ASSERT_TRUE(slow.back()->Send("POST " + server_->servicePath() + "/Lo"));
+        ASSERT_TRUE(slow.back()->Send("POST " + server_->servicePath() + "/Login HTTP/1.1\r\nX-Slow: "));
     }
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            stop = true;
+            for (auto& t : threads) t.join();
+        }
+    } joiner{stop, threads};
+    threads.emplace_back([&] {
+        while (!stop) {
+            for (auto& s : slow) s->Send("z");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     // 64 clients that keep their connection alive after a request.
     std::vector<std::unique_ptr<Client>> idle;
     for (int i = 0; i < 64; ++i) {
@@ -278,11 +294,9 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
         ASSERT_EQ(idle.back()->Call<Operation::Login>(rq).Status, Status::OK);
     }
     // And a few that never stop asking.
-    std::atomic<bool> stop{false};
     std::atomic<int> busyCalls{0};
-    std::vector<std::thread> busy;
     for (int i = 0; i < 4; ++i)
-        busy.emplace_back([&, i] {
+        threads.emplace_back([&, i] {
             Client c(server_->port(), server_->servicePath(), DevSettings().Cipher());
             game::HTTPLoginRequest rq;
             rq.LoginType = game::LoginType::DEVICE_ID;
@@ -292,9 +306,10 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
                 ++busyCalls;
             }
         });
-    for (int i = 0; i < 2000 && server_->connections() < 132; ++i)
+    for (int i = 0; i < 2000 && (server_->connections() < 132 || busyCalls < 4); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(server_->connections(), 132u);
+    EXPECT_GE(busyCalls.load(), 4);
 
     // Served well before any of those connections reaches its deadline (10 s).
     Client fresh(server_->port(), server_->servicePath(), DevSettings().Cipher(), std::chrono::seconds(5));
@@ -303,9 +318,6 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
     rq.DeviceID = "the-one-who-waits";
     const auto rp = fresh.Call<Operation::Login>(rq);
     EXPECT_EQ(rp.Status, Status::OK) << rp.ErrorMsg;
-    stop = true;
-    for (auto& t : busy) t.join();
-    EXPECT_GT(busyCalls.load(), 0);
 }
 
 class DeadlineTest : public ServerTest {
