@@ -141,10 +141,11 @@ private:
 
     void OnRead(beast::error_code ec) {
         if (ec == http::error::body_limit) return Refuse(HttpRefusal::BodyTooLarge, 413);
-        if (ec == http::error::header_limit) return Send({431, "text/plain", "header too large"}, 11, false, true);
+        if (ec == http::error::header_limit)
+            return Send({431, "text/plain", "header too large"}, 11, false, true);
         if (ec == beast::error::timeout) return Close();
-        if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::operation_aborted ||
-            ec == asio::error::connection_reset)
+        if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+            ec == asio::error::operation_aborted || ec == asio::error::connection_reset)
             return Close();
         if (ec) {
             // A request that does not parse gets a 400; a broken connection just ends.
@@ -241,7 +242,8 @@ void HttpFront::Impl::Accept() {
         } else {
             socket.set_option(tcp::no_delay(true), ec);  // replies leave whole at once
             auto executor = socket.get_executor();
-            asio::post(executor, [c = std::make_shared<Connection>(std::move(socket), *this)] { c->Start(); });
+            asio::post(executor,
+                       [c = std::make_shared<Connection>(std::move(socket), *this)] { c->Start(); });
         }
         Accept();
     });

@@ -72,29 +72,22 @@ private:
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         out_.append(buf, r.ptr);
     }
-    // As the mapper escapes text: quote, backslash and control characters; other bytes as they are.
+    // Quote, backslash and control characters escaped; other bytes as they are.
     void Text(std::string_view s) {
         static constexpr char kHex[] = "0123456789abcdef";
         if (!IsUtf8(s)) throw std::runtime_error("a profile text is not UTF-8");
         out_ += '"';
         for (const char ch : s) {
             const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\b': out_ += "\\b"; break;
-                case '\f': out_ += "\\f"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default:
-                    if (c < 0x20) {
-                        out_ += "\\u00";
-                        out_ += kHex[c >> 4];
-                        out_ += kHex[c & 0xf];
-                    } else {
-                        out_ += ch;
-                    }
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += ch;
+            } else if (c < 0x20) {
+                out_ += "\\u00";
+                out_ += kHex[c >> 4];
+                out_ += kHex[c & 0xf];
+            } else {
+                out_ += ch;
             }
         }
         out_ += '"';
@@ -150,20 +143,22 @@ void Write(Writer& w, T& v) {
 void Write(Writer& w, game::GamerInfo& v) {
     w.Open();
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(
-        TAVIK_PROFILE_FIELD, GID, DeviceID, FacebookID, GoogleID, AppleID, RegisterTime, LastLoginTime, Gem, GemDaNap,
-        TheLuc, DisplayName, GhiChuTrongNgay, FarmIndex, FarmStatus, BSNRankPoint, BsnEquippedGun, BsnSoLanBiCuop,
-        Gold, DailyOpenedChest, DailyLostCount, BaseMapID, LastTimeBiCuop, SoLanHoiSinhTrongMotMission, GameToken,
-        LastTimeGetTheLuc, RemainTime1TheLuc, LoginConsecutively, BattlePoint, GunBasicUnlock, GunAdvanceUnlock,
-        CharacterUnlock, AK47Skin, GlockSkin, BizonSkin, KS23Skin, MakarovSkin, AK12Skin, VityazSkin, SaigaSkin,
-        RPG32Skin, P228Skin, M4A1Skin, UMP45Skin, MossbergSkin, Exp, Level, PVPRank, PVPRankPoint, WeeklyEventIdx,
-        WeeklyEventStatus, UnlimitedTheLucTime))
+        TAVIK_PROFILE_FIELD, GID, DeviceID, FacebookID, GoogleID, AppleID, RegisterTime, LastLoginTime, Gem,
+        GemDaNap, TheLuc, DisplayName, GhiChuTrongNgay, FarmIndex, FarmStatus, BSNRankPoint, BsnEquippedGun,
+        BsnSoLanBiCuop, Gold, DailyOpenedChest, DailyLostCount, BaseMapID, LastTimeBiCuop,
+        SoLanHoiSinhTrongMotMission, GameToken, LastTimeGetTheLuc, RemainTime1TheLuc, LoginConsecutively,
+        BattlePoint, GunBasicUnlock, GunAdvanceUnlock, CharacterUnlock, AK47Skin, GlockSkin, BizonSkin,
+        KS23Skin, MakarovSkin, AK12Skin, VityazSkin, SaigaSkin, RPG32Skin, P228Skin, M4A1Skin, UMP45Skin,
+        MossbergSkin, Exp, Level, PVPRank, PVPRankPoint, WeeklyEventIdx, WeeklyEventStatus,
+        UnlimitedTheLucTime))
     w.Close();
 }
 
 void Write(Writer& w, game::ChapterInfo& v) {
     w.Open();
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, ID, ChapterIdx, Status, UnlockValue0, UnlockValue1,
-                                             UnlockValue2, UnlockValue3, UnlockValue4, UnlockValue5, MissionStatus))
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, ID, ChapterIdx, Status, UnlockValue0,
+                                             UnlockValue1, UnlockValue2, UnlockValue3, UnlockValue4,
+                                             UnlockValue5, MissionStatus))
     w.Close();
 }
 

@@ -952,9 +952,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
             if (rq.MapDef && rq.MapDef->ID != attack.MapID)
                 return Refuse(rp, "That is not the base that was found");
             const auto stored = store_.LoadMap(attack.MapID);
-            auto map = stored && stored->gid == attack.DefenderID
-                           ? ReadMap(*stored)
-                           : std::nullopt;
+            auto map = stored && stored->gid == attack.DefenderID ? ReadMap(*stored) : std::nullopt;
             if (!map) return Refuse(rp, "The base is gone");
             const auto* layout = bsn().GetLayoutConfig(map->Layout);
             if (!layout) return Refuse(rp, "The base has an unknown layout");

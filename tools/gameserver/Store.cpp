@@ -341,8 +341,7 @@ std::vector<StoredMap> Store::ListMaps(int gid) {
 // ---- game keys
 
 bool Store::InsertGameKey(const StoredGameKey& k) {
-    Statement s(*this,
-                "INSERT INTO game_keys (key, gid, state, data, seq) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement s(*this, "INSERT INTO game_keys (key, gid, state, data, seq) VALUES (?1, ?2, ?3, ?4, ?5)");
     // A number taken by an insert that is rolled back stays unused: only the order matters.
     s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data).Bind(5, ++lastSeq_);
     return s.Run();
@@ -395,7 +394,8 @@ std::optional<std::string> Store::LoadReplay(int id) {
 }
 
 std::vector<std::pair<int, std::string>> Store::ListReplays(int kind, int excludeGid, int limit) {
-    Statement s(*this, "SELECT id, scene FROM replays WHERE kind = ?1 AND gid <> ?2 ORDER BY id DESC LIMIT ?3");
+    Statement s(*this,
+                "SELECT id, scene FROM replays WHERE kind = ?1 AND gid <> ?2 ORDER BY id DESC LIMIT ?3");
     s.Bind(1, kind).Bind(2, excludeGid).Bind(3, limit);
     std::vector<std::pair<int, std::string>> out;
     while (s.Step()) out.emplace_back(static_cast<int>(s.Int(0)), s.Text(1));
@@ -441,7 +441,8 @@ bool Store::InsertBossHit(const StoredBossHit& h) {
 
 std::vector<StoredBossHit> Store::ListBossHits(int gid) {
     Statement s(
-        *this, "SELECT gid, loai, damage, ticks, data FROM boss_hits WHERE gid = ?1 ORDER BY id DESC LIMIT 50");
+        *this,
+        "SELECT gid, loai, damage, ticks, data FROM boss_hits WHERE gid = ?1 ORDER BY id DESC LIMIT 50");
     s.Bind(1, gid);
     std::vector<StoredBossHit> out;
     while (s.Step())

@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e6));
     app.add_option("--announce-version", announceVersion, "bundle version the login reply announces (tests)");
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
-    app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")->check(CLI::Range(0, 256));
+    app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
+        ->check(CLI::Range(0, 256));
     app.add_flag("--verbose", verbose, "debug log lines");
     CLI11_PARSE(app, argc, argv);
     if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);

@@ -17,8 +17,8 @@
 // else: it deciphers the body, maps the JSON onto the operation's request record, and answers with
 // the reply record a game server gave to the same operation (user data included), written as JSON
 // and enciphered; no store, no rules.
-#include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -87,14 +87,16 @@ std::optional<Samples> TakeSamples(const gameserver::ProtocolSettings& settings,
     end.AccessToken = l->AccessToken;
     end.GameKey = st->GameKey;
     end.IsWin = true;
-    auto e = platform::FromJsonText<HTTPEndMissionResponse>(call(Operation::EndMission, platform::ToJsonText(end)));
+    auto e = platform::FromJsonText<HTTPEndMissionResponse>(
+        call(Operation::EndMission, platform::ToJsonText(end)));
     if (!e || e->Status != HTTP_STATUS_CODE::OK) return std::nullopt;
     s.end = *e;
     return s;
 }
 
-gameserver::HttpReply BareReply(std::string_view path, std::string_view body, const platform::AesCipher& cipher,
-                                const std::string& servicePath, const Samples& samples) {
+gameserver::HttpReply BareReply(std::string_view path, std::string_view body,
+                                const platform::AesCipher& cipher, const std::string& servicePath,
+                                const Samples& samples) {
     using gameserver::HttpReply;
     if (path.substr(0, servicePath.size() + 1) != servicePath + "/") return {404, "text/plain", "not found"};
     const std::string_view op = path.substr(servicePath.size() + 1);
@@ -189,7 +191,8 @@ public:
         ++counters.requests;
         auto base64 = platform::EncryptToBase64(json, cipher_);
         const std::string body = platform::FormEncode({{"data", platform::UrlEscape(base64 ? *base64 : "")}});
-        auto res = http_.Post((path_ + "/" + std::string(op)).c_str(), body, "application/x-www-form-urlencoded");
+        auto res =
+            http_.Post((path_ + "/" + std::string(op)).c_str(), body, "application/x-www-form-urlencoded");
         if (res && res->status == 200)
             if (auto plain = platform::DecryptFromBase64(res->body, cipher_)) {
                 nlohmann::json j;
@@ -200,7 +203,8 @@ public:
                     nlohmann::json::sax_parse(*plain, &top);
                     j = std::move(top.found);
                 }
-                if (!j.is_discarded() && j.value("Status", 0) == static_cast<int>(HTTP_STATUS_CODE::OK)) return j;
+                if (!j.is_discarded() && j.value("Status", 0) == static_cast<int>(HTTP_STATUS_CODE::OK))
+                    return j;
             }
         ++counters.failures;
         return std::nullopt;
@@ -254,7 +258,8 @@ int main(int argc, char** argv) {
     app.add_option("--db", db, "database of the in-process game server");
     app.add_option("--url", url, "the service address of a running server to load instead");
     app.add_option("--assets", assets, "asset root (tables, Settings/Protocol.json)");
-    app.add_option("--settings", settingsFile, "protocol settings file (default: <assets>/Settings/Protocol.json)");
+    app.add_option("--settings", settingsFile,
+                   "protocol settings file (default: <assets>/Settings/Protocol.json)");
     auto* bare = app.add_flag("--baseline", baseline, "load a bare server (decipher, JSON, encipher only)");
     app.add_flag("--baseline-httplib", baselineHttplib, "the bare server on cpp-httplib")->excludes(bare);
     CLI11_PARSE(app, argc, argv);
@@ -299,10 +304,11 @@ int main(int argc, char** argv) {
     } else if (baseline) {
         what = "bare server";
         target.path = servicePath;
-        bareFront = std::make_unique<gameserver::HttpFront>(front, [&](const gameserver::HttpRequestView& rq) {
-            std::string_view path = rq.target;
-            return BareReply(path, rq.body, cipher, servicePath, *samples);
-        });
+        bareFront =
+            std::make_unique<gameserver::HttpFront>(front, [&](const gameserver::HttpRequestView& rq) {
+                std::string_view path = rq.target;
+                return BareReply(path, rq.body, cipher, servicePath, *samples);
+            });
         target.port = bareFront->Bind("127.0.0.1", 0, &error);
         bareFront->Run();
     } else if (baselineHttplib) {
@@ -310,7 +316,9 @@ int main(int argc, char** argv) {
         target.path = servicePath;
         bareHttplib = std::make_unique<httplib::Server>();
         const int pool = threads > 0 ? threads : 16;
-        bareHttplib->new_task_queue = [pool] { return new httplib::ThreadPool(static_cast<std::size_t>(pool)); };
+        bareHttplib->new_task_queue = [pool] {
+            return new httplib::ThreadPool(static_cast<std::size_t>(pool));
+        };
         bareHttplib->set_tcp_nodelay(true);
         bareHttplib->Post(".*", [&](const httplib::Request& rq, httplib::Response& rp) {
             auto reply = BareReply(rq.path, rq.body, cipher, servicePath, *samples);
@@ -338,7 +346,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gameserver_load: the server does not listen: %s\n", error.c_str());
         return 3;
     }
-    std::printf("%s on port %d: %d clients, %d round(s) of %.1f s\n", what, target.port, clients, rounds, seconds);
+    std::printf("%s on port %d: %d clients, %d round(s) of %.1f s\n", what, target.port, clients, rounds,
+                seconds);
 
     const int accounts = (clients + 1) / 2;
     std::vector<Account> shared(static_cast<std::size_t>(accounts));
@@ -398,8 +407,8 @@ int main(int argc, char** argv) {
         for (auto& w : workers) w.join();
         const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
         std::printf("round %d: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
-                    counters.requests.load(), elapsed, static_cast<double>(counters.requests.load()) / elapsed,
-                    counters.failures.load());
+                    counters.requests.load(), elapsed,
+                    static_cast<double>(counters.requests.load()) / elapsed, counters.failures.load());
         std::fflush(stdout);
         total.requests += counters.requests.load();
         total.failures += counters.failures.load();

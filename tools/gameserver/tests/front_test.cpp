@@ -83,8 +83,9 @@ WireReply ParseReply(const std::string& wire) {
 }
 
 std::string PostHead(const std::string& target, const std::string& extra) {
-    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
-           extra + "\r\n";
+    return "POST " + target +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" + extra +
+           "\r\n";
 }
 
 std::string Chunked(const std::string& body, std::size_t chunk) {
@@ -179,7 +180,8 @@ TEST_F(SmallLimitTest, BodiesPastTheLimitGet413AndStatus3HoweverTheyCome) {
         const char* name;
         std::string head, body;
     } cases[] = {
-        {"a length past the limit, body never sent", PostHead(Path("Login"), "Content-Length: 99999999\r\n"), ""},
+        {"a length past the limit, body never sent", PostHead(Path("Login"), "Content-Length: 99999999\r\n"),
+         ""},
         {"a body just past the limit",
          PostHead(Path("Login"), "Content-Length: " + std::to_string(kLimit + 1) + "\r\n"),
          std::string(kLimit + 1, 'x')},
@@ -236,8 +238,8 @@ TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
     // the total is refused as busy, the other goes through.
     std::string body = LoginBody("buffered");
     body += "&pad=" + std::string(60'000 - body.size() - 5, 'x');
-    const std::string head =
-        PostHead(Path("Login"), "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n");
+    const std::string head = PostHead(
+        Path("Login"), "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n");
     Raw a(server_->port()), b(server_->port());
     ASSERT_TRUE(a.Send(head + body.substr(0, 50'000)));
     ASSERT_TRUE(b.Send(head + body.substr(0, 50'000)));
@@ -287,7 +289,8 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
     // 64 clients that keep their connection alive after a request.
     std::vector<std::unique_ptr<Client>> idle;
     for (int i = 0; i < 64; ++i) {
-        idle.push_back(std::make_unique<Client>(server_->port(), server_->servicePath(), DevSettings().Cipher()));
+        idle.push_back(
+            std::make_unique<Client>(server_->port(), server_->servicePath(), DevSettings().Cipher()));
         game::HTTPLoginRequest rq;
         rq.LoginType = game::LoginType::DEVICE_ID;
         rq.DeviceID = "idle-" + std::to_string(i);

@@ -88,7 +88,8 @@ TEST(ProfileTextTest, WritesWhatTheMapperWritesAndReadsBackExactly) {
 
 TEST(ParseMemoTest, ARowIsParsedAgainOnlyWhenItsTextChanged) {
     gameserver::ParseMemo<game::BSNSoldierInfo> memo(2);
-    const std::string a = R"({"ID":1,"GID":2,"Type":3,"Level":4})", b = R"({"ID":1,"GID":2,"Type":3,"Level":5})";
+    const std::string a = R"({"ID":1,"GID":2,"Type":3,"Level":4})",
+                      b = R"({"ID":1,"GID":2,"Type":3,"Level":5})";
     EXPECT_EQ(memo.Read(1, a)->Level, 4);
     EXPECT_EQ(memo.Read(1, a)->Level, 4);
     EXPECT_EQ(memo.Read(1, b)->Level, 5) << "a changed row";
@@ -129,8 +130,7 @@ TEST(StoreTest, TheSameStatementCanBeInUseTwiceAtOnce) {
 class GameKeyOrderTest : public ServerTest {};
 
 TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
-    const std::string file =
-        ::testing::TempDir() + "gameserver_keys_" + std::to_string(::getpid()) + ".db";
+    const std::string file = ::testing::TempDir() + "gameserver_keys_" + std::to_string(::getpid()) + ".db";
     auto removeAll = [&] {
         for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
     };
