@@ -4,7 +4,7 @@
 //   GET  /bundles/config-<version>.tvkb   the configuration bundle the login reply announces
 // Each operation's body is decoded (frame, then record) and its reply enciphered on the serving
 // thread; its token check and its rules run under the store's lock inside one transaction. A body
-// past the listener's limit gets HTTP 413 with a status-3 reply.
+// past the listener's limit gets HTTP 413 with a status-3 reply, a request refused as busy 503.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -9,7 +9,6 @@
 // asked for the refusal's reply (`HttpRequestView::refusal`). The bodies being read on all
 // connections together are held to `maxBufferedBytes`: the request whose bytes would pass it is
 // refused as busy.
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
