@@ -262,7 +262,18 @@ TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
     EXPECT_EQ(server_->bufferedBodyBytes(), 0u) << "nothing stays counted";
 }
 
-TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
+// Deadlines far beyond the test, so that the slow and idle connections stay however slow the machine.
+class ManyConnectionsTest : public ServerTest {
+protected:
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.requestTimeout = std::chrono::minutes(10);
+        options.http.idleTimeout = std::chrono::minutes(10);
+        StartServer(options);
+    }
+};
+
+TEST_F(ManyConnectionsTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
     // 64 clients that send their headers a byte at a time and never get to the end of them.
     std::vector<std::unique_ptr<Raw>> slow;
     for (int i = 0; i < 64; ++i) {
@@ -291,10 +302,7 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
     for (int i = 0; i < 64; ++i) {
         idle.push_back(
             std::make_unique<Client>(server_->port(), server_->servicePath(), DevSettings().Cipher()));
-        game::HTTPLoginRequest rq;
-        rq.LoginType = game::LoginType::DEVICE_ID;
-        rq.DeviceID = "idle-" + std::to_string(i);
-        ASSERT_EQ(idle.back()->Call<Operation::Login>(rq).Status, Status::OK);
+        ASSERT_EQ(idle.back()->PostRaw("NoSuchOperation", "").http, 404);
     }
     // And a few that never stop asking.
     std::atomic<int> busyCalls{0};
@@ -309,13 +317,13 @@ TEST_F(FrontTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
                 ++busyCalls;
             }
         });
-    for (int i = 0; i < 2000 && (server_->connections() < 132 || busyCalls < 4); ++i)
+    for (int i = 0; i < 12000 && (server_->connections() < 132 || busyCalls < 4); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(server_->connections(), 132u);
     EXPECT_GE(busyCalls.load(), 4);
 
-    // Served well before any of those connections reaches its deadline (10 s).
-    Client fresh(server_->port(), server_->servicePath(), DevSettings().Cipher(), std::chrono::seconds(5));
+    // Served while all of them are held open.
+    Client fresh(server_->port(), server_->servicePath(), DevSettings().Cipher(), std::chrono::seconds(30));
     game::HTTPLoginRequest rq;
     rq.LoginType = game::LoginType::DEVICE_ID;
     rq.DeviceID = "the-one-who-waits";

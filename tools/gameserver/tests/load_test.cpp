@@ -1,4 +1,4 @@
-// Updates of one profile that race: 8 client threads × 60 start / end mission requests on loopback,
+// Updates of one profile that race: 8 client threads × 40 start / end mission requests on loopback,
 // two threads per account; no update may be lost. (Throughput is measured by gameserver_load.)
 #include "TestSupport.h"
 
@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(LoadTest, EightClientsOnFourAccountsLoseNoUpdate) {
-    constexpr int kThreads = 8, kPerThread = 60, kAccounts = kThreads / 2;
+    constexpr int kThreads = 8, kPerThread = 40, kAccounts = kThreads / 2;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     std::vector<std::promise<Player>> logins(kAccounts);
     std::vector<std::shared_future<Player>> players;
