@@ -29,12 +29,14 @@ constexpr float kDebrisLife = 5;
 void HitBox::Awake() {
     myRigidBody = GetComponent<engine::Rigidbody>();
     ListHitBoxInGroup.clear();
+    // The whole body, also the boxes of the same hierarchy that are not yet awake or active.
     if (ParentHixBoxGroup)
-        for (HitBox* box : ParentHixBoxGroup->gameObject()->GetComponentsInChildren<HitBox>()) ListHitBoxInGroup.emplace_back(box);
+        for (HitBox* box : ParentHixBoxGroup->gameObject()->GetComponentsInChildren<HitBox>(true))
+            ListHitBoxInGroup.emplace_back(box);
     IHealthScript* health = myScript_.get();
     if (health && health->myAIBaseScript() && health->animator()) {
         HitEffectGroup.clear();
-        for (HitBox* box : health->animator()->gameObject()->GetComponentsInChildren<HitBox>())
+        for (HitBox* box : health->animator()->gameObject()->GetComponentsInChildren<HitBox>(true))
             HitEffectGroup.emplace_back(box);
         HitEffectRemain = 0;
     }
