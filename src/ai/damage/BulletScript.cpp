@@ -123,6 +123,7 @@ void BulletScript::Move() {
         if (Physics::Raycast(t->position(), SpeedWithGravity, hit, SpeedWithGravity.magnitude() * dt, layerMask)) {
             if (SparesFriendlyPlayer(hit)) return;
             OnRayHit(hit);
+            if (!IsFlying()) return;  // stopped at the hit point
         }
         t->SetPosition(t->position() + SpeedWithGravity * dt);
         return;
@@ -138,6 +139,7 @@ void BulletScript::Move() {
         if (Physics::Raycast(t->position() - fwd * kRayBack, fwd, hit, testSpeed * dt + kRayBack, layerMask)) {
             if (SparesFriendlyPlayer(hit)) return;
             OnRayHit(hit);
+            if (!IsFlying()) return;  // stopped at the hit point
         } else if (Physics::Raycast(t->position() - fwd * kLevelProbeBack, fwd, kLevelProbeLength, levelpartLayerMask)) {
             DisableBullet();  // born inside level geometry
         }

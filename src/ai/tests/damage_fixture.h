@@ -56,6 +56,7 @@ protected:
         auto* capsule = player->gameObject()->AddComponent<engine::CapsuleCollider>();
         capsule->height = 1.8f;
         capsule->radius = 0.4f;
+        capsule->center = {0, 0.9f, 0};
         playerRecord = player->gameObject()->AddComponent<TargetScript>();
         playerRecord->alliedTeamsIDs_ = {kPlayerAlly};
         playerRecord->enemyTeamsIDs = {names::kEnemyTeam};
