@@ -123,6 +123,11 @@ TEST_F(HitBoxes, AnExplosionHurtsABodyOnceAndTheNextOneAgain) {
     EXPECT_FLOAT_EQ(a.health->health(), 900);
     hitAll(second);
     EXPECT_FLOAT_EQ(a.health->health(), 800);
+    // A record without its explosion object has no identity to share: each of its hits counts.
+    ExplosionInfo anonymous(50, 0, nullptr, 0, true);
+    a.body->Damage(&anonymous);
+    a.head->Damage(&anonymous);
+    EXPECT_FLOAT_EQ(a.health->health(), 700);
 }
 
 TEST_F(HitBoxes, ExplosionFiltersOfABox) {
