@@ -70,8 +70,10 @@ protected:
     AgentParts Armed(WeaponName weapon, int ammo, const std::function<void(AIDrop&)>& setup = {}) {
         return MakeAgent("Armed", {0, 0, 10}, 1, {}, [&](AgentParts& p) {
             auto* gun = p.go->AddComponent<GunScript>();
+            GameObject* weapon = GameObject::Create("Weapon");
+            weapon->transform()->SetParent(p.go->transform(), false);
             GameObject* muzzle = GameObject::Create("Muzzle");
-            muzzle->transform()->SetParent(p.go->transform(), false);
+            muzzle->transform()->SetParent(weapon->transform(), false);
             muzzle->transform()->SetLocalPosition({0, 1.5f, 0});
             muzzle->transform()->SetLocalRotation(Quaternion::LookRotation({1, 0, 0}));
             gun->bulletSpawn = muzzle->transform();
@@ -95,6 +97,7 @@ TEST_F(Drops, TheWeaponFallsAheadOfTheMuzzleWithItsAmmunition) {
     EXPECT_LT(Vector3::Distance(pickup->transform()->position(), {0.5f, 1.5f, 10}), 1e-4f);
     EXPECT_EQ(player->log.Last("LoadDropWeapon"), "LoadDropWeapon(ASSAULT_RIFLE, AR_AK47)");
     EXPECT_FALSE(a.go->GetComponent<GunScript>()->enabled()) << "the gun stops";
+    EXPECT_FALSE(a.go->transform()->Find("Weapon")->gameObject()->activeSelf()) << "the held weapon disappears";
 }
 
 TEST_F(Drops, AHandGrenadeNameIsTheHandKind) {
