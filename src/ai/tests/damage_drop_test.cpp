@@ -70,10 +70,10 @@ protected:
     AgentParts Armed(WeaponName weapon, int ammo, const std::function<void(AIDrop&)>& setup = {}) {
         return MakeAgent("Armed", {0, 0, 10}, 1, {}, [&](AgentParts& p) {
             auto* gun = p.go->AddComponent<GunScript>();
-            GameObject* weapon = GameObject::Create("Weapon");
-            weapon->transform()->SetParent(p.go->transform(), false);
+            GameObject* held = GameObject::Create("Weapon");
+            held->transform()->SetParent(p.go->transform(), false);
             GameObject* muzzle = GameObject::Create("Muzzle");
-            muzzle->transform()->SetParent(weapon->transform(), false);
+            muzzle->transform()->SetParent(held->transform(), false);
             muzzle->transform()->SetLocalPosition({0, 1.5f, 0});
             muzzle->transform()->SetLocalRotation(Quaternion::LookRotation({1, 0, 0}));
             gun->bulletSpawn = muzzle->transform();
