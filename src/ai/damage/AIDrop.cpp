@@ -58,7 +58,8 @@ void AIDrop::Awake() {
         if (SkinnedMeshRenderer* own = SkinnedMesh.get(); own && body) {
             own->SetSharedMesh(body->sharedMesh());
             own->SetSharedMaterials(body->sharedMaterials());
-            if (brain && body->sharedMesh() && IsFemaleBody(body->sharedMesh()->name())) brain->SetIsFemale(true);
+            if (brain && body->sharedMesh() && IsFemaleBody(body->sharedMesh()->name()))
+                brain->SetIsFemale(true);
         }
     }
     if (!GunRoot_) GunRoot_ = Extensions::Search(transform(), "GunRoot");
@@ -73,7 +74,8 @@ GameObject* AIDrop::LoadDropPrefab() const {
     IGameManager* gm = IGameManager::Instance();
     if (InWeeklyEvent(gm, WEEKLY_EVENT::GRENADE_ONLY)) return gm->LoadGameObject(kDropGrenade);
     if (DropRedVersion)
-        return engine::Resources::Load<GameObject>(names::kPrefabDropPrefix + std::string(EnumName(m_WeaponName_)) + "Red");
+        return engine::Resources::Load<GameObject>(names::kPrefabDropPrefix +
+                                                   std::string(EnumName(m_WeaponName_)) + "Red");
     ITavikFPSController* player = FindMainPlayer();
     return player ? player->LoadDropWeapon(m_WeaponMode_, m_WeaponName_) : nullptr;
 }
@@ -87,7 +89,9 @@ void AIDrop::OnAIDie(GunScript* gun) {
     Drop(spawn->position() + spawn->forward() * kDropAhead, spawn->rotation());
 }
 
-void AIDrop::OnAIDie(Vector3 position) { Drop(position, Quaternion::identity); }
+void AIDrop::OnAIDie(Vector3 position) {
+    Drop(position, Quaternion::identity);
+}
 
 void AIDrop::Drop(Vector3 position, Quaternion rotation) {
     if (m_WeaponName_ == WeaponName::NONE) return;
@@ -126,7 +130,8 @@ SkinnedMeshRenderer* AIVisualManager::GetMesh(int group, int team_id) {
     if (team_id != kPlayerSideTeam) {
         IGameManager* gm = IGameManager::Instance();
         const GamerInfo* profile = HTTP::CurrentProfile();
-        const bool offlinePlastic = (!profile || profile->GID == 0) && InWeeklyEvent(gm, WEEKLY_EVENT::PLASTIC_ARMY);
+        const bool offlinePlastic =
+            (!profile || profile->GID == 0) && InWeeklyEvent(gm, WEEKLY_EVENT::PLASTIC_ARMY);
         HTTP* http = HTTP::Existing();
         const bool weeklyReply = http && http->PreviousStartMissionResponse &&
                                  http->PreviousStartMissionResponse->Type == MISSION_TYPE::WEEKLY_EVENT;

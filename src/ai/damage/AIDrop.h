@@ -24,8 +24,8 @@ public:
 
     // ---- designer settings
     WeaponName m_WeaponName_ = WeaponName::NONE;  // NONE: unarmed, no drop
-    int ModelGroup = 0;                           // 0: keep the model's own body; 2, 3: those lists; else the first
-    int DropAmmo_ = 0;                            // 0 or less: no drop
+    int ModelGroup = 0;  // 0: keep the model's own body; 2, 3: those lists; else the first
+    int DropAmmo_ = 0;   // 0 or less: no drop
     bool DropRedVersion = false;
     float AutoDestroyTimer = 0;  // above 1: the pickup goes after this many seconds
     engine::Ref<engine::Transform> GunRoot_;

@@ -15,9 +15,9 @@
 #include "foundation/OtherConfig.h"
 #include "foundation/RandomHelper.h"
 #include "foundation/UlqDebug.h"
+#include "missionapi/ILevel.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IModes.h"
-#include "missionapi/ILevel.h"
 #include "missionapi/IWeapons.h"
 #include "missionapi/MissionNames.h"
 
@@ -31,12 +31,14 @@ using engine::RaycastHit;
 using engine::Vector3;
 
 namespace {
-constexpr float kRayBack = 0.15f;         // the hit ray starts this far behind the bullet
-constexpr float kLevelProbeBack = 0.5f;   // the inside-geometry probe starts this far behind
+constexpr float kRayBack = 0.15f;        // the hit ray starts this far behind the bullet
+constexpr float kLevelProbeBack = 0.5f;  // the inside-geometry probe starts this far behind
 constexpr float kLevelProbeLength = 0.6f;
 constexpr float kMissEffectLift = 0.01f;
 
-GameObject* ObjectOf(Collider* c) { return c ? c->gameObject() : nullptr; }
+GameObject* ObjectOf(Collider* c) {
+    return c ? c->gameObject() : nullptr;
+}
 }  // namespace
 
 void BulletScript::Awake() {
@@ -104,13 +106,14 @@ void BulletScript::Update() {
 bool BulletScript::SparesFriendlyPlayer(const RaycastHit& hit) const {
     if (!m_BulletInfo || !fps_controller) return false;
     GameObject* struck = ObjectOf(hit.collider);
-    return struck && struck->CompareTag(names::kTagMainCharacter) && damage::IsFriendlyToPlayer(m_BulletInfo->shooterTeamID);
+    return struck && struck->CompareTag(names::kTagMainCharacter) &&
+           damage::IsFriendlyToPlayer(m_BulletInfo->shooterTeamID);
 }
 
 void BulletScript::OnRayHit(const RaycastHit& hit) {
     GameObject* struck = ObjectOf(hit.collider);
-    lastHitPassedHitBox = struck && struck->CompareTag(names::kTagHitBox) && !struck->CompareTag(names::kTagUnthrough) &&
-                          ThroughHitBox;
+    lastHitPassedHitBox = struck && struck->CompareTag(names::kTagHitBox) &&
+                          !struck->CompareTag(names::kTagUnthrough) && ThroughHitBox;
     StartCoroutine(ApplyDamage(Hit{hit.collider, hit.point, hit.normal}));
 }
 
@@ -120,7 +123,8 @@ void BulletScript::Move() {
     if (gravity > 0) {
         SpeedWithGravity.y -= gravity * dt;
         RaycastHit hit;
-        if (Physics::Raycast(t->position(), SpeedWithGravity, hit, SpeedWithGravity.magnitude() * dt, layerMask)) {
+        if (Physics::Raycast(t->position(), SpeedWithGravity, hit, SpeedWithGravity.magnitude() * dt,
+                             layerMask)) {
             if (SparesFriendlyPlayer(hit)) return;
             OnRayHit(hit);
             if (!IsFlying()) return;  // stopped at the hit point
@@ -136,11 +140,13 @@ void BulletScript::Move() {
     if (damage >= 0) {
         const Vector3 fwd = t->forward();
         RaycastHit hit;
-        if (Physics::Raycast(t->position() - fwd * kRayBack, fwd, hit, testSpeed * dt + kRayBack, layerMask)) {
+        if (Physics::Raycast(t->position() - fwd * kRayBack, fwd, hit, testSpeed * dt + kRayBack,
+                             layerMask)) {
             if (SparesFriendlyPlayer(hit)) return;
             OnRayHit(hit);
             if (!IsFlying()) return;  // stopped at the hit point
-        } else if (Physics::Raycast(t->position() - fwd * kLevelProbeBack, fwd, kLevelProbeLength, levelpartLayerMask)) {
+        } else if (Physics::Raycast(t->position() - fwd * kLevelProbeBack, fwd, kLevelProbeLength,
+                                    levelpartLayerMask)) {
             DisableBullet();  // born inside level geometry
         }
     }
@@ -148,9 +154,11 @@ void BulletScript::Move() {
 
     if (engine::Transform* homing = target.get()) {
         const Vector3 toTarget = homing->position() - t->position();
-        t->SetRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(toTarget), homingTrackingSpeed * dt));
+        t->SetRotation(
+            Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(toTarget), homingTrackingSpeed * dt));
         if (toTarget.sqrMagnitude() < minDistToDetonateSqr) {
-            if (IBulletManager* bm = IBulletManager::Instance()) bm->CreateBulletHitEff(t->position(), t->rotation(), true);
+            if (IBulletManager* bm = IBulletManager::Instance())
+                bm->CreateBulletHitEff(t->position(), t->rotation(), true);
             if (!lastHitPassedHitBox) DisableTimer = timeToDestroyAfterHitting;
         }
     }
@@ -212,8 +220,10 @@ void BulletScript::ShowImpact(const Hit& hit, GameObject* struck) {
                 UlqDebug::CLog("HitEffect");
                 if (concrete) concrete->StartHitEffectThrottle();
                 if (bm) {
-                    if (concrete && concrete->UseHitEffectSpecial) bm->CreateBulletHitSpecialEff(hit.point, rot);
-                    else bm->CreateBulletHitEff(hit.point, rot, true);
+                    if (concrete && concrete->UseHitEffectSpecial)
+                        bm->CreateBulletHitSpecialEff(hit.point, rot);
+                    else
+                        bm->CreateBulletHitEff(hit.point, rot, true);
                 }
             }
         }
@@ -222,7 +232,9 @@ void BulletScript::ShowImpact(const Hit& hit, GameObject* struck) {
         Collider* collider = hit.collider.get();
         engine::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
         if (!body) {
-            if (bm) bm->CreateBulletMissEff(hit.point + hit.normal * kMissEffectLift, Quaternion::LookRotation(hit.normal));
+            if (bm)
+                bm->CreateBulletMissEff(hit.point + hit.normal * kMissEffectLift,
+                                        Quaternion::LookRotation(hit.normal));
             HideBulletModel();
         } else if (body->gameObject()->CompareTag(names::kTagAIShield)) {
             if (bm) bm->CreateBulletShieldEff(hit.point, rot);
@@ -236,8 +248,10 @@ bool BulletScript::CheckBulletShouldThrough(Collider* collider) {
     GameObject* go = collider->gameObject();
     if (go->CompareTag(names::kTagUnthrough) || go->CompareTag(names::kTagAIShield)) return false;
     bool through = false;
-    if (go->CompareTag(names::kTagHitBox) && ThroughHitBox) through = true;
-    else if (throughPercent > 0) through = throughPercent >= static_cast<float>(RandomHelper::Next(0, 100));
+    if (go->CompareTag(names::kTagHitBox) && ThroughHitBox)
+        through = true;
+    else if (throughPercent > 0)
+        through = throughPercent >= static_cast<float>(RandomHelper::Next(0, 100));
     if (through) _lastCollider = collider;
     return through;
 }
@@ -245,7 +259,8 @@ bool BulletScript::CheckBulletShouldThrough(Collider* collider) {
 bool BulletScript::CheckBulletHitMainPlayer(float nextTime) {
     engine::Transform* t = transform();
     RaycastHit hit;
-    if (!Physics::Raycast(t->position() - t->forward() * kRayBack, t->forward(), hit, speed * nextTime + kRayBack, layerMask))
+    if (!Physics::Raycast(t->position() - t->forward() * kRayBack, t->forward(), hit,
+                          speed * nextTime + kRayBack, layerMask))
         return false;
     GameObject* struck = ObjectOf(hit.collider);
     return struck && struck->CompareTag(names::kTagMainCharacter);
@@ -256,7 +271,9 @@ void BulletScript::SetAsHoming(engine::Transform* t) {
     minDistToDetonateSqr = minDistToDetonate * minDistToDetonate;
 }
 
-void BulletScript::DisableBullet() { gameObject()->SetActive(false); }
+void BulletScript::DisableBullet() {
+    gameObject()->SetActive(false);
+}
 
 void BulletScript::HideBulletModel() {
     if (auto* model = GetComponentInChildren<engine::MeshRenderer>(true)) model->SetEnabled(false);

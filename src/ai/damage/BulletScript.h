@@ -15,8 +15,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/TrailRenderer.h"
 #include "missionapi/DamageRecords.h"
 #include "missionapi/Handle.h"
 #include "missionapi/IDamageModel.h"
@@ -49,8 +49,8 @@ public:
     void Update() override;
 
     // ---- IBulletScript
-    void InitBulletInfo(int ShooterTeamID, float Damage, float __speed, float _throughPercent, float TimeTangToc,
-                        engine::Transform* _OwnerTransform) override;
+    void InitBulletInfo(int ShooterTeamID, float Damage, float __speed, float _throughPercent,
+                        float TimeTangToc, engine::Transform* _OwnerTransform) override;
     bool CheckBulletHitMainPlayer(float nextTime) override;
     void SetAsHoming(engine::Transform* t) override;
     void DisableBullet() override;

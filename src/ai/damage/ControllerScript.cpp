@@ -18,8 +18,12 @@ namespace {
 constexpr const char* kControllerTag = "AI Controller";
 constexpr const char* kCoverTag = "Cover";
 
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-bool Gone(const Target& t) { return !t.targetScript; }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
+bool Gone(const Target& t) {
+    return !t.targetScript;
+}
 }  // namespace
 
 void ControllerScript::Awake() {
@@ -28,10 +32,13 @@ void ControllerScript::Awake() {
     minDistForDynamicCoverSimilarity *= minDistForDynamicCoverSimilarity;
     coverNodeScripts_.clear();
     for (GameObject* go : GameObject::FindGameObjectsWithTag(kCoverTag))
-        if (ICoverNodeScript* node = go->GetComponent<ICoverNodeScript>()) coverNodeScripts_.emplace_back(node);
+        if (ICoverNodeScript* node = go->GetComponent<ICoverNodeScript>())
+            coverNodeScripts_.emplace_back(node);
 }
 
-void ControllerScript::Prune() const { std::erase_if(currentTargets_, Gone); }
+void ControllerScript::Prune() const {
+    std::erase_if(currentTargets_, Gone);
+}
 
 const std::vector<Target>& ControllerScript::currentTargets() const {
     Prune();
@@ -56,8 +63,9 @@ int ControllerScript::AddTarget(int teamID, Transform* transformToAdd, ITargetSc
 void ControllerScript::RemoveTargetFromTargetList(int id) {
     Prune();
     if (currentTargets_.empty()) return;
-    auto it = std::find_if(currentTargets_.begin(), currentTargets_.end(),
-                           [id](const Target& t) { return t.targetScript && t.targetScript->GetUniqueID() == id; });
+    auto it = std::find_if(currentTargets_.begin(), currentTargets_.end(), [id](const Target& t) {
+        return t.targetScript && t.targetScript->GetUniqueID() == id;
+    });
     if (it == currentTargets_.end()) return;
     currentTargets_.erase(it);
     UpdateAllEnemiesEnemyLists();
@@ -75,7 +83,9 @@ void ControllerScript::UpdateAllEnemiesEnemyLists() {
     }
 }
 
-std::vector<Target> ControllerScript::GetCurrentTargets() const { return currentTargets(); }
+std::vector<Target> ControllerScript::GetCurrentTargets() const {
+    return currentTargets();
+}
 
 std::vector<Target> ControllerScript::GetCurrentTargetsWithIDs(const std::vector<int>& ids) const {
     std::vector<Target> out;
@@ -91,7 +101,7 @@ std::vector<Transform*> ControllerScript::GetCurrentAIsWithIDs(const std::vector
 }
 
 std::vector<Target> ControllerScript::GetCurrentAIsWithinRadius(const std::vector<int>& ids, float rad,
-                                                               Vector3 origin) const {
+                                                                Vector3 origin) const {
     std::vector<Target> out;
     for (const Target& t : GetCurrentTargetsWithIDs(ids))
         if (t.transform && (t.transform->position() - origin).sqrMagnitude() < rad * rad) out.push_back(t);
@@ -100,7 +110,8 @@ std::vector<Target> ControllerScript::GetCurrentAIsWithinRadius(const std::vecto
 
 int ControllerScript::GetTargetCountByTeam(int team_id) const {
     const auto& all = currentTargets();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Target& t) { return t.teamID == team_id; }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](const Target& t) { return t.teamID == team_id; }));
 }
 
 int ControllerScript::GetTargetCountByTeamAndAgentType(int team_id, AgentType agentType) const {
@@ -131,7 +142,9 @@ void ControllerScript::CreateSound(Vector3 pos, float radius, const std::vector<
     Broadcast(pos, radius, &teams, true);
 }
 
-void ControllerScript::CreateSound(Vector3 pos, float radius) { Broadcast(pos, radius, nullptr, false); }
+void ControllerScript::CreateSound(Vector3 pos, float radius) {
+    Broadcast(pos, radius, nullptr, false);
+}
 
 std::vector<ICoverNodeScript*> ControllerScript::GetCovers() const {
     std::vector<ICoverNodeScript*> out;
@@ -161,7 +174,9 @@ bool ControllerScript::isDynamicCoverSpotCurrentlyUsed(Vector3 spot) const {
     return false;
 }
 
-void ControllerScript::AddACoverSpot(Vector3 spot) { currentDynamicCoverSpots_.push_back(spot); }
+void ControllerScript::AddACoverSpot(Vector3 spot) {
+    currentDynamicCoverSpots_.push_back(spot);
+}
 
 void ControllerScript::RemoveACoverSpot(Vector3 spot) {
     auto it = std::find(currentDynamicCoverSpots_.begin(), currentDynamicCoverSpots_.end(), spot);
@@ -186,8 +201,10 @@ void ControllerScript::ReplaceAISetting(const Target& t) {
         brain->ChangeBehaviour(ReplaceCombatBehaviour, ReplaceIdleBehaviour);
     if (ReplaceFOVAngle > 0) {
         // Only the full angle: the half angle of the sight test is derived when the record registers.
-        if (auto* concrete = dynamic_cast<TargetScript*>(record)) concrete->myFieldOfView = ReplaceFOVAngle;
-        else record->SetFieldOfView(ReplaceFOVAngle);
+        if (auto* concrete = dynamic_cast<TargetScript*>(record))
+            concrete->myFieldOfView = ReplaceFOVAngle;
+        else
+            record->SetFieldOfView(ReplaceFOVAngle);
     }
     if (ReplaceLOSRange > 0) record->SetRangeLOS(ReplaceLOSRange);
 }

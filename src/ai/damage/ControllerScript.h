@@ -42,7 +42,7 @@ public:
     std::vector<Target> GetCurrentTargetsWithIDs(const std::vector<int>& ids) const override;
     std::vector<engine::Transform*> GetCurrentAIsWithIDs(const std::vector<int>& ids) const override;
     std::vector<Target> GetCurrentAIsWithinRadius(const std::vector<int>& ids, float rad,
-                                                 engine::Vector3 origin) const override;
+                                                  engine::Vector3 origin) const override;
     int GetTargetCountByTeam(int team_id) const override;
     int GetTargetCountByTeamAndAgentType(int team_id, AgentType agentType) const override;
     void CreateSound(engine::Vector3 pos, float radius, const std::vector<int>& teams) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/damage/HitBox.h"
+#include "ai/damage/TeamRules.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/Time.h"
@@ -12,7 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "foundation/OtherConfig.h"
 #include "foundation/UlqDebug.h"
-#include "ai/damage/TeamRules.h"
 #include "missionapi/IBosses.h"
 #include "missionapi/ILevel.h"
 #include "missionapi/IMission.h"
@@ -36,7 +36,9 @@ constexpr float kLineOfSightLift = 0.2f;
 
 // ---- GrenadeScript
 
-void GrenadeScript::Awake() { myRigidBody = GetComponent<engine::Rigidbody>(); }
+void GrenadeScript::Awake() {
+    myRigidBody = GetComponent<engine::Rigidbody>();
+}
 
 void GrenadeScript::UpdateInfo(float dmg, int team, float radius) {
     m_Damage = dmg;
@@ -63,14 +65,16 @@ void GrenadeScript::Go() {
             // No arc without gravity: the grenade drops where it is and its fuse still runs.
             UlqDebug::LogWarning("GrenadeScript: no gravity to throw along; the grenade is dropped");
         } else {
-            // A target exactly on the 45° line gives no flight time: keep a small one so the force stays finite.
+            // A target exactly on the 45° line gives no flight time: keep a small one so the force stays
+            // finite.
             lastFlightTime_ = std::max(std::sqrt(std::abs((h - d) / (-0.5f * g))), kMinFlightTime);
             t->Rotate(Vector3(-45, 0, 0));
             const float mass = myRigidBody ? myRigidBody->mass : 1;
             force = mass * (d / lastFlightTime_ * kSqrt2) / engine::Time::fixedDeltaTime();
         }
     }
-    if (myRigidBody && force > 0) myRigidBody->AddForce(transform()->forward() * force, engine::ForceMode::Force);
+    if (myRigidBody && force > 0)
+        myRigidBody->AddForce(transform()->forward() * force, engine::ForceMode::Force);
     StartCoroutine(DetonationTimer());
     StartCoroutine(WarningTimer());
 }
@@ -145,8 +149,10 @@ void GrenadeScript::DetonateGrenade() {
         e->isDirectByMainPlayer = IsDirectByMainPlayer;
         e->useRagdoll = false;
         if (IGameManager* gm = IGameManager::Instance()) {
-            if (IsThungXang) gm->AddBattlePoint(BattlePointType::BAN_NO_THUNG_XANG, 1, 0, "");
-            else if (IsMin) gm->AddBattlePoint(BattlePointType::BAN_NO_MIN, 1, 0, "");
+            if (IsThungXang)
+                gm->AddBattlePoint(BattlePointType::BAN_NO_THUNG_XANG, 1, 0, "");
+            else if (IsMin)
+                gm->AddBattlePoint(BattlePointType::BAN_NO_MIN, 1, 0, "");
         }
     }
     engine::Destroy(gameObject());
@@ -154,7 +160,9 @@ void GrenadeScript::DetonateGrenade() {
 
 // ---- ExplosionScript
 
-void ExplosionScript::Start() { StartCoroutine(Go()); }
+void ExplosionScript::Start() {
+    StartCoroutine(Go());
+}
 
 void ExplosionScript::UpdateInfo(float _damage, int team_fire, float radius, ExplosionType _type,
                                  bool _directByMainPlayer, bool _useRagdoll) {
@@ -190,7 +198,8 @@ engine::Routine ExplosionScript::Go() {
         if (TryCastDamageOnSpiderBoss(c, &probe)) continue;
 
         const Vector3 at = c->transform()->position();
-        if (!shouldXuyenTuong && Physics::Linecast(center + Vector3::up * kLineOfSightLift, at, layerMask)) continue;
+        if (!shouldXuyenTuong && Physics::Linecast(center + Vector3::up * kLineOfSightLift, at, layerMask))
+            continue;
 
         if (shouldStun) {
             SendStunAI(go, stunTime);
@@ -223,12 +232,15 @@ engine::Routine ExplosionScript::Go() {
                 }
         }
         if (ref)
-            if (engine::Rigidbody* body = c->attachedRigidbody()) bodies.emplace_back(body);  // once per collider
+            if (engine::Rigidbody* body = c->attachedRigidbody())
+                bodies.emplace_back(body);  // once per collider
     }
 
     co_await engine::NextFrame{};
     for (auto& body : bodies)
-        if (body) body->AddExplosionForce(explosionPower, center, explosionRadius, upwardsPower, engine::ForceMode::Impulse);
+        if (body)
+            body->AddExplosionForce(explosionPower, center, explosionRadius, upwardsPower,
+                                    engine::ForceMode::Impulse);
     explosionTime = std::max(explosionTime, kMinExplosionTime);
     engine::Destroy(gameObject(), explosionTime);
 }

@@ -43,11 +43,14 @@ constexpr const char* kAIWeaponPrefix = "Prefabs/AIWeapon/";
 constexpr int kOwnPoolSize = 10;
 constexpr float kMarkerLift = 0.25f;
 
-float AngleTo(Transform* from, Vector3 point) { return Vector3::Angle(from->forward(), point - from->position()); }
+float AngleTo(Transform* from, Vector3 point) {
+    return Vector3::Angle(from->forward(), point - from->position());
+}
 }  // namespace
 
 void GunScript::Awake() {
-    if (IControllerScript* controller = IControllerScript::currentController()) LOSLayermask = controller->GetLayerMask();
+    if (IControllerScript* controller = IControllerScript::currentController())
+        LOSLayermask = controller->GetLayerMask();
     isFiring = isWaiting = false;
     InitThongso();
     maxFiringAngle *= 0.5f;
@@ -77,7 +80,8 @@ void GunScript::Start() {
     GameObject* agent = GameObjectOf(Brain());
     my_AIDrop = (agent ? agent : gameObject())->GetComponent<IAIDrop>();
     IGameManager* gm = IGameManager::Instance();
-    if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY) {
+    if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT &&
+        gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY) {
         minBurstsPerVolley = maxBurstsPerVolley = 1;
         minPauseTime *= 2;
         randomPauseTimeAdd *= 2;
@@ -122,7 +126,8 @@ void GunScript::BuildHeldWeapon() {
         bulletSpawn = spawn;
         IBaseScript* brain = Brain();
         IAnimationScript* animation = brain ? brain->animationScript() : nullptr;
-        if (IRotateToAimGunScript* aim = animation ? animation->rotateGunScript() : nullptr) aim->SetBulletSpawnTransform(spawn);
+        if (IRotateToAimGunScript* aim = animation ? animation->rotateGunScript() : nullptr)
+            aim->SetBulletSpawnTransform(spawn);
     }
     Transform* check = Extensions::Search(t, "CheckBullet");
     checkBullet = check ? check : bulletSpawn.get();
@@ -165,8 +170,10 @@ GameObject* GunScript::CreateBullet(Vector3 position, Quaternion rotation) {
 
 void GunScript::AssignTarget(Transform* newTarget, Transform* newLOSTarget) {
     if (!targetTransform_) {
-        if (DelayFiringTime_ <= 0) stillDelaybeforeFiring = false;
-        else StartCoroutine(SetTimeUntilBeforeFiring());
+        if (DelayFiringTime_ <= 0)
+            stillDelaybeforeFiring = false;
+        else
+            StartCoroutine(SetTimeUntilBeforeFiring());
     }
     targetTransform_ = newTarget;
     LOSTargetTransform = newLOSTarget;
@@ -220,8 +227,9 @@ void GunScript::LateUpdate() {
     if (isFiring || isWaiting || !target || !muzzle) return;
     const float angle = AngleTo(muzzle, target->position());
     const float distance = Vector3::Distance(muzzle->position(), target->position());
-    const bool inReach = distance <= maxFiringRange &&
-                         (angle < maxFiringAngle || (brain && distance < brain->diameterAroundTarget()) || baseOnTargetMoving);
+    const bool inReach =
+        distance <= maxFiringRange &&
+        (angle < maxFiringAngle || (brain && distance < brain->diameterAroundTarget()) || baseOnTargetMoving);
     if (!inReach || stillDelaybeforeFiring) return;
     if (Transform* parent = target->parent()) {
         ITavikFPSController* player = FindMainPlayer();
@@ -288,7 +296,8 @@ engine::Routine GunScript::BulletFiringCycle() {
 }
 
 engine::Routine GunScript::Fire() {
-    currentRoundsPerVolley = std::min(Random::Range(minBurstsPerVolley, maxBurstsPerVolley + 1), currentBulletsUntilReload);
+    currentRoundsPerVolley =
+        std::min(Random::Range(minBurstsPerVolley, maxBurstsPerVolley + 1), currentBulletsUntilReload);
     const uint32_t wallMask = engine::LayerMask::GetMask({names::kLayerDefault, names::kLayerLevelParts});
     while (currentRoundsPerVolley >= 1 && enabled() && LOSTargetTransform && canCurrentlyFire) {
         Transform* muzzle = bulletSpawn.get();
@@ -354,7 +363,8 @@ void GunScript::FireOneShot() {
             Quaternion fireRotation = angle < maxFiringAngle
                                           ? Quaternion::LookRotation(target->position() - muzzle->position())
                                           : muzzle->rotation();
-            float x = isRocketLauncher ? Random::Range(-inaccuracy, 0.f) : Random::Range(-inaccuracy, inaccuracy);
+            float x =
+                isRocketLauncher ? Random::Range(-inaccuracy, 0.f) : Random::Range(-inaccuracy, inaccuracy);
             float y = Random::Range(-inaccuracy, inaccuracy);
             fireRotation = fireRotation * Quaternion::Euler(x, y, 0);
             GameObject* bullet = CreateBullet(muzzle->position(), fireRotation);
@@ -377,7 +387,8 @@ void GunScript::FireOneShot() {
                 lead = move * (d / bulletSpeed);
                 lead.y = player->IsDriving() ? move.y + 1 : 0;
             }
-            const Vector3 aim = goal + lead + Vector3(Random::Range(-0.5f, 0.5f), 0, Random::Range(-0.5f, 0.5f));
+            const Vector3 aim =
+                goal + lead + Vector3(Random::Range(-0.5f, 0.5f), 0, Random::Range(-0.5f, 0.5f));
             muzzle->LookAt(aim);
             InitBullet(CreateBullet(muzzle->position(), muzzle->rotation()));
         }
@@ -429,8 +440,9 @@ void GunScript::FireOneGrenade() {
     if (!(distance > minDistForSecondaryFire && distance < maxDistForSecondaryFire)) return;
     canFireGrenadeAgain = false;
     StartCoroutine(SetTimeUntilNextGrenade());
-    GameObject* thrown = engine::Instantiate(secondaryFireObject.get(), muzzle->position(),
-                                             Quaternion::LookRotation(lastPosTargetSeen - muzzle->position()));
+    GameObject* thrown =
+        engine::Instantiate(secondaryFireObject.get(), muzzle->position(),
+                            Quaternion::LookRotation(lastPosTargetSeen - muzzle->position()));
     if (!thrown) return;
     const Vector3 point = lastPosTargetSeen + Vector3(Random::Range(-1.f, 1.f) * secondaryFireRandomRadius, 0,
                                                       Random::Range(-1.f, 1.f) * secondaryFireRandomRadius);

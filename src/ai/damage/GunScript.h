@@ -39,8 +39,8 @@ public:
     bool canCurrentlyFire = true;
     int pelletsPerShot = 1;
     bool isRocketLauncher = false;
-    float rateOfFire = 2;       // bursts per second within a volley
-    float burstFireRate = 12;   // shots per second within a burst
+    float rateOfFire = 2;      // bursts per second within a volley
+    float burstFireRate = 12;  // shots per second within a burst
     int shotsPerBurst = 1;
     int minRoundsPerVolley = 1;
     int maxRoundsPerVolley = 10;
@@ -48,8 +48,8 @@ public:
     float randomPauseTimeAdd = 2;
     int bulletsUntilReload = 60;
     float reloadTime = 2;
-    float inaccuracy = 1;             // half-width of the spread per axis
-    float maxFiringAngle = 10;        // full cone, halved at creation
+    float inaccuracy = 1;              // half-width of the spread per axis
+    float maxFiringAngle = 10;         // full cone, halved at creation
     float maxSecondaryFireAngle = 40;  // full cone, halved at creation
     float maxFiringRange = 50;
     bool baseOnTargetMoving = false;

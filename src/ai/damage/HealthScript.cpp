@@ -152,10 +152,14 @@ void HealthScript::BattlePointUpdate(const DamageInfo& info) {
     const std::string& name = brain->AgentName();
     switch (kind) {
         case AgentType::SOLIDER:
-            if (!skills) pay(BattlePointType::GIET_LINH);
-            else if (name == "BossC3L7Name") pay(BattlePointType::GIET_BOSS_ZOMBIE);
-            else if (name == "Mirage Spy") pay(BattlePointType::GIET_BOSS_C5);
-            else if (name == "AS Commander") pay(BattlePointType::GIET_BOSS_C7);
+            if (!skills)
+                pay(BattlePointType::GIET_LINH);
+            else if (name == "BossC3L7Name")
+                pay(BattlePointType::GIET_BOSS_ZOMBIE);
+            else if (name == "Mirage Spy")
+                pay(BattlePointType::GIET_BOSS_C5);
+            else if (name == "AS Commander")
+                pay(BattlePointType::GIET_BOSS_C7);
             break;
         case AgentType::ZOMBIE:
         case AgentType::ZOMBIE_MU:
@@ -171,9 +175,12 @@ void HealthScript::BattlePointUpdate(const DamageInfo& info) {
             pay(BattlePointType::GIET_CHO);
             break;
         case AgentType::EVELYN:
-            if (!skills) pay(BattlePointType::GIET_LINH);
-            else if (name == "BossC3L7Name") pay(BattlePointType::GIET_BOSS_ZOMBIE);
-            else pay(BattlePointType::GIET_BOSS_C5);
+            if (!skills)
+                pay(BattlePointType::GIET_LINH);
+            else if (name == "BossC3L7Name")
+                pay(BattlePointType::GIET_BOSS_ZOMBIE);
+            else
+                pay(BattlePointType::GIET_BOSS_C5);
             break;
         case AgentType::NONE:
             break;
@@ -240,17 +247,19 @@ void HealthScript::KillAI() {
         if (auto* skin = model->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)) {
             if (auto* mat = engine::Resources::Load<engine::Material>(kBomberDieMaterial)) {
                 skin->SetMaterial(mat);
-                if (engine::Material* own = skin->material()) own->SetFloat("_startTime", engine::Time::timeSinceLevelLoad());
+                if (engine::Material* own = skin->material())
+                    own->SetFloat("_startTime", engine::Time::timeSinceLevelLoad());
             }
         }
     }
 
     // 2. The swarmed weekly event brings a zombie in where a soldier fell.
-    if (InWeeklyEvent(gm, WEEKLY_EVENT::SWARMED) && (kind == AgentType::SOLIDER || kind == AgentType::EVELYN) &&
-        team != names::kPlayerTeam && team != kPlayerSideTeam && !(brain && brain->isFallable()) &&
-        !GetComponent<IAINhayDu>()) {
+    if (InWeeklyEvent(gm, WEEKLY_EVENT::SWARMED) &&
+        (kind == AgentType::SOLIDER || kind == AgentType::EVELYN) && team != names::kPlayerTeam &&
+        team != kPlayerSideTeam && !(brain && brain->isFallable()) && !GetComponent<IAINhayDu>()) {
         if (engine::Behaviour* b = BehaviourOf(gm))
-            b->StartCoroutine(gm->SpawnNewZombieInWeeklyEventSwarmed(0.1f, transform()->position(), transform()->rotation()));
+            b->StartCoroutine(gm->SpawnNewZombieInWeeklyEventSwarmed(0.1f, transform()->position(),
+                                                                     transform()->rotation()));
     }
 
     // 3. Sound, fall, pose, corpse, held weapon and the body's removal.
@@ -258,8 +267,10 @@ void HealthScript::KillAI() {
         if (engine::AudioSource* source = m_AnimatorAudioSource.get()) {
             IBossSoundManager* bossSounds = brain ? brain->BossSoundManager() : nullptr;
             engine::AudioClip* clip = nullptr;
-            if (bossSounds) clip = bossSounds->Die();
-            else if (gm) clip = gm->LoadDieSound(kind, brain && brain->IsFemale());
+            if (bossSounds)
+                clip = bossSounds->Die();
+            else if (gm)
+                clip = gm->LoadDieSound(kind, brain && brain->IsFemale());
             if (clip) source->PlayOneShot(clip);
         }
         if (brain && (brain->isFallable() || brain->IsFalling())) {
@@ -275,7 +286,8 @@ void HealthScript::KillAI() {
             animation->PlayDie();
         }
         if (engine::Transform* parent = transform()->parent())
-            if (IAISpawner* spawner = parent->gameObject()->GetComponent<IAISpawner>()) spawner->AddCorpse(model);
+            if (IAISpawner* spawner = parent->gameObject()->GetComponent<IAISpawner>())
+                spawner->AddCorpse(model);
         if (auto* gun = dynamic_cast<GunScript*>(gunScript_.get()); gun && gun->bulletSpawn) {
             if (engine::Transform* held = gun->bulletSpawn->parent()) held->gameObject()->SetActive(false);
         }
@@ -323,8 +335,10 @@ void HealthScript::KillAI() {
         if (IAIDrop* drop = GetComponent<IAIDrop>()) {
             auto* concreteDrop = dynamic_cast<AIDrop*>(drop);
             auto* concreteGun = dynamic_cast<GunScript*>(gun);
-            if (concreteDrop && concreteGun) concreteDrop->OnAIDie(concreteGun);
-            else drop->OnAIDie(transform()->position());
+            if (concreteDrop && concreteGun)
+                concreteDrop->OnAIDie(concreteGun);
+            else
+                drop->OnAIDie(transform()->position());
         }
         if (engine::Behaviour* b = BehaviourOf(gunScript_.get())) b->SetEnabled(false);
     }
@@ -363,7 +377,8 @@ void HealthScript::PlaySpawnSound() {
     IGameManager* gm = IGameManager::Instance();
     IBaseScript* brain = myAIBaseScript_.get();
     if (!source || !gm || !brain) return;
-    if (engine::AudioClip* clip = gm->LoadSpawnSound(brain->MyAgentType(), brain->IsFemale())) source->PlayOneShot(clip);
+    if (engine::AudioClip* clip = gm->LoadSpawnSound(brain->MyAgentType(), brain->IsFemale()))
+        source->PlayOneShot(clip);
 }
 
 engine::Routine HealthScript::SingleHitBoxDamage(float damage) {

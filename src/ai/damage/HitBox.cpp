@@ -88,7 +88,8 @@ void HitBox::ApplyExplosion(const ExplosionInfo& info) {
         if (box) box->CurrentSourceObject = blast;
 }
 
-void HitBox::ApplyDamage(float damage, int TeamID, DamageType Type, GameObject* srouceGameObject, bool useRagdoll) {
+void HitBox::ApplyDamage(float damage, int TeamID, DamageType Type, GameObject* srouceGameObject,
+                         bool useRagdoll) {
     const float scaled = damage * damageMultiplyer_;
     if (IHealthScript* health = myScript_.get()) {
         DamageInfo info(scaled, TeamID, Type, srouceGameObject, HeadShot_);
@@ -115,7 +116,8 @@ void HitBox::ApplyDamage(float damage, int TeamID, DamageType Type, GameObject* 
 }
 
 bool HitBox::CheckBulletAffect(int shooterTeamID) const {
-    if (IHealthScript* health = myScript_.get()) return damage::HitCountsAgainst(health->myTargetScript(), shooterTeamID);
+    if (IHealthScript* health = myScript_.get())
+        return damage::HitCountsAgainst(health->myTargetScript(), shooterTeamID);
     if (AffectByTeamID.empty()) return shooterTeamID == names::kPlayerTeam;
     return std::find(AffectByTeamID.begin(), AffectByTeamID.end(), shooterTeamID) != AffectByTeamID.end();
 }
@@ -134,7 +136,8 @@ void HitBox::StunAI(float duration) {
     ITargetScript* record = health->myTargetScript();
     int team = record ? record->myTeamID() : names::kNoTeam;
     if (damage::IsAlliedToPlayer(team) || team == names::kPlayerTeam) return;
-    if (IGameManager* gm = IGameManager::Instance()) gm->AddBattlePoint(BattlePointType::NEM_SUNG_STUN, 1, 0, "");
+    if (IGameManager* gm = IGameManager::Instance())
+        gm->AddBattlePoint(BattlePointType::NEM_SUNG_STUN, 1, 0, "");
 }
 
 void HitBox::StartHitEffectThrottle() {

@@ -72,7 +72,8 @@ public:
     float damageMultiplyer() const override { return damageMultiplyer_; }
 
     // The common step of every hit that passed its filter.
-    void ApplyDamage(float damage, int TeamID, DamageType Type, engine::GameObject* srouceGameObject, bool useRagdoll);
+    void ApplyDamage(float damage, int TeamID, DamageType Type, engine::GameObject* srouceGameObject,
+                     bool useRagdoll);
     // After one frame, pushes the box's body by `fv` as an impulse.
     engine::Routine AddForceVector(engine::Vector3 fv);
     // Starts the throttle on this box and the boxes of its effect group.

@@ -30,12 +30,22 @@ const T* Bundle(const std::vector<T>& list, int level) {
 }
 }  // namespace
 
-void to_json(nlohmann::json& j, const LevelBasedSoldierData& v) { j = platform::ToJsonValue(v); }
-void from_json(const nlohmann::json& j, LevelBasedSoldierData& v) { ReadRecord(j, v); }
-void to_json(nlohmann::json& j, const LevelBasedZombieData& v) { j = platform::ToJsonValue(v); }
-void from_json(const nlohmann::json& j, LevelBasedZombieData& v) { ReadRecord(j, v); }
+void to_json(nlohmann::json& j, const LevelBasedSoldierData& v) {
+    j = platform::ToJsonValue(v);
+}
+void from_json(const nlohmann::json& j, LevelBasedSoldierData& v) {
+    ReadRecord(j, v);
+}
+void to_json(nlohmann::json& j, const LevelBasedZombieData& v) {
+    j = platform::ToJsonValue(v);
+}
+void from_json(const nlohmann::json& j, LevelBasedZombieData& v) {
+    ReadRecord(j, v);
+}
 
-float GetBattlePointMultiply(int bonusPercentage) { return 1 + static_cast<float>(bonusPercentage) / 100; }
+float GetBattlePointMultiply(int bonusPercentage) {
+    return 1 + static_cast<float>(bonusPercentage) / 100;
+}
 
 int CurrentFarmIndex() {
     const GamerInfo* profile = HTTP::CurrentProfile();
@@ -44,7 +54,9 @@ int CurrentFarmIndex() {
 
 // ---- soldiers
 
-void LevelBasedSoldier::Awake() { UpdateAttributes(GetDataBundle(CurrentFarmIndex() + 1)); }
+void LevelBasedSoldier::Awake() {
+    UpdateAttributes(GetDataBundle(CurrentFarmIndex() + 1));
+}
 
 const LevelBasedSoldierData* LevelBasedSoldier::GetDataBundle(int currentUserLevel) const {
     return Bundle(levelBasedSoliderData, currentUserLevel);
@@ -92,7 +104,9 @@ void LevelBasedSoldier::UpdateAttributes(const LevelBasedSoldierData* data) {
 // ---- zombies
 
 // One level lower than the soldiers' for the same profile.
-void LevelBasedZombie::Awake() { UpdateAttributes(GetDataBundle(CurrentFarmIndex())); }
+void LevelBasedZombie::Awake() {
+    UpdateAttributes(GetDataBundle(CurrentFarmIndex()));
+}
 
 const LevelBasedZombieData* LevelBasedZombie::GetDataBundle(int currentUserLevel) const {
     return Bundle(levelBasedZombieData, currentUserLevel);

@@ -32,14 +32,15 @@ struct SecondaryFireParams {
 struct RateOfFireParams {
     float minTimeBetweenVolleys = 0, maxExtraTimeBetweenVolleys = 0, rateOfFire = 0;
     int minRoundsPerVolley = 0, maxRoundsPerVolley = 0, pelletsPerShot = 0;
-    TAVIK_RECORD(RateOfFireParams, minTimeBetweenVolleys, maxExtraTimeBetweenVolleys, rateOfFire, minRoundsPerVolley,
-                 maxRoundsPerVolley, pelletsPerShot)
+    TAVIK_RECORD(RateOfFireParams, minTimeBetweenVolleys, maxExtraTimeBetweenVolleys, rateOfFire,
+                 minRoundsPerVolley, maxRoundsPerVolley, pelletsPerShot)
 };
 
 struct AccuracyParams {
     float inaccuracy = 0, maxFiringAngle = 0, maxSecondaryFireAngle = 0, maxFiringRange = 0;
     bool baseOnTargetMoving = false;
-    TAVIK_RECORD(AccuracyParams, inaccuracy, maxFiringAngle, maxSecondaryFireAngle, maxFiringRange, baseOnTargetMoving)
+    TAVIK_RECORD(AccuracyParams, inaccuracy, maxFiringAngle, maxSecondaryFireAngle, maxFiringRange,
+                 baseOnTargetMoving)
 };
 
 struct GunScriptData {
@@ -47,7 +48,8 @@ struct GunScriptData {
     SecondaryFireParams secondaryFireParameters;
     RateOfFireParams rateOfFireParameters;
     AccuracyParams accuracyParameters;
-    TAVIK_RECORD(GunScriptData, delayTimeBeforeFire, secondaryFireParameters, rateOfFireParameters, accuracyParameters)
+    TAVIK_RECORD(GunScriptData, delayTimeBeforeFire, secondaryFireParameters, rateOfFireParameters,
+                 accuracyParameters)
 };
 
 struct AIDropData {
@@ -67,7 +69,8 @@ struct LevelBasedSoldierData {
     BaseScriptData baseScript;
     GunScriptData gunScript;
     AIDropData aiDropData;
-    TAVIK_RECORD(LevelBasedSoldierData, userLevel, bonusBattlePointPercentage, baseScript, gunScript, aiDropData)
+    TAVIK_RECORD(LevelBasedSoldierData, userLevel, bonusBattlePointPercentage, baseScript, gunScript,
+                 aiDropData)
 
     int UserLevel() const { return userLevel; }
     int BonusBattlePointPercentage() const { return bonusBattlePointPercentage; }
@@ -86,7 +89,9 @@ struct LevelBasedSoldierData {
     const AccuracyParams& AccuracyParameters() const { return gunScript.accuracyParameters; }
     float SecondaryFireOdds() const { return gunScript.secondaryFireParameters.secondaryFireOdds; }
     float MinTimeBetweenVolleys() const { return gunScript.rateOfFireParameters.minTimeBetweenVolleys; }
-    float MaxExtraTimeBetweenVolleys() const { return gunScript.rateOfFireParameters.maxExtraTimeBetweenVolleys; }
+    float MaxExtraTimeBetweenVolleys() const {
+        return gunScript.rateOfFireParameters.maxExtraTimeBetweenVolleys;
+    }
     int MinRoundsPerVolleys() const { return gunScript.rateOfFireParameters.minRoundsPerVolley; }
     int MaxRoundsPerVolleys() const { return gunScript.rateOfFireParameters.maxRoundsPerVolley; }
     float RateOfFire() const { return gunScript.rateOfFireParameters.rateOfFire; }
@@ -138,7 +143,9 @@ public:
     const LevelBasedSoldierData* GetDataBundle(int currentUserLevel) const;
     // Writes the bundle into the brain, gun and drop on this object; nothing for null.
     void UpdateAttributes(const LevelBasedSoldierData* dataBundle);
-    float GetBattlePointMultiply(int bonusPercentage) const { return game::GetBattlePointMultiply(bonusPercentage); }
+    float GetBattlePointMultiply(int bonusPercentage) const {
+        return game::GetBattlePointMultiply(bonusPercentage);
+    }
 };
 
 class LevelBasedZombie : public engine::Behaviour {
@@ -150,7 +157,9 @@ public:
     const LevelBasedZombieData* GetDataBundle(int currentUserLevel) const;
     // Writes the bundle into the brain and health on this object; nothing for null.
     void UpdateAttributes(const LevelBasedZombieData* dataBundle);
-    float GetBattlePointMultiply(int bonusPercentage) const { return game::GetBattlePointMultiply(bonusPercentage); }
+    float GetBattlePointMultiply(int bonusPercentage) const {
+        return game::GetBattlePointMultiply(bonusPercentage);
+    }
 };
 
 }  // namespace game

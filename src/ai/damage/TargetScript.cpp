@@ -22,7 +22,9 @@ using engine::Vector3;
 using engine::WaitForSeconds;
 
 namespace {
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 }  // namespace
 
 void TargetScript::Awake() {
@@ -34,7 +36,8 @@ void TargetScript::Awake() {
     if (controller) {
         // Registering sends every participant its lists at once, this one included.
         myUniqueID = controller->AddTarget(myTeamID_, targetObjectTransform_.get(), this);
-        if (myAIBaseScript_) gameObject()->SetName(gameObject()->name() + "_UID" + std::to_string(myUniqueID));
+        if (myAIBaseScript_)
+            gameObject()->SetName(gameObject()->name() + "_UID" + std::to_string(myUniqueID));
     } else {
         UlqDebug::LogWarning("No AI Controller Found!");
     }
@@ -91,7 +94,8 @@ engine::Routine TargetScript::TargetSelectionLoop() {
     while (true) {
         IBaseScript* brain = myAIBaseScript_.get();
         if (!brain || !brain->isCurrentlyActive() || brain->IsStunning()) co_return;
-        co_await WaitForSeconds{engaging_ ? timeBetweenTargetChecksIfEngaging : timeBetweenTargetChecksIfNotEngaging};
+        co_await WaitForSeconds{engaging_ ? timeBetweenTargetChecksIfEngaging
+                                          : timeBetweenTargetChecksIfNotEngaging};
         ChooseTarget();
     }
 }
@@ -212,7 +216,8 @@ void TargetScript::AlertAlliesOfEnemy_Shout() {
     controller->CreateSound(currentEnemyTarget_->transform->position(), shoutDist, alliedTeamsIDs_);
 }
 
-void TargetScript::UpdateEnemyAndAllyLists(const std::vector<Target>& /*allies*/, const std::vector<Target>& enemies) {
+void TargetScript::UpdateEnemyAndAllyLists(const std::vector<Target>& /*allies*/,
+                                           const std::vector<Target>& enemies) {
     IBaseScript* brain = myAIBaseScript_.get();
     if (!brain) return;
     enemyTargets_ = enemies;

@@ -64,7 +64,9 @@ public:
     const std::vector<int>& GetEnemyTeamIDs() const override { return enemyTeamsIDs; }
     int GetUniqueID() const override { return myUniqueID; }
     IBaseScript* myAIBaseScript() const override { return myAIBaseScript_.get(); }
-    const Target* currentEnemyTarget() const override { return currentEnemyTarget_ ? &*currentEnemyTarget_ : nullptr; }
+    const Target* currentEnemyTarget() const override {
+        return currentEnemyTarget_ ? &*currentEnemyTarget_ : nullptr;
+    }
     float targetPriority() const override { return targetPriority_; }
     void SetTargetPriority(float value) override { targetPriority_ = value; }
     bool isBlind() const override { return isBlind_; }

@@ -9,7 +9,9 @@
 namespace game::damage {
 
 namespace {
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 }  // namespace
 
 ITargetScript* PlayerTargetRecord() {
@@ -33,9 +35,12 @@ bool HitCountsAgainst(const ITargetScript* record, int shooterTeam) {
 }
 
 bool KillPaysPlayer(int victimTeam, int sourceTeam) {
-    return sourceTeam == names::kPlayerTeam && victimTeam != names::kPlayerTeam && !IsAlliedToPlayer(victimTeam);
+    return sourceTeam == names::kPlayerTeam && victimTeam != names::kPlayerTeam &&
+           !IsAlliedToPlayer(victimTeam);
 }
 
-const OtherConfig* Other() { return ConfigManager::instance().OtherCfg().get(); }
+const OtherConfig* Other() {
+    return ConfigManager::instance().OtherCfg().get();
+}
 
 }  // namespace game::damage

@@ -97,8 +97,8 @@ TEST_F(DamageAssets, AnEnemyWiredByItsScene) {
     ASSERT_EQ(head->myScript(), health);
     EXPECT_EQ(head->ListHitBoxInGroup.size(), 2u);
 
-    GameObject* shot = engine::Instantiate(engine::Resources::Load<GameObject>("Prefabs/AIBullet"), Vector3(0, 1.6f, 0),
-                                           Quaternion::LookRotation({0, 0, 1}));
+    GameObject* shot = engine::Instantiate(engine::Resources::Load<GameObject>("Prefabs/AIBullet"),
+                                           Vector3(0, 1.6f, 0), Quaternion::LookRotation({0, 0, 1}));
     shot->GetComponent<BulletScript>()->InitBulletInfo(names::kPlayerTeam, 20, 40, 0, 0, nullptr);
     world.RunFor(0.5);
     EXPECT_FALSE(health->enabled()) << "a head shot of 20 x 3";

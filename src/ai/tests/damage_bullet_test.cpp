@@ -33,7 +33,9 @@ protected:
         go->SetActive(true);
         return b;
     }
-    static float Travelled(BulletScript* b, Vector3 from) { return Vector3::Distance(b->transform()->position(), from); }
+    static float Travelled(BulletScript* b, Vector3 from) {
+        return Vector3::Distance(b->transform()->position(), from);
+    }
 };
 
 TEST_F(Bullets, AnEnemyBulletKillsThePlayerAndSparesItsFriends) {
@@ -152,7 +154,8 @@ TEST_F(Bullets, AReflectedBulletKeepsNothingOfItsShooter) {
     // The saber turns it back toward an enemy as the player's own bullet, without an owner.
     b->damage = 100;
     b->InitBulletInfo(playerRecord->myTeamID(), 100, 80, 0, 0, nullptr);
-    b->transform()->SetRotation(Quaternion::LookRotation(other.go->transform()->position() - b->transform()->position()));
+    b->transform()->SetRotation(
+        Quaternion::LookRotation(other.go->transform()->position() - b->transform()->position()));
     engine::Destroy(turret);
     Seconds(1);
     EXPECT_FALSE(player->DeadAlready());

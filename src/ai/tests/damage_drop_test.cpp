@@ -47,7 +47,8 @@ public:
     void ClearGreen() override {}
     void CreateSound(engine::AudioSource*) override {}
 };
-const bool kTestPickupRegistered = engine::RegisterClass<TestPickup, engine::Behaviour>("TestPickup", nullptr);
+const bool kTestPickupRegistered =
+    engine::RegisterClass<TestPickup, engine::Behaviour>("TestPickup", nullptr);
 
 class Drops : public DamageFixture {
 protected:
@@ -62,8 +63,8 @@ protected:
     }
     static GameObject* MakeTemplate(const char* name) {
         const std::string path = std::string("Prefabs/Test/") + name;
-        engine::Resources::RegisterTemplate(
-            path, std::string(R"({"prefab": {"name": ")") + name + R"(", "components": [{"type": "TestPickup"}]}})");
+        engine::Resources::RegisterTemplate(path, std::string(R"({"prefab": {"name": ")") + name +
+                                                      R"(", "components": [{"type": "TestPickup"}]}})");
         return engine::Resources::Load<GameObject>(path);
     }
     // An armed agent whose muzzle sits 1.5 m up, facing +x; dies at once.
@@ -97,7 +98,8 @@ TEST_F(Drops, TheWeaponFallsAheadOfTheMuzzleWithItsAmmunition) {
     EXPECT_LT(Vector3::Distance(pickup->transform()->position(), {0.5f, 1.5f, 10}), 1e-4f);
     EXPECT_EQ(player->log.Last("LoadDropWeapon"), "LoadDropWeapon(ASSAULT_RIFLE, AR_AK47)");
     EXPECT_FALSE(a.go->GetComponent<GunScript>()->enabled()) << "the gun stops";
-    EXPECT_FALSE(a.go->transform()->Find("Weapon")->gameObject()->activeSelf()) << "the held weapon disappears";
+    EXPECT_FALSE(a.go->transform()->Find("Weapon")->gameObject()->activeSelf())
+        << "the held weapon disappears";
 }
 
 TEST_F(Drops, AHandGrenadeNameIsTheHandKind) {
@@ -190,7 +192,8 @@ TEST_F(Looks, AnEmptyListLeavesTheEnemysOwnBody) {
 }
 
 TEST_F(Looks, ThePlasticArmyDressesEveryoneButThePlayersSide) {
-    engine::Resources::RegisterTemplate(AIVisualManager::kPlasticArmyMesh, R"({"prefab": {"name": "PlasticArmyMesh"}})");
+    engine::Resources::RegisterTemplate(AIVisualManager::kPlasticArmyMesh,
+                                        R"({"prefab": {"name": "PlasticArmyMesh"}})");
     GameObject* templ = engine::Resources::Load<GameObject>(AIVisualManager::kPlasticArmyMesh);
     ASSERT_NE(templ, nullptr);
     templ->AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(engine::Mesh::Create("Plastic"));
@@ -224,8 +227,8 @@ protected:
             p.go->AddComponent<GunScript>();
             p.go->AddComponent<AIDrop>();
             if (soldier) {
-                p.go->AddComponent<LevelBasedSoldier>()->levelBasedSoliderData = {Soldier(1, 3, 10), Soldier(5, 4, 20),
-                                                                                  Soldier(10, 5, 30)};
+                p.go->AddComponent<LevelBasedSoldier>()->levelBasedSoliderData = {
+                    Soldier(1, 3, 10), Soldier(5, 4, 20), Soldier(10, 5, 30)};
             } else {
                 auto* z = p.go->AddComponent<LevelBasedZombie>();
                 for (int level : {1, 5, 10}) {
@@ -247,8 +250,8 @@ TEST_F(FarmScaling, TheBundleOfThePlayersFarmIndex) {
         int farmIndex;
         float soldierSpeed;
         int soldierAmmo;
-        float zombieIdle;    // 3: the template's own
-        float bpMultiply;    // of the zombie
+        float zombieIdle;  // 3: the template's own
+        float bpMultiply;  // of the zombie
     };
     const Case cases[] = {
         {"farm 4: soldiers at level 5, zombies at level 4", 4, 4, 20, 1, 1.2f},

@@ -184,7 +184,8 @@ TEST_F(Explosions, AThrowWithoutFlightTimeOrGravityStaysFinite) {
     floating->SetTarget({20, 30, 0});
     engine::Ref<GameObject> floatingObject = floating->gameObject();
     Frames(2);
-    EXPECT_EQ(floating->GetComponent<engine::Rigidbody>()->velocity(), Vector3::zero) << "dropped where it is";
+    EXPECT_EQ(floating->GetComponent<engine::Rigidbody>()->velocity(), Vector3::zero)
+        << "dropped where it is";
     Seconds(0.6);
     EXPECT_FALSE(floatingObject) << "the fuse still ran";
 }
@@ -192,7 +193,8 @@ TEST_F(Explosions, AThrowWithoutFlightTimeOrGravityStaysFinite) {
 TEST_F(Explosions, AGrenadeWarnsTheAgentsItLandsNear) {
     AgentParts near = MakeAgent("Near", {5, 0, 0}, 1, {}, [](AgentParts& p) { p.brain->inCoverNow = true; });
     AgentParts far = MakeAgent("Far", {-8, 0, 0}, 1, {}, [](AgentParts& p) { p.brain->inCoverNow = true; });
-    AgentParts hidden = MakeAgent("Hidden", {0, 0, 5}, 1, {}, [](AgentParts& p) { p.brain->inCoverNow = true; });
+    AgentParts hidden =
+        MakeAgent("Hidden", {0, 0, 5}, 1, {}, [](AgentParts& p) { p.brain->inCoverNow = true; });
     AgentParts open = MakeAgent("Open", {0, 0, -5}, 1, {});  // not in cover: it does not run
     MakeWall({0, 1, 2.5f}, {4, 4, 0.2f});
     GrenadeScript* g = Grenade(Vector3::zero, [](GrenadeScript& s) { s.timeTilExplode = 100; });
@@ -210,7 +212,8 @@ TEST_F(Explosions, AGrenadeWarnsTheAgentsItLandsNear) {
     EXPECT_FALSE(far.brain->log.Called("WarnOfGrenade"));
     EXPECT_FALSE(hidden.brain->log.Called("WarnOfGrenade"));
     EXPECT_FALSE(open.brain->log.Called("WarnOfGrenade"));
-    EXPECT_EQ(g->GetComponent<engine::Rigidbody>()->velocity(), Vector3::zero) << "at an agent's feet it stops";
+    EXPECT_EQ(g->GetComponent<engine::Rigidbody>()->velocity(), Vector3::zero)
+        << "at an agent's feet it stops";
     EXPECT_FALSE(g->canBeWarnedYet() && !g->warned()) << "one warning per grenade";
 }
 
@@ -233,8 +236,8 @@ TEST_F(Explosions, DetonationHandsItsSettingsToTheExplosionAndPaysForMinesAndBar
         EXPECT_FLOAT_EQ(e->explosionRadius, 8);
         EXPECT_EQ(e->SourceDamageTeamID, 0);
         EXPECT_EQ(e->_ExplosionType, barrel ? ExplosionType::THUNGXANG : ExplosionType::GRENADE);
-        EXPECT_EQ(gm->log.Last("AddBattlePoint"),
-                  barrel ? "AddBattlePoint(BAN_NO_THUNG_XANG, 1, 0, )" : "AddBattlePoint(BAN_NO_MIN, 1, 0, )");
+        EXPECT_EQ(gm->log.Last("AddBattlePoint"), barrel ? "AddBattlePoint(BAN_NO_THUNG_XANG, 1, 0, )"
+                                                         : "AddBattlePoint(BAN_NO_MIN, 1, 0, )");
         EXPECT_TRUE(g->gameObject()->destroyPending());
         Frames(1);
     }

@@ -65,7 +65,9 @@ protected:
     }
 
     static uint32_t LevelMask() { return engine::LayerMask::GetMask({names::kLayerLevelParts}); }
-    static uint32_t ShotMask() { return engine::LayerMask::GetMask({names::kLayerDefault, names::kLayerLevelParts}); }
+    static uint32_t ShotMask() {
+        return engine::LayerMask::GetMask({names::kLayerDefault, names::kLayerLevelParts});
+    }
 
     void Frames(int n, double seconds = 1.0 / 30.0) { world.StepFrames(n, seconds); }
     void Seconds(double s) { world.RunFor(s); }

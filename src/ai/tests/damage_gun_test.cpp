@@ -29,7 +29,7 @@ protected:
     FakeBaseScript* brain = nullptr;
     FakeTargetScript* record = nullptr;
     GunScript* gun = nullptr;
-    Transform* aim = nullptr;  // the player's aim point
+    Transform* aim = nullptr;   // the player's aim point
     std::vector<double> shots;  // game time of each shot
 
     Gun() {
@@ -74,7 +74,8 @@ protected:
         const int frames = static_cast<int>(std::lround(seconds / frame));
         for (int i = 0; i < frames; ++i) {
             world.Step(frame);
-            while (static_cast<int>(shots.size()) < gm->log.Count("OnAIFire")) shots.push_back(engine::Time::timeAsDouble());
+            while (static_cast<int>(shots.size()) < gm->log.Count("OnAIFire"))
+                shots.push_back(engine::Time::timeAsDouble());
         }
     }
     std::vector<GameObject*> Bullets() const {
@@ -248,7 +249,8 @@ TEST_F(Gun, ThrowsAGrenadeAtTheLastSeenPositionAndWaitsItsCooldown) {
 }
 
 TEST_F(Gun, BuildsTheHeldWeaponOfItsDrop) {
-    engine::Resources::RegisterTemplate("Prefabs/AIWeapon/AR_AK47", R"({"prefab": {"name": "AK47", "children": [
+    engine::Resources::RegisterTemplate("Prefabs/AIWeapon/AR_AK47",
+                                        R"({"prefab": {"name": "AK47", "children": [
         {"name": "BulletSpawn", "position": [0, 0, 0.6]}, {"name": "FlashSpawn", "position": [0, 0, 0.65]}]}})");
     Arm([](GunScript& g) {
         GameObject* root = GameObject::Create("GunRoot");

@@ -87,7 +87,8 @@ TEST_F(HitBoxes, HeadShotsAndZoneMultipliers) {
 }
 
 TEST_F(HitBoxes, PlainZombieTakesTenHealthAndCrawlsAfterABodyShot) {
-    AgentParts z = MakeAgent("Zombie", {0, 0, 10}, 1, {}, [](AgentParts& p) { p.brain->agentType = AgentType::ZOMBIE; });
+    AgentParts z =
+        MakeAgent("Zombie", {0, 0, 10}, 1, {}, [](AgentParts& p) { p.brain->agentType = AgentType::ZOMBIE; });
     EXPECT_FLOAT_EQ(z.health->health(), 10);
     BulletInfo shot(100.f, 0);
     z.body->Damage(&shot);
@@ -185,7 +186,8 @@ TEST_F(HitBoxes, StunPaysItsBattlePointsOnce) {
     Seconds(2.2);
     EXPECT_FALSE(a.brain->IsStunning()) << "the stun lasts its time in game time";
 
-    AgentParts boss = MakeAgent("Boss", {0, 0, 20}, 1, {}, [](AgentParts& p) { p.brain->enableSkills = true; });
+    AgentParts boss =
+        MakeAgent("Boss", {0, 0, 20}, 1, {}, [](AgentParts& p) { p.brain->enableSkills = true; });
     boss.body->StunAI(2);
     EXPECT_FALSE(boss.brain->log.Called("StunAI")) << "a boss casting skills is not stunned";
     AgentParts ally = MakeAgent("Ally", {0, 0, 30}, kPlayerAlly, {});
@@ -233,12 +235,37 @@ TEST_F(Health, KillRewardsByKindHeadShotAndWeapon) {
         int meleeKills;
     };
     const Case cases[] = {
-        {"soldier, head shot with a gun", AgentType::SOLIDER, DamageType::GUN, true, {"GIET_LINH", "HEAD_SHOT"}, 0},
-        {"soldier, grenade on the head box", AgentType::SOLIDER, DamageType::EXPLOSION, true, {"GIET_LINH"}, 0},
-        {"zombie, punched", AgentType::ZOMBIE_MU, DamageType::MELEE, false, {"GIET_ZOMBIE_THUONG", "MELEE_KILL_ZOMBIE"}, 1},
+        {"soldier, head shot with a gun",
+         AgentType::SOLIDER,
+         DamageType::GUN,
+         true,
+         {"GIET_LINH", "HEAD_SHOT"},
+         0},
+        {"soldier, grenade on the head box",
+         AgentType::SOLIDER,
+         DamageType::EXPLOSION,
+         true,
+         {"GIET_LINH"},
+         0},
+        {"zombie, punched",
+         AgentType::ZOMBIE_MU,
+         DamageType::MELEE,
+         false,
+         {"GIET_ZOMBIE_THUONG", "MELEE_KILL_ZOMBIE"},
+         1},
         {"dog, light saber", AgentType::DOG, DamageType::LIGHTSABER, false, {"GIET_CHO"}, 1},
-        {"bomber, rammed", AgentType::ZOMBIE_NO, DamageType::JETPACK, false, {"GIET_ZOMBIE_NO", "JETPACK_KILL_ENEMY"}, 1},
-        {"dog zombie, thrown at", AgentType::ZOMBIE_CHO, DamageType::THROW, true, {"GIET_ZOMBIE_CHO", "HEAD_SHOT_ZOMBIE", "NEM_VAT_DUNG_TRUNG"}, 1},
+        {"bomber, rammed",
+         AgentType::ZOMBIE_NO,
+         DamageType::JETPACK,
+         false,
+         {"GIET_ZOMBIE_NO", "JETPACK_KILL_ENEMY"},
+         1},
+        {"dog zombie, thrown at",
+         AgentType::ZOMBIE_CHO,
+         DamageType::THROW,
+         true,
+         {"GIET_ZOMBIE_CHO", "HEAD_SHOT_ZOMBIE", "NEM_VAT_DUNG_TRUNG"},
+         1},
         {"nothing named", AgentType::NONE, DamageType::OTHER, false, {}, 0},
     };
     int n = 0;
@@ -262,8 +289,8 @@ TEST_F(Health, FarmMultiplierAndTheRopeBonus) {
     player->roping = true;
     AgentParts a = MakeAgent("Agent", {0, 0, 10}, 1, {}, [](AgentParts& p) { p.brain->bpMultiply = 1.5f; });
     a.health->Damage(DamageInfo(200, 0, DamageType::GUN, nullptr, false));
-    EXPECT_EQ(gm->log.Names(), (std::vector<std::string>{"Init", "TrackMultilKill", "AddBattlePoint", "AddBattlePoint",
-                                                        "LoadDieSound", "OnEnemyDie"}));
+    EXPECT_EQ(gm->log.Names(), (std::vector<std::string>{"Init", "TrackMultilKill", "AddBattlePoint",
+                                                         "AddBattlePoint", "LoadDieSound", "OnEnemyDie"}));
     EXPECT_EQ(gm->log.Last("AddBattlePoint"), "AddBattlePoint(DU_DAY_KILL_ENEMY, 1.5, 0, )");
 }
 
@@ -277,7 +304,8 @@ TEST_F(Health, DeathRunsOnceAndLaysTheBodyDown) {
     a.health->Damage(killing);
 
     EXPECT_EQ(a.brain->log.Count("KillAI"), 1);
-    EXPECT_EQ(gm->log.Count("OnEnemyDie"), 1) << "an enemy's grenade pays nothing, but the mission hears of the death";
+    EXPECT_EQ(gm->log.Count("OnEnemyDie"), 1)
+        << "an enemy's grenade pays nothing, but the mission hears of the death";
     EXPECT_FALSE(gm->log.Called("AddBattlePoint"));
     EXPECT_FALSE(a.health->enabled());
     const int water = engine::LayerMask::NameToLayer(names::kLayerWater);

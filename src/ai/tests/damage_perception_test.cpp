@@ -104,7 +104,8 @@ class Perception : public DamageFixture {
 protected:
     // An agent at the origin facing +z with an enemy of team 3 (no brain of its own) placed at `at`.
     AgentParts Watcher(int fov = 130) {
-        return MakeAgent("Watcher", {0, 0, 0}, 1, {3}, [fov](AgentParts& p) { p.record->myFieldOfView = float(fov); });
+        return MakeAgent("Watcher", {0, 0, 0}, 1, {3},
+                         [fov](AgentParts& p) { p.record->myFieldOfView = float(fov); });
     }
     TargetScript* Enemy(const char* name, Vector3 at, float priority = 1) {
         GameObject* go = GameObject::Create(name);
@@ -137,10 +138,8 @@ TEST_F(Perception, SightByRangeAngleAndWalls) {
         bool seen;
     };
     const Case cases[] = {
-        {"100 m ahead", {0, 0, 100}, false, true},
-        {"100.1 m ahead", {0, 0, 100.1f}, false, false},
-        {"64.9 degrees off", Dir(64.9f, 20), false, true},
-        {"65 degrees off", Dir(65, 20), false, false},
+        {"100 m ahead", {0, 0, 100}, false, true},         {"100.1 m ahead", {0, 0, 100.1f}, false, false},
+        {"64.9 degrees off", Dir(64.9f, 20), false, true}, {"65 degrees off", Dir(65, 20), false, false},
         {"behind a wall", {0, 0, 20}, true, false},
     };
     for (const Case& c : cases) {
@@ -158,9 +157,11 @@ TEST_F(Perception, SightByRangeAngleAndWalls) {
 
 TEST_F(Perception, ASearchingAgentNoticesBehindWallsWithinRange) {
     MakeWall({0, 0, 10}, {4, 4, 0.5f});
-    AgentParts w = MakeAgent("Searcher", {0, 0, 0}, 1, {3}, [](AgentParts& p) { p.brain->idleBehaviour = IdleBehaviour::Search; });
+    AgentParts w = MakeAgent("Searcher", {0, 0, 0}, 1, {3},
+                             [](AgentParts& p) { p.brain->idleBehaviour = IdleBehaviour::Search; });
     Enemy("Behind", {0, 0, -20});
-    EXPECT_EQ(w.record->listOfCurrentlyNoticedTargets().size(), 1u) << "the registry's update looks all round";
+    EXPECT_EQ(w.record->listOfCurrentlyNoticedTargets().size(), 1u)
+        << "the registry's update looks all round";
 }
 
 TEST_F(Perception, TargetChoiceAmongThreeEnemies) {
@@ -191,7 +192,8 @@ TEST_F(Perception, TargetChoiceAmongThreeEnemies) {
         ASSERT_EQ(w.record->listOfCurrentlyNoticedTargets().size(), 3u) << c.what;
         w.record->ChooseTarget();
         ASSERT_NE(w.record->currentEnemyTarget(), nullptr) << c.what;
-        EXPECT_EQ(w.record->currentEnemyTarget()->uniqueIdentifier, enemies[c.chosen]->GetUniqueID()) << c.what;
+        EXPECT_EQ(w.record->currentEnemyTarget()->uniqueIdentifier, enemies[c.chosen]->GetUniqueID())
+            << c.what;
         EXPECT_EQ(w.brain->target.get(), enemies[c.chosen]->transform()) << c.what;
         for (TargetScript* e : enemies) engine::DestroyImmediate(e->gameObject());
         for (GameObject* wall : walls) engine::DestroyImmediate(wall);
@@ -205,7 +207,8 @@ TEST_F(Perception, ASearchingAgentFollowsARandomEnemyButNeverTheLast) {
         p.record->RangeLOS = 1;  // sees nothing
         p.record->shouldReactToNewSound = false;
     });
-    std::vector<TargetScript*> enemies = {Enemy("E1", {0, 0, 10}), Enemy("E2", {0, 0, 20}), Enemy("E3", {0, 0, 30})};
+    std::vector<TargetScript*> enemies = {Enemy("E1", {0, 0, 10}), Enemy("E2", {0, 0, 20}),
+                                          Enemy("E3", {0, 0, 30})};
     std::set<int> picked;
     for (int i = 0; i < 40; ++i) {
         w.record->ChooseTarget();
