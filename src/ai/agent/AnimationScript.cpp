@@ -298,7 +298,9 @@ Routine AnimationScript::StartRockFall() {
     useCustomRotation = true;
     while (isPlaying && myAIBodyTransform && myBaseScript && myBaseScript->targetTransform &&
            Vector3::Angle(directionToFace, myAIBodyTransform->forward()) > maxAngleDeviation) {
-        faceTarget();
+        // The per-frame turn rests while a skill is cast, so this wind-up turns the body itself
+        // (else a boss not already facing its target would wait here for good).
+        TurnBodyTowardTarget();
         co_await NextFrame{};
     }
     if (isPlaying && myAIBodyTransform) {
@@ -400,9 +402,12 @@ Routine AnimationScript::WaitForAnimationToFinish() {
     Ref<Animator> a(animator_.get());
     // Without a second layer there is no transition to wait for (the wait below would never end).
     if (!a || a->layerCount() < 2) co_return;
-    co_await WaitWhile{[a] { return a && a->IsInTransition(1); }};
-    co_await WaitUntil{[a] { return !a || a->IsInTransition(1); }};
-    co_await WaitWhile{[a] { return a && a->IsInTransition(1); }};
+    // Named awaiters: a temporary holding a capturing lambda does not survive the suspension.
+    const WaitWhile inTransition{[a] { return a && a->IsInTransition(1); }};
+    const WaitUntil transitionStarts{[a] { return !a || a->IsInTransition(1); }};
+    co_await inTransition;
+    co_await transitionStarts;
+    co_await inTransition;
 }
 
 TAVIK_REGISTER(AnimationScript, Behaviour) {

@@ -518,9 +518,13 @@ void BaseScript::EndEngage() {
 // ---- per frame
 
 void BaseScript::Update() {
-    if (mEnemyWarningIndicator_ || isEnableSkills_ || !ShowEnemyWarningIndicator_ || !isMeleeEnemy || !engaging) return;
+    if (mEnemyWarningIndicator_ || warningIndicatorAsked_ || isEnableSkills_ || !ShowEnemyWarningIndicator_ || !isMeleeEnemy || !engaging) return;
     Transform* player = MainPlayerTransform();
-    if (player && (player->position() - transform()->position()).sqrMagnitude() < 81) MakeWarningIndicator();
+    if (player && (player->position() - transform()->position()).sqrMagnitude() < 81) {
+        // Asked once: a HUD that makes no marker is not asked again every frame.
+        warningIndicatorAsked_ = true;
+        MakeWarningIndicator();
+    }
 }
 
 void BaseScript::MakeWarningIndicator() {

@@ -406,6 +406,7 @@ private:
 
     bool dead_ = false;
     bool dismemberSearched_ = false;
+    bool warningIndicatorAsked_ = false;
     bool warnedStuck_ = false;
 };
 

@@ -44,7 +44,8 @@ Routine Dodge::SetDodge() {
     brain->isDodging = true;
     a->SetDestination(dodgingTarget);
     Ref<NavMeshAgent> nav(a);
-    co_await WaitUntil{[nav] { return !nav || nav->hasPath(); }};
+    const WaitUntil pathFound{[nav] { return !nav || nav->hasPath(); }};
+    co_await pathFound;
     co_await WaitForSeconds{brain->dodgingTime};
     if (nav) {
         nav->acceleration = brain->origAcceleration;

@@ -15,7 +15,16 @@ void DynamicObject::StartDynamicObject(Transform* newMovementObjectTransform, co
     movementTargetTransform = newMovementObjectTransform;
     dynamicObjectAnimation = newAnimationToUse;
     methodToCall = newMethodToCall;
-    if (NavMeshAgent* a = agent_.get()) a->stoppingDistance = 0;
+    if (NavMeshAgent* a = agent_.get()) {
+        a->stoppingDistance = 0;
+        // Head for the object at once: the arrival test must measure the way to it, not the end of
+        // the path the agent was on (an agent standing at its destination would use the object
+        // where it stands).
+        if (a->isActiveAndEnabled() && movementTargetTransform) {
+            targetVector = movementTargetTransform->position();
+            a->SetDestination(targetVector);
+        }
+    }
     if (baseScript) baseScript->usingDynamicObject = false;
 }
 
