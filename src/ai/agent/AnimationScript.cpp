@@ -23,7 +23,13 @@ using namespace engine;
 
 namespace {
 // Keeps only the turn about the vertical axis.
-Quaternion YawOnly(const Quaternion& q) { return Quaternion::Euler(0, q.eulerAngles().y, 0); }
+Quaternion YawOnly(const Quaternion& q) {
+    // From the facing direction rather than the Euler angles, which a half turn can give as
+    // (180, 0, 180).
+    Vector3 f = q * Vector3::forward;
+    f.y = 0;
+    return f.sqrMagnitude() > 1e-12f ? Quaternion::LookRotation(f) : Quaternion::identity;
+}
 Vector3 Flat(Vector3 v) {
     v.y = 0;
     return v;

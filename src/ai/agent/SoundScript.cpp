@@ -35,7 +35,9 @@ AudioClip* SoundScript::PlayAClip(const std::vector<SoundClip>& audios, float od
     int r = Random::Range(0, total);
     for (const SoundClip& s : audios) {
         r -= s.oddsToPlay;
-        if (r <= 0) {
+        // Below zero: each clip is picked by its share of the weights (at zero the first clip
+        // would also take the draw that belongs to the next).
+        if (r < 0) {
             AudioClip* clip = s.audioClip.get();
             if (source->enabled() && clip) source->PlayOneShot(clip);
             return clip;
