@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "net/records/Operations.h"
 
 namespace game {
@@ -92,6 +96,52 @@ TEST(WireNames, UnsetRecordsAndListsTravelAsNull) {
     EXPECT_TRUE(user["Gamer"].is_null());
     EXPECT_TRUE(user["ChapterInfoList"].is_null());
     EXPECT_TRUE(user["BSNGunInfoList"].is_null());
+}
+
+// Texts without a default of their own travel as null while unset, as the protocol's serialiser
+// writes them; texts whose default is the empty text travel as "". Either reads back as empty.
+TEST(WireNames, UnsetTextsTravelAsNullAndEmptyDefaultsAsEmpty) {
+    struct Case {
+        const char* record;
+        Json written;
+        std::set<std::string> nulls;
+        std::set<std::string> empties;
+    };
+    HTTPLoginRequest login;
+    login.LoginType = LoginType::DEVICE_ID;
+    login.DeviceID = "device";
+    HTTPEndMissionRequest end;
+    end.GameKey = "key";
+    end.AccessToken = "token";
+    const std::vector<Case> cases = {
+        {"login before the first login", platform::ToJsonValue(login), {"AccessToken"},
+         {"GoogleID", "AppleID", "FacebookID", "SuggestDisplayName"}},
+        {"display-name change", platform::ToJsonValue(HTTPChangeDisplayNameRequest{}), {"AccessToken", "DisplayName"},
+         {}},
+        {"watch-ad reward", platform::ToJsonValue(HTTPGetRewardFromWatchAdRequest{}),
+         {"AccessToken", "UniqueID", "EncryptedKey"}, {}},
+        {"end of boss fight", platform::ToJsonValue(HTTPEndBossMissionRequest{}), {"AccessToken", "GameKey"}, {}},
+        {"login reply", platform::ToJsonValue(HTTPLoginResponse{}), {"ErrorMsg", "AccessToken"}, {}},
+        {"start reply", platform::ToJsonValue(HTTPStartMissionResponse{}), {"ErrorMsg", "GameKey", "SceneName"}, {}},
+        {"random-mission reply", platform::ToJsonValue(HTTPRandomMissionResponse{}),
+         {"ErrorMsg", "GameKey", "SceneName"}, {}},
+        {"revenge base reply", platform::ToJsonValue(HTTPGetCuuThuBaseResponse{}), {"ErrorMsg", "TargetName"}, {}},
+        {"unlock reply", platform::ToJsonValue(HTTPMuaExpResponse{}), {"ErrorMsg"}, {"unlockNodeName"}},
+        {"base attack reply", platform::ToJsonValue(HTTP_BSNAttackResponse{}), {"ErrorMsg"}, {"defenderDisplayName"}},
+        {"user data", platform::ToJsonValue(HTTPUserInfo{}), {}, {"AccessToken"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& m : c.nulls) EXPECT_TRUE(c.written.at(m).is_null()) << c.record << ": " << m;
+        for (const std::string& m : c.empties) EXPECT_EQ(c.written.at(m), "") << c.record << ": " << m;
+    }
+    // Once set, they travel as they are.
+    EXPECT_EQ(platform::ToJsonValue(end)["AccessToken"], "token");
+    EXPECT_EQ(platform::ToJsonValue(end)["GameKey"], "key");
+    // A null text reads back as the empty text.
+    auto back = platform::FromJsonText<HTTPLoginRequest>(platform::ToJsonText(login));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->AccessToken, "");
+    EXPECT_EQ(back->DeviceID, "device");
 }
 
 // ---- round trips
@@ -411,6 +461,36 @@ TEST(UserInfoUpdate, ServerClockFromValidDatesOnly) {
         held.UpdateInfo(&reply, kDeviceNow);
         EXPECT_EQ(held.ClientServerDeltaTime(), c.expected) << c.serverTime.ToString();
     }
+}
+
+// The server's time is the device's wall clock plus the offset of the last reply, so the World's
+// manual clock steps it: the daily endless entry written late in the server's day stops counting
+// once the server's clock passes midnight.
+TEST(UserInfoUpdate, DailyRuleCrossesMidnightOnTheInjectedClock) {
+    const DateTime device = At(2026, 6, 1, 23, 58, 0);
+    auto clock = std::make_shared<engine::ManualClock>(
+        std::chrono::system_clock::from_time_t(device.ToUnixSeconds()));
+    engine::WorldOptions o;
+    o.clock = clock;
+    engine::World world(o);
+    ASSERT_EQ(DateTime::Now(), device);
+
+    HTTPUserInfo held;
+    const HTTPUserInfo reply = Reply(device.AddSeconds(80));  // the server's clock: 23:59:20
+    held.UpdateInfo(&reply);
+    GamerInfo gamer;
+    gamer.UpdateGhiChuEndlessDone(7, held.CurrentServerTime());
+    EXPECT_TRUE(gamer.isDoneEndless(held.CurrentServerTime()));
+
+    world.StepFrames(900, 1.0 / 30);  // 30 s: 23:59:50 on the server
+    EXPECT_EQ(held.CurrentServerTime(), At(2026, 6, 1, 23, 59, 50));
+    EXPECT_TRUE(gamer.isDoneEndless(held.CurrentServerTime()));
+    EXPECT_FALSE(gamer.TempGhiChuEndless(held.CurrentServerTime()).empty());
+
+    clock->Advance(15);  // 00:00:05 on the server, the next day
+    EXPECT_EQ(held.CurrentServerTime().Day(), 2);
+    EXPECT_FALSE(gamer.isDoneEndless(held.CurrentServerTime()));
+    EXPECT_TRUE(gamer.TempGhiChuEndless(held.CurrentServerTime()).empty());
 }
 
 TEST(UserInfoUpdate, ProfileReplacedAndLevelAndFarmGainsReported) {
