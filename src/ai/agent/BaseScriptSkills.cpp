@@ -123,7 +123,9 @@ Routine BaseScript::Dashing(Vector3 directToDash, Vector3 targetPosition) {
     co_await NextFrame{};
     for (;;) {
         const Vector3 current = end - transform()->position();
-        if (current.magnitude() < 0.2f || Vector3::Dot(current, directToDash) < 0) break;
+        // A dash without a direction (the target right at the boss) would never pass its end.
+        if (directToDash.sqrMagnitude() < 1e-8f || current.magnitude() < 0.2f || Vector3::Dot(current, directToDash) < 0)
+            break;
         DealDamage(meleeDamage, meleeRange, targetTransform ? targetTransform->position() : end);
         if (!isDashing) break;
         move();

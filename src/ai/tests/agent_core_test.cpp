@@ -625,6 +625,13 @@ TEST_F(BossArena, ABossWithoutItsDriverOrTargetEndsItsSkillInsteadOfFreezing) {
     boss.brain->isCastingSkill = true;
     boss.brain->StartCoroutine(boss.brain->Dashing(Vector3(1, 0, 0), Vector3::zero));
     EXPECT_FALSE(boss.brain->isCastingSkill) << "a dash without a target ends";
+    boss.brain->targetTransform = playerAim;
+    boss.brain->isCastingSkill = true;
+    boss.brain->StartCoroutine(boss.brain->Dashing(Vector3::zero, boss.position()));
+    Frames(3);
+    EXPECT_FALSE(boss.brain->isDashing) << "a dash without a direction ends";
+    EXPECT_FALSE(boss.brain->isCastingSkill);
+    EXPECT_TRUE(boss.nav->enabled());
     boss.brain->isCastingSkill = true;
     boss.brain->isRockFalling = true;
     boss.brain->StartCoroutine(boss.brain->RockFalling());
