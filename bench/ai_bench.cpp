@@ -175,14 +175,19 @@ void Measure(benchmark::State& state, bool playerVisible) {
     state.SetItemsProcessed(state.iterations() * kAgents);
     state.counters["agents"] = kAgents;
     state.counters["engaged"] = engaged;
-    state.counters["ns_per_agent_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kAgents), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_agent_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kAgents),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_AgentsFrame(benchmark::State& state) { Measure(state, true); }
+void BM_AgentsFrame(benchmark::State& state) {
+    Measure(state, true);
+}
 BENCHMARK(BM_AgentsFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_AgentsIdle(benchmark::State& state) { Measure(state, false); }
+void BM_AgentsIdle(benchmark::State& state) {
+    Measure(state, false);
+}
 BENCHMARK(BM_AgentsIdle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -31,7 +31,8 @@ void AdjustPriorityScript::UpdatePriority() {
             if (t && (t->position() - me).sqrMagnitude() < radiusToIncreasePrioritySqr)
                 newPriority += amountToIncreasePerTargetFound;
     }
-    if (ITargetScript* record = targetScript.get()) record->SetTargetPriority(static_cast<float>(newPriority));
+    if (ITargetScript* record = targetScript.get())
+        record->SetTargetPriority(static_cast<float>(newPriority));
     if (newPriority >= 1 && controller) controller->UpdateAllEnemiesEnemyLists();
 }
 

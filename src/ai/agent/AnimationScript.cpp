@@ -67,7 +67,8 @@ void AnimationScript::Start() {
         bodyOffset = Vector3::Scale(body->localPosition(), transform()->localScale());
         body->SetParent(nullptr, true);
         IGameManager* gm = IGameManager::Instance();
-        if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::PLASTIC_ARMY) {
+        if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT &&
+            gm->WeeklyEventType() == WEEKLY_EVENT::PLASTIC_ARMY) {
             ITargetScript* record = myBaseScript ? myBaseScript->MyTargetScript() : nullptr;
             if (record && record->myTeamID() != 2) body->SetLocalScale(Vector3(0.5f, 0.5f, 0.5f));
         }
@@ -95,7 +96,9 @@ void AnimationScript::Start() {
     isCanStandup = true;
 }
 
-IRotateToAimGunScript* AnimationScript::rotateGunScript() const { return rotateGunScript_.get(); }
+IRotateToAimGunScript* AnimationScript::rotateGunScript() const {
+    return rotateGunScript_.get();
+}
 
 void AnimationScript::SetEngaging() {
     if (!setHashes) SetHashes();
@@ -184,7 +187,8 @@ void AnimationScript::AnimateAI() {
     if (!a || !body || !brain) return;
     NavMeshAgent* nav = agent.get();
     const Vector3 v = nav ? nav->desiredVelocity() : Vector3::zero;
-    SetForwardsAndSideways(PerTopSpeed(Vector3::Dot(body->forward(), v)), PerTopSpeed(Vector3::Dot(body->right(), v)));
+    SetForwardsAndSideways(PerTopSpeed(Vector3::Dot(body->forward(), v)),
+                           PerTopSpeed(Vector3::Dot(body->right(), v)));
     a->SetFloat(speedHash, v.magnitude());
     if (brain->alwaysCrouch || alwaysCrouch) {
         a->SetBool(crouchingHash, true);
@@ -192,9 +196,11 @@ void AnimationScript::AnimateAI() {
     }
     IGunScript* gun = gunScript.get();
     const bool firingFromCover = gun && gun->IsFiring() && brain->shouldFireFromCover;
-    const bool nearCover = (myTransform->position() - brain->currentCoverNodePos).sqrMagnitude() < minDistToCrouch;
+    const bool nearCover =
+        (myTransform->position() - brain->currentCoverNodePos).sqrMagnitude() < minDistToCrouch;
     const bool crouching = a->GetBool(crouchingHash);
-    if (brain->inCover_ && !firingFromCover && nearCover && currentVelocityRatio < 0.3f && isCanCrouch && !crouching) {
+    if (brain->inCover_ && !firingFromCover && nearCover && currentVelocityRatio < 0.3f && isCanCrouch &&
+        !crouching) {
         a->SetBool(crouchingHash, true);
         StartCoroutine(SetStandUpCooldown());
     } else if (isCanStandup && crouching) {
@@ -335,7 +341,8 @@ Routine AnimationScript::StartDash() {
     BaseScript* brain = myBaseScript.get();
     if (!brain) co_return;
     Transform* target = brain->targetTransform.get();
-    if (Transform* body = myAIBodyTransform.get(); body && target) directionToFace = Flat(target->position() - body->position());
+    if (Transform* body = myAIBodyTransform.get(); body && target)
+        directionToFace = Flat(target->position() - body->position());
     brain->StartCoroutine(brain->Dashing(directionToFace, target ? target->position() : Vector3::zero));
 }
 
@@ -386,7 +393,8 @@ Routine AnimationScript::DynamicObjectAnimation(std::string transitionName, Vect
     Ref<DynamicObject> behaviour(dynamicObjectScript);
     directionToFace = Flat(dir);
     useCustomRotation = true;
-    while (myAIBodyTransform && Vector3::Angle(directionToFace, myAIBodyTransform->forward()) > maxAngleDeviation)
+    while (myAIBodyTransform &&
+           Vector3::Angle(directionToFace, myAIBodyTransform->forward()) > maxAngleDeviation)
         co_await NextFrame{};
     co_await WaitForSeconds{0.25f};
     bool reactivate = false;

@@ -40,9 +40,10 @@ public:
     engine::Ref<engine::Animator> animator_;  // "animator"
     float animatorSpeed = 1;
     engine::Vector3 bodyOffset;
-    int crouchingHash = 0, engagingHash = 0, reloadingHash = 0, meleeHash = 0, fireHash = 0, sidewaysMoveHash = 0,
-        forwardsMoveHash = 0, dieRandomHash = 0, stunHash = 0, fallHash = 0, lyingHash = 0, speedHash = 0,
-        parachuteHash = 0, dash_preHash = 0, dashHash = 0, bornHash = 0, attackHash = 0;
+    int crouchingHash = 0, engagingHash = 0, reloadingHash = 0, meleeHash = 0, fireHash = 0,
+        sidewaysMoveHash = 0, forwardsMoveHash = 0, dieRandomHash = 0, stunHash = 0, fallHash = 0,
+        lyingHash = 0, speedHash = 0, parachuteHash = 0, dash_preHash = 0, dashHash = 0, bornHash = 0,
+        attackHash = 0;
     float currentVelocityRatio = 0;
     engine::Vector3 directionToFace;
     Handle<IGunScript> gunScript;

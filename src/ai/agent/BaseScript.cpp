@@ -63,14 +63,20 @@ CustomAIBehaviour* Live(const Ref<CustomAIBehaviour>& b) {
     return p && !p->destroyPending() ? p : nullptr;
 }
 
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 }  // namespace
 
 // ---- links
 
-IAnimationScript* BaseScript::animationScript() const { return animationScript_.get(); }
+IAnimationScript* BaseScript::animationScript() const {
+    return animationScript_.get();
+}
 
-IBossSoundManager* BaseScript::BossSoundManager() const { return mBossSoundManager.get(); }
+IBossSoundManager* BaseScript::BossSoundManager() const {
+    return mBossSoundManager.get();
+}
 
 AnimationScript* BaseScript::ActiveAnimationScript() const {
     AnimationScript* a = animationScript_.get();
@@ -104,10 +110,12 @@ void BaseScript::Awake() {
     if (maxSpeed_ < idleSpeed_) idleSpeed_ = maxSpeed_;
     if (RotateToAimGunScript* aim = headLookScript.get()) aim->Deactivate();
     if (!GUIPanel) {
-        if (Transform* child = transform()->Find("GUIPanel")) GUIPanel = child->gameObject()->GetComponent<ui::UIPanel>();
+        if (Transform* child = transform()->Find("GUIPanel"))
+            GUIPanel = child->gameObject()->GetComponent<ui::UIPanel>();
     }
     if (ui::UIPanel* panel = GUIPanel.get()) {
-        if (Transform* label = panel->transform()->Find("NameLabel")) NameLbl = label->gameObject()->GetComponent<ui::UILabel>();
+        if (Transform* label = panel->transform()->Find("NameLabel"))
+            NameLbl = label->gameObject()->GetComponent<ui::UILabel>();
         if (NameLbl) NameLbl->SetText(AgentName_);
         HPBar = panel->gameObject()->GetComponentInChildren<ui::UISlider>(true);
         if (HPBar) HPBar->SetValue(1);
@@ -116,7 +124,8 @@ void BaseScript::Awake() {
     if (!dogAnimationScript) dogAnimationScript = GetComponent<DogZombieAnimation>();
     if (isFallable_ && !FallPreventObj_) {
         RaycastHit hit;
-        if (Physics::Raycast(transform()->position() - Vector3(0, 0.2f, 0), Vector3::down, hit, 0.4f, Physics::AllLayers) &&
+        if (Physics::Raycast(transform()->position() - Vector3(0, 0.2f, 0), Vector3::down, hit, 0.4f,
+                             Physics::AllLayers) &&
             hit.collider) {
             GameObject* below = hit.collider->gameObject();
             if (below->layer() != LayerMask::NameToLayer(names::kLayerTransparentFX)) FallPreventObj_ = below;
@@ -125,7 +134,6 @@ void BaseScript::Awake() {
 }
 
 void BaseScript::Start() {
-
     if (isEnableSkills_) {
         isCooldownSkill = true;
         StartCoroutine(StartCooldownSkills());
@@ -136,8 +144,8 @@ void BaseScript::Start() {
     if (!gun || !gun->enabled()) isMeleeEnemy = true;
     OriginalPosition = transform()->position();
     IGameManager* gm = IGameManager::Instance();
-    if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY &&
-        !dogAnimationScript && !isMeleeEnemy) {
+    if (gm && gm->MissionType() == MISSION_TYPE::WEEKLY_EVENT &&
+        gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY && !dogAnimationScript && !isMeleeEnemy) {
         shouldRunAwayFromPlayer = true;
         distToRunAwayFromPlayer = 5;
         angleToRunAwayFromMainPlayerMoveDirection = 45;
@@ -177,7 +185,8 @@ void BaseScript::Start() {
             if (health) health->PlaySpawnSound();
         } else if (MyAgentType_ == AgentType::ZOMBIE) {
             const int idx = RandomHelper::Next(0, 3);
-            if (Animator* anim = animationScript_ ? animationScript_->animator() : nullptr) anim->SetInteger("ZombieIdx", idx);
+            if (Animator* anim = animationScript_ ? animationScript_->animator() : nullptr)
+                anim->SetInteger("ZombieIdx", idx);
             LyingToStand();
             if (health) health->PlaySpawnSound();
         }
@@ -243,7 +252,8 @@ void BaseScript::RunCycleStep() {
     if (CustomAIBehaviour* current = Live(currentBehaviour)) current->AICycle();
     Transform* target = targetTransform.get();
     if (target && shouldRunAwayFromPlayer && engaging && !isRunningAwayFromMainPlayer &&
-        (target->position() - transform()->position()).sqrMagnitude() <= minDistToStartRunAway * minDistToStartRunAway)
+        (target->position() - transform()->position()).sqrMagnitude() <=
+            minDistToStartRunAway * minDistToStartRunAway)
         RunAwayFromMainPlayer();
     AnimationScript* driver = ActiveAnimationScript();
     if ((driver && driver->IsCrouching()) || isDodging) return;
@@ -254,8 +264,8 @@ void BaseScript::RunCycleStep() {
         AttackSkills();
     } else if (canMelee && !isMeleeing && !isCastingSkill && target && IsInAIMeleeRange()) {
         Transform* from = headLookScript && headLookScript->spineBone ? headLookScript->spineBone.get()
-                          : myTargetScript                           ? myTargetScript->targetObjectTransform()
-                                                                     : transform();
+                          : myTargetScript ? myTargetScript->targetObjectTransform()
+                                           : transform();
         if (Physics::Linecast(from->position(), target->position(), layerMask)) {
             MoveAI();
         } else {
@@ -391,7 +401,8 @@ void BaseScript::SetBehaviour() {
 }
 
 void BaseScript::SetCurrentBehaviour(CustomAIBehaviour* b) {
-    if (CustomAIBehaviour* current = Live(currentBehaviour); current && canOverrideBehaviour) current->OnEndBehaviour();
+    if (CustomAIBehaviour* current = Live(currentBehaviour); current && canOverrideBehaviour)
+        current->OnEndBehaviour();
     currentBehaviour = b;
 }
 
@@ -468,7 +479,9 @@ void BaseScript::SetPatrolNodes(const std::vector<Transform*>& nodes) {
 
 // ---- engagement
 
-bool BaseScript::HaveCover() const { return static_cast<bool>(currentCoverNodeScript) || foundDynamicCover; }
+bool BaseScript::HaveCover() const {
+    return static_cast<bool>(currentCoverNodeScript) || foundDynamicCover;
+}
 
 std::vector<int> BaseScript::GetEnemyTeamIDs() const {
     if (ITargetScript* record = myTargetScript.get()) return record->GetEnemyTeamIDs();
@@ -518,7 +531,9 @@ void BaseScript::EndEngage() {
 // ---- per frame
 
 void BaseScript::Update() {
-    if (mEnemyWarningIndicator_ || warningIndicatorAsked_ || isEnableSkills_ || !ShowEnemyWarningIndicator_ || !isMeleeEnemy || !engaging) return;
+    if (mEnemyWarningIndicator_ || warningIndicatorAsked_ || isEnableSkills_ || !ShowEnemyWarningIndicator_ ||
+        !isMeleeEnemy || !engaging)
+        return;
     Transform* player = MainPlayerTransform();
     if (player && (player->position() - transform()->position()).sqrMagnitude() < 81) {
         // Asked once: a HUD that makes no marker is not asked again every frame.
@@ -535,7 +550,8 @@ void BaseScript::MakeWarningIndicator() {
     }
     ITargetScript* record = myTargetScript.get();
     Transform* point = record ? record->targetObjectTransform() : transform();
-    mEnemyWarningIndicator_ = gui->ShowEnemyWarningIndicator(point->gameObject(), this, OffsetHeightIndicator_ + 0.25f);
+    mEnemyWarningIndicator_ =
+        gui->ShowEnemyWarningIndicator(point->gameObject(), this, OffsetHeightIndicator_ + 0.25f);
 }
 
 void BaseScript::LateUpdate() {
@@ -548,10 +564,12 @@ void BaseScript::LateUpdate() {
         SetBehaviour();
     }
     if (ui::UIPanel* panel = GUIPanel.get()) {
-        if (Camera* cam = Camera::main()) panel->transform()->SetRotation(Quaternion::LookRotation(cam->transform()->forward()));
+        if (Camera* cam = Camera::main())
+            panel->transform()->SetRotation(Quaternion::LookRotation(cam->transform()->forward()));
         panel->transform()->SetLocalPosition(Vector3(0, 2, 0));
     }
-    if (ui::UILabel* label = NameLbl.get()) label->SetText(AIStatus.empty() ? AgentName_ : AgentName_ + "-" + AIStatus);
+    if (ui::UILabel* label = NameLbl.get())
+        label->SetText(AIStatus.empty() ? AgentName_ : AgentName_ + "-" + AIStatus);
 }
 
 // ---- lying, falling, scene objects
@@ -581,9 +599,10 @@ void BaseScript::FallAI() {
     transform()->SetPosition(transform()->position() - Vector3::up * (dt * fallSpeed));
 }
 
-bool BaseScript::SetDynamicObject(Transform* movementTarget, const std::string& anim, const std::string& methodToCall,
-                                  bool requireEngaging) {
-    if (isDodging || (requireEngaging && !engaging) || !canOverrideBehaviour || !canUseDynamicObject) return false;
+bool BaseScript::SetDynamicObject(Transform* movementTarget, const std::string& anim,
+                                  const std::string& methodToCall, bool requireEngaging) {
+    if (isDodging || (requireEngaging && !engaging) || !canOverrideBehaviour || !canUseDynamicObject)
+        return false;
     auto* behaviour = static_cast<DynamicObject*>(GetNewBehaviour(AIBehaviour::UseDynamicObject));
     SetOverrideBehaviour(behaviour, true);
     behaviour->StartDynamicObject(movementTarget, anim, methodToCall, false);

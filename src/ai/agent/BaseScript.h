@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/agent/CustomAIBehaviour.h"
 #include "engine/Component.h"
 #include "engine/Events.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "ai/agent/CustomAIBehaviour.h"
 #include "missionapi/DamageRecords.h"
 #include "missionapi/Handle.h"
 #include "missionapi/IAgent.h"
@@ -55,10 +55,10 @@ class SoundScript;
 class BaseScript : public engine::Behaviour, public IBaseScript {
 public:
     // ---- sibling components
-    Handle<IGunScript> gunScript_;                     // "gunScript": missing or disabled: melee enemy
+    Handle<IGunScript> gunScript_;  // "gunScript": missing or disabled: melee enemy
     engine::Ref<SoundScript> audioScript;
     engine::Ref<RotateToAimGunScript> headLookScript;
-    engine::Ref<AnimationScript> animationScript_;     // "animationScript"
+    engine::Ref<AnimationScript> animationScript_;  // "animationScript"
     engine::Ref<CoverFinderScript> coverFinderScript;
     engine::Ref<DogZombieAnimation> dogAnimationScript;
     Handle<ITargetScript> myTargetScript;
@@ -233,7 +233,9 @@ public:
     bool ShowEnemyWarningIndicator() const override { return ShowEnemyWarningIndicator_; }
     float OffsetHeightIndicator() const override { return OffsetHeightIndicator_; }
     IEnemyWarningIndicator* mEnemyWarningIndicator() const override { return mEnemyWarningIndicator_.get(); }
-    void SetMEnemyWarningIndicator(IEnemyWarningIndicator* marker) override { mEnemyWarningIndicator_ = marker; }
+    void SetMEnemyWarningIndicator(IEnemyWarningIndicator* marker) override {
+        mEnemyWarningIndicator_ = marker;
+    }
     float BPMultiply() const override { return bpMultiply; }
     void SetBPMultiply(float value) override { bpMultiply = value; }
     bool IsGotBattlePointStun() const override { return IsGotBattlePointStun_; }
@@ -278,7 +280,8 @@ public:
     void SetPatrolNodes(const std::vector<engine::Transform*>& nodes) override;
 
     void SetTargetObj(ITargetScript* record) override { myTargetScript = record; }
-    void SetMyTarget(engine::Transform* currentEnemyTransform, engine::Transform* losTargetTransform) override;
+    void SetMyTarget(engine::Transform* currentEnemyTransform,
+                     engine::Transform* losTargetTransform) override;
     void SetMainPlayerIsTarget() override;
     void RemoveMyTarget() override;
     void StartEngage() override;
@@ -291,8 +294,8 @@ public:
     engine::Routine AICycle() override;
     void SetAlertSpeed() override;
     void WarnOfGrenade(engine::Transform* grenade, float distance) override;
-    bool SetDynamicObject(engine::Transform* movementTarget, const std::string& anim, const std::string& methodToCall,
-                          bool requireEngaging) override;
+    bool SetDynamicObject(engine::Transform* movementTarget, const std::string& anim,
+                          const std::string& methodToCall, bool requireEngaging) override;
     void ChangeBehaviour(AIType combatBehaviour, IdleBehaviour idleBehaviour) override;
     void TeleportAIToPosition(engine::Vector3 position) override;
     void ResetStateAfterTeleport() override;

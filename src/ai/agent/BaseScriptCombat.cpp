@@ -27,8 +27,8 @@ bool BaseScript::IsInAIMeleeRange() const {
     Transform* target = targetTransform.get();
     if (!target) return false;
     Transform* from = headLookScript && headLookScript->spineBone ? headLookScript->spineBone.get()
-                      : myTargetScript                           ? myTargetScript->targetObjectTransform()
-                                                                 : transform();
+                      : myTargetScript                            ? myTargetScript->targetObjectTransform()
+                                                                  : transform();
     const Vector3 p = from->position();
     const Vector3 t = target->position();
     return (t - p).sqrMagnitude() < meleeRange || (t - Vector3::up * 0.8f - p).sqrMagnitude() < meleeRange ||
@@ -132,7 +132,8 @@ void BaseScript::ChangeToCrawl() {
     idleSpeed_ = 2;
     if (NavMeshAgent* a = ActiveAgent()) a->speed = 2;
     CrawlingState_ = true;
-    if (Animator* anim = animationScript_ ? animationScript_->animator() : nullptr) anim->SetController(kCrawlController);
+    if (Animator* anim = animationScript_ ? animationScript_->animator() : nullptr)
+        anim->SetController(kCrawlController);
     if (gameObject()->activeInHierarchy()) StartCoroutine(CrawlStun());
 }
 

@@ -62,7 +62,8 @@ void BaseScript::MoveAI() {
     CustomAIBehaviour* current = currentBehaviour.get();
     if (!enabled() || !current || current->destroyPending() || !a) return;
     Vector3 destination = current->targetVector;
-    const bool chasing = dynamic_cast<ChargeTarget*>(current) || dynamic_cast<ChargeTargetAndHoldFiring*>(current);
+    const bool chasing =
+        dynamic_cast<ChargeTarget*>(current) || dynamic_cast<ChargeTargetAndHoldFiring*>(current);
     Transform* player = chasing ? MainPlayerTransform() : nullptr;
     NavMeshHit hit;
     if (player && !NavMesh::SamplePosition(destination, hit, 0.5f, NavMesh::AllAreas)) {
@@ -70,7 +71,8 @@ void BaseScript::MoveAI() {
         // found below it that is not above the player.
         for (int i = 0; i < 29; ++i) {
             const Vector3 probe = destination - Vector3(0, 0.2f * static_cast<float>(i), 0);
-            if (NavMesh::SamplePosition(probe, hit, 2.0f, NavMesh::AllAreas) && hit.position.y <= player->position().y) {
+            if (NavMesh::SamplePosition(probe, hit, 2.0f, NavMesh::AllAreas) &&
+                hit.position.y <= player->position().y) {
                 destination = hit.position;
                 break;
             }

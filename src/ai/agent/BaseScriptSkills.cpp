@@ -77,7 +77,8 @@ void BaseScript::AttackSkills() {
             AttackSpawnZombie();
             return;
         }
-        x = static_cast<float>(CastSkillSpawnZombiePercent) + (100.f - static_cast<float>(CastSkillSpawnZombiePercent)) * 0.5f;
+        x = static_cast<float>(CastSkillSpawnZombiePercent) +
+            (100.f - static_cast<float>(CastSkillSpawnZombiePercent)) * 0.5f;
     }
     if (static_cast<float>(a) <= x || !isDistanceInRangeToTheLuoi()) {
         AttackDash();
@@ -124,7 +125,8 @@ Routine BaseScript::Dashing(Vector3 directToDash, Vector3 targetPosition) {
     for (;;) {
         const Vector3 current = end - transform()->position();
         // A dash without a direction (the target right at the boss) would never pass its end.
-        if (directToDash.sqrMagnitude() < 1e-8f || current.magnitude() < 0.2f || Vector3::Dot(current, directToDash) < 0)
+        if (directToDash.sqrMagnitude() < 1e-8f || current.magnitude() < 0.2f ||
+            Vector3::Dot(current, directToDash) < 0)
             break;
         DealDamage(meleeDamage, meleeRange, targetTransform ? targetTransform->position() : end);
         if (!isDashing) break;

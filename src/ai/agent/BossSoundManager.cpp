@@ -25,8 +25,12 @@ void BossSoundManager::PlayClip(AudioClip* clip, bool loopOff) {
     if (clip) source->Play();
 }
 
-void BossSoundManager::PlayPreDashAudio() { PlayClip(PreDash.get(), true); }
-void BossSoundManager::PlayDashAudio() { PlayClip(Dash.get(), false); }
+void BossSoundManager::PlayPreDashAudio() {
+    PlayClip(PreDash.get(), true);
+}
+void BossSoundManager::PlayDashAudio() {
+    PlayClip(Dash.get(), false);
+}
 void BossSoundManager::StopPlayDashAudio() {
     AudioSource* source = mAudioSource.get();
     if (source && source->clip() && source->clip() == Dash.get()) {
@@ -34,11 +38,21 @@ void BossSoundManager::StopPlayDashAudio() {
         source->Stop();
     }
 }
-void BossSoundManager::PlaySpawnDogAudio() { PlayClip(SpawnDog.get(), true); }
-void BossSoundManager::PlayMeleeAudio() { PlayClip(Melee.get(), true); }
-void BossSoundManager::PlayStunAudio() { PlayClip(Stun.get(), true); }
-void BossSoundManager::PlayTheLuoiAudio() { PlayClip(TheLuoi.get(), false); }
-void BossSoundManager::PlayDieAudio() { PlayClip(Die_.get(), false); }
+void BossSoundManager::PlaySpawnDogAudio() {
+    PlayClip(SpawnDog.get(), true);
+}
+void BossSoundManager::PlayMeleeAudio() {
+    PlayClip(Melee.get(), true);
+}
+void BossSoundManager::PlayStunAudio() {
+    PlayClip(Stun.get(), true);
+}
+void BossSoundManager::PlayTheLuoiAudio() {
+    PlayClip(TheLuoi.get(), false);
+}
+void BossSoundManager::PlayDieAudio() {
+    PlayClip(Die_.get(), false);
+}
 
 void BossSoundManager::Update() {
     NavMeshAgent* nav = navMeshAgent.get();
@@ -51,7 +65,8 @@ void BossSoundManager::Update() {
     AudioSource* source = mAudioSource.get();
     if (!source || source->isPlaying()) return;
     if (Walk.empty()) {
-        if (!warnedNoWalk_) UlqDebug::LogWarning("BossSoundManager: no walk clips; the boss's steps are silent");
+        if (!warnedNoWalk_)
+            UlqDebug::LogWarning("BossSoundManager: no walk clips; the boss's steps are silent");
         warnedNoWalk_ = true;
         return;
     }

@@ -5,8 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "missionapi/IAgent.h"
 
 namespace engine {

@@ -39,7 +39,8 @@ void BossZombieProcessCollision::ProcessEnter(GameObject* other) {
         StartCoroutine(brain->StunAI(brain->StunDuration_, false));
         if (BossSoundManager* sounds = brain->mBossSoundManager.get()) sounds->PlayStunAudio();
         IGameManager* gm = IGameManager::Instance();
-        if (ITavikFPSController* player = gm ? gm->MainPlayer() : FindMainPlayer()) player->StartCameraShake(0.2f, 0.5f);
+        if (ITavikFPSController* player = gm ? gm->MainPlayer() : FindMainPlayer())
+            player->StartCameraShake(0.2f, 0.5f);
         if (item) item->DropGuns();
     }
 }

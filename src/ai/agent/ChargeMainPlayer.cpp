@@ -8,8 +8,12 @@ namespace game {
 
 using namespace engine;
 
-void ChargeMainPlayer::Update() { transform()->Translate(Vector3::forward * (Speed * Time::deltaTime()), Space::Self); }
+void ChargeMainPlayer::Update() {
+    transform()->Translate(Vector3::forward * (Speed * Time::deltaTime()), Space::Self);
+}
 
-TAVIK_REGISTER(ChargeMainPlayer, Behaviour) { c.Field("Speed", &ChargeMainPlayer::Speed); }
+TAVIK_REGISTER(ChargeMainPlayer, Behaviour) {
+    c.Field("Speed", &ChargeMainPlayer::Speed);
+}
 
 }  // namespace game

@@ -15,7 +15,9 @@ void ChargeTarget::Initiate() {
 
 Vector3 ChargeTarget::ChargeDestination(BaseScript& brain, bool standWhileFiring) {
     Transform* self = brain.myTransform ? brain.myTransform.get() : brain.transform();
-    if (brain.keyTransform) return Utils::FindDestinationWithinRadius(brain.keyTransform->position(), brain.diameterAroundTarget_);
+    if (brain.keyTransform)
+        return Utils::FindDestinationWithinRadius(brain.keyTransform->position(),
+                                                  brain.diameterAroundTarget_);
     if (brain.targetTransform) {
         if (standWhileFiring) {
             IGunScript* gun = brain.gunScript_.get();

@@ -1,5 +1,6 @@
 #pragma once
-// Charges the target: heads for a point beside it (0.7 for melee enemies, else diameterAroundTarget), or wanders around the key transform or the agent without one.
+// Charges the target: heads for a point beside it (0.7 for melee enemies, else diameterAroundTarget), or
+// wanders around the key transform or the agent without one.
 #include "ai/agent/CustomAIBehaviour.h"
 
 namespace game {

@@ -22,7 +22,8 @@ void ChargeTargetAndHoldFiring::Initiate() {
 }
 
 void ChargeTargetAndHoldFiring::OnDestroy() {
-    if (IGunScript* gun = subscribedGun_.get(); gun && subscription_) gun->onFire().Unsubscribe(subscription_);
+    if (IGunScript* gun = subscribedGun_.get(); gun && subscription_)
+        gun->onFire().Unsubscribe(subscription_);
     subscription_ = 0;
 }
 

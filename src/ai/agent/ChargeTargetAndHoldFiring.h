@@ -1,5 +1,6 @@
 #pragma once
-// Charges like ChargeTarget, but stands while the gun fires, and stops for the gun's DelayFiringTime after every shot.
+// Charges like ChargeTarget, but stands while the gun fires, and stops for the gun's DelayFiringTime after
+// every shot.
 #include "ai/agent/CustomAIBehaviour.h"
 
 namespace game {

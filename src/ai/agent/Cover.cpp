@@ -32,11 +32,12 @@ void Cover::EachFrame() {
     }
     IGunScript* gun = gunScript.get();
     targetVector = gun && gun->IsFiring() && brain->shouldFireFromCover ? brain->currentCoverNodeFiringPos
-                                                                       : brain->currentCoverNodePos;
+                                                                        : brain->currentCoverNodePos;
     if (!brain->currentCoverNodeScript && !foundDynamicCover) {
         CoverData data = finder->FindStaticCover(brain->targetTransform.get(), brain->keyTransform.get());
         if (data.foundCover) {
-            SetCover(data.hidingPosition, data.firingPosition, data.isDynamicCover, data.coverNodeScript.get());
+            SetCover(data.hidingPosition, data.firingPosition, data.isDynamicCover,
+                     data.coverNodeScript.get());
             if (soundScript) soundScript->PlayCoverAudio();
         } else if (brain->targetTransform) {
             targetVector = brain->targetTransform->position();

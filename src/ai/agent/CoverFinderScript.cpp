@@ -25,7 +25,8 @@ void CoverFinderScript::Start() {
     IControllerScript* controller = IControllerScript::currentController();
     if (!controller) {
         Log::Warn(
-            "No Controller has been detected!  An AIControllerScript is required for the AI to work!  Please create a "
+            "No Controller has been detected!  An AIControllerScript is required for the AI to work!  Please "
+            "create a "
             "new gameObject and attach the Vantor AI ControllerScript to it!");
         return;
     }
@@ -35,7 +36,8 @@ void CoverFinderScript::Start() {
     if (GameObject* group = CoverNodeParentGroup.get()) {
         for (Transform* child : group->transform()->children()) {
             if (!child->gameObject()->CompareTag("Cover")) continue;
-            if (auto* node = child->gameObject()->GetComponent<CoverNodeScript>()) coverNodeScripts.emplace_back(node);
+            if (auto* node = child->gameObject()->GetComponent<CoverNodeScript>())
+                coverNodeScripts.emplace_back(node);
         }
     } else {
         for (ICoverNodeScript* n : controller->GetCovers())
@@ -62,7 +64,8 @@ CoverData CoverFinderScript::Take(CoverNodeScript* node) {
     return CoverData(true, node->GetPosition(), node->GetSightNodePosition(), false, node);
 }
 
-CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos, Transform* transformToDefend) {
+CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos,
+                                                        Transform* transformToDefend) {
     const Vector3 me = myTransform->position();
     CoverNodeScript* best = nullptr;
     float bound = maxDistToCover * maxDistToCover;
@@ -72,7 +75,8 @@ CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos
         if (!node || node->isOccupied()) continue;
         const Vector3 pos = node->GetPosition();
         if ((pos - lastCoverPos).sqrMagnitude() <= minDistBetweenLastCoverSquared) continue;
-        if (transformToDefend && (pos - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared) continue;
+        if (transformToDefend && (pos - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared)
+            continue;
         const float dT = (pos - targetPos).sqrMagnitude();
         const float dM = (pos - me).sqrMagnitude();
         if (!node->ValidCoverCheck(targetPos)) continue;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/agent/CoverNodeScript.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "ai/agent/CoverNodeScript.h"
 
 namespace game {
 
@@ -26,7 +26,11 @@ struct CoverData {
 
     CoverData() = default;
     CoverData(bool found, engine::Vector3 hide, engine::Vector3 fire, bool dynamic, CoverNodeScript* node)
-        : foundCover(found), hidingPosition(hide), firingPosition(fire), isDynamicCover(dynamic), coverNodeScript(node) {}
+        : foundCover(found),
+          hidingPosition(hide),
+          firingPosition(fire),
+          isDynamicCover(dynamic),
+          coverNodeScript(node) {}
 };
 
 class CoverFinderScript : public engine::Behaviour {
@@ -59,12 +63,15 @@ public:
 
     void Start() override;
 
-    CoverData FindCover(engine::Transform* targetTransform) { return FindStaticCover(targetTransform, nullptr); }
+    CoverData FindCover(engine::Transform* targetTransform) {
+        return FindStaticCover(targetTransform, nullptr);
+    }
     CoverData FindCover(engine::Transform* targetTransform, engine::Transform* transformToDefend) {
         return FindStaticCover(targetTransform, transformToDefend);
     }
     CoverData FindStaticCover(engine::Transform* targetTransform, engine::Transform* transformToDefend);
-    CoverData FindCoverWithinCombatRange(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
+    CoverData FindCoverWithinCombatRange(const engine::Vector3& targetPos,
+                                         engine::Transform* transformToDefend);
     CoverData FindAdvancingCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
     CoverData FindRandomCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
     CoverData FindDynamicCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);

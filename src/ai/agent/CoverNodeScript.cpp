@@ -17,7 +17,8 @@ void CoverNodeScript::SetPositions() {
 
 bool CoverNodeScript::ValidCoverCheck(const Vector3& targetPos) const {
     if (!isActive) return false;
-    return Physics::Linecast(myPosition, targetPos, layerMask) && !Physics::Linecast(sightNodePosition, targetPos, layerMask);
+    return Physics::Linecast(myPosition, targetPos, layerMask) &&
+           !Physics::Linecast(sightNodePosition, targetPos, layerMask);
 }
 
 bool CoverNodeScript::CheckForSafety(const Vector3& targetPos) const {

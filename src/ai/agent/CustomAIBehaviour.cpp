@@ -24,7 +24,8 @@ void CustomAIBehaviour::Initiate() {
     coverFinderScript = brain->coverFinderScript;
     myTransform = brain->myTransform ? brain->myTransform.get() : brain->transform();
     agent_ = brain->agent;
-    if (IControllerScript* controller = IControllerScript::currentController()) layerMask = controller->GetLayerMask();
+    if (IControllerScript* controller = IControllerScript::currentController())
+        layerMask = controller->GetLayerMask();
 }
 
 void CustomAIBehaviour::KillBehaviour() {
@@ -47,9 +48,13 @@ void CustomAIBehaviour::ApplyBehaviour() {
     if (brain->canOverrideBehaviour) brain->SetBehaviour();
 }
 
-void CustomAIBehaviour::Start() { ApplyBehaviour(); }
+void CustomAIBehaviour::Start() {
+    ApplyBehaviour();
+}
 
-void CustomAIBehaviour::SetAgent(NavMeshAgent* navAgent) { agent_ = navAgent; }
+void CustomAIBehaviour::SetAgent(NavMeshAgent* navAgent) {
+    agent_ = navAgent;
+}
 
 NavMeshAgent* CustomAIBehaviour::ActiveAgent() const {
     NavMeshAgent* a = agent_.get();

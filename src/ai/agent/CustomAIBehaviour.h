@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/nav/NavMeshAgent.h"

@@ -24,7 +24,9 @@ Quaternion YawOnly(const Quaternion& q) {
 }
 }  // namespace
 
-void DogZombieAnimation::Awake() { SetHashes(); }
+void DogZombieAnimation::Awake() {
+    SetHashes();
+}
 
 void DogZombieAnimation::SetHashes() {
     dieHash = Animator::StringToHash("Die");
@@ -59,7 +61,8 @@ void DogZombieAnimation::Start() {
         SetEnabled(false);
         return;
     }
-    if (!MouthDeathBox && HeadTranform) MouthDeathBox = HeadTranform->gameObject()->GetComponentInChildren<IDeathBox>(true);
+    if (!MouthDeathBox && HeadTranform)
+        MouthDeathBox = HeadTranform->gameObject()->GetComponentInChildren<IDeathBox>(true);
     if (IDeathBox* box = MouthDeathBox.get()) {
         mouthObject_ = GameObjectOf(box);
     } else if (HeadTranform) {
@@ -70,7 +73,8 @@ void DogZombieAnimation::Start() {
             mouthObject_ = mouth;
             MouthDeathBox = mouth->GetComponent<IDeathBox>();
             if (!MouthDeathBox)
-                Log::Warn("DogZombieAnimation: the mouth hazard '{}' carries no death volume", kMouthDeathBoxPrefab);
+                Log::Warn("DogZombieAnimation: the mouth hazard '{}' carries no death volume",
+                          kMouthDeathBoxPrefab);
         } else {
             Log::Warn("DogZombieAnimation: no mouth hazard template '{}'; the dog bites without one",
                       kMouthDeathBoxPrefab);

@@ -10,7 +10,8 @@ namespace game {
 
 using namespace engine;
 
-void DynamicObject::StartDynamicObject(Transform* newMovementObjectTransform, const std::string& newAnimationToUse,
+void DynamicObject::StartDynamicObject(Transform* newMovementObjectTransform,
+                                       const std::string& newAnimationToUse,
                                        const std::string& newMethodToCall, bool /*requireEngaging*/) {
     movementTargetTransform = newMovementObjectTransform;
     dynamicObjectAnimation = newAnimationToUse;
@@ -53,8 +54,8 @@ void DynamicObject::UseDynamicObject() {
     if (IGunScript* gun = gunScript.get()) gun->SetCanCurrentlyFire(false);
     brain->usingDynamicObject = true;
     if (AnimationScript* driver = brain->ActiveAnimationScript()) {
-        driver->StartCoroutine(driver->DynamicObjectAnimation(dynamicObjectAnimation,
-                                                              movementTargetTransform->forward(), this));
+        driver->StartCoroutine(
+            driver->DynamicObjectAnimation(dynamicObjectAnimation, movementTargetTransform->forward(), this));
         return;
     }
     // Without a driver nothing would ever end the use: act and end at once.
@@ -65,7 +66,8 @@ void DynamicObject::UseDynamicObject() {
 
 void DynamicObject::AffectDynamicObject() {
     if (movementTargetTransform && !methodToCall.empty())
-        movementTargetTransform->gameObject()->SendMessage(methodToCall, SendMessageOptions::DontRequireReceiver);
+        movementTargetTransform->gameObject()->SendMessage(methodToCall,
+                                                           SendMessageOptions::DontRequireReceiver);
 }
 
 void DynamicObject::EndDynamicObjectUsage() {

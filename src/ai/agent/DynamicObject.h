@@ -16,8 +16,9 @@ public:
     void AICycle() override { MoveToDynamicObject(); }
     void EachFrame() override {}
 
-    void StartDynamicObject(engine::Transform* newMovementObjectTransform, const std::string& newAnimationToUse,
-                            const std::string& newMethodToCall, bool requireEngaging);
+    void StartDynamicObject(engine::Transform* newMovementObjectTransform,
+                            const std::string& newAnimationToUse, const std::string& newMethodToCall,
+                            bool requireEngaging);
     void MoveToDynamicObject();
     void UseDynamicObject();
     // The animation's effect point: sends `methodToCall` to the object.

@@ -21,11 +21,12 @@ void DynamicObjectScript::Start() {
 bool DynamicObjectScript::OfferToAgents() {
     IControllerScript* controller = IControllerScript::currentController();
     if (!controller) return false;
-    for (const Target& t : controller->GetCurrentAIsWithinRadius(teamsToAlert, lookForTeamsRadius, transform()->position())) {
+    for (const Target& t :
+         controller->GetCurrentAIsWithinRadius(teamsToAlert, lookForTeamsRadius, transform()->position())) {
         ITargetScript* record = t.targetScript.get();
         if (!record) continue;
-        if (record->UseDynamicObject(dynamicObjectTransform.get(), dynamicObjectAnimationClipKey, dynamicObjectMethod,
-                                     requireEngaging)) {
+        if (record->UseDynamicObject(dynamicObjectTransform.get(), dynamicObjectAnimationClipKey,
+                                     dynamicObjectMethod, requireEngaging)) {
             currentlyEnabled = false;
             return true;
         }

@@ -31,7 +31,8 @@ void MoveCameraScript::Update() {
         xRotation -= axis("Mouse Y") * rotateSpeed;
         t->SetLocalEulerAngles(Vector3(xRotation, yRotation, 0));
         const float up = Input::GetKey(KeyCode::E) ? 0.75f : Input::GetKey(KeyCode::Q) ? -0.75f : 0.f;
-        t->Translate(Vector3::forward * (axis("Vertical") * currentSpeed) + Vector3::right * (axis("Horizontal") * currentSpeed) +
+        t->Translate(Vector3::forward * (axis("Vertical") * currentSpeed) +
+                         Vector3::right * (axis("Horizontal") * currentSpeed) +
                          Vector3::up * (up * currentSpeed),
                      Space::Self);
     }

@@ -24,7 +24,8 @@ void Patrol::AICycle() {
     if (!brain || IsFinishPatrolPath || brain->IsStoppingPatrol) return;
     if (brain->patrolNodes.empty()) {
         Log::Error(
-            "No patrol nodes set!  Please set the array in the inspector, via script, or change the AI's non-engaging "
+            "No patrol nodes set!  Please set the array in the inspector, via script, or change the AI's "
+            "non-engaging "
             "behavior");
         return;
     }
@@ -37,11 +38,13 @@ void Patrol::AICycle() {
         haveAPatrolTarget = true;
         return;
     }
-    if (!myTransform || (targetVector - myTransform->position()).sqrMagnitude() >= patrolNodeDistSquared) return;
+    if (!myTransform || (targetVector - myTransform->position()).sqrMagnitude() >= patrolNodeDistSquared)
+        return;
     haveAPatrolTarget = false;
     Transform* reached = brain->patrolNodes[static_cast<size_t>(currentPatrolIndex)].get();
-    const bool listed = reached && std::any_of(brain->shouldStopAtNode.begin(), brain->shouldStopAtNode.end(),
-                                               [reached](const Ref<Transform>& t) { return t.get() == reached; });
+    const bool listed =
+        reached && std::any_of(brain->shouldStopAtNode.begin(), brain->shouldStopAtNode.end(),
+                               [reached](const Ref<Transform>& t) { return t.get() == reached; });
     if (brain->shouldStopAtEveryNode || listed) brain->IsStoppingPatrol = true;
     ++currentPatrolIndex;
     if (currentPatrolIndex >= count) {

@@ -37,7 +37,8 @@ void RandomMoving::AICycle() {
         } else {
             const float r1 = Random::value();
             const float r2 = Random::value();
-            p = origin + myTransform->right() * ((r1 - 0.5f) * d) + myTransform->forward() * ((r2 - 0.5f) * d);
+            p = origin + myTransform->right() * ((r1 - 0.5f) * d) +
+                myTransform->forward() * ((r2 - 0.5f) * d);
         }
     } else if (onlyX) {
         p.x += (Random::value() - 0.5f) * d;

@@ -18,7 +18,9 @@ void RotateToAimGunScript::Awake() {
     if (!spineBone) SetEnabled(false);
 }
 
-void RotateToAimGunScript::Start() { Update(); }
+void RotateToAimGunScript::Start() {
+    Update();
+}
 
 void RotateToAimGunScript::Update() {
     if (!NeedInit) return;
@@ -43,7 +45,8 @@ void RotateToAimGunScript::LateUpdate() {
     if (!spine || !muzzle || (brain && brain->isStunning)) return;
     const float dt = Time::deltaTime();
     Transform* target = targetTransform.get();
-    if (isEnabled && target && (target->position() - spine->position()).sqrMagnitude() > minDistToAim * minDistToAim) {
+    if (isEnabled && target &&
+        (target->position() - spine->position()).sqrMagnitude() > minDistToAim * minDistToAim) {
         const Vector3 toTarget = target->position() - muzzle->position();
         spine->SetRotation(Quaternion::FromToRotation(muzzle->forward(), toTarget) * spine->rotation());
         const Vector3 e = spine->localEulerAngles();
@@ -63,7 +66,9 @@ void RotateToAimGunScript::LateUpdate() {
         const Quaternion a = Quaternion::AngleAxis(half, Vector3::up) * pose;
         const Quaternion b = Quaternion::AngleAxis(-half, Vector3::up) * pose;
         // A zero half-angle has no sweep to run through (and would divide by zero).
-        if (half != 0) ratio += static_cast<float>(rotateWhileWatchingdirection) * dt * brain->RotationSpeed / (2 * half);
+        if (half != 0)
+            ratio +=
+                static_cast<float>(rotateWhileWatchingdirection) * dt * brain->RotationSpeed / (2 * half);
         spine->SetRotation(Quaternion::Slerp(a, b, Mathf::Clamp01(ratio)));
         if (!(ratio > 0 && ratio < 1)) {
             rotateWhileWatchingdirection = -rotateWhileWatchingdirection;

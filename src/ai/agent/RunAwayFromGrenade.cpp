@@ -21,7 +21,8 @@ void RunAwayFromGrenade::Initiate() {
     const float r1 = Random::value();
     const float r2 = Random::value();
     NavMeshHit hit;
-    NavMesh::SamplePosition(Vector3(g.x + (r1 - 0.5f) * d, g.y, g.z + (r2 - 0.5f) * d), hit, d, NavMesh::AllAreas);
+    NavMesh::SamplePosition(Vector3(g.x + (r1 - 0.5f) * d, g.y, g.z + (r2 - 0.5f) * d), hit, d,
+                            NavMesh::AllAreas);
     targetVector = hit.position;
     // Start the run at once: the arrival test must measure the way to this point, not the end of
     // the path the agent stood at (in cover it stands at its destination, which would end the run

@@ -1,5 +1,6 @@
 #pragma once
-// Runs to a random mesh point around a grenade and gives up after a while; an override that may not be replaced.
+// Runs to a random mesh point around a grenade and gives up after a while; an override that may not be
+// replaced.
 #include "ai/agent/CustomAIBehaviour.h"
 
 namespace game {

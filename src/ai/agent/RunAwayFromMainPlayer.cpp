@@ -34,7 +34,8 @@ void RunAwayFromMainPlayer::GetPositionToMoveTo() {
     for (int attempt = 0; attempt < 31; ++attempt) {
         const float angle = RandomHelper::Next(-a, a);
         const Vector3 away = myTransform->position() - player->position();
-        const Vector3 dir = (Quaternion::AngleAxis(angle, Vector3::up) * away).normalized() * brain->distToRunAwayFromPlayer;
+        const Vector3 dir =
+            (Quaternion::AngleAxis(angle, Vector3::up) * away).normalized() * brain->distToRunAwayFromPlayer;
         Vector3 point;
         if (!RandomPoint(myTransform->position() + dir, point)) continue;
         targetVector = point;

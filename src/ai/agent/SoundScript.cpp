@@ -9,9 +9,11 @@ namespace engine {
 
 bool FieldCodec<game::SoundClip>::Read(const json& j, game::SoundClip& v, LoadContext& ctx) {
     if (!j.is_object()) return false;
-    if (auto it = j.find("audioClip"); it != j.end() && !FieldCodec<Ref<AudioClip>>::Read(*it, v.audioClip, ctx))
+    if (auto it = j.find("audioClip");
+        it != j.end() && !FieldCodec<Ref<AudioClip>>::Read(*it, v.audioClip, ctx))
         return false;
-    if (auto it = j.find("oddsToPlay"); it != j.end() && !FieldCodec<int>::Read(*it, v.oddsToPlay, ctx)) return false;
+    if (auto it = j.find("oddsToPlay"); it != j.end() && !FieldCodec<int>::Read(*it, v.oddsToPlay, ctx))
+        return false;
     return true;
 }
 

@@ -20,10 +20,12 @@ void Watch::AICycle() {
     if (!brain->FireWhileWatching) return;
     if (!_dumpGameObject) {
         GameObject* marker = GameObject::Create(gameObject()->name() + "_WatchPoint");
-        marker->transform()->SetPosition(myTransform->position() + myTransform->forward() * 4 + Vector3::up * 1.5f);
+        marker->transform()->SetPosition(myTransform->position() + myTransform->forward() * 4 +
+                                         Vector3::up * 1.5f);
         _dumpGameObject = marker;
     }
-    if (IGunScript* gun = gunScript.get()) gun->AssignTarget(_dumpGameObject->transform(), _dumpGameObject->transform());
+    if (IGunScript* gun = gunScript.get())
+        gun->AssignTarget(_dumpGameObject->transform(), _dumpGameObject->transform());
 }
 
 TAVIK_REGISTER(Watch, CustomAIBehaviour) {

@@ -39,7 +39,8 @@ TEST_F(AgentCombat, SeesThePlayerEngagesTakesTheFiringSpotAndFires) {
     EXPECT_FALSE(a.brain->engaging) << "the first look comes after half a second of game time";
     Run(4.7f);
     EXPECT_TRUE(a.brain->engaging);
-    EXPECT_NE(dynamic_cast<Cover*>(a.brain->currentBehaviour.get()), nullptr) << "the combat behaviour is current";
+    EXPECT_NE(dynamic_cast<Cover*>(a.brain->currentBehaviour.get()), nullptr)
+        << "the combat behaviour is current";
     EXPECT_EQ(a.brain->targetTransform.get(), playerAim);
     EXPECT_EQ(gm->log.Count("ShouldHighMusic"), 1) << "the target belongs to the player";
     EXPECT_TRUE(a.aim->isEnabled) << "the aim rotation follows the target while engaging";
@@ -105,7 +106,8 @@ TEST_F(AgentCombat, HearingAShotTurnsItTowardTheNoise) {
     a.record->HearSound(shot);
     EXPECT_EQ(a.nav->speed, a.brain->alertSpeed_) << "the alert speed at once";
     Run(0.3f);
-    EXPECT_EQ(dynamic_cast<InvestigateSound*>(a.brain->currentBehaviour.get()), nullptr) << "0.4 s before it reacts";
+    EXPECT_EQ(dynamic_cast<InvestigateSound*>(a.brain->currentBehaviour.get()), nullptr)
+        << "0.4 s before it reacts";
     Run(0.3f);
     EXPECT_NE(dynamic_cast<InvestigateSound*>(a.brain->currentBehaviour.get()), nullptr);
     Run(2);
@@ -140,7 +142,8 @@ TEST_F(AgentCombat, AGrenadeMakesItLeaveCoverAndRunThenItTakesCoverAgain) {
 
     Destroy(grenade);
     Run(4);
-    EXPECT_NE(dynamic_cast<Cover*>(a.brain->currentBehaviour.get()), nullptr) << "the combat behaviour is back";
+    EXPECT_NE(dynamic_cast<Cover*>(a.brain->currentBehaviour.get()), nullptr)
+        << "the combat behaviour is back";
     EXPECT_TRUE(a.brain->canOverrideBehaviour);
 }
 

@@ -33,7 +33,9 @@ public:
     int used = 0;
     void UseDynamicObject() { ++used; }
 };
-TAVIK_REGISTER(UsedObject, Behaviour) { c.Method("UseDynamicObject", &UsedObject::UseDynamicObject); }
+TAVIK_REGISTER(UsedObject, Behaviour) {
+    c.Method("UseDynamicObject", &UsedObject::UseDynamicObject);
+}
 
 // Records the boss's hazard switch.
 class HazardSwitch : public Behaviour, public ITurnOffDeathBox {
@@ -81,7 +83,9 @@ TEST_F(AgentCore, EachBehaviourKindMakesItsClassAndTheOthersNone) {
         AIBehaviour kind;
         bool (*is)(CustomAIBehaviour*);
     };
-    auto of = []<class T>(T*) { return +[](CustomAIBehaviour* b) { return dynamic_cast<T*>(b) != nullptr; }; };
+    auto of = []<class T>(T*) {
+        return +[](CustomAIBehaviour* b) { return dynamic_cast<T*>(b) != nullptr; };
+    };
     const Row rows[] = {
         {AIBehaviour::GoToMoveTarget, of((ChargeTarget*)nullptr)},
         {AIBehaviour::Follow, of((ChargeTarget*)nullptr)},
@@ -178,10 +182,9 @@ TEST_F(AgentCore, MeleeRangeTakesThreePointsOfTheTargetAndExcludesTheLimit) {
         bool inRange;
     };
     const Row rows[] = {
-        {{1.249f, 1.0f, 0}, true},   // direct 1.6, but 0.8 below it is within 1.5
-        {{1.5f, 0, 0}, false},       // exactly the range
-        {{1.49f, 0, 0}, true},
-        {{0, -1.9f, 0}, true},       // 0.5 above it
+        {{1.249f, 1.0f, 0}, true},                         // direct 1.6, but 0.8 below it is within 1.5
+        {{1.5f, 0, 0}, false},                             // exactly the range
+        {{1.49f, 0, 0}, true},     {{0, -1.9f, 0}, true},  // 0.5 above it
         {{3, 0, 0}, false},
     };
     for (const Row& r : rows) {
@@ -238,7 +241,8 @@ TEST_F(AgentCore, AZombieDogsMeleeSoundComesLater) {
 
 TEST_F(AgentCore, WithoutAnAnimationDriverAMeleeAttackEndsWithItsHit) {
     auto melee = [](BaseScript& b) { b.canMelee = true; };
-    Agent a = MakeAgent({.position = {0.8f, 0, 4}, .withGun = false, .withDriver = false, .configure = melee});
+    Agent a =
+        MakeAgent({.position = {0.8f, 0, 4}, .withGun = false, .withDriver = false, .configure = melee});
     Frames(1);
     a.record->Notice();
     for (int i = 0; i < 10 && !a.brain->isMeleeing; ++i) Frames(1);
@@ -394,7 +398,8 @@ TEST_F(AgentCore, APatrolWalksItsNodesOnceOrPingPongAndPausesWhereTold) {
             Frames(1);
             auto* p = static_cast<Patrol*>(a.brain->currentBehaviour.get());
             for (int k = 0; k < 3; ++k)
-                if (FlatDistance(a.position(), nodes[k]->position()) < 0.9f && (visited.empty() || visited.back() != k))
+                if (FlatDistance(a.position(), nodes[k]->position()) < 0.9f &&
+                    (visited.empty() || visited.back() != k))
                     visited.push_back(k);
             if (c.stopAtSecond && a.brain->IsStoppingPatrol) {
                 EXPECT_EQ(p->currentPatrolIndex, 2) << "the index has moved on";
@@ -410,7 +415,8 @@ TEST_F(AgentCore, APatrolWalksItsNodesOnceOrPingPongAndPausesWhereTold) {
             EXPECT_TRUE(static_cast<Patrol*>(a.brain->currentBehaviour.get())->IsFinishPatrolPath);
         } else {
             ASSERT_GE(visited.size(), 5u);
-            EXPECT_EQ(std::vector<int>(visited.begin(), visited.begin() + 5), (std::vector<int>{0, 1, 2, 0, 1}));
+            EXPECT_EQ(std::vector<int>(visited.begin(), visited.begin() + 5),
+                      (std::vector<int>{0, 1, 2, 0, 1}));
             EXPECT_EQ(finished, 0);
         }
         Destroy(a.go);
@@ -473,7 +479,10 @@ struct BossArena : AgentArena {
     HazardSwitch* hazard = nullptr;
     // A long cooldown by default: the boss's own cycle then chooses no skill during a test.
     void MakeBoss(Vector3 at, std::function<void(BaseScript&)> more = nullptr, float cooldown = 30) {
-        boss = MakeAgent({.kind = Kind::Boss, .position = at, .sees = false, .configure = [&, more, cooldown](BaseScript& b) {
+        boss = MakeAgent({.kind = Kind::Boss,
+                          .position = at,
+                          .sees = false,
+                          .configure = [&, more, cooldown](BaseScript& b) {
                               hazard = b.gameObject()->AddComponent<HazardSwitch>();
                               b.CooldownSkills = cooldown;
                               if (more) more(b);
@@ -484,10 +493,13 @@ struct BossArena : AgentArena {
 
 TEST_F(BossArena, SkillsWaitTheirCooldownAndTheHurtBossAloneSummons) {
     Resources::RegisterTemplate("Test/Zombie", R"({"prefab": {"name": "Minion", "scale": [1.5, 1.5, 1.5]}})");
-    MakeBoss({-6, 0, 0}, [](BaseScript& b) {
-        b.CastSkillSpawnZombiePercent = 100;
-        b.ZombinePrefab = Resources::Load<GameObject>("Test/Zombie");
-    }, 0.5f);
+    MakeBoss(
+        {-6, 0, 0},
+        [](BaseScript& b) {
+            b.CastSkillSpawnZombiePercent = 100;
+            b.ZombinePrefab = Resources::Load<GameObject>("Test/Zombie");
+        },
+        0.5f);
     EXPECT_EQ(hazard->log.Count("DisableDeathBox"), 1) << "its hazards paused at start";
     EXPECT_TRUE(boss.brain->isCooldownSkill);
     boss.brain->HPValue_ = 0.5f;  // exactly ActivePercent: hurt
@@ -610,7 +622,10 @@ TEST_F(BossArena, TheRockFallDropsOneRockPerTurnOnItsGrid) {
 }
 
 TEST_F(BossArena, ABossWithoutItsDriverOrTargetEndsItsSkillInsteadOfFreezing) {
-    Agent b = MakeAgent({.kind = Kind::Boss, .position = {6, 0, 0}, .withDriver = false, .sees = false,
+    Agent b = MakeAgent({.kind = Kind::Boss,
+                         .position = {6, 0, 0},
+                         .withDriver = false,
+                         .sees = false,
                          .configure = [](BaseScript& s) { s.CooldownSkills = 0.2f; }});
     Frames(1);
     b.brain->targetTransform = playerAim;

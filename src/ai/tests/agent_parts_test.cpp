@@ -87,7 +87,8 @@ TEST_F(FinderCase, DefendingAPointKeepsCoverNearItAndRandomCoverToo) {
     CoverData d = finder->FindStaticCover(playerAim, post->transform());
     EXPECT_EQ(d.coverNodeScript.get(), coverA);
     finder->currentCoverSeekMethod = CoverSeekMethods::RandomCover;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(finder->FindStaticCover(playerAim, post->transform()).coverNodeScript.get(), coverA);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(finder->FindStaticCover(playerAim, post->transform()).coverNodeScript.get(), coverA);
 }
 
 TEST_F(FinderCase, WithoutANodeADynamicSpotBehindTheWallIsFound) {
@@ -189,13 +190,15 @@ TEST_F(AgentParts, ASoldierFacesATargetAtItsSideAndWalksForwardOrBackwardOtherwi
     for (Case c : {Case{30, 0}, Case{90, 90}, Case{150, 180}}) {
         SCOPED_TRACE(c.bearing);
         auto still = [](BaseScript& b) { b.myIdleBehaviour_ = IdleBehaviour::Custom; };
-        Agent a = MakeAgent({.position = {8, 0, 4}, .yaw = 0, .withGun = false, .sees = false, .configure = still});
+        Agent a =
+            MakeAgent({.position = {8, 0, 4}, .yaw = 0, .withGun = false, .sees = false, .configure = still});
         Frames(1);
         a.nav->SetEnabled(false);  // hold the agent's own facing still
         ASSERT_LT(std::abs(Mathf::DeltaAngle(a.go->transform()->eulerAngles().y, 0)), 0.01f);
         GameObject* t = GameObject::Create("Target");
         const float rad = c.bearing * Mathf::Deg2Rad;
-        t->transform()->SetPosition(a.position() + Vector3(std::sin(rad), 0, std::cos(rad)) * 6 + Vector3(0, 1, 0));
+        t->transform()->SetPosition(a.position() + Vector3(std::sin(rad), 0, std::cos(rad)) * 6 +
+                                    Vector3(0, 1, 0));
         a.brain->SetMyTarget(t->transform(), t->transform());
         a.brain->engaging = true;
         Run(3);
@@ -289,7 +292,8 @@ TEST_F(AgentParts, BossStepsGoThroughEveryWalkClipAndAreSilentWithoutOne) {
         auto* nav = go->AddComponent<NavMeshAgent>();
         auto* sounds = go->AddComponent<BossSoundManager>();
         sounds->StepInterval = 0.5f;
-        for (int i = 0; i < clips; ++i) sounds->Walk.emplace_back(AudioClip::Create("Step" + std::to_string(i), 441, 1, 44100));
+        for (int i = 0; i < clips; ++i)
+            sounds->Walk.emplace_back(AudioClip::Create("Step" + std::to_string(i), 441, 1, 44100));
         go->transform()->SetPosition({-10, 0, -10});
         go->SetActive(true);
         nav->speed = 3;
@@ -309,7 +313,8 @@ TEST_F(AgentParts, BossStepsGoThroughEveryWalkClipAndAreSilentWithoutOne) {
         } else {
             EXPECT_TRUE(played.empty());
             int warnings = 0;
-            for (const auto& line : log.Lines()) warnings += line.text.find("no walk clips") != std::string::npos;
+            for (const auto& line : log.Lines())
+                warnings += line.text.find("no walk clips") != std::string::npos;
             EXPECT_EQ(warnings, 1);
         }
         Destroy(go);

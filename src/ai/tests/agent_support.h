@@ -4,8 +4,8 @@
 // The arena: a 30 m x 30 m floor with a low wall (x -3..3, 1.2 m high, at z = -6) and two cover
 // nodes behind it (A at x = -2, B at x = 2, z = -7.2), the player standing north of the wall at
 // (0, 0, 4) with its aim point 1.2 m up. (Everything stays clear of the world origin, which the
-// cover search treats as the last cover taken until it has taken one.) The scene's services are the missionapi
-// doubles (mission manager, HUD, agent registry); the agent's perception record and gun are small
+// cover search treats as the last cover taken until it has taken one.) The scene's services are the
+// missionapi doubles (mission manager, HUD, agent registry); the agent's perception record and gun are small
 // doubles below that behave as the real ones do where the brain depends on it: the record notices
 // the player by a sight line on the registry's layers and engages the brain, forwards sounds and
 // grenade warnings; the gun fires in game time while aware of a visible target and allowed to.
@@ -139,7 +139,8 @@ public:
         const float dt = Time::deltaTime();
         if (firing && (holdLeft_ -= dt) <= 0) firing = false;
         cooldown_ -= dt;
-        if (!aware || !target || !canCurrentlyFire || !brain || !brain->CanFire() || brain->IsStunning()) return;
+        if (!aware || !target || !canCurrentlyFire || !brain || !brain->CanFire() || brain->IsStunning())
+            return;
         const Vector3 from = muzzle ? muzzle->position() : transform()->position() + Vector3::up * 1.4f;
         if (cooldown_ > 0 || Physics::Linecast(from, target->position(), mask)) return;
         ++shots;
