@@ -144,7 +144,7 @@ void PlayerTest::BuildScene(WeaponMode mode, int ammo) {
     wall = GameObject::Create("Wall");
     wall->SetLayer(levelParts);
     wall->transform()->SetPosition(Vector3(-3, 2, 12));
-    wall->AddComponent<BoxCollider>()->size = Vector3(4, 4, 0.5f);
+    wall->AddComponent<BoxCollider>()->size = Vector3(4, 5, 0.5f);
 
     GameObject* uiRoot = GameObject::Create("UI Root");
     uiRoot->AddComponent<ui::UIRoot>()->manualHeight = 720;
