@@ -3,11 +3,9 @@
 // (the login scene, the login against --server) and ends with status 0 once the menu is up.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HeadlessPlayer.h"
@@ -16,9 +14,14 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "net/HTTP.h"
+#include "platform/Http.h"
 #include "platform/Services.h"
 
 namespace {
+
+// How long the runner waits between frames for the server's replies (the requests' own time-outs
+// are shorter).
+constexpr double kReplyWaitSeconds = 60;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tavik";
@@ -77,15 +80,14 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::LoadScene(scene)) return 1;
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
     tavik::HeadlessPlayer player;
-    const auto frameTime = std::chrono::duration<double>(1.0 / fps);
     for (int i = 0; i < frames && !world.application().quitRequested; ++i) {
-        const auto started = std::chrono::steady_clock::now();
         world.Step(1.0 / fps);
+        // Each server reply is reached in the frame after its request, however long it took.
+        if (!platform::HttpClient::WaitForReplies(kReplyWaitSeconds))
+            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it", kReplyWaitSeconds);
         if (!play) continue;
         player.Step();
         if (player.ReachedMenu()) break;
-        // Server replies take real time: a played run keeps the frames at the real pace.
-        std::this_thread::sleep_until(started + frameTime);
     }
     engine::Log::Info("tavik: stopped after {} frames, {:.2f} s of game time", engine::Time::frameCount(),
                       engine::Time::timeAsDouble());

@@ -1,5 +1,7 @@
 #include "engine/MainThreadQueue.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "engine/Log.h"
@@ -9,18 +11,57 @@ namespace engine {
 void MainThreadQueue::Post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (closed_) return;
-    work_.push_back(std::move(work));
+    work_.push_back({next_++, std::move(work)});
+}
+
+MainThreadQueue::Ticket MainThreadQueue::Expect() {
+    std::lock_guard lock(mutex_);
+    const Ticket t = next_++;
+    if (!closed_) outstanding_.push_back(t);
+    return t;
+}
+
+void MainThreadQueue::Settle(Ticket ticket) {
+    auto it = std::find(outstanding_.begin(), outstanding_.end(), ticket);
+    if (it == outstanding_.end()) return;
+    outstanding_.erase(it);
+    if (outstanding_.empty()) settled_.notify_all();
+}
+
+void MainThreadQueue::Post(Ticket ticket, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    const bool announced = std::find(outstanding_.begin(), outstanding_.end(), ticket) != outstanding_.end();
+    work_.push_back({announced ? ticket : next_++, std::move(work)});
+    Settle(ticket);
+}
+
+void MainThreadQueue::Forget(Ticket ticket) {
+    std::lock_guard lock(mutex_);
+    Settle(ticket);
+}
+
+size_t MainThreadQueue::outstanding() const {
+    std::lock_guard lock(mutex_);
+    return outstanding_.size();
+}
+
+bool MainThreadQueue::WaitForOutstanding(double maxSeconds) {
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, maxSeconds)),
+                             [this] { return closed_ || outstanding_.empty(); });
 }
 
 int MainThreadQueue::Drain() {
-    std::vector<std::function<void()>> batch;
+    std::vector<Item> batch;
     {
         std::lock_guard lock(mutex_);
         batch.swap(work_);
     }
-    for (auto& w : batch) {
+    std::stable_sort(batch.begin(), batch.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (auto& item : batch) {
         try {
-            w();
+            item.work();
         } catch (const std::exception& e) {
             Log::Error("main-thread work failed: {}", e.what());
         }
@@ -32,6 +73,8 @@ void MainThreadQueue::Close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     work_.clear();
+    outstanding_.clear();
+    settled_.notify_all();
 }
 
 bool MainThreadQueue::closed() const {

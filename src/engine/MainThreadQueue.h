@@ -1,5 +1,14 @@
 #pragma once
 // Work posted from other threads (HTTP completions) that runs on the main thread during a frame.
+//
+// Work a worker will post later can be announced first (Expect, on the main thread when the work
+// is started): the queue then counts it as outstanding until it is posted (Post with the ticket)
+// or dropped (Forget). WaitForOutstanding lets a headless runner wait between frames until every
+// announced piece has arrived, so that each one runs in the frame after the one that started it,
+// however long the worker took. Drain runs work in the order it was announced (a plain post counts
+// as announced when it is posted), so completions that arrive together run in a fixed order.
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,8 +18,22 @@ namespace engine {
 
 class MainThreadQueue {
 public:
+    using Ticket = uint64_t;
+
     // Safe from any thread. Work posted after the World is gone is dropped.
     void Post(std::function<void()> work);
+    // Announces work that will be posted with the ticket (any thread).
+    Ticket Expect();
+    // Posts announced work (any thread); a ticket that is not outstanding posts as plain work.
+    void Post(Ticket ticket, std::function<void()> work);
+    // The announced work will never come (any thread).
+    void Forget(Ticket ticket);
+    // Announced work not yet posted or forgotten.
+    size_t outstanding() const;
+    // Blocks (real time) until nothing announced is outstanding, or the queue is closed; false when
+    // `maxSeconds` passed first.
+    bool WaitForOutstanding(double maxSeconds);
+
     // Runs what was posted before this call (main thread only); returns how many ran.
     int Drain();
     void Close();
@@ -18,8 +41,17 @@ public:
     size_t pending() const;
 
 private:
+    struct Item {
+        uint64_t order;  // announced work: its ticket; plain posts: numbered after every ticket so far
+        std::function<void()> work;
+    };
+    void Settle(Ticket ticket);  // with the lock held
+
     mutable std::mutex mutex_;
-    std::vector<std::function<void()>> work_;
+    std::condition_variable settled_;
+    std::vector<Item> work_;
+    std::vector<Ticket> outstanding_;
+    uint64_t next_ = 1;
     bool closed_ = false;
 };
 

@@ -1,24 +1,39 @@
 #pragma once
 // The clock and the game's view of time.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
 
-// Real time source. Tests and the headless runner use ManualClock to step exact real time.
+// Real time source, and the wall clock of the game's dates (see WallClock.h). Tests and the
+// headless runner use ManualClock to step exact real time; its wall clock moves with it.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual double Now() = 0;  // seconds, monotonic
+    // The date and time of day. By default the system's; safe from any thread.
+    virtual std::chrono::system_clock::time_point WallNow() { return std::chrono::system_clock::now(); }
 };
 
 class ManualClock final : public Clock {
 public:
-    double Now() override { return now_; }
-    void Advance(double seconds) { now_ += seconds; }
-    void Set(double seconds) { now_ = seconds; }
+    // The wall clock starts at the system's time when the clock is made, unless given.
+    ManualClock() : ManualClock(std::chrono::system_clock::now()) {}
+    explicit ManualClock(std::chrono::system_clock::time_point wallStart) { SetWallTime(wallStart); }
+
+    double Now() override { return now_.load(std::memory_order_relaxed); }
+    void Advance(double seconds) { now_.store(Now() + seconds, std::memory_order_relaxed); }
+    void Set(double seconds) { now_.store(seconds, std::memory_order_relaxed); }
+
+    // The start's wall time plus the seconds stepped since (Advance and Set move both clocks).
+    std::chrono::system_clock::time_point WallNow() override;
+    // The wall clock reads `wall` now, and moves on from there with the clock.
+    void SetWallTime(std::chrono::system_clock::time_point wall);
 
 private:
-    double now_ = 0;
+    std::atomic<double> now_{0};
+    std::atomic<int64_t> wallAtZeroNs_{0};  // the wall time at Now() == 0, ns since 1970
 };
 
 class SteadyClock final : public Clock {

@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManagerState.h"
+#include "engine/WallClock.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
     clock_ = options_.clock ? options_.clock : std::make_shared<ManualClock>();
+    WallClock::Install(clock_);
     lastNow_ = startNow_ = clock_->Now();
     Random::InitState(options_.seed);
     prefs_ = std::make_unique<PreferenceStore>(options_.dataDir.empty() ? std::filesystem::path{}
@@ -61,6 +63,7 @@ World::~World() {
     singletons_.clear();
     PlayerPrefs::SetStore(nullptr);
     Input::SetState(nullptr);
+    WallClock::Install(previous_ ? previous_->clock_ : nullptr);
     g_current = previous_;
 }
 

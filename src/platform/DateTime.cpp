@@ -1,6 +1,7 @@
 #include "platform/DateTime.h"
 
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 #include "platform/TextScan.h"
 
 #include <fmt/format.h>
@@ -107,7 +108,7 @@ std::optional<DateTime> ParseIso(std::string_view text) {
 DateTime DateTime::Now() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     const auto since1970 =
-        std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+        std::chrono::duration_cast<Ticks>(engine::WallClock::Now().time_since_epoch());
     return Clamp(since1970.count() + kUnixEpochTicks);
 }
 

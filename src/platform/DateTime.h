@@ -1,7 +1,8 @@
 #pragma once
 // A point in time in ticks of 100 ns since 0001-01-01 00:00:00, as the runtime's DateTime, with
 // the invariant culture's text ("MM/dd/yyyy HH:mm:ss"). There are no time zones in the headless
-// layer: every DateTime is UTC, and Now() is the UTC time.
+// layer: every DateTime is UTC, and Now() is the UTC time of the wall clock (engine/WallClock.h:
+// the current World's clock, so a ManualClock steps dates in tests).
 #include "platform/TimeSpan.h"
 
 #include <compare>
@@ -18,7 +19,7 @@ struct DateTime {
 
     std::int64_t ticks = 0;
 
-    // The current UTC time.
+    // The current UTC time of the wall clock (engine::WallClock::Now()).
     static DateTime Now();
     static DateTime UtcNow() { return Now(); }
     // nullopt for a date or time that does not exist (month 13, 02/30, 24:00, year 0 …).

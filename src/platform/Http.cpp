@@ -404,7 +404,9 @@ bool HttpRequest::Claim(HttpResult result) {
     }
     auto self = self_.lock();
     if (self && queue_) {
-        queue_->Post([self, r = std::move(result)]() mutable { self->Deliver(std::move(r)); });
+        queue_->Post(ticket_, [self, r = std::move(result)]() mutable { self->Deliver(std::move(r)); });
+    } else if (queue_) {
+        queue_->Forget(ticket_);
     }
     return true;
 }
@@ -454,6 +456,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestOptions options, HttpCo
         return request;
     }
     request->queue_ = engine::World::Current().mainThreadShared();
+    request->ticket_ = request->queue_->Expect();
     if (o.method != "GET" && o.method != "POST") {
         request->Claim(Failure(HttpState::Other, "unsupported method '" + o.method + "'"));
         return request;
@@ -496,6 +499,11 @@ int HttpClient::threadsRunning() {
     std::lock_guard lock(st.mutex);
     return static_cast<int>(
         std::count_if(st.entries.begin(), st.entries.end(), [](const auto& e) { return !e.finished; }));
+}
+
+bool HttpClient::WaitForReplies(double maxSeconds) {
+    if (!engine::World::HasCurrent()) return true;
+    return engine::World::Current().mainThread().WaitForOutstanding(maxSeconds);
 }
 
 bool HttpClient::WaitIdle(double seconds) {

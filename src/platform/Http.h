@@ -10,11 +10,17 @@
 // of the World that was current when the request was made. If that World goes away first, the
 // completion is dropped; the request's thread ends by itself and touches nothing but the request.
 //
+// Every request counts as outstanding work of that queue from the moment it is made until its
+// result is handed over (engine::MainThreadQueue::Expect), so a headless runner that calls
+// HttpClient::WaitForReplies between frames reaches each completion in the frame after the one
+// that sent the request, and completions of one frame in the order the requests were made.
+//
 // End states: Finished (the server answered, whatever the status code), ConnectionError (no
 // connection, or it broke), Timeout (the whole request, connect and reply, took longer than the
 // time-out), Other (aborted, bad URL, reply too large, no World, ...). `error` says what happened.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -115,6 +121,7 @@ private:
     // Fixed at creation.
     HttpRequestOptions options_;
     std::shared_ptr<engine::MainThreadQueue> queue_;
+    uint64_t ticket_ = 0;  // the queue's note of this request's coming result
     std::chrono::steady_clock::time_point started_{};
     std::chrono::steady_clock::time_point deadline_{};
     bool hasDeadline_ = false;
@@ -145,6 +152,10 @@ public:
     static int threadsRunning();
     // Waits (real time) until no request thread runs; false when some still run at the end.
     static bool WaitIdle(double seconds);
+    // Waits (real time) until every request of the current World has its result waiting in the
+    // World's main-thread queue (it runs in the next frame); false when some had none after
+    // `maxSeconds`. Between frames only: the main thread does not step while it waits.
+    static bool WaitForReplies(double maxSeconds);
 };
 
 inline FlagAwaiter operator co_await(std::shared_ptr<HttpRequest> request) {

@@ -70,6 +70,14 @@ void AudioSource::Stop() {
     time_ = 0;
     delay_ = 0;
     oneShots_.clear();
+    DestroyIfDone();
+}
+
+void AudioSource::DestroyIfDone() {
+    if (destroyWhenStopped_ && !playing_ && oneShots_.empty() && gameObject() && !gameObject()->destroyPending()) {
+        destroyWhenStopped_ = false;
+        Destroy(gameObject());
+    }
 }
 
 bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
@@ -124,6 +132,7 @@ void AudioSource::Step(float dt, bool listenerPaused) {
     }
     for (auto& s : oneShots_) s.remaining -= dt * rate;
     std::erase_if(oneShots_, [](const OneShot& s) { return !s.clip || s.remaining <= kEndSlack; });
+    DestroyIfDone();
 }
 
 AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume) {
@@ -138,7 +147,7 @@ AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, const Vector3& positi
     s->spatialBlend = 1.0f;
     s->volume = volume;
     s->Play();
-    Destroy(go, clip->length());
+    s->destroyWhenStopped_ = true;
     return s;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Audio sources: what plays, how loud, and where in the clip it is; nothing is heard.
 //
-// Timing: after Update each frame the audio system moves every playing source on by the frame's
-// scaled time times |pitch| (so a source stands still at time scale 0 and pitch 2 ends a clip in
-// half the time). A non-looping clip stops at its end (isPlaying turns false and time goes back to
-// 0); a looping one wraps. While AudioListener::pause() is set, sources stand still unless
+// Timing: sound plays in real time, as on the device. After Update each frame the audio system
+// moves every playing source on by the frame's unscaled (real) time times |pitch|: the time scale
+// never slows a clip (in slow time at 0.03 a clip of 2 s still ends after 2 s), and pitch 2 ends a
+// clip in half the time. A non-looping clip stops at its end (isPlaying turns false and time goes
+// back to 0); a looping one wraps. While AudioListener::pause() is set, sources stand still unless
 // ignoreListenerPause. PlayOneShot voices play alongside the clip, each for its clip's length.
 // Disabling the source (or its object) stops it; enabling it plays the clip when playOnAwake.
 //
@@ -49,7 +50,7 @@ public:
 
     // From the start (a paused source resumes instead). No clip: nothing plays (log line).
     void Play();
-    // Plays after delay seconds (scaled time); isPlaying is true while it waits.
+    // Plays after delay seconds (real time); isPlaying is true while it waits.
     void PlayDelayed(float delay);
     // Another voice of clip over whatever plays; volumeScale multiplies the volume.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.0f);
@@ -72,10 +73,11 @@ public:
     float effectiveVolume() const;
 
     // A temporary object at position that plays clip once, fully positional, and is destroyed
-    // after the clip's length. Returns its source (null without a clip).
+    // when the clip stops: at its end in real time (later while the listener is paused), or at
+    // once when the source is stopped or disabled. Returns its source (null without a clip).
     static AudioSource* PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume = 1.0f);
 
-    // One frame (the audio system calls it): dt seconds of game time.
+    // One frame (the audio system calls it): dt seconds of real time.
     void Step(float dt, bool listenerPaused);
 
     void OnEnable() override;
@@ -97,6 +99,8 @@ private:
     float time_ = 0;
     float delay_ = 0;
     std::vector<OneShot> oneShots_;
+    bool destroyWhenStopped_ = false;  // the object of PlayClipAtPoint
+    void DestroyIfDone();
 };
 
 }  // namespace engine

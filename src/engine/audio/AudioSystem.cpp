@@ -32,8 +32,9 @@ std::vector<AudioSource*> AudioSystem::sources() const {
     return out;
 }
 
-void AudioSystem::AfterUpdate(float dt) {
-    // Copies of the handles: stepping never changes the list, but stay safe if it ever does.
+void AudioSystem::AfterUpdate(float) {
+    const float dt = world_.time().unscaledDeltaTime;
+    // Copies of the handles: a source whose clip ends may destroy its object (PlayClipAtPoint).
     std::vector<Ref<AudioSource>> list = sources_;
     for (auto& r : list)
         if (AudioSource* s = r.get()) s->Step(dt, listenerPaused);

@@ -1,6 +1,6 @@
 #pragma once
-// The per-World audio state: the enabled sources (stepped after Update with the frame's scaled
-// time), the listener's volume and pause.
+// The per-World audio state: the enabled sources (stepped after Update with the frame's unscaled,
+// real time, whatever the time scale), the listener's volume and pause.
 #include <vector>
 
 #include "engine/World.h"
@@ -11,7 +11,7 @@ class AudioSource;
 
 class AudioSystem final : public EngineSystem {
 public:
-    explicit AudioSystem(World&) {}
+    explicit AudioSystem(World& world) : world_(world) {}
     static AudioSystem& Current() { return World::Current().GetSystem<AudioSystem>(); }
     static AudioSystem* Find() { return World::HasCurrent() ? World::Current().FindSystem<AudioSystem>() : nullptr; }
 
@@ -19,7 +19,8 @@ public:
     // the order they were enabled.
     static std::vector<AudioSource*> AllSources();
 
-    void AfterUpdate(float dt) override;
+    // Steps the sources by the frame's unscaled time (the scaled dt is not used).
+    void AfterUpdate(float scaledDt) override;
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
     std::vector<AudioSource*> sources() const;
@@ -28,6 +29,7 @@ public:
     bool listenerPaused = false;
 
 private:
+    World& world_;
     std::vector<Ref<AudioSource>> sources_;
 };
 

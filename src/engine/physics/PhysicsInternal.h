@@ -365,6 +365,12 @@ void WorldImpl::ForEachCollider(btCollisionObject* obj, F&& f) const {
     }
 }
 
+// Takes the constraints of CharacterJoints that hold this body out of the world (the body leaves
+// it); the joints attach again once both bodies are back.
+void DetachJoints(WorldImpl& w, btRigidBody* body);
+// After a step: puts bodies that went past their joints' limits back (CharacterJoint projection).
+void ProjectJoints(WorldImpl& w);
+
 // Ray-AABB slab test along unit dir; the entry and exit distances clipped to [0, tmax].
 bool RaySlab(const btVector3& o, const btVector3& d, const btVector3& mn, const btVector3& mx, float tmax,
              float& t0, float& t1);

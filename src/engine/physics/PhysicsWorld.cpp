@@ -169,6 +169,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
 void WorldImpl::RemoveBody(Rigidbody* rb) {
     BodySlot& s = rb->slot();
     if (s.world != this) return;
+    DetachJoints(*this, s.body.get());
     RemoveVehicle(rb);
     RemoveBodyFromWorld(rb);
     btCompoundShape* cs = s.compound.get();
@@ -654,6 +655,7 @@ void WorldImpl::Step(float dt) {
         float m = w.length();
         if (m > rb->maxAngularVelocity) s.body->setAngularVelocity(w * (rb->maxAngularVelocity / m));
     }
+    ProjectJoints(*this);
     WriteBack();
     for (Rigidbody* rb : bodies)
         if (rb->slot().vehicle) ReadVehicleState(rb, dt);

@@ -113,6 +113,19 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
+void Camera::Render() {
+    ++renderCount_;
+    RenderSystem::Current().RenderCamera(this);
+}
+
+Camera* Camera::current() {
+    RenderSystem* rs = RenderSystem::Find();
+    return rs ? rs->current() : nullptr;
+}
+
+Event<Camera*>& Camera::onPreCull() { return RenderSystem::Current().onPreCull(); }
+Event<Camera*>& Camera::onPreRender() { return RenderSystem::Current().onPreRender(); }
+
 Camera* Camera::main() {
     for (Camera* c : allCameras())
         if (c->CompareTag("MainCamera")) return c;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Events.h"
 #include "engine/Math.h"
 #include "engine/Ray.h"
 
@@ -68,9 +69,20 @@ public:
     Ray ScreenPointToRay(const Vector3& p) const;
     Ray ViewportPointToRay(const Vector3& p) const;
 
-    // Renders on request (cameras with a target texture): counted only.
-    void Render() { ++renderCount_; }
+    // Renders on request (cameras with a target texture, disabled ones too): counted, and the
+    // render's callbacks run as in the frame's own renders (see DrawBehaviour): onPreCull, the
+    // OnWillRenderObject of what it draws, onPreRender. Every enabled camera also renders at the
+    // end of each frame; those renders are not counted here.
+    void Render();
     int renderCount() const { return renderCount_; }
+
+    // The camera that is rendering now (inside OnWillRenderObject and the camera callbacks); null
+    // outside a render.
+    static Camera* current();
+    // Callbacks of every camera's render in the current World: before it looks at what it draws,
+    // and once it has (before it would draw).
+    static Event<Camera*>& onPreCull();
+    static Event<Camera*>& onPreRender();
 
     // The first enabled camera tagged "MainCamera" on an active object; null when none.
     static Camera* main();

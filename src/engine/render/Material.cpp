@@ -19,6 +19,7 @@ Material::Material(const Material& other)
       vectors_(other.vectors_),
       textures_(other.textures_),
       keywords_(other.keywords_),
+      tags_(other.tags_),
       renderQueue_(other.renderQueue_) {
     SetName(other.name());
 }
@@ -82,6 +83,19 @@ bool Material::HasProperty(std::string_view name) const {
 
 void Material::DisableKeyword(std::string_view k) {
     if (auto it = keywords_.find(k); it != keywords_.end()) keywords_.erase(it);
+}
+
+std::string Material::GetTag(std::string_view tag, bool, std::string_view defaultValue) const {
+    if (auto it = tags_.find(tag); it != tags_.end()) return it->second;
+    return std::string(defaultValue);
+}
+
+void Material::SetOverrideTag(std::string_view tag, std::string_view value) {
+    if (value.empty()) {
+        if (auto it = tags_.find(tag); it != tags_.end()) tags_.erase(it);
+        return;
+    }
+    tags_.insert_or_assign(std::string(tag), std::string(value));
 }
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
@@ -176,6 +190,12 @@ std::unique_ptr<Object> LoadMaterial(ResourceCache& cache, std::string_view path
     if (auto it = body.find("keywords"); it != body.end() && it->is_array()) {
         for (auto& k : *it)
             if (k.is_string()) mat->EnableKeyword(k.get<std::string>());
+    }
+    if (auto it = body.find("tags"); it != body.end() && it->is_object()) {
+        for (auto& [k, v] : it->items()) {
+            if (v.is_string()) mat->SetOverrideTag(k, v.get<std::string>());
+            else bad("tag " + k);
+        }
     }
     return mat;
 }

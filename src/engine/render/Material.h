@@ -9,7 +9,7 @@
 //                 "vectors": {"_Wind": [0, 1, 0, 0]},
 //                 "textures": {"_MainTex": "Textures/Wall" | {"texture": "Textures/Wall",
 //                              "offset": [0, 0], "scale": [1, 1]}},
-//                 "keywords": ["_EMISSION"]}}
+//                 "keywords": ["_EMISSION"], "tags": {"WATERMODE": "Refractive"}}}
 // loaded by Resources::Load<Material>(path).
 #include <map>
 #include <set>
@@ -76,6 +76,12 @@ public:
     void DisableKeyword(std::string_view k);
     bool IsKeywordEnabled(std::string_view k) const { return keywords_.count(k) > 0; }
 
+    // The material's tags (what its shader would declare, such as "RenderType"): the value of
+    // `tag`, or defaultValue when it has none. There are no shader fallbacks here, so
+    // searchFallbacks changes nothing. SetOverrideTag sets one (an empty value removes it).
+    std::string GetTag(std::string_view tag, bool searchFallbacks, std::string_view defaultValue = {}) const;
+    void SetOverrideTag(std::string_view tag, std::string_view value);
+
     // Takes every property (not the shader) of another material.
     void CopyPropertiesFromMaterial(const Material& other);
 
@@ -91,6 +97,7 @@ private:
     std::map<std::string, Vector4, std::less<>> vectors_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
     std::set<std::string, std::less<>> keywords_;
+    std::map<std::string, std::string, std::less<>> tags_;
     int renderQueue_ = -1;
 };
 

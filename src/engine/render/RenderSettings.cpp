@@ -157,4 +157,9 @@ void QualitySettings::SetParticleRaycastBudget(int n) { G().current.particleRayc
 bool QualitySettings::softParticles() { return G().current.softParticles; }
 void QualitySettings::SetSoftParticles(bool on) { G().current.softParticles = on; }
 
+// ---------------------------------------------------------------- SystemInfo
+
+bool SystemInfo::supportsRenderTextures() { return G().supportsRenderTextures; }
+void SystemInfo::SetSupportsRenderTextures(bool on) { G().supportsRenderTextures = on; }
+
 }  // namespace engine

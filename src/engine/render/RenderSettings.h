@@ -134,6 +134,13 @@ public:
     static void SetSoftParticles(bool on);
 };
 
+// What the device's graphics can do. Render textures are supported unless a test says otherwise.
+class SystemInfo {
+public:
+    static bool supportsRenderTextures();
+    static void SetSupportsRenderTextures(bool on);
+};
+
 // The per-World state behind the classes above.
 class GraphicsState final : public EngineSystem {
 public:
@@ -166,6 +173,8 @@ public:
     std::vector<QualityLevel> levels;
     int level = 3;
     QualityLevel current;  // the values in force
+
+    bool supportsRenderTextures = true;
 };
 
 }  // namespace engine

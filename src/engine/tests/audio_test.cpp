@@ -157,7 +157,7 @@ protected:
     World world;
 };
 
-TEST_P(AudioTiming, ClipTimeFollowsScaledTimeAndPitch) {
+TEST_P(AudioTiming, ClipTimeFollowsRealTimeAndPitch) {
     const auto& c = GetParam();
     AudioSource* s = MakeSource(1.0f);
     s->pitch = c.pitch;
@@ -177,8 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"pitch_2_midway", 2, false, 1, 0.4, true, 0.8f},
                       TimingCase{"pitch_half_doubles_it", 0.5f, false, 1, 1.5, true, 0.75f},
                       TimingCase{"loop_keeps_playing", 1, true, 1, 2.5, true, 0.5f},
-                      TimingCase{"stands_still_at_time_scale_0", 1, false, 0, 5, true, 0},
-                      TimingCase{"slow_motion", 1, false, 0.5f, 1.5, true, 0.75f}),
+                      TimingCase{"time_scale_0_plays_on", 1, false, 0, 0.6, true, 0.6f},
+                      TimingCase{"slow_time_ends_in_real_time", 1, false, 0.03f, 1.1, false, 0},
+                      TimingCase{"slow_time_with_pitch", 0.5f, false, 0.03f, 1.5, true, 0.75f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AudioTest : public ::testing::Test {
@@ -245,8 +246,9 @@ TEST_F(AudioTest, PauseKeepsTheTimeAndStopRewinds) {
     EXPECT_FALSE(s->isPlaying()) << "a new clip stops the old one";
 }
 
-TEST_F(AudioTest, DelayedPlayWaitsInScaledTime) {
+TEST_F(AudioTest, DelayedPlayWaitsInRealTime) {
     AudioSource* s = MakeSource(1.0f);
+    Time::SetTimeScale(0.03f);
     s->PlayDelayed(0.5f);
     EXPECT_TRUE(s->isPlaying());
     world.RunFor(0.4);
@@ -255,6 +257,24 @@ TEST_F(AudioTest, DelayedPlayWaitsInScaledTime) {
     EXPECT_NEAR(s->time(), 0.3f, 0.04f);
     world.RunFor(0.8);
     EXPECT_FALSE(s->isPlaying());
+}
+
+// In the game's slow time (time scale 0.03) sound still runs at its own pace: a clip of 2 s ends
+// after 2 s of real time, while game time has moved on by only 0.06 s.
+TEST_F(AudioTest, SlowTimeLeavesClipsTheirOwnLength) {
+    Time::SetTimeScale(0.03f);
+    AudioSource* s = MakeSource(2.0f);
+    s->Play();
+    AudioClip* shot = AudioClip::CreateWithLength("Shot", 2.0f);
+    Ref<AudioSource> atPoint = AudioSource::PlayClipAtPoint(shot, {0, 1, 0});
+    world.RunFor(1.9);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 1.9f, 0.04f);
+    EXPECT_TRUE(atPoint);
+    world.RunFor(0.2);
+    EXPECT_FALSE(s->isPlaying()) << "ended after 2 s of real time";
+    EXPECT_FALSE(atPoint) << "its object went when the clip ended";
+    EXPECT_NEAR(Time::time(), 2.1 * 0.03, 0.005);
 }
 
 TEST_F(AudioTest, ListenerPauseAndVolumeApplyUnlessIgnored) {
@@ -283,7 +303,7 @@ TEST_F(AudioTest, ListenerPauseAndVolumeApplyUnlessIgnored) {
     EXPECT_FLOAT_EQ(sfx->effectiveVolume(), 0);
 }
 
-TEST_F(AudioTest, ClipAtPointGoesAwayAfterItsClip) {
+TEST_F(AudioTest, ClipAtPointGoesAwayWhenItsClipStops) {
     AudioClip* boom = AudioClip::CreateWithLength("Boom", 0.5f);
     Ref<AudioSource> s = AudioSource::PlayClipAtPoint(boom, {1, 2, 3}, 0.7f);
     ASSERT_TRUE(s);
@@ -293,8 +313,17 @@ TEST_F(AudioTest, ClipAtPointGoesAwayAfterItsClip) {
     EXPECT_EQ(s->transform()->position(), Vector3(1, 2, 3));
     world.RunFor(0.4);
     EXPECT_TRUE(s);
+    AudioListener::SetPause(true);
+    world.RunFor(1.0);
+    EXPECT_TRUE(s) << "a paused listener holds the clip, and the object stays for its end";
+    AudioListener::SetPause(false);
     world.RunFor(0.2);
-    EXPECT_FALSE(s) << "destroyed after the clip";
+    EXPECT_FALSE(s) << "destroyed when the clip ended";
+
+    Ref<AudioSource> stopped = AudioSource::PlayClipAtPoint(boom, Vector3::zero);
+    stopped->Stop();
+    world.Step(1.0 / 30);
+    EXPECT_FALSE(stopped) << "stopped early: gone at once";
     EXPECT_EQ(AudioSource::PlayClipAtPoint(nullptr, Vector3::zero), nullptr);
 }
 

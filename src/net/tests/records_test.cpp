@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "net/records/Operations.h"
 
 namespace game {
@@ -411,6 +415,36 @@ TEST(UserInfoUpdate, ServerClockFromValidDatesOnly) {
         held.UpdateInfo(&reply, kDeviceNow);
         EXPECT_EQ(held.ClientServerDeltaTime(), c.expected) << c.serverTime.ToString();
     }
+}
+
+// The server's time is the device's wall clock plus the offset of the last reply, so the World's
+// manual clock steps it: the daily endless entry written late in the server's day stops counting
+// once the server's clock passes midnight.
+TEST(UserInfoUpdate, DailyRuleCrossesMidnightOnTheInjectedClock) {
+    const DateTime device = At(2026, 6, 1, 23, 58, 0);
+    auto clock = std::make_shared<engine::ManualClock>(
+        std::chrono::system_clock::from_time_t(device.ToUnixSeconds()));
+    engine::WorldOptions o;
+    o.clock = clock;
+    engine::World world(o);
+    ASSERT_EQ(DateTime::Now(), device);
+
+    HTTPUserInfo held;
+    const HTTPUserInfo reply = Reply(device.AddSeconds(80));  // the server's clock: 23:59:20
+    held.UpdateInfo(&reply);
+    GamerInfo gamer;
+    gamer.UpdateGhiChuEndlessDone(7, held.CurrentServerTime());
+    EXPECT_TRUE(gamer.isDoneEndless(held.CurrentServerTime()));
+
+    world.StepFrames(900, 1.0 / 30);  // 30 s: 23:59:50 on the server
+    EXPECT_EQ(held.CurrentServerTime(), At(2026, 6, 1, 23, 59, 50));
+    EXPECT_TRUE(gamer.isDoneEndless(held.CurrentServerTime()));
+    EXPECT_FALSE(gamer.TempGhiChuEndless(held.CurrentServerTime()).empty());
+
+    clock->Advance(15);  // 00:00:05 on the server, the next day
+    EXPECT_EQ(held.CurrentServerTime().Day(), 2);
+    EXPECT_FALSE(gamer.isDoneEndless(held.CurrentServerTime()));
+    EXPECT_TRUE(gamer.TempGhiChuEndless(held.CurrentServerTime()).empty());
 }
 
 TEST(UserInfoUpdate, ProfileReplacedAndLevelAndFarmGainsReported) {

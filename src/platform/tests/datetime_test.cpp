@@ -1,10 +1,13 @@
 // DateTime and TimeSpan: text both ways, calendar arithmetic, components.
 #include "platform/DateTime.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <memory>
 #include <limits>
 
 namespace platform {
@@ -99,10 +102,33 @@ TEST(DateTime, UnixSecondsAndDayOfWeek) {
     for (const auto& [date, dow] : days) EXPECT_EQ(date.DayOfWeek(), dow) << date.ToString();
 }
 
-TEST(DateTime, NowIsTheUtcSystemTime) {
-    const auto now = DateTime::Now().ToUnixSeconds();
-    const auto sys = static_cast<std::int64_t>(std::time(nullptr));
-    EXPECT_LE(std::abs(now - sys), 2);
+// Now() reads the wall clock: the system's time without a World, the World's manual clock while
+// one runs (stepped with its frames), and the system's again once it is gone.
+TEST(DateTime, NowFollowsTheWorldsClock) {
+    auto system = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+    EXPECT_LE(std::abs(DateTime::Now().ToUnixSeconds() - system()), 2);
+    {
+        auto clock = std::make_shared<engine::ManualClock>();
+        engine::WorldOptions o;
+        o.clock = clock;
+        engine::World world(o);
+        EXPECT_LE(std::abs(DateTime::Now().ToUnixSeconds() - system()), 2) << "starts at the system's time";
+        const DateTime start = At(2026, 12, 31, 23, 59, 30);
+        clock->SetWallTime(std::chrono::system_clock::from_time_t(start.ToUnixSeconds()));
+        EXPECT_EQ(DateTime::Now(), start);
+        world.StepFrames(45, 1.0 / 30);  // 1.5 s of frames
+        EXPECT_EQ(DateTime::Now(), start.AddSeconds(1.5));
+        clock->Advance(60);
+        EXPECT_EQ(DateTime::Now().ToString(), "01/01/2027 00:00:31");
+        {
+            engine::WorldOptions steady;
+            steady.clock = std::make_shared<engine::SteadyClock>();
+            engine::World inner(steady);
+            EXPECT_LE(std::abs(DateTime::Now().ToUnixSeconds() - system()), 2) << "a steady clock is the system's";
+        }
+        EXPECT_EQ(DateTime::Now().ToString(), "01/01/2027 00:00:31") << "the outer World's clock again";
+    }
+    EXPECT_LE(std::abs(DateTime::Now().ToUnixSeconds() - system()), 2);
 }
 
 TEST(DateTime, ArithmeticAcrossCalendarEdges) {

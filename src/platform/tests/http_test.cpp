@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/Log.h"
@@ -51,6 +53,12 @@ protected:
         server.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
             server.Hold();
             res.set_content("late", "text/plain");
+        });
+        // Answers after the given number of milliseconds.
+        server.server.Get("/after", [](const httplib::Request& req, httplib::Response& res) {
+            const int ms = std::stoi(req.get_param_value("ms"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            res.set_content(std::to_string(ms), "text/plain");
         });
         // Answers only once two requests are inside it at the same time.
         server.server.Get("/meet", [this](const httplib::Request&, httplib::Response& res) {
@@ -197,6 +205,44 @@ TEST_F(HttpTest, OverlappingRequestsCompleteInTheFrameTheirReplyArrives) {
     EXPECT_EQ(a.result.body, "met");
     EXPECT_EQ(b.result.body, "met");
     EXPECT_EQ(c.result.body, "application/x-www-form-urlencoded|n=1");
+}
+
+// A runner that waits for the replies between frames reaches every completion in the frame after
+// the one that sent its request, and the completions of one frame in the order of the requests,
+// whichever reply came first.
+TEST_F(HttpTest, WaitingForRepliesFixesTheFrameAndOrderOfCompletions) {
+    std::vector<std::string> order;
+    std::vector<int64_t> frames;
+    auto note = [&](std::string what) {
+        return [&, what](const HttpResult& r) {
+            order.push_back(what + ":" + (r.succeeded() ? r.body : std::string(ToString(r.state))));
+            frames.push_back(engine::Time::frameCount());
+            if (what == "slow")  // a completion that sends the next request
+                HttpClient::Get(server.Url("/after?ms=1"), [&](const HttpResult&) {
+                    order.push_back("chained");
+                    frames.push_back(engine::Time::frameCount());
+                }, 5);
+        };
+    };
+    world.Step(1.0 / 30);
+    HttpClient::Get(server.Url("/after?ms=150"), note("slow"), 5);
+    HttpClient::Get(server.Url("/after?ms=1"), note("quick"), 5);
+    HttpClient::Get("http://127.0.0.1:1/refused", note("refused"), 5);
+    EXPECT_EQ(world.mainThread().outstanding(), 3u);
+    ASSERT_TRUE(HttpClient::WaitForReplies(10));
+    EXPECT_EQ(world.mainThread().outstanding(), 0u);
+    world.Step(1.0 / 30);
+    ASSERT_TRUE(HttpClient::WaitForReplies(10));
+    world.Step(1.0 / 30);
+    EXPECT_EQ(order, (std::vector<std::string>{"slow:150", "quick:1", "refused:ConnectionError", "chained"}));
+    EXPECT_EQ(frames, (std::vector<int64_t>{2, 2, 2, 3}));
+
+    // A reply that does not come within the wait is reported, and an abort settles it.
+    auto held = HttpClient::Get(server.Url("/hold"), [](const HttpResult&) {}, 10);
+    EXPECT_FALSE(HttpClient::WaitForReplies(0.05));
+    held->Abort();
+    EXPECT_TRUE(HttpClient::WaitForReplies(1));
+    server.Release();
 }
 
 TEST_F(HttpTest, AbortReportsOtherOnce) {
