@@ -113,8 +113,7 @@ void TestPickable::Destroy() {
 // The fixture
 
 PlayerTest::PlayerTest() : world(WorldOptions{TAVIK_TEST_ASSETS, {}, nullptr, 20261227}) {
-    LayerMask::SetLayerName(levelParts, names::kLayerLevelParts);
-    LayerMask::SetLayerName(9, names::kLayerBlockMainPlayer);
+    levelParts = LayerMask::NameToLayer(names::kLayerLevelParts);
     ConfigManager::ReadBuiltInConfigs();
     Scene* scene = world.CreateScene("C1L2", 2);
     world.SetActiveScene(scene);
@@ -127,7 +126,7 @@ PlayerTest::PlayerTest() : world(WorldOptions{TAVIK_TEST_ASSETS, {}, nullptr, 20
         res.RegisterTemplate(std::string("Prefabs/Pickable/Drop") + gun, DropTemplate(std::string("Drop") + gun));
 }
 
-PlayerTest::~PlayerTest() { LayerMask::ResetNames(); }
+PlayerTest::~PlayerTest() = default;
 
 void PlayerTest::BuildScene(WeaponMode mode, int ammo) {
     gm = ClockedGameManager::Create();
