@@ -177,6 +177,7 @@ Routine TavikFPSController::Dash() {
     }
 
     const float speed = jet->DashSpeed();
+    m_DashHit = false;
     while (dashTime >= 0) {
         const float dt = Time::deltaTime();
         dashTime -= dt;
@@ -188,6 +189,8 @@ Routine TavikFPSController::Dash() {
         }
         if (m_CharacterController && m_CharacterController->isActiveAndEnabled())
             m_CollisionFlags = m_CharacterController->Move(dir * speed * dt);
+        // A rammed hit box ends the dash (pressed against it, it would never run out otherwise).
+        if (m_DashHit) break;
         co_await NextFrame{};
     }
     if (jet) jet->EndDash();

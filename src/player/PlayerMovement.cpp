@@ -232,9 +232,10 @@ void TavikFPSController::OnControllerColliderHit(const ControllerColliderHit& hi
     }
 
     // The jetpack dash rams a hit box.
-    if (m_Dashing && go && go->CompareTag(names::kTagHitBox)) {
+    if (m_Dashing && !m_DashHit && go && go->CompareTag(names::kTagHitBox)) {
         UlqDebug::Log("Dash Enemy");
         dashTime = 0;
+        m_DashHit = true;
         if (IHitBox* box = go->GetComponent<IHitBox>()) {
             DamageInfo info(static_cast<float>(player::Other().FirstJetpackDmg), names::kPlayerTeam, DamageType::JETPACK,
                             gameObject(), false);

@@ -155,6 +155,7 @@ public:
     bool m_HookingCollision = false;
     engine::Vector3 m_BeginPositionHook, m_HookTargetPosition;
     float dashTime = 0;
+    bool m_DashHit = false;  // the running dash rammed a hit box: it ends after this move
     float MeleeDashSpeed_ = 0;
     engine::Ref<engine::GameObject> DashLockTarget;
     engine::Ref<engine::GameObject> MeleeTarget;
