@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/PopupYes.h"
 #include "net/popups/PopupTermsOfService.h"
 #include "net/screens/LoadingGUIManager.h"
@@ -20,12 +21,24 @@ using namespace engine;
 using namespace game;
 
 namespace {
-constexpr int kMaxLoginPresses = 3;
-constexpr float kPressAgainAfter = 3;  // seconds of real time after a failed attempt
+
+std::string TextOf(const Ref<ui::UILabel>& label) { return label ? label->text() : std::string(); }
+
+ScreenLogin* LoginScreen() {
+    MainGUIManager* gui = MainGUIManager::instance();
+    if (!gui || gui->CurrentScreen() != GAME_SCREEN::ScreenLogin) return nullptr;
+    return dynamic_cast<ScreenLogin*>(gui->GetScreen(GAME_SCREEN::ScreenLogin, false));
+}
+
 }  // namespace
 
+std::vector<std::string> HeadlessPlayer::FailedScenes() {
+    LoadingGUIManager* loading = LoadingGUIManager::Instance();
+    return loading ? loading->FailedLoads() : std::vector<std::string>{};
+}
+
 void HeadlessPlayer::Step() {
-    if (reachedMenu_) return;
+    if (Finished()) return;
 
     // The first launch asks for the terms: tick the box, then confirm.
     if (PopupTermsOfService* terms = PopupTermsOfService::instance().get()) {
@@ -37,14 +50,7 @@ void HeadlessPlayer::Step() {
         return;
     }
 
-    // A message popup (an error on the way): print it once and close it.
-    if (PopupYes* message = PopupYes::instance().get()) {
-        std::string text = message->messageLabel ? message->messageLabel->text() : std::string();
-        if (text != lastPopupMessage_) Log::Warn("tavik: the game says: {}", text);
-        lastPopupMessage_ = text;
-        message->OnYesClick();
-        return;
-    }
+    if (HandlePopups()) return;
 
     MainGUIManager* gui = MainGUIManager::instance();
     Scene* active = SceneManager::GetActiveScene();
@@ -56,14 +62,50 @@ void HeadlessPlayer::Step() {
         return;
     }
 
-    if (!gui || gui->CurrentScreen() != GAME_SCREEN::ScreenLogin) return;
-    auto* login = dynamic_cast<ScreenLogin*>(gui->GetScreen(GAME_SCREEN::ScreenLogin, false));
-    if (!login || login->IsLogging || loginPresses_ >= kMaxLoginPresses) return;
+    ScreenLogin* login = LoginScreen();
+    if (!login) return;
+    // An attempt runs from the press until the screen leaves its logging-in state, which it does
+    // only when the attempt failed.
+    if (login->IsLogging) {
+        attemptRunning_ = true;
+        return;
+    }
+    if (attemptRunning_) {
+        attemptRunning_ = false;
+        ++failedAttempts_;
+        nextPressAt_ = Time::realtimeSinceStartup() + kPressAgainAfter;
+        if (failedAttempts_ >= kMaxLoginPresses) {
+            stuckReason_ = "every login attempt failed (" + std::to_string(failedAttempts_) + " of " +
+                           std::to_string(kMaxLoginPresses) + ")";
+            return;
+        }
+    }
     if (Time::realtimeSinceStartup() < nextPressAt_) return;
+    PressLogin();
+}
+
+// A message popup: read it aloud and press its button. The update popup of a client the server
+// no longer takes ends the road (its button only opens the store page).
+bool HeadlessPlayer::HandlePopups() {
+    PopupYes* message = PopupYes::instance().get();
+    if (!message) return false;
+    const std::string title = TextOf(message->titleLabel);
+    if (lastPopup_.get() != message) {
+        Log::Warn("tavik: popup \"{}\": {} [{}]", title, TextOf(message->messageLabel), TextOf(message->yesLabel));
+        lastPopup_ = message;
+    }
+    const bool updateGate = title == LocalizedText::Get("UpdateGameTitle");
+    message->OnYesClick();
+    if (updateGate) stuckReason_ = "the server asks for a newer client (the update popup)";
+    return true;
+}
+
+void HeadlessPlayer::PressLogin() {
+    ScreenLogin* login = LoginScreen();
+    if (!login) return;
     Transform* button = login->transform()->Find("ButtonLogin");
-    ++loginPresses_;
-    nextPressAt_ = Time::realtimeSinceStartup() + kPressAgainAfter;
-    Log::Info("tavik: pressing the login button");
+    nextPressAt_ = Time::realtimeSinceStartup() + kPressAgainAfter;  // again if the press went nowhere
+    Log::Info("tavik: pressing the login button (attempt {} of {})", failedAttempts_ + 1, kMaxLoginPresses);
     if (!button || !ui::UICamera::Tap(button->gameObject())) login->StartLogin();
 }
 

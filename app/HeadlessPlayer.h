@@ -1,22 +1,46 @@
 #pragma once
 // The player of a headless run: accepts the terms at the first launch, presses the login button
-// when the login screen is up, and tells when the menu scene stands (loaded, loading screen gone,
-// the hub shown). It acts only through what a player could touch.
+// when the login screen is up, reads every message popup aloud (title and text) and closes it, and
+// tells when the menu scene stands (loaded, loading screen gone, the hub shown) or when the road
+// cannot go on: every login press answered with a failure, or the update popup of a client the
+// server no longer takes. It acts only through what a player could touch.
 #include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace game {
+class PopupYes;
+}
 
 namespace tavik {
 
 class HeadlessPlayer {
 public:
+    static constexpr int kMaxLoginPresses = 3;  // failed attempts before the runner gives up
+    static constexpr float kPressAgainAfter = 3;  // seconds of the World's clock after a failed attempt
+
     // Once per frame, after the World stepped.
     void Step();
     bool ReachedMenu() const { return reachedMenu_; }
+    // The road cannot go on; StuckReason() says why.
+    bool Stuck() const { return !stuckReason_.empty(); }
+    const std::string& StuckReason() const { return stuckReason_; }
+    // Done either way: the runner stops.
+    bool Finished() const { return reachedMenu_ || Stuck(); }
+    // Every scene the game could not load so far.
+    static std::vector<std::string> FailedScenes();
 
 private:
+    bool HandlePopups();
+    void PressLogin();
+
     bool reachedMenu_ = false;
-    int loginPresses_ = 0;
-    float nextPressAt_ = 0;  // real time before which the button is not pressed again
-    std::string lastPopupMessage_;
+    std::string stuckReason_;
+    int failedAttempts_ = 0;
+    bool attemptRunning_ = false;  // the login screen was seen logging in since the last failure
+    float nextPressAt_ = 0;  // clock time before which the button is not pressed again
+    engine::Ref<game::PopupYes> lastPopup_;  // the popup read aloud last
 };
 
 }  // namespace tavik

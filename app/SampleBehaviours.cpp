@@ -1,5 +1,6 @@
 // Small behaviours for the sample scene: they show the frame loop, calls by name and routines.
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -55,5 +56,14 @@ public:
 };
 
 TAVIK_REGISTER(SampleListener, Behaviour) { c.Method("OnCountdown", &SampleListener::OnCountdown); }
+
+// Rolls a die from the World's random generator when it starts: one seed, one roll.
+class SampleDice : public Behaviour {
+public:
+    int sides = 6;
+    void Start() override { Log::Info("{}: rolled {}", name(), Random::Range(1, sides + 1)); }
+};
+
+TAVIK_REGISTER(SampleDice, Behaviour) { c.Field("sides", &SampleDice::sides); }
 
 }  // namespace engine

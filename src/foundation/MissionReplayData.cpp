@@ -26,6 +26,26 @@ int TruncToInt(float f) {
     return static_cast<int>(f);
 }
 
+// JSON has no number for NaN or infinity (the mapper writes null, which no reader takes back), so
+// the values that travel as JSON numbers are made finite first: NaN becomes 0 and an infinity the
+// largest float of its sign. One bad sample then costs that sample, never the run.
+float Finite(float f) {
+    if (std::isnan(f)) return 0;
+    if (std::isinf(f)) return f > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+    return f;
+}
+
+std::vector<BsnEnemyData> FiniteEnemies(const std::vector<BsnEnemyData>& enemies) {
+    std::vector<BsnEnemyData> out = enemies;
+    for (BsnEnemyData& e : out) {
+        e.spawnTime = Finite(e.spawnTime);
+        e.deadTime = Finite(e.deadTime);
+        for (std::vector<float>* list : {&e.positionsX, &e.positionsY, &e.positionsZ, &e.rotationsY})
+            for (float& v : *list) v = Finite(v);
+    }
+    return out;
+}
+
 // Little-endian word writer into a byte buffer of a known size.
 class WordWriter {
 public:
@@ -136,7 +156,7 @@ const IAvatarUrlSource* MissionReplayData::AvatarUrlSource() { return g_avatarSo
 MissionReplayBinaryString MissionReplayData::GenerateBinaryString() const {
     try {
         MissionReplayBinaryString out;
-        out.EndTime = EndTime;
+        out.EndTime = Finite(EndTime);
         out.PlayerName = PlayerName;
         if (g_avatarSource) out.AvatarUrl = g_avatarSource->GetAvatarUrl();
 
@@ -192,7 +212,7 @@ MissionReplayBinaryString MissionReplayData::GenerateBinaryString() const {
             }
             out.ListFireString = w.Base64();
         }
-        out.ListEnemiesString = platform::ToJsonText(ListEnemies);
+        out.ListEnemiesString = platform::ToJsonText(FiniteEnemies(ListEnemies));
         return out;
     } catch (const std::exception& e) {
         UlqDebug::LogError(std::string("Replay: cannot write the run: ") + e.what());

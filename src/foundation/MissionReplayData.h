@@ -105,7 +105,9 @@ struct MissionReplayData {
     float EndTime = 0;
     std::string PlayerName;
 
-    // The writer. AvatarUrl comes from the installed IAvatarUrlSource (empty without one).
+    // The writer. AvatarUrl comes from the installed IAvatarUrlSource (empty without one). Values
+    // that travel as JSON numbers (the enemy samples, EndTime) go out finite: NaN as 0, an
+    // infinity as the largest float of its sign, so one bad sample never loses the run.
     MissionReplayBinaryString GenerateBinaryString() const;
 
     // The game-service wrapper installs itself here (not owned; it removes itself before it goes).

@@ -61,11 +61,54 @@ std::optional<std::string> BuiltInText(const std::string& path) {
     if (TextAsset* t = Resources::Load<TextAsset>(path)) return t->text();
     return std::nullopt;
 }
+
+// The registered listeners, each with the component it lives on. A listener counts from the
+// frame of its component's Destroy on as gone; the handles of a World that is gone read as null.
+struct ListenerEntry {
+    Ref<Component> owner;
+    ISettingListener* listener = nullptr;
+};
+std::vector<ListenerEntry> g_listeners;
+
+bool Alive(const ListenerEntry& e) {
+    Component* c = e.owner.get();
+    return c && !c->destroyPending() && !(c->gameObject() && c->gameObject()->destroyPending());
+}
+
+void DropDeadListeners() { std::erase_if(g_listeners, [](const ListenerEntry& e) { return !Alive(e); }); }
+
+// Calls `f` on every live listener. The list is taken first: a listener may add or remove
+// listeners, or destroy objects, from inside its call; one destroyed meanwhile is skipped.
+template <class F>
+void Notify(F&& f) {
+    DropDeadListeners();
+    const std::vector<ListenerEntry> now = g_listeners;
+    for (const ListenerEntry& e : now)
+        if (Alive(e)) f(*e.listener);
+}
 }  // namespace
 
 Ref<SettingManager>& SettingManager::Instance() { return World::Current().Singleton<SettingManager>(); }
 void SettingManager::SetHost(ISettingHost* host) { g_host = host; }
 ISettingHost* SettingManager::Host() { return g_host; }
+
+void SettingManager::AddListener(Component* owner, ISettingListener* listener) {
+    if (!owner || !listener) return;
+    DropDeadListeners();
+    for (const ListenerEntry& e : g_listeners)
+        if (e.listener == listener) return;
+    g_listeners.push_back({Ref<Component>(owner), listener});
+}
+
+void SettingManager::RemoveListener(ISettingListener* listener) {
+    std::erase_if(g_listeners, [listener](const ListenerEntry& e) { return e.listener == listener; });
+}
+
+std::vector<ISettingListener*> SettingManager::Listeners() {
+    std::vector<ISettingListener*> out;
+    Notify([&](ISettingListener& l) { out.push_back(&l); });
+    return out;
+}
 
 float SettingManager::DefaultSensitivitySlider() {
     const VideoQualityCfg& v = Video();
@@ -131,10 +174,8 @@ bool SettingManager::IsMusicVolumeChanged() {
 void SettingManager::SetGraphicQuality(QualityCode q) {
     graphicQuality_ = q;
     SaveGraphicQuality();
-    if (g_host) {
-        g_host->SetShaderLevel(q == QualityCode::HIGH ? 600 : 200);
-        g_host->ApplyTerrainQuality(q);
-    }
+    if (g_host) g_host->SetShaderLevel(q == QualityCode::HIGH ? 600 : 200);
+    Notify([q](ISettingListener& l) { l.OnGraphicQualityChanged(q); });
 }
 
 void SettingManager::SaveGraphicQuality() { PlayerPrefs::SetInt(kGraphicQuality, static_cast<int>(graphicQuality_)); }
@@ -172,7 +213,7 @@ void SettingManager::SetSensitivity(float s) {
     float final = std::clamp(v.MinSensitivity + (v.MaxSensitivity - v.MinSensitivity) * s, lo, hi);
     if (IsIPad()) final *= v.iPadSensitivityExtra;
     sensitivityFinal_ = final;
-    if (g_host) g_host->ApplyLookSensitivity(final);
+    Notify([final](ISettingListener& l) { l.OnSensitivityChanged(final); });
 }
 
 void SettingManager::SetFrameRateLimit(float s) {
@@ -213,7 +254,7 @@ Routine SettingManager::AfterResolution(int width, int height) {
     co_await NextFrame{};
     co_await NextFrame{};
     Log::Info("Current Resolution : {} * {}", height, width);
-    if (g_host) g_host->OnResolutionChanged();
+    Notify([](ISettingListener& l) { l.OnResolutionChanged(); });
 }
 
 void SettingManager::PauseAllAudioSource(bool fade, float duration) {

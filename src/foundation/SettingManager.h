@@ -3,9 +3,11 @@
 // language, rating prompt), kept in the device preferences and written when they change; the
 // pause and resume of every audio source; a few interface sounds.
 //
-// Device facts come from platform::DeviceInfo. What lies outside the foundation (the renderer's shader level, the mission
-// manager's terrain and player, the HUD's look pad, the server client's user data and scene
-// reload, the rating popup) is reached through ISettingHost, which the later subsystems implement.
+// Device facts come from platform::DeviceInfo. What lies outside the foundation for the whole run
+// (the renderer's shader level, the server client's user data and scene reload, the rating popup)
+// is reached through ISettingHost, which the start-up implements. What a change means inside a
+// mission (the look pad's sensitivity, the terrain's detail, the player's screen centre) goes to
+// the scene components that registered as ISettingListener while their scene is loaded.
 #include <cstdint>
 #include <utility>
 #include <optional>
@@ -33,18 +35,27 @@ class ISettingHost {
 public:
     virtual ~ISettingHost() = default;
     virtual void SetShaderLevel(int level) = 0;
-    // The mission manager's terrain detail for the quality (nothing outside a mission).
-    virtual void ApplyTerrainQuality(QualityCode quality) = 0;
-    // The HUD's look pad, when there is one.
-    virtual void ApplyLookSensitivity(float sensitivity) = 0;
-    // The player recomputes its screen centre (in a mission).
-    virtual void OnResolutionChanged() = 0;
     // The user's chapter list, null without a server client holding user data.
     virtual const std::vector<ChapterInfo>* UserChapters() const = 0;
     virtual void OpenRatingPopup() = 0;
     virtual void LoadSceneLogin() = 0;
     // The bundle of the start-up's login reply; none before a login.
     virtual std::optional<ConfigBundleInfo> ConfigBundle() const = 0;
+};
+
+// A scene component that takes the settings' effects inside a mission: the look pad (its
+// sensitivity), the mission manager (the terrain's detail for the graphics quality), the player
+// (its screen centre two frames after a change of resolution). It registers with
+// SettingManager::AddListener while its scene is loaded (in OnEnable, say) and may leave with
+// RemoveListener; once its component is destroyed (from the frame of the Destroy on) it is never
+// called again and its entry goes, so a scene that unloads takes its listeners with it.
+class ISettingListener {
+public:
+    virtual ~ISettingListener() = default;
+    // The final look sensitivity (after the mapping and the iPad factor).
+    virtual void OnSensitivityChanged(float /*sensitivity*/) {}
+    virtual void OnGraphicQualityChanged(QualityCode /*quality*/) {}
+    virtual void OnResolutionChanged() {}
 };
 
 class SettingManager : public engine::Behaviour {
@@ -64,6 +75,12 @@ public:
     // Not owned; the host removes itself (nullptr) before it goes away.
     static void SetHost(ISettingHost* host);
     static ISettingHost* Host();
+    // `listener` is `owner` itself or a part of it; it is called while `owner` lives. Adding it
+    // again changes nothing.
+    static void AddListener(engine::Component* owner, ISettingListener* listener);
+    static void RemoveListener(ISettingListener* listener);
+    // The listeners that would be called now, in the order they registered.
+    static std::vector<ISettingListener*> Listeners();
 
     // Scene-set sources.
     engine::Ref<engine::AudioSource> efxSource, s_unlock_skill, s_reset_skill, s_hoi_sinh, s_start_battle,

@@ -108,7 +108,7 @@ bool HTTP::SendRequest(std::string_view path, const std::string& json, ReplyHand
         Log::Error("net: no World to deliver the reply of /{}; not sent", path);
         return false;
     }
-    if (showLoadingPopup && popups_) popups_->ShowNetworkWait(LocalizedText::Get(loadingLabel), kWaitPopupLife);
+    if (showLoadingPopup && popups()) popups()->ShowNetworkWait(LocalizedText::Get(loadingLabel), kWaitPopupLife);
     // Escaped once here and once more by the form encoding: "+" travels as %252b.
     platform::FormFields fields{{"data", platform::UrlEscape(*cipherText)}};
     Log::Debug("net: POST {}", url);
@@ -157,29 +157,39 @@ void HTTP::OnRequestFailByCantReadResult(const std::string& reply, FollowUp foll
     ShowPopup("Can't read server response", std::move(followUp), reply);
 }
 
-void HTTP::ShowPopup(const std::string& title, FollowUp followUp, const std::string& message) {
-    if (popups_) popups_->ShowMessage(title, LocalizedText::Get("YES"), std::move(followUp), message);
+void HTTP::ShowPopup(const std::string& title, FollowUp followUp, const std::string& message,
+                     std::string_view buttonKey) {
+    if (INetPopups* p = popups()) p->ShowMessage(title, LocalizedText::Get(buttonKey), std::move(followUp), message);
+}
+
+void HTTP::NoteMissingHook(Hook which) const {
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (missingHooksLogged_ & bit) return;
+    missingHooksLogged_ |= bit;
+    static constexpr const char* kNames[] = {"popups",         "scene loader",    "login flow",
+                                             "account screens", "mission flow",    "mission screens",
+                                             "economy screens", "user-data listener", "base-attack screens"};
+    Log::Info("net: no {} hook is set; what it would do is skipped (logged once)",
+              kNames[static_cast<unsigned>(which)]);
 }
 
 void HTTP::CloseNetworkWait() {
-    if (popups_) popups_->CloseNetworkWait();
+    if (popups()) popups()->CloseNetworkWait();
 }
 
 // ---- utilities
 
 void HTTP::LoadSceneMain() {
-    if (sceneLoader_) sceneLoader_->LoadScene(kSceneMain);
-    else Log::Warn("net: no scene loader for {}", kSceneMain);
+    if (ISceneLoader* l = sceneLoader()) l->LoadScene(kSceneMain);
 }
 
 void HTTP::LoadSceneLogin() {
-    if (sceneLoader_) sceneLoader_->LoadScene(kSceneLogin);
-    else Log::Warn("net: no scene loader for {}", kSceneLogin);
+    if (ISceneLoader* l = sceneLoader()) l->LoadScene(kSceneLogin);
 }
 
 void HTTP::GoToUpdateStore() {
-    const LoginConfig* config = loginFlow_ ? loginFlow_->GetLoginConfig() : nullptr;
-    if (config) loginFlow_->OpenUrl(config->androidUrl);
+    const LoginConfig* config = loginFlow() ? loginFlow()->GetLoginConfig() : nullptr;
+    if (config) loginFlow()->OpenUrl(config->androidUrl);
 }
 
 void HTTP::CheckBSNAttacked() {
@@ -189,8 +199,8 @@ void HTTP::CheckBSNAttacked() {
 
 UserInfoUpdateResult HTTP::ApplyUserData(const std::optional<HTTPUserInfo>& data) {
     auto result = userInfo.UpdateInfo(data);
-    if (!result.applied || !userDataListener_) return result;
-    auto* l = userDataListener_.get();
+    if (!result.applied || !userDataListener()) return result;
+    auto* l = userDataListener();
     if (result.levelUp) l->SetLevelUp(*result.levelUp);
     if (result.farmCycleUp) l->SetFarmCycleUp(*result.farmCycleUp);
     if (result.chapterUnlocked) l->RaiseChapterUnlocked();
@@ -211,7 +221,7 @@ void HTTP::Login(HTTPLoginRequest request) {
         const bool arrived = h->PostProcessResponse(reply);
         h->CloseNetworkWait();
         auto failed = [h] {
-            if (h->loginFlow_) h->loginFlow_->OnLoginFailed();
+            if (h->loginFlow()) h->loginFlow()->OnLoginFailed();
         };
         if (!arrived) return failed();
         auto response = h->ReadReply<HTTPLoginResponse>(reply, nullptr);
@@ -221,10 +231,13 @@ void HTTP::Login(HTTPLoginRequest request) {
             return failed();
         }
         if (kGamerVersion < response->MIN_GAME_VERSION) {
-            if (h->loginFlow_ && response->LoginConfig) h->loginFlow_->SetLoginConfig(*response->LoginConfig);
-            h->ShowPopup(LocalizedText::Get("UpdateGameTitle"), [self] {
+            if (h->loginFlow() && response->LoginConfig) h->loginFlow()->SetLoginConfig(*response->LoginConfig);
+            h->ShowPopup(
+                LocalizedText::Get("UpdateGameTitle"),
+                [self] {
                     if (HTTP* x = self.get()) x->GoToUpdateStore();
-                }, LocalizedText::Get("UpdateGameDesc"));
+                },
+                LocalizedText::Get("UpdateGameDesc"), "BtnOk");
             return;
         }
         // The access token stays out of the log.
@@ -232,13 +245,13 @@ void HTTP::Login(HTTPLoginRequest request) {
         h->userInfo.GID = response->GID;
         h->userInfo.AccessToken = response->AccessToken;
         h->ApplyUserData(response->UpdateUserInfo);
-        if (h->loginFlow_) {
+        if (h->loginFlow()) {
             const auto& other = ConfigManager::instance().OtherCfg();
             if (response->LoginConfig && !(other && response->LoginConfig->cfgVer < other->LoginCfg.cfgVer))
-                h->loginFlow_->SetLoginConfig(*response->LoginConfig);
+                h->loginFlow()->SetLoginConfig(*response->LoginConfig);
             else if (other)
-                h->loginFlow_->SetLoginConfig(other->LoginCfg);
-            h->loginFlow_->OnLoginAccepted(h->userInfo);
+                h->loginFlow()->SetLoginConfig(other->LoginCfg);
+            h->loginFlow()->OnLoginAccepted(h->userInfo);
         }
     };
     SendRequest(OperationTraits<Operation::Login>::path, json, std::move(handler), true, "GameServerLoginLabel");
@@ -255,12 +268,12 @@ void HTTP::CheckAndLink(Operation op, HTTPCheckAndLinkRequest request) {
     const bool facebook = op == Operation::CheckAndLinkFacebookID;
     auto onAccepted = [this, facebook](HTTPCheckAndLinkResponse& r) {
         if (r.IsConflict) {
-            if (!accountScreens_) return;
+            if (!accountScreens()) return;
             HTTPCheckAndLinkRequest cache = r.cacheRequest.value_or(HTTPCheckAndLinkRequest{});
             Ref<HTTP> self(this);
             const GamerInfo device = userInfo.Gamer.value_or(GamerInfo{});
             const GamerInfo server = r.serverGamerInfo.value_or(GamerInfo{});
-            accountScreens_->OpenConflictPopup(device, server, cache, [self, cache, facebook](bool isChoiceServer) {
+            accountScreens()->OpenConflictPopup(device, server, cache, [self, cache, facebook](bool isChoiceServer) {
                 HTTP* h = self.get();
                 if (!h) return;
                 HTTPResolveLinkConflictRequest resolve = HTTPResolveLinkConflictRequest::For(cache, isChoiceServer);
@@ -270,9 +283,9 @@ void HTTP::CheckAndLink(Operation op, HTTPCheckAndLinkRequest request) {
             return;
         }
         ApplyUserData(r.UpdateUserInfo);
-        if (accountScreens_) {
-            accountScreens_->CloseSettingsPopup();
-            if (facebook) accountScreens_->LoadSocialAvatar();
+        if (accountScreens()) {
+            accountScreens()->CloseSettingsPopup();
+            if (facebook) accountScreens()->LoadSocialAvatar();
         }
     };
     if (facebook) Send<Operation::CheckAndLinkFacebookID>(std::move(request), std::move(onAccepted));
@@ -289,9 +302,9 @@ void HTTP::CheckAndLinkFacebookID(HTTPCheckAndLinkRequest request) {
 void HTTP::ResolveConflict(Operation op, HTTPResolveLinkConflictRequest request) {
     const bool facebook = op == Operation::ResolveConflictLinkFacebookID;
     auto onAccepted = [this, facebook](HTTPResolveLinkConlictResponse& r) {
-        if (accountScreens_) {
-            accountScreens_->CloseSettingsPopup();
-            accountScreens_->CloseConflictPopup();
+        if (accountScreens()) {
+            accountScreens()->CloseSettingsPopup();
+            accountScreens()->CloseConflictPopup();
         }
         if (facebook) {
             PlayerPrefs::SetInt("isLogFB", 1);

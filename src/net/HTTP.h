@@ -58,7 +58,7 @@ public:
     void ApplySettings(const NetSettings& settings);
     void SetAes(Aes cipher) { aes = std::move(cipher); }
     const Aes& GetAes() const { return aes; }
-    // Null: the popups are skipped.
+    // Null: the popups are skipped (a missing hook logs one line, the first time it is skipped).
     void SetPopups(std::shared_ptr<INetPopups> popups) { popups_ = std::move(popups); }
     void SetSceneLoader(std::shared_ptr<ISceneLoader> loader) { sceneLoader_ = std::move(loader); }
     void SetLoginFlow(std::shared_ptr<ILoginFlow> flow) { loginFlow_ = std::move(flow); }
@@ -216,7 +216,28 @@ private:
     void ReportEndOnce(bool win, std::optional<bool> x5);
     void SendEndMission(HTTPEndMissionRequest request);
     platform::AnalyticsParams ModeParams() const;
-    void ShowPopup(const std::string& title, FollowUp followUp, const std::string& message);
+    // `buttonKey`: the localization key of the button's text.
+    void ShowPopup(const std::string& title, FollowUp followUp, const std::string& message,
+                   std::string_view buttonKey = "YES");
+    // The hooks; null when not set, and then the first time each is asked for logs one line (what
+    // it would have done is skipped).
+    enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, EconomyScreens,
+                      UserDataListener, BaseAttackScreens };
+    template <class I>
+    I* Hooked(const std::shared_ptr<I>& hook, Hook which) const {
+        if (!hook) NoteMissingHook(which);
+        return hook.get();
+    }
+    void NoteMissingHook(Hook which) const;
+    INetPopups* popups() const { return Hooked(popups_, Hook::Popups); }
+    ISceneLoader* sceneLoader() const { return Hooked(sceneLoader_, Hook::SceneLoader); }
+    ILoginFlow* loginFlow() const { return Hooked(loginFlow_, Hook::LoginFlow); }
+    IAccountScreens* accountScreens() const { return Hooked(accountScreens_, Hook::AccountScreens); }
+    IMissionFlow* missionFlow() const { return Hooked(missionFlow_, Hook::MissionFlow); }
+    IMissionScreens* missionScreens() const { return Hooked(missionScreens_, Hook::MissionScreens); }
+    IEconomyScreens* economyScreens() const { return Hooked(economyScreens_, Hook::EconomyScreens); }
+    IUserDataListener* userDataListener() const { return Hooked(userDataListener_, Hook::UserDataListener); }
+    IBaseAttackScreens* baseAttackScreens() const { return Hooked(baseAttackScreens_, Hook::BaseAttackScreens); }
     void Stamp(HTTPRequestBase& request) const;
     void CheckAndLink(Operation op, HTTPCheckAndLinkRequest request);
     void ResolveConflict(Operation op, HTTPResolveLinkConflictRequest request);
@@ -237,6 +258,7 @@ private:
     std::shared_ptr<IEconomyScreens> economyScreens_;
     std::shared_ptr<IUserDataListener> userDataListener_;
     std::shared_ptr<IBaseAttackScreens> baseAttackScreens_;
+    mutable unsigned missingHooksLogged_ = 0;  // one bit per Hook
     std::optional<HTTPBossInfoResponse> lastBossInfoResponse_;
     int runId_ = 0;             // +1 per accepted start reply
     int lossCountedRun_ = -1;   // the run whose battle points went into loseBPTichLuy

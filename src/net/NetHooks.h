@@ -2,7 +2,8 @@
 // What the server client calls outside itself, as narrow interfaces: the popups it opens, the scene
 // loads that follow a failure, and the start-up and menu steps that follow a reply. The popup one
 // has an implementation over the common popups (NetPopups); the others are implemented by the
-// start-up, the loading screen and the menus. A hook that is not set is skipped (with a log line).
+// start-up, the loading screen and the menus. A hook that is not set is skipped; the first time it
+// is skipped the client logs one line for it.
 #include <cstdint>
 #include <functional>
 #include <string>

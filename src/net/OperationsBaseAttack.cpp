@@ -37,16 +37,16 @@ int HTTP::UpgradeGun(int type) {
 void HTTP::RequestBSNAttack(HTTP_BSNAttackRequest request) {
     OperationOptions o;
     auto closeFinding = [this] {
-        if (baseAttackScreens_) baseAttackScreens_->CloseMatchFinding();
+        if (baseAttackScreens()) baseAttackScreens()->CloseMatchFinding();
     };
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
         CloseNetworkWait();
-        if (baseAttackScreens_) baseAttackScreens_->CloseMatchFinding();
+        if (baseAttackScreens()) baseAttackScreens()->CloseMatchFinding();
     };
     Send<Operation::RequestBSNAttack>(std::move(request), [this, closeFinding](HTTP_BSNAttackResponse& r) {
         ApplyUserData(r.updateUserInfo);
         MapDefData = r.mapDef;
-        auto* s = baseAttackScreens_.get();
+        auto* s = baseAttackScreens();
         if (s && r.mapDef) {
             s->ShowMatch(*r.mapDef, r.defenderDisplayName, r.potentialGold, false, s->IsMatchRefinding());
         }
@@ -64,14 +64,14 @@ void HTTP::RequestBSNGunUpgrade(int gunType) {
         if (!r.Success) return;
         ApplyUserData(r.updateUserInfo);
         const int level = UpgradeGun(r.RequestedGunType);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->RefreshGunPicking();
             CloseNetworkWait();
             s->DisplayGunView(true);
             s->TrackEvent("BSNUpgradeGun", {{"Type", GunName(r.RequestedGunType)}, {"TargetLevel", level}});
         }
     });
-    if (sent && baseAttackScreens_) baseAttackScreens_->DisplayGunView(false);
+    if (sent && baseAttackScreens()) baseAttackScreens()->DisplayGunView(false);
 }
 
 void HTTP::RequestBSNEquippingGun(int newType) {
@@ -79,13 +79,13 @@ void HTTP::RequestBSNEquippingGun(int newType) {
     request.RequestedGunType = newType;
     const bool sent = Send<Operation::RequestBSNEquippingGun>(std::move(request), [this](HTTP_BSNGunEquipResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->RefreshGunPicking();
             CloseNetworkWait();
             s->DisplayGunView(true);
         }
     });
-    if (sent && baseAttackScreens_) baseAttackScreens_->DisplayGunView(false);
+    if (sent && baseAttackScreens()) baseAttackScreens()->DisplayGunView(false);
 }
 
 void HTTP::RequestGetCuuThuList(HTTPGetCuuThuListRequest request) {
@@ -93,7 +93,7 @@ void HTTP::RequestGetCuuThuList(HTTPGetCuuThuListRequest request) {
         ApplyUserData(r.UpdateUserInfo);
         BSNCuuThuList = r.CuuThuList;
         CheckBSNAttacked();
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->RebuildRevengeRows();
             s->TrackEvent("BSNWatchRevengeList", {});
         }
@@ -105,7 +105,7 @@ void HTTP::RequestGetCuuThuBase(HTTPGetCuuThuBaseRequest request) {
         ApplyUserData(r.UpdateUserInfo);
         MapDefData = r.TargetBase;
         DefUserGold = r.TargetUserGold;
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             if (r.TargetBase) s->ShowMatch(*r.TargetBase, r.TargetName, r.TargetUserGold, true, false);
             s->TrackEvent("BSNRevenge", {});
         }
@@ -115,7 +115,7 @@ void HTTP::RequestGetCuuThuBase(HTTPGetCuuThuBaseRequest request) {
 void HTTP::RequestGetCuuThuReplay(HTTPGetCuuThuReplayRequest request) {
     Send<Operation::RequestGetCuuThuReplay>(std::move(request), [this](HTTPGetCuuThuReplayResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->OpenReplay(r.Replay.value_or(MissionReplayBinaryString{}));
             s->TrackEvent("BSNWatchReplay", {});
         }
@@ -126,14 +126,14 @@ void HTTP::RequestRemoveCuuThu(HTTPRemoveCuuThuRequest request) {
     Send<Operation::RequestRemoveCuuThu>(std::move(request), [this](HTTPRemoveCuuThuResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
         BSNCuuThuList = r.CuuThuList;
-        if (baseAttackScreens_) baseAttackScreens_->RebuildRevengeRows();
+        if (baseAttackScreens()) baseAttackScreens()->RebuildRevengeRows();
     });
 }
 
 void HTTP::RequestBSNOpenChest(HTTPBSNOpenChestRequest request) {
     Send<Operation::BSNOpenChest>(std::move(request), [this](HTTPBSNOpenChestResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->OpenChest(r.RewardGold);
             s->TrackEvent("OpenGoldChest", {});
         }
@@ -143,7 +143,7 @@ void HTTP::RequestBSNOpenChest(HTTPBSNOpenChestRequest request) {
 void HTTP::RequestBSNUpgradeSoldier(HTTPBSNUpgradeSoldierRequest request) {
     Send<Operation::BSNUpgradeSoldier>(std::move(request), [this](HTTPBSNUpgradeSoldierResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->UnitIconAfterUnlock(r.Type, r.Level);
             s->CloseUnlockOrUpgradePopup();
             s->TrackEvent("BSNUpgradeSoldier", {{"Type", EnemyName(r.Type)}, {"TargetLevel", r.Level}});
@@ -154,7 +154,7 @@ void HTTP::RequestBSNUpgradeSoldier(HTTPBSNUpgradeSoldierRequest request) {
 void HTTP::RequestBSNUnlockSpawnPoint(HTTPBSNUnlockSpawnPointRequest request) {
     Send<Operation::BSNUnlockSpawnPoint>(std::move(request), [this](HTTPBSNUnlockSpawnPointResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->UnlockSpawnPoint(r.MapID, r.SlotUnlock);
             s->CloseUnlockPopup();
             s->TrackEvent("BSNUnlockSlot", {{"Type", s->WorkingLayout() + 1}, {"SlotID", r.SlotUnlock + 1}});
@@ -165,7 +165,7 @@ void HTTP::RequestBSNUnlockSpawnPoint(HTTPBSNUnlockSpawnPointRequest request) {
 void HTTP::RequestBSNUnlockWave(HTTPBSNUnlockWaveRequest request) {
     Send<Operation::BSNUnlockWave>(std::move(request), [this](HTTPBSNUnlockWaveResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             const int wave = s->WorkingWave() + 1;
             s->SelectWave(wave);
             s->CloseUnlockPopup();
@@ -178,11 +178,11 @@ void HTTP::RequestBSNUnlockMap(HTTPBSNUnlockMapRequest request) {
     OperationOptions o;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
         CloseNetworkWait();
-        if (baseAttackScreens_) baseAttackScreens_->AllowMapChange();
+        if (baseAttackScreens()) baseAttackScreens()->AllowMapChange();
     };
     Send<Operation::BSNUnlockMap>(std::move(request), [this](HTTPBSNUnlockMapResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (auto* s = baseAttackScreens_.get()) {
+        if (auto* s = baseAttackScreens()) {
             s->UnlockLayoutIcon(r.Layout - 1);
             s->CloseLayoutUnlockPopup();
             s->TrackEvent("BSNUnlockLayout", {{"Type", r.Layout}});
@@ -202,7 +202,7 @@ void HTTP::RequestBSNSaveMap(HTTPBSNSaveMapRequest request) {
         PreviousStartMissionResponse.reset();
         const auto& cfg = ConfigManager::instance().BsnCfg;
         const auto* layout = cfg && r.Map ? cfg->GetLayoutConfig(r.Map->Layout) : nullptr;
-        if (layout && sceneLoader_) sceneLoader_->LoadScene(layout->UnitySceneName);
+        if (layout && sceneLoader()) sceneLoader()->LoadScene(layout->UnitySceneName);
         else Log::Warn("net: no layout scene for the test run");
     });
 }

@@ -15,11 +15,11 @@ void HTTP::RequestMuaTheLuc(int soluong) {
     HTTPMuaTheLucRequest request;
     request.TheLucCount = soluong;
     Send<Operation::MuaTheLuc>(std::move(request), [this](HTTPMuaTheLucResponse& r) {
-        if (economyScreens_) economyScreens_->CloseEnergyPopup();
+        if (economyScreens()) economyScreens()->CloseEnergyPopup();
         ApplyUserData(r.UpdateUserInfo);
-        if (economyScreens_) {
-            economyScreens_->PlaySound("BuyTheLuc");
-            economyScreens_->TrackEvent("TheLucBuyFullSuccess", {});
+        if (economyScreens()) {
+            economyScreens()->PlaySound("BuyTheLuc");
+            economyScreens()->TrackEvent("TheLucBuyFullSuccess", {});
         }
     });
 }
@@ -27,7 +27,7 @@ void HTTP::RequestMuaTheLuc(int soluong) {
 void HTTP::RequestGetChallengeReward() {
     // The reply's user data is not applied: the next random mission brings it.
     Send<Operation::GetChallengeReward>(HTTPGetChallengeRewardRequest{}, [this](HTTPGetChallengeRewardResponse&) {
-        if (economyScreens_) economyScreens_->ChallengeNextRandomMission();
+        if (economyScreens()) economyScreens()->ChallengeNextRandomMission();
     });
 }
 
@@ -44,26 +44,26 @@ void HTTP::RequestGetRewardWatchAd(RewardType rewardType) {
     auto request = MakeWatchAdClaim(rewardType, platform::DateTime::Now().ticks);
     OperationOptions o;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE> status) {
-        if (status && economyScreens_) economyScreens_->HidePurchasePopup();
+        if (status && economyScreens()) economyScreens()->HidePurchasePopup();
     };
     Send<Operation::RequestGetRewardFromWatchAd>(std::move(request), [this](HTTPGetRewardFromWatchAdResponse& r) {
-        if (economyScreens_) {
-            economyScreens_->HidePurchasePopup();
-            economyScreens_->OpenVideoReward(static_cast<int>(r.Type), r.Reward);
+        if (economyScreens()) {
+            economyScreens()->HidePurchasePopup();
+            economyScreens()->OpenVideoReward(static_cast<int>(r.Type), r.Reward);
         }
         ApplyUserData(r.UpdateUserInfo);
-        if (economyScreens_) economyScreens_->RefreshPurchaseWatchAd();
+        if (economyScreens()) economyScreens()->RefreshPurchaseWatchAd();
     }, std::move(o));
 }
 
 void HTTP::RequestGetDailyReward(HTTPGetDailyRewardsRequest request) {
     OperationOptions o;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
-        if (economyScreens_) economyScreens_->CloseDailyRewardPopup();
+        if (economyScreens()) economyScreens()->CloseDailyRewardPopup();
     };
     Send<Operation::RequestGetDailyRewards>(std::move(request), [this](HTTPGetDailyRewardsResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (economyScreens_) economyScreens_->CloseDailyRewardPopup();
+        if (economyScreens()) economyScreens()->CloseDailyRewardPopup();
     }, std::move(o));
 }
 
@@ -75,10 +75,10 @@ void HTTP::RequestMuaExp(int exp, UnlockTreeEnum treeEnum, int updateID) {
     OperationOptions o;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE> status) {
         // After the transport check the gems popup closes whatever the reply holds.
-        if (status && economyScreens_) economyScreens_->ClosePurchasePopup();
+        if (status && economyScreens()) economyScreens()->ClosePurchasePopup();
     };
     Send<Operation::MuaExp>(std::move(request), [this](HTTPMuaExpResponse& r) {
-        auto* s = economyScreens_.get();
+        auto* s = economyScreens();
         if (s) {
             s->ClosePurchasePopup();
             s->TrackEvent("UnlockSystemUp", {{"Name", r.unlockNodeName}});
@@ -105,9 +105,9 @@ bool HTTP::RequestUpdateSkill(std::optional<HTTPUnlockUpdateRequest> request) {
     OperationOptions o;
     o.stamp = false;  // the caller fills them
     return Send<Operation::UnlockUpdate>(std::move(*request), [this](HTTPUnlockUpdateResponse& r) {
-        if (economyScreens_) economyScreens_->TrackEvent("UnlockSystemUp", {{"Name", r.unlockNodeName}});
+        if (economyScreens()) economyScreens()->TrackEvent("UnlockSystemUp", {{"Name", r.unlockNodeName}});
         const auto update = ApplyUserData(r.UpdateUserInfo);
-        auto* s = economyScreens_.get();
+        auto* s = economyScreens();
         if (!s || !s->HasMainScreen()) return;
         s->UnlockTreeUpdate(r.unlockTier, r.unlockNodeName);
         s->PlaySound("UnlockSkill");
@@ -123,9 +123,9 @@ bool HTTP::RequestResetSkill(std::optional<HTTPResetAllUnlockTreeRequest> reques
     OperationOptions o;
     o.stamp = false;
     return Send<Operation::ResetAllUnlockTree>(std::move(*request), [this](HTTPResetAllUnlockTreeResponse& r) {
-        if (economyScreens_) economyScreens_->TrackEvent("UnlockSystemResetAll", {});
+        if (economyScreens()) economyScreens()->TrackEvent("UnlockSystemResetAll", {});
         ApplyUserData(r.UpdateUserInfo);
-        auto* s = economyScreens_.get();
+        auto* s = economyScreens();
         if (!s || !s->HasMainScreen()) return;
         s->UnlockTreeReset();
         s->PlaySound("ResetSkill");
@@ -135,14 +135,14 @@ bool HTTP::RequestResetSkill(std::optional<HTTPResetAllUnlockTreeRequest> reques
 void HTTP::RequestMuaGold(HTTPMuaGoldRequest request) {
     Send<Operation::MuaGold>(std::move(request), [this](HTTPMuaGoldResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
-        if (!economyScreens_) return;
+        if (!economyScreens()) return;
         if (r.Type == MuaGoldType::BUNDLE) {
-            economyScreens_->OpenGoldBought(r.Level);
-            economyScreens_->CloseBuyGoldPopup();
+            economyScreens()->OpenGoldBought(r.Level);
+            economyScreens()->CloseBuyGoldPopup();
         } else {
             // The wait closes first, so the held purchase can open its own.
             CloseNetworkWait();
-            economyScreens_->UseGoldToUnlock();
+            economyScreens()->UseGoldToUnlock();
         }
     });
 }

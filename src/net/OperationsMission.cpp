@@ -74,24 +74,24 @@ void HTTP::RandomMission(HTTPRandomMissionRequest request) {
     o.applyUserDataOnRefusal = true;
     Send<Operation::RandomMission>(std::move(request), [this](HTTPRandomMissionResponse& r) {
             ApplyUserData(r.UpdateUserInfo);
-            if (missionScreens_) missionScreens_->RefreshChallengePopup();
+            if (missionScreens()) missionScreens()->RefreshChallengePopup();
         }, std::move(o));
 }
 
 void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
-    if (missionScreens_) missionScreens_->PlaySoundStartBattle();
+    if (missionScreens()) missionScreens()->PlaySoundStartBattle();
     PreviousMissionUseRevival = 0;
     ++runId_;
     PreviousStartMissionResponse = reply;
     ApplyUserData(reply.UpdateUserInfo);
-    if (missionFlow_) missionFlow_->TrackEvent("StartBattle", ModeParams());
+    if (missionFlow()) missionFlow()->TrackEvent("StartBattle", ModeParams());
     const auto type = reply.Type;
-    if (type == MISSION_TYPE::FARM && missionScreens_ && missionScreens_->IsFarmPopupOpen()) {
-        missionScreens_->StopFarmRollingAt(reply.SceneName);
+    if (type == MISSION_TYPE::FARM && missionScreens() && missionScreens()->IsFarmPopupOpen()) {
+        missionScreens()->StopFarmRollingAt(reply.SceneName);
     } else if (type == MISSION_TYPE::PVP) {
-        if (missionScreens_) {
-            missionScreens_->OpenPvpPreMatch(reply.SceneName);
-            missionScreens_->ClosePvpInfoPopup();
+        if (missionScreens()) {
+            missionScreens()->OpenPvpPreMatch(reply.SceneName);
+            missionScreens()->ClosePvpInfoPopup();
         }
     } else {
         std::string scene = reply.SceneName;
@@ -99,20 +99,20 @@ void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
             const auto& other = ConfigManager::instance().OtherCfg();
             scene = other ? other->EndlessSceneName : std::string{};
         }
-        if (sceneLoader_) sceneLoader_->LoadScene(scene);
-        if (missionScreens_) missionScreens_->ShowInGameScreen();
+        if (sceneLoader()) sceneLoader()->LoadScene(scene);
+        if (missionScreens()) missionScreens()->ShowInGameScreen();
     }
 }
 
 void HTTP::AfterStartReply() {
-    if (missionScreens_) missionScreens_->CloseFarmCyclePopup();
+    if (missionScreens()) missionScreens()->CloseFarmCyclePopup();
 }
 
 void HTTP::StartMission(HTTPStartMissionRequest request) {
     OperationOptions o;
     o.applyUserDataOnRefusal = true;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
-        if (missionScreens_ && missionScreens_->IsFarmPopupOpen()) missionScreens_->CloseFarmPopup();
+        if (missionScreens() && missionScreens()->IsFarmPopupOpen()) missionScreens()->CloseFarmPopup();
         AfterStartReply();
     };
     Send<Operation::StartMission>(std::move(request), [this](HTTPStartMissionResponse& r) {
@@ -126,8 +126,8 @@ void HTTP::StartMission(HTTPStartMissionRequest request) {
 void HTTP::CountLossOnce() {
     if (lossCountedRun_ == runId_) return;
     lossCountedRun_ = runId_;
-    if (missionFlow_)
-        if (auto c = missionFlow_->Counters()) loseBPTichLuy += c->battlePoint;
+    if (missionFlow())
+        if (auto c = missionFlow()->Counters()) loseBPTichLuy += c->battlePoint;
 }
 
 void HTTP::ReportEndOnce(bool win, std::optional<bool> x5) {
@@ -136,23 +136,23 @@ void HTTP::ReportEndOnce(bool win, std::optional<bool> x5) {
     int& reported = win ? winReportedRun_ : lossReportedRun_;
     if (reported == runId_) return;
     reported = runId_;
-    if (!missionFlow_) return;
-    if (auto c = missionFlow_->Counters()) missionFlow_->ReportRunAchievements(*c);
+    if (!missionFlow()) return;
+    if (auto c = missionFlow()->Counters()) missionFlow()->ReportRunAchievements(*c);
     if (!PreviousStartMissionResponse) return;
     auto params = ModeParams();
     params.emplace_back("Win", win ? "true" : "false");
     if (x5) params.emplace_back("X5", *x5 ? "true" : "false");
     params.emplace_back("Revival", PreviousMissionUseRevival);
-    missionFlow_->TrackEvent("EndBattle", params);
+    missionFlow()->TrackEvent("EndBattle", params);
 }
 
 void HTTP::LoseMissionRestart() {
     CountLossOnce();
     ReportEndOnce(false, false);
     if (userInfo.GID == 0 && userInfo.AccessToken.empty()) {
-        if (missionFlow_) {
-            missionFlow_->MarkTutorialDone();
-            missionFlow_->RestartLevelLocally();
+        if (missionFlow()) {
+            missionFlow()->MarkTutorialDone();
+            missionFlow()->RestartLevelLocally();
         }
         return;
     }
@@ -160,15 +160,15 @@ void HTTP::LoseMissionRestart() {
     const int cost = GetTheLucRestart(type);
     const int energy = userInfo.Gamer ? userInfo.Gamer->TheLuc : 0;
     if (energy < cost) {
-        if (missionScreens_) missionScreens_->OpenEnergyPopup();
+        if (missionScreens()) missionScreens()->OpenEnergyPopup();
         return;
     }
-    if (missionFlow_) missionFlow_->MarkTutorialDone();
+    if (missionFlow()) missionFlow()->MarkTutorialDone();
     IsRestartLevel = true;
     OperationOptions o;
     o.applyUserDataOnRefusal = true;
     o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
-        if (missionScreens_ && missionScreens_->IsFarmPopupOpen()) missionScreens_->CloseFarmPopup();
+        if (missionScreens() && missionScreens()->IsFarmPopupOpen()) missionScreens()->CloseFarmPopup();
         AfterStartReply();
     };
     Send<Operation::RestartMission>(HTTPStartMissionRequest{}, [this](HTTPStartMissionResponse& r) {
@@ -181,7 +181,7 @@ void HTTP::LoseMissionRevival() {
     const auto type = PreviousStartMissionResponse ? PreviousStartMissionResponse->Type : MISSION_TYPE::STORY;
     const int gems = userInfo.Gamer ? userInfo.Gamer->Gem : 0;
     if (gems < GetGemHoiSinh(type)) {
-        if (missionScreens_) missionScreens_->OpenPurchasePopup();
+        if (missionScreens()) missionScreens()->OpenPurchasePopup();
         return;
     }
     OperationOptions o;
@@ -190,14 +190,14 @@ void HTTP::LoseMissionRevival() {
         if (HTTP* h = self.get()) h->LoadSceneMain();
     };
     Send<Operation::MissionHoiSinh2>(HTTPHoiSinhRequest{}, [this](HTTPHoiSinhResponse& r) {
-            if (missionScreens_) missionScreens_->PlaySoundConfirmHoiSinh();
+            if (missionScreens()) missionScreens()->PlaySoundConfirmHoiSinh();
             ++PreviousMissionUseRevival;
             ApplyUserData(r.UpdateUserInfo);
-            if (missionFlow_) {
-                if (PreviousStartMissionResponse) missionFlow_->TrackEvent("HoiSinh", ModeParams());
-                missionFlow_->RevivePlayer();
+            if (missionFlow()) {
+                if (PreviousStartMissionResponse) missionFlow()->TrackEvent("HoiSinh", ModeParams());
+                missionFlow()->RevivePlayer();
             }
-            if (missionScreens_) missionScreens_->CloseDefeatPopup();
+            if (missionScreens()) missionScreens()->CloseDefeatPopup();
         }, std::move(o));
 }
 
@@ -223,15 +223,15 @@ void HTTP::SendEndMission(HTTPEndMissionRequest request) {
                     : std::nullopt;
             // Guarded: a status-5 reply may carry no user data.
             const auto after = LevelOf(r.UpdateUserInfo);
-            if (after && before && *after > *before && missionFlow_)
-                missionFlow_->TrackEvent("LevelUp", {{"Level", *after}});
+            if (after && before && *after > *before && missionFlow())
+                missionFlow()->TrackEvent("LevelUp", {{"Level", *after}});
             ApplyUserData(r.UpdateUserInfo);
             const bool win = LastEndMissionRequest && LastEndMissionRequest->IsWin;
             const int chapter = PreviousStartMissionResponse ? PreviousStartMissionResponse->ChapterIdx : -1;
             const int mission = PreviousStartMissionResponse ? PreviousStartMissionResponse->MissionIdx : -1;
-            if (win && chapter == 6 && (mission == 2 || mission == 6) && missionScreens_) {
-                missionScreens_->CloseMissionCompletePopup();
-                missionScreens_->OpenIntroPopup(mission == 2 ? 4 : 5);
+            if (win && chapter == 6 && (mission == 2 || mission == 6) && missionScreens()) {
+                missionScreens()->CloseMissionCompletePopup();
+                missionScreens()->OpenIntroPopup(mission == 2 ? 4 : 5);
             } else {
                 LoadSceneMain();
             }
@@ -239,10 +239,10 @@ void HTTP::SendEndMission(HTTPEndMissionRequest request) {
                 const auto rank = r.UpdateUserInfo->Gamer->PVPRank;
                 if (pvpRankBefore && static_cast<int>(rank) > static_cast<int>(*pvpRankBefore)) {
                     isShowPvPReward = true;
-                    if (missionFlow_) missionFlow_->TrackEvent("RankPvpUp", {{"RankName", RankName(rank)}});
+                    if (missionFlow()) missionFlow()->TrackEvent("RankPvpUp", {{"RankName", RankName(rank)}});
                 }
             }
-            if (r.Type == MISSION_TYPE::CHALLENGE && missionScreens_) missionScreens_->ChallengeNextRandomMission();
+            if (r.Type == MISSION_TYPE::CHALLENGE && missionScreens()) missionScreens()->ChallengeNextRandomMission();
             if (LastEndMissionRequest) ProcessShowVideoAds(*LastEndMissionRequest);
         }, std::move(o));
 }
@@ -260,11 +260,11 @@ void HTTP::WinMission(int battlePoint, bool isUseMultiBP) {
     request.BP = battlePoint;
     request.IsUseMultiBP = isUseMultiBP;
     request.AddLoseBP = loseBPTichLuy;
-    const auto counters = missionFlow_ ? missionFlow_->Counters() : std::nullopt;
+    const auto counters = missionFlow() ? missionFlow()->Counters() : std::nullopt;
     const bool replay = (start.Type == MISSION_TYPE::PVP && !(counters && counters->pvpWinByOpponentDeath)) ||
-                        (start.Type == MISSION_TYPE::STORY && missionFlow_ &&
-                         missionFlow_->IsPVPableMission(start.ChapterIdx, start.MissionIdx));
-    if (replay && missionFlow_) request.Replay = missionFlow_->ReplayOfRun(false);
+                        (start.Type == MISSION_TYPE::STORY && missionFlow() &&
+                         missionFlow()->IsPVPableMission(start.ChapterIdx, start.MissionIdx));
+    if (replay && missionFlow()) request.Replay = missionFlow()->ReplayOfRun(false);
     if (start.Type == MISSION_TYPE::ENDLESS && counters) {
         request.EnemyKills = counters->enemyCount;
         if (const auto& other = ConfigManager::instance().OtherCfg()) {
@@ -294,7 +294,7 @@ void HTTP::LoseBSNMissionBackToMenu() {
     request.IsWin = false;
     request.AddLoseBP = loseBPTichLuy;
     request.DefenderID = MapDefData ? MapDefData->GID : 0;
-    if (missionFlow_) request.Replay = missionFlow_->ReplayOfRun(false);
+    if (missionFlow()) request.Replay = missionFlow()->ReplayOfRun(false);
     SendEndMission(std::move(request));
 }
 
@@ -311,7 +311,7 @@ void HTTP::WinBsnMission(float totalWeights, int battlePoint) {
     request.Weight = MapDefData->GetTotalEnemyWeights();
     request.DefenderID = MapDefData->GID;
     request.DefenderGold = DefUserGold;
-    if (missionFlow_) request.Replay = missionFlow_->ReplayOfRun(true);
+    if (missionFlow()) request.Replay = missionFlow()->ReplayOfRun(true);
     SendEndMission(std::move(request));
 }
 
@@ -319,11 +319,11 @@ void HTTP::ProcessShowVideoAds(const HTTPEndMissionRequest& lastEnd) {
     const auto& other = ConfigManager::instance().OtherCfg();
     if (!other || !userInfo.Gamer) return;
     if (userInfo.Gamer->GemDaNap > 0 || userInfo.Gamer->Level < other->AndroidVideoAdsMinLevel) return;
-    if (missionFlow_) missionFlow_->InitAds();
+    if (missionFlow()) missionFlow()->InitAds();
     if (ShowVideoAdsFactor < 0) ShowVideoAdsFactor = other->AndroidInitialVideoAdsFactor;
     if (lastEnd.IsWin) {
         ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerWin;
-        if (ShowVideoAdsFactor >= 1 && missionFlow_ && missionFlow_->ShowInterstitialAd()) ShowVideoAdsFactor = 0;
+        if (ShowVideoAdsFactor >= 1 && missionFlow() && missionFlow()->ShowInterstitialAd()) ShowVideoAdsFactor = 0;
     } else {
         ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerLose;
     }
@@ -344,12 +344,12 @@ void HTTP::GetBossInfo(bool showPopup) {
                     break;
                 }
             if (requestOpenDanhBossPopup) {
-                if (missionScreens_) missionScreens_->OpenBossPopup(boss1);
+                if (missionScreens()) missionScreens()->OpenBossPopup(boss1);
                 requestOpenDanhBossPopup = false;
             }
-            if (missionScreens_) {
-                if (boss1) missionScreens_->SetDailyEventCooldown(boss1->ThoiGian);
-                missionScreens_->CloseDailyEventPopup();
+            if (missionScreens()) {
+                if (boss1) missionScreens()->SetDailyEventCooldown(boss1->ThoiGian);
+                missionScreens()->CloseDailyEventPopup();
             }
         }, std::move(o));
 }
@@ -362,7 +362,7 @@ void HTTP::StartBossMission(BossType loai) {
     o.applyUserDataOnRefusal = true;
     Send<Operation::StartBossMission>(std::move(request), [this](HTTPStartMissionResponse& r) {
             ApplyUserData(r.UpdateUserInfo);
-            if (missionScreens_) missionScreens_->PlaySoundStartBattle();
+            if (missionScreens()) missionScreens()->PlaySoundStartBattle();
             PreviousMissionUseRevival = 0;
             SoLanDaHoiSinhDanhBoss = 0;
             if (const auto& other = ConfigManager::instance().OtherCfg())
@@ -374,9 +374,9 @@ void HTTP::StartBossMission(BossType loai) {
             TongDameDanhBoss = 0;
             ++runId_;
             PreviousStartMissionResponse = r;
-            if (missionFlow_) missionFlow_->TrackEvent("StartBattle", ModeParams());
-            if (sceneLoader_) sceneLoader_->LoadScene(r.SceneName);
-            if (missionScreens_) missionScreens_->ShowInGameScreen();
+            if (missionFlow()) missionFlow()->TrackEvent("StartBattle", ModeParams());
+            if (sceneLoader()) sceneLoader()->LoadScene(r.SceneName);
+            if (missionScreens()) missionScreens()->ShowInGameScreen();
         }, std::move(o));
 }
 
@@ -405,9 +405,9 @@ void HTTP::FinishBossMission() {
                     loseBPTichLuy = 0;
                     const auto before = userInfo.Gamer ? std::optional<int>(userInfo.Gamer->Level) : std::nullopt;
                     const auto after = LevelOf(r->UInfo);
-                    if (after && before && *after > *before && missionFlow_)
-                        missionFlow_->TrackEvent("LevelUp", {{"Level", *after}});
-                    if (missionScreens_) missionScreens_->OpenBossResult(*r);
+                    if (after && before && *after > *before && missionFlow())
+                        missionFlow()->TrackEvent("LevelUp", {{"Level", *after}});
+                    if (missionScreens()) missionScreens()->OpenBossResult(*r);
                     ApplyUserData(r->UInfo);
                 } else if (r->Status == HTTP_STATUS_CODE::E_INVALID_ACCESS_TOKEN) {
                     OnRequestFailByServerResult(r->Status, r->ErrorMsg, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -102,7 +103,8 @@ TEST(AudioClipTest, WavHeaderGivesTheLengthAndBadHeadersGiveNothing) {
 
 TEST(AudioClipTest, LoadsFromWavFilesSidecarsAndRegisteredBytes) {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(::testing::TempDir()) / "audio_clip_assets";
+    const tavik::test::TempFolder dir("tavik-audio");
+    const fs::path root = dir.path();
     fs::create_directories(root / "Resources" / "Sounds");
     {
         std::ofstream(root / "Resources" / "Sounds" / "Beep.wav", std::ios::binary) << Wav(2, 22050, 16, 22050 * 4, 22050 * 4);
@@ -135,7 +137,6 @@ TEST(AudioClipTest, LoadsFromWavFilesSidecarsAndRegisteredBytes) {
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/NoLength"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Negative"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Nowhere"), nullptr);
-    fs::remove_all(root);
 }
 
 // ---------------------------------------------------------------- playback timing

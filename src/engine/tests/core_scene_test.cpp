@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core_test_support.h"
+#include "TempFolder.h"
 #include "engine/Application.h"
 #include "engine/Events.h"
 #include "engine/Loader.h"
@@ -245,7 +246,8 @@ TEST_F(Scenes, TypedLoadsAndMissingPaths) {
 
 TEST(AssetRoot, PathsFromOutsideDataStayInsideTheRoot) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("tavik-assets-" + std::to_string(::getpid()));
+    const tavik::test::TempFolder dir("tavik-assets");
+    const fs::path root = dir.path();
     fs::create_directories(root / "Resources" / "Config");
     std::ofstream(root / "Resources" / "Config" / "Other.json") << R"({"ok": true})";
     std::ofstream(root / "secret.txt") << "outside Resources";
@@ -262,7 +264,6 @@ TEST(AssetRoot, PathsFromOutsideDataStayInsideTheRoot) {
         }
         EXPECT_TRUE(cap.Contains("refused"));
     }
-    fs::remove_all(root);
 }
 
 TEST(Hierarchy, SetParentKeepsOrMovesTheWorldPose) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -284,7 +284,8 @@ TEST_F(NavFixture, NavBakedFileRoundTripsAndRejectsBadBytes) {
 
 TEST(NavBaked, SceneUsesTheFileBesideItAndFallsBackWhenItIsBad) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("tavik_nav_" + std::to_string(::getpid()));
+    const tavik::test::TempFolder dir("tavik-nav");
+    const fs::path root = dir.path();
     fs::create_directories(root / "Scenes");
     std::string baked;
     {
@@ -316,7 +317,6 @@ TEST(NavBaked, SceneUsesTheFileBesideItAndFallsBackWhenItIsBad) {
         EXPECT_TRUE(cap.Contains("cannot be used"));
         EXPECT_TRUE(NavMesh::hasMesh());
     }
-    fs::remove_all(root);
 }
 
 // ---------------------------------------------------------------- agents

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -14,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "TempFolder.h"
 
 namespace engine {
 namespace {
@@ -46,23 +46,10 @@ bool SameBits(float a, float b) {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tavik_prefs_") + info->test_suite_name() + "_" + info->name() + "_" +
-                           std::to_string(::getpid());
-        std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold slashes
-        dir_ = fs::temp_directory_path() / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs.json";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-    fs::path file_;
+    // Each test has a folder of its own, whatever runs beside it.
+    tavik::test::TempFolder folder_{"tavik-prefs"};
+    const fs::path dir_ = folder_.path();
+    const fs::path file_ = dir_ / "prefs.json";
 };
 
 TEST_F(PrefsTest, ValuesRoundTripExactlyThroughTheFile) {

@@ -1,7 +1,6 @@
 // Flags, digests, compression, random picks, text and scene helpers.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/TempFolder.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -499,8 +499,8 @@ TEST_F(SceneHelpers, PolygonShapeFromATemplate) {
 }
 
 TEST(UtilsFiles, BattleLogReplacesItsFile) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tavik_battle_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const tavik::test::TempFolder folder("tavik-battle");
+    const std::filesystem::path dir = folder.path();
     {
         engine::World world(Options(TAVIK_TEST_ASSETS, dir));
         EXPECT_TRUE(Utils::LogBattle("first run", "b.txt"));
@@ -513,7 +513,6 @@ TEST(UtilsFiles, BattleLogReplacesItsFile) {
         EXPECT_TRUE(Utils::readFile("Settings/Digest.json", false).has_value());
         EXPECT_FALSE(Utils::readFile("Settings/None.json", false).has_value());
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and malformed texts from the server.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,48 @@ TEST(ReplayWire, RoundTripKeepsEverythingButTheDocumentedLosses) {
     EXPECT_EQ(back.ListOther[0].time, 12.34f);
     EXPECT_EQ(back.ListOther[1].time, 0.0f);
     EXPECT_EQ(back.ListOther[1].GetType(), OtherDataType::JUMP_START);
+}
+
+// A non-finite value in a sample that travels as a JSON number (an enemy sample, the end time)
+// would be written as null, which no reader takes back: the whole run would be lost. It travels
+// as a finite value instead (NaN as 0, an infinity as the largest float of its sign); the word
+// lists carry their bits unchanged.
+TEST(ReplayWire, NonFiniteSamplesCostTheSampleNotTheRun) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    MissionReplayData run;
+    run.ListPos.push_back({nan, inf, -inf, 1});
+    run.ListFire.push_back({1, 2, 3, 4, 5, 6, 7, 8, 9, 3});
+    BsnEnemyData unit;
+    unit.spawnTime = nan;
+    unit.deadTime = inf;
+    unit.positionsX = {1, nan};
+    unit.positionsY = {-inf, 2};
+    unit.positionsZ = {3, inf};
+    unit.rotationsY = {nan, 90};
+    run.ListEnemies = {unit};
+    run.EndTime = nan;
+
+    const MissionReplayBinaryString wire = run.GenerateBinaryString();
+    // The wire record itself must survive the protocol's JSON, as it travels inside a request.
+    auto sent = platform::FromJsonText<MissionReplayBinaryString>(platform::ToJsonText(wire));
+    ASSERT_TRUE(sent);
+    const MissionReplayData back = sent->ConvertToReplayData();
+
+    ASSERT_EQ(back.ListEnemies.size(), 1u);
+    const BsnEnemyData& e = back.ListEnemies[0];
+    EXPECT_EQ(e.spawnTime, 0);
+    EXPECT_EQ(e.deadTime, big);
+    EXPECT_EQ(e.positionsX, (std::vector<float>{1, 0}));
+    EXPECT_EQ(e.positionsY, (std::vector<float>{-big, 2}));
+    EXPECT_EQ(e.positionsZ, (std::vector<float>{3, big}));
+    EXPECT_EQ(e.rotationsY, (std::vector<float>{0, 90}));
+    EXPECT_EQ(back.EndTime, 0);
+    ASSERT_EQ(back.ListPos.size(), 1u);
+    EXPECT_TRUE(std::isnan(back.ListPos[0].x));
+    EXPECT_EQ(back.ListPos[0].y, inf);
+    EXPECT_EQ(back.ListPos[0].z, -inf);
+    EXPECT_EQ(back.ListFire, run.ListFire);
 }
 
 TEST(ReplayWire, AvatarUrlComesFromTheInstalledSource) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/Serialize.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -23,6 +26,7 @@
 #include "foundation/PopupYes.h"
 #include "foundation/SettingManager.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
 #include "ui/Localization.h"
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
@@ -36,22 +40,44 @@ namespace {
 class RecordingHost : public ISettingHost {
 public:
     std::vector<int> shaderLevels;
-    std::vector<QualityCode> terrain;
-    std::vector<float> sensitivities;
-    int resolutionChanges = 0, ratingPopups = 0, loginReloads = 0;
+    int ratingPopups = 0, loginReloads = 0;
     std::vector<ChapterInfo> chapters;
     bool hasUserData = true;
 
     void SetShaderLevel(int level) override { shaderLevels.push_back(level); }
-    void ApplyTerrainQuality(QualityCode q) override { terrain.push_back(q); }
-    void ApplyLookSensitivity(float s) override { sensitivities.push_back(s); }
-    void OnResolutionChanged() override { ++resolutionChanges; }
     const std::vector<ChapterInfo>* UserChapters() const override { return hasUserData ? &chapters : nullptr; }
     void OpenRatingPopup() override { ++ratingPopups; }
     void LoadSceneLogin() override { ++loginReloads; }
     std::optional<ConfigBundleInfo> bundle;
     std::optional<ConfigBundleInfo> ConfigBundle() const override { return bundle; }
 };
+
+// A mission-side component as the look pad, the mission manager and the player would be: it
+// takes the settings' effects while it is enabled in a loaded scene.
+class MissionEffects : public Behaviour, public ISettingListener {
+public:
+    std::vector<float> sensitivities;
+    std::vector<QualityCode> qualities;
+    int resolutionChanges = 0;
+    std::function<void()> onCall;  // runs inside every call
+
+    void OnEnable() override { SettingManager::AddListener(this, this); }
+    void OnDisable() override { SettingManager::RemoveListener(this); }
+    void OnSensitivityChanged(float s) override {
+        sensitivities.push_back(s);
+        if (onCall) onCall();
+    }
+    void OnGraphicQualityChanged(QualityCode q) override {
+        qualities.push_back(q);
+        if (onCall) onCall();
+    }
+    void OnResolutionChanged() override {
+        ++resolutionChanges;
+        if (onCall) onCall();
+    }
+    int calls() const { return static_cast<int>(sensitivities.size() + qualities.size()) + resolutionChanges; }
+};
+TAVIK_REGISTER(MissionEffects, Behaviour) {}
 
 constexpr const char* kOther = R"({
   "VideoQuality": {"MaxHeight": 720, "MinResolutionPercent": 50, "MaxFrameLimit": 60, "MinFrameLimit": 20,
@@ -69,6 +95,7 @@ protected:
     }
     World world{Options()};
     RecordingHost host;
+    MissionEffects* effects = GameObject::Create("LookPad")->AddComponent<MissionEffects>();
 
     void SetUp() override {
         PlayerPrefs::DeleteAll();
@@ -126,7 +153,7 @@ TEST_F(SettingsTest, StoredSettingsAreReadBackAndTheGpuCheckRunsOnce) {
     EXPECT_EQ(PlayerPrefs::GetString("DeviceUIType"), "iPad");
     m->SetSensitivity(1);
     EXPECT_FLOAT_EQ(m->SensitivityFinalValue(), 2.5f * 1.5f);
-    EXPECT_FLOAT_EQ(host.sensitivities.back(), 3.75f);
+    EXPECT_FLOAT_EQ(effects->sensitivities.back(), 3.75f);
 }
 
 TEST_F(SettingsTest, EmptySliderRangesPutTheDefaultsAtTheLowerBound) {
@@ -164,15 +191,15 @@ TEST_P(SettingsResolution, HeightIsAShareOfTheCappedNativeHeight) {
     world.screen().height = c.nativeH;
     SettingManager* m = Started();
     world.StepFrames(3);  // the start's own resolution change settles
-    const int before = host.resolutionChanges;
+    const int before = effects->resolutionChanges;
     m->SetResolution(c.slider);
     EXPECT_EQ(Screen::width(), c.w);
     EXPECT_EQ(Screen::height(), c.h);
     EXPECT_EQ(m->NativeHeight(), c.nativeH);
     world.StepFrames(1);
-    EXPECT_EQ(host.resolutionChanges, before);  // the player is told two frames later
+    EXPECT_EQ(effects->resolutionChanges, before);  // the player is told two frames later
     world.StepFrames(1);
-    EXPECT_EQ(host.resolutionChanges, before + 1);
+    EXPECT_EQ(effects->resolutionChanges, before + 1);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsResolution,
                          ::testing::Values(ResolutionCase{2160, 1080, 1, 1440, 720},
@@ -191,6 +218,72 @@ TEST_F(SettingsTest, VolumesClampAndTheMusicFlagIsSetOncePerChange) {
     m->SetSoundVolume(-2);
     EXPECT_EQ(m->SoundVolume(), 0);
     EXPECT_EQ(AudioListener::volume(), 0);
+}
+
+// A change made during a mission reaches the mission's components while their scene is loaded,
+// and never a component that is destroyed, even in the frame of its Destroy or from inside
+// another listener's call.
+TEST_F(SettingsTest, MissionComponentsTakeTheEffectsWhileTheirSceneIsLoaded) {
+    SettingManager* m = Started();  // kept alive across scene loads
+    world.StepFrames(3);            // its start's own resolution change settles
+    MissionEffects* pad = nullptr;
+    MissionEffects* manager = nullptr;
+    SceneManager::RegisterScene("Mission", [&](Scene&) {
+        pad = GameObject::Create("LookPad")->AddComponent<MissionEffects>();
+        manager = GameObject::Create("GameManager")->AddComponent<MissionEffects>();
+    });
+    SceneManager::RegisterScene("Menu", [](Scene&) { GameObject::Create("Hub"); });
+    ASSERT_TRUE(SceneManager::LoadScene("Mission"));
+    world.StepFrames(1);
+    ASSERT_TRUE(pad && manager);
+    EXPECT_EQ(SettingManager::Listeners(), (std::vector<ISettingListener*>{pad, manager}));
+
+    m->SetSensitivity(1);
+    m->SetGraphicQuality(QualityCode::LOW);
+    m->SetResolution(0.5f);
+    world.StepFrames(2);
+    for (MissionEffects* e : {pad, manager}) {
+        EXPECT_EQ(e->sensitivities, std::vector<float>{2.5f});
+        EXPECT_EQ(e->qualities, std::vector<QualityCode>{QualityCode::LOW});
+        EXPECT_EQ(e->resolutionChanges, 1);
+    }
+
+    // Destroyed while the resolution routine waits: not told two frames later. Destroyed in this
+    // frame: not told now.
+    m->SetResolution(1);
+    Destroy(manager->gameObject());
+    m->SetSensitivity(0);
+    EXPECT_EQ(manager->sensitivities.size(), 1u);
+    EXPECT_EQ(pad->sensitivities.back(), 0.5f);
+    world.StepFrames(2);
+    EXPECT_EQ(pad->resolutionChanges, 2);
+    EXPECT_EQ(SettingManager::Listeners(), std::vector<ISettingListener*>{pad});
+
+    // A disabled component has left; enabled again, it is back.
+    pad->SetEnabled(false);
+    m->SetSensitivity(1);
+    EXPECT_EQ(pad->sensitivities.size(), 2u);
+    pad->SetEnabled(true);
+    m->SetSensitivity(1);
+    EXPECT_EQ(pad->sensitivities.size(), 3u);
+
+    // One listener destroys the next from inside its call: the next is skipped.
+    MissionEffects* late = GameObject::Create("Player")->AddComponent<MissionEffects>();
+    pad->onCall = [late] { Destroy(late->gameObject()); };
+    m->SetGraphicQuality(QualityCode::HIGH);
+    EXPECT_EQ(late->calls(), 0);
+    pad->onCall = nullptr;
+    world.StepFrames(1);
+
+    // The menu replaces the mission: its components are gone with it, the manager stays.
+    ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+    world.StepFrames(1);
+    EXPECT_TRUE(SettingManager::Listeners().empty());
+    EXPECT_EQ(SettingManager::Instance().get(), m);
+    m->SetSensitivity(0.5f);
+    m->SetGraphicQuality(QualityCode::LOW);
+    m->SetResolution(0.5f);
+    world.StepFrames(3);
 }
 
 TEST(SettingsGpu, DeviceNamesThatCountAsHigh) {
@@ -343,7 +436,10 @@ TEST_F(SettingsLanguage, BundleReloadFallsBackToTheBuiltInTexts) {
     LogCapture cap;
     m->StartCoroutine(m->DownloadLanguageAndLoad());
     EXPECT_TRUE(PopupNetworkLoading::instance());
-    for (int i = 0; i < 300 && PopupNetworkLoading::instance(); ++i) world.Step(0.02);
+    // The download fails on its own thread in real time: wait for it to end, then the frames that
+    // deliver its end (the wait popup's 30 s of game time are far off).
+    ASSERT_TRUE(platform::HttpClient::WaitIdle(60));
+    world.StepFrames(3, 0.02);
     EXPECT_FALSE(PopupNetworkLoading::instance());
     EXPECT_TRUE(cap.Contains("url:http://127.0.0.1:1/config.tvkb - crc :0"));
     EXPECT_TRUE(cap.Contains("Download bundle config failed"));

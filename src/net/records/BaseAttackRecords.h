@@ -147,6 +147,7 @@ struct HTTPGetCuuThuBaseResponse : HTTPResponseBase {
 
     TAVIK_RECORD_DERIVED(HTTPGetCuuThuBaseResponse, HTTPResponseBase, TargetBase, TargetUserGold, TargetName,
                          UpdateUserInfo)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "TargetName", TargetName); }
 };
 
 struct HTTPGetCuuThuReplayResponse : HTTPResponseBase {

@@ -43,6 +43,10 @@ struct HTTPGetRewardFromWatchAdRequest : HTTPRequestBase {
     std::string EncryptedKey;  // 32 lowercase hexadecimal digits: the digest that proves the claim
 
     TAVIK_RECORD_DERIVED(HTTPGetRewardFromWatchAdRequest, HTTPRequestBase, Type, UniqueID, EncryptedKey)
+    void JsonAfterWrite(platform::Json& j) const {
+        NullWhenEmpty(j, "UniqueID", UniqueID);
+        NullWhenEmpty(j, "EncryptedKey", EncryptedKey);
+    }
 };
 
 struct HTTPGetDailyRewardsRequest : HTTPRequestBase {

@@ -6,12 +6,21 @@
 // mapper (platform/JsonRecord.h): every member is written; on reading, a missing member keeps its
 // default and a member the record does not have makes the whole text unreadable. Nested records
 // are std::optional (null on the wire when unset); lists and texts are plain members (null reads
-// as empty), except where the user data tells "absent" from "empty".
+// as empty), except where the user data tells "absent" from "empty". A text that has no default of
+// its own in the protocol (the login request's "AccessToken", a reply's "ErrorMsg", ...) travels
+// as null while it is empty, as the protocol's own serialiser writes an unset text; the record
+// names such members in its JsonAfterWrite with NullWhenEmpty. Texts whose default is the empty
+// text (the login request's "DeviceID", ...) travel as "".
 #include <string>
 
 #include "platform/JsonRecord.h"
 
 namespace game {
+
+// Writes `member` as null when `value` is empty (see above).
+inline void NullWhenEmpty(platform::Json& j, const char* member, const std::string& value) {
+    if (value.empty()) j[member] = nullptr;
+}
 
 // The result of an operation ("Status").
 enum class HTTP_STATUS_CODE : int {
@@ -28,6 +37,7 @@ struct HTTPRequestBase {
     std::string AccessToken;  // the access token of the current login
 
     TAVIK_RECORD(HTTPRequestBase, GID, AccessToken)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "AccessToken", AccessToken); }
 };
 
 struct HTTPResponseBase {
@@ -35,6 +45,7 @@ struct HTTPResponseBase {
     std::string ErrorMsg;       // the server's message for a failure
 
     TAVIK_RECORD(HTTPResponseBase, Status, ErrorMsg)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "ErrorMsg", ErrorMsg); }
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ enum class LoginType : int {
 
 // ---- requests
 
-// Nothing stamps "GID" and "AccessToken" here: they travel as 0 and empty.
+// Nothing stamps "GID" and "AccessToken" here: they travel as 0 and null.
 struct HTTPLoginRequest : HTTPRequestBase {
     ::game::LoginType LoginType = ::game::LoginType::NONE;
     std::string DeviceID;
@@ -43,6 +43,7 @@ struct HTTPChangeDisplayNameRequest : HTTPRequestBase {
     std::string DisplayName;
 
     TAVIK_RECORD_DERIVED(HTTPChangeDisplayNameRequest, HTTPRequestBase, DisplayName)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "DisplayName", DisplayName); }
 };
 
 // The account to link to the current user.
@@ -114,6 +115,7 @@ struct HTTPLoginResponse : HTTPResponseBase {
 
     TAVIK_RECORD_DERIVED(HTTPLoginResponse, HTTPResponseBase, AccessToken, GID, LoginConfig, MIN_GAME_VERSION,
                          UpdateUserInfo)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "AccessToken", AccessToken); }
 };
 
 struct HTTPChangeDisplayNameResponse : HTTPResponseBase {

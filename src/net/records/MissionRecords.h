@@ -51,6 +51,7 @@ struct HTTPEndMissionRequest : HTTPRequestBase {
 
     TAVIK_RECORD_DERIVED(HTTPEndMissionRequest, HTTPRequestBase, GameKey, IsWin, BP, IsUseMultiBP, AddLoseBP,
                          GEM, EnemyKills, Replay, heSoGold, DefenderGold, DefenderID, Weight)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "GameKey", GameKey); }
 };
 
 struct HTTPHoiSinhRequest : HTTPRequestBase {
@@ -63,6 +64,7 @@ struct HTTPEndBossMissionRequest : HTTPRequestBase {
     BossType LoaiBoss = BossType::Boss1;
 
     TAVIK_RECORD_DERIVED(HTTPEndBossMissionRequest, HTTPRequestBase, GameKey, TotalDamage, LoaiBoss)
+    void JsonAfterWrite(platform::Json& j) const { NullWhenEmpty(j, "GameKey", GameKey); }
 };
 
 // ---- responses
@@ -77,6 +79,10 @@ struct HTTPRandomMissionResponse : HTTPResponseBase {
 
     TAVIK_RECORD_DERIVED(HTTPRandomMissionResponse, HTTPResponseBase, GameKey, SceneName, MisionIdx,
                          ChapterIdx, Replay, UpdateUserInfo)
+    void JsonAfterWrite(platform::Json& j) const {
+        NullWhenEmpty(j, "GameKey", GameKey);
+        NullWhenEmpty(j, "SceneName", SceneName);
+    }
 };
 
 // Also the restart and boss start replies.
@@ -93,6 +99,10 @@ struct HTTPStartMissionResponse : HTTPResponseBase {
 
     TAVIK_RECORD_DERIVED(HTTPStartMissionResponse, HTTPResponseBase, GameKey, SceneName, ChapterIdx,
                          MissionIdx, Type, LoaiBoss, Replay, UpdateUserInfo, MapDef)
+    void JsonAfterWrite(platform::Json& j) const {
+        NullWhenEmpty(j, "GameKey", GameKey);
+        NullWhenEmpty(j, "SceneName", SceneName);
+    }
 };
 
 struct HTTPEndMissionResponse : HTTPResponseBase {

@@ -136,6 +136,7 @@ void LoadingGUIManager::ShowWelcomePopups() {
 }
 
 void LoadingGUIManager::OnLoadFailed(const std::string& sceneName) {
+    failedLoads_.push_back(sceneName);
     DeactiveLoadingGUI();
     if (GameObject* root = hiddenUIRoot_.get()) root->SetActive(true);
     hiddenUIRoot_ = nullptr;

@@ -10,6 +10,7 @@
 // up: the screen is hidden, and the player goes back to the menu scene (or to the login scene
 // when the menu itself failed or nobody is logged in), where an error popup names the scene.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -51,6 +52,8 @@ public:
     void LoadScene(const std::string& sceneName);
     // Hides the loading screen and ends the load state.
     void DeactiveLoadingGUI();
+    // Every scene of this run that could not be loaded, in order (a runner reports them).
+    const std::vector<std::string>& FailedLoads() const { return failedLoads_; }
 
     engine::Routine LoadALevel(std::string levelName);
     engine::Routine FadeOutMusic();
@@ -73,6 +76,7 @@ private:
     engine::Ref<engine::GameObject> hiddenUIRoot_;
     // The scene whose failure is reported once the fallback scene has loaded.
     std::string pendingError_;
+    std::vector<std::string> failedLoads_;
 };
 
 }  // namespace game

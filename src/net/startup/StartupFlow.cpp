@@ -28,10 +28,12 @@ void StartupFlow::Install() {
         http->SetSceneLoader(self);
     }
     SettingManager::SetHost(this);
+    MissionReplayData::SetAvatarUrlSource(this);
 }
 
 void StartupFlow::Uninstall() {
     if (SettingManager::Host() == this) SettingManager::SetHost(nullptr);
+    if (MissionReplayData::AvatarUrlSource() == this) MissionReplayData::SetAvatarUrlSource(nullptr);
     if (!World::HasCurrent()) return;
     // The client outlives no World; it is only told when it is still there.
     if (HTTP* http = HTTP::Instance()) {
@@ -133,18 +135,6 @@ void StartupFlow::LoadScene(const std::string& sceneName) {
 
 void StartupFlow::SetShaderLevel(int level) { Shader::SetGlobalMaximumLOD(level); }
 
-void StartupFlow::ApplyTerrainQuality(QualityCode) {
-    // The mission manager's terrain: nothing outside a mission.
-}
-
-void StartupFlow::ApplyLookSensitivity(float) {
-    // The in-mission look pad comes with the HUD.
-}
-
-void StartupFlow::OnResolutionChanged() {
-    // The player recomputes its screen centre in a mission.
-}
-
 const std::vector<ChapterInfo>* StartupFlow::UserChapters() const {
     HTTP* http = HTTP::Instance();
     if (!http || !http->UserInfo().ChapterInfoList) return nullptr;
@@ -159,6 +149,13 @@ std::optional<ConfigBundleInfo> StartupFlow::ConfigBundle() const {
     const LoginConfig* cfg = GetLoginConfig();
     if (!cfg) return std::nullopt;
     return ConfigBundleInfo{cfg->cfgAndroidUrl, static_cast<std::uint32_t>(cfg->cfgVer), cfg->cfgAndroidCRC};
+}
+
+// ---- replays
+
+std::string StartupFlow::GetAvatarUrl() const {
+    TavikGPGS* gpgs = TavikGPGS::Instance();
+    return gpgs ? gpgs->GetAvatarUrl() : std::string();
 }
 
 }  // namespace game

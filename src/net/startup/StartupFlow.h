@@ -2,10 +2,12 @@
 // The start-up's side of the server client's and the settings manager's hooks: the login road
 // (login screen, start-up manager, game-service reports, notifications, social picture), the
 // account popups, what follows a merge of user data (loading-screen marks, energy countdown,
-// battle-point achievements), scene loads behind the loading screen, and the settings manager's
-// questions. The start-up manager installs one for the run.
+// battle-point achievements), scene loads behind the loading screen, the settings manager's
+// questions, and the avatar address of the replays (the game-service wrapper's, asked at each
+// replay). The start-up manager installs one for the run.
 #include <memory>
 
+#include "foundation/MissionReplayData.h"
 #include "foundation/SettingManager.h"
 #include "net/NetHooks.h"
 
@@ -16,9 +18,10 @@ class StartupFlow final : public ILoginFlow,
                           public IUserDataListener,
                           public ISceneLoader,
                           public ISettingHost,
+                          public IAvatarUrlSource,
                           public std::enable_shared_from_this<StartupFlow> {
 public:
-    // Into HTTP::Instance() and SettingManager; Uninstall takes them out again.
+    // Into HTTP::Instance(), SettingManager and the replay writer; Uninstall takes them out again.
     void Install();
     void Uninstall();
 
@@ -49,13 +52,13 @@ public:
 
     // ISettingHost
     void SetShaderLevel(int level) override;
-    void ApplyTerrainQuality(QualityCode quality) override;
-    void ApplyLookSensitivity(float sensitivity) override;
-    void OnResolutionChanged() override;
     const std::vector<ChapterInfo>* UserChapters() const override;
     void OpenRatingPopup() override;
     void LoadSceneLogin() override;
     std::optional<ConfigBundleInfo> ConfigBundle() const override;
+
+    // IAvatarUrlSource: the signed-in player's picture address; empty without the wrapper.
+    std::string GetAvatarUrl() const override;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,12 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/World.h"
 #include "net/HTTP.h"
+#include "platform/Http.h"
 
 extern char** environ;
 
@@ -113,6 +118,50 @@ private:
     std::vector<std::string> bodies_, paths_;
 };
 
+// A latch for a test server's handler: Wait blocks until Open (or `limit` passes).
+class Gate {
+public:
+    void Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, limit, [this] { return open_; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool open_ = false;
+};
+
+// A loopback port bound for the test's life but never listening: connections to it are refused.
+struct ClosedPort {
+    int fd = -1;
+    int port = 0;
+    ClosedPort() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port = ntohs(addr.sin_port);
+    }
+    ~ClosedPort() {
+        if (fd >= 0) ::close(fd);
+    }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+};
+
 // The built game server (tools/gameserver) as a child on a free port; !running() when absent.
 class GameServerProcess {
 public:
@@ -172,7 +221,7 @@ public:
         scenes = std::make_shared<RecordingScenes>();
         http->SetPopups(popups);
         http->SetSceneLoader(scenes);
-        http->SetTimeoutOverride(5);
+        http->SetTimeoutOverride(30);  // a bound for a lost reply, far above a busy machine's worst
     }
     static engine::WorldOptions Options() {
         engine::WorldOptions o;
@@ -181,17 +230,27 @@ public:
 #endif
         return o;
     }
-    // Steps frames until `done` or `seconds` of real time passed.
-    bool Pump(const std::function<bool()>& done, double seconds = 8) {
+    // Steps frames of 1/30 s until `done`; false once `seconds` of real time passed. Before each
+    // frame it waits for the requests in flight to end, so a reply always arrives in the first
+    // frame after it is in: game time never runs ahead of the network, however slow the machine.
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now > end) return false;
+            platform::HttpClient::WaitIdle(std::chrono::duration<double>(end - now).count());
             world_.Step(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }
-    bool PumpReply(double seconds = 8) {
+    // Waits for the requests in flight to end (real time), then steps `frames` frames the same way.
+    void Settle(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_TRUE(platform::HttpClient::WaitIdle(60)) << "a request is still running";
+            world_.Step(1.0 / 30);
+        }
+    }
+    bool PumpReply(double seconds = 60) {
         const int before = popups->waitCloses;
         return Pump([&] { return popups->waitCloses > before; }, seconds);
     }

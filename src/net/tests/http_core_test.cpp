@@ -2,6 +2,8 @@
 // every failure to its popup and scene, against a local server that answers as each case says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/tests/NetTestSupport.h"
@@ -10,6 +12,8 @@
 namespace game {
 namespace {
 
+using testing::ClosedPort;
+using testing::Gate;
 using testing::LocalServer;
 using testing::NetFixture;
 
@@ -139,10 +143,16 @@ TEST_F(HttpCoreTest, RepliesRouteAsTheStatusSays) {
 
 TEST_F(HttpCoreTest, TransportFailuresShowTheirPopupAndCloseTheWait) {
     {
-        LocalServer slow([](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The reply is held until the client has given up, however slow the machine.
+        auto gate = std::make_shared<Gate>();
+        LocalServer slow([gate](const httplib::Request&, httplib::Response& res) {
+            gate->Wait();
             res.set_content(OkReply("late"), "text/plain");
         });
+        struct Open {
+            std::shared_ptr<Gate> gate;
+            ~Open() { gate->Open(); }
+        } openAtTheEnd{gate};
         http->SetServerURL(slow.Url());
         http->SetTimeoutOverride(0.3);
         http->RequestChangeDisplayName({});
@@ -156,18 +166,38 @@ TEST_F(HttpCoreTest, TransportFailuresShowTheirPopupAndCloseTheWait) {
         EXPECT_FALSE(http->UserInfo().Gamer.has_value());
     }
     popups->messages.clear();
-    int closedPort = 0;
-    {
-        LocalServer gone([](const httplib::Request&, httplib::Response&) {});
-        closedPort = std::stoi(gone.Url().substr(17, 5));
-    }
-    http->SetServerURL("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    // A port that is bound but never listens refuses every connection, and no other program can
+    // take it while the test holds it.
+    const ClosedPort closed;
+    ASSERT_GT(closed.port, 0);
+    http->SetServerURL("http://127.0.0.1:" + std::to_string(closed.port) + "/x");
     http->RequestUpdateUserInfo();  // no wait popup of its own, but the failure still shows
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].title, "NETWORK_ERROR");
     EXPECT_TRUE(popups->waitLabels.size() == 1u);  // only the timed-out request's
     EXPECT_TRUE(scenes->loaded.empty());
+}
+
+// A hook that is not set is skipped, with one log line the first time; each hook has its own.
+TEST_F(HttpCoreTest, AMissingHookLogsOneLineTheFirstTimeItIsSkipped) {
+    http->SetSceneLoader(nullptr);
+    http->SetPopups(nullptr);
+    engine::LogCapture cap;
+    auto lines = [&](const char* what) {
+        return std::count_if(cap.Lines().begin(), cap.Lines().end(),
+                             [&](const auto& l) { return l.text.find(what) != std::string::npos; });
+    };
+    for (int i = 0; i < 3; ++i) {
+        http->LoadSceneMain();
+        http->LoadSceneLogin();
+        http->OnRequestFailByServerResult(HTTP_STATUS_CODE::E_UNKNOWN, "no", nullptr);
+    }
+    EXPECT_EQ(lines("no scene loader hook"), 1);
+    EXPECT_EQ(lines("no popups hook"), 1);
+    http->SetSceneLoader(scenes);
+    http->LoadSceneMain();
+    EXPECT_EQ(scenes->loaded, std::vector<std::string>{"MainSceneVersion2"});
 }
 
 TEST_F(HttpCoreTest, TheRealTimeClockIgnoresTheTimeScale) {

@@ -93,6 +93,8 @@ TEST_F(HttpLoginTest, TheVersionGateStopsTheLoginAtTheUpdatePopup) {
             EXPECT_FALSE(http->UserInfo().Gamer.has_value());
             ASSERT_EQ(popups->messages.size(), 1u);
             EXPECT_EQ(popups->messages[0].title, "UpdateGameTitle");
+            EXPECT_EQ(popups->messages[0].message, "UpdateGameDesc");
+            EXPECT_EQ(popups->messages[0].button, "BtnOk");
             popups->messages[0].followUp();
             EXPECT_EQ(flow->opened, std::vector<std::string>{"store://game"});
         }

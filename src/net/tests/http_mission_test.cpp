@@ -10,6 +10,7 @@
 namespace game {
 namespace {
 
+using testing::ClosedPort;
 using testing::LocalServer;
 using testing::NetFixture;
 
@@ -95,12 +96,9 @@ TEST_F(HttpMissionTest, EndOfRunRepliesRouteAsTheirStatusSays) {
 }
 
 TEST_F(HttpMissionTest, AFailedRunCountsItsBattlePointsAndReportsOnce) {
-    int closedPort = 0;
-    {
-        LocalServer gone([](const httplib::Request&, httplib::Response&) {});
-        closedPort = std::stoi(gone.Url().substr(17, 5));
-    }
-    http->SetServerURL("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    const ClosedPort closed;
+    ASSERT_GT(closed.port, 0);
+    http->SetServerURL("http://127.0.0.1:" + std::to_string(closed.port) + "/x");
     for (int press = 0; press < 3; ++press) {
         http->LoseMissionBackToMenu();
         ASSERT_TRUE(PumpReply());

@@ -142,6 +142,38 @@ TEST_F(PopupsSettingsTest, SlidersRelabelAndOnlySoundAndMusicApplyAtOnce) {
     EXPECT_FLOAT_EQ(settings->FrameRateLimitSliderValue(), 0.5f);
 }
 
+// The look pad and the mission manager of a mission scene, as far as the settings reach them.
+class MissionSettingsListener : public engine::Behaviour, public ISettingListener {
+public:
+    std::vector<float> sensitivities;
+    std::vector<QualityCode> qualities;
+    int resolutionChanges = 0;
+    void OnEnable() override { SettingManager::AddListener(this, this); }
+    void OnSensitivityChanged(float s) override { sensitivities.push_back(s); }
+    void OnGraphicQualityChanged(QualityCode q) override { qualities.push_back(q); }
+    void OnResolutionChanged() override { ++resolutionChanges; }
+};
+
+// A change made in the popup during a mission reaches the mission's components when it closes.
+TEST_F(PopupsSettingsTest, ClosingDuringAMissionHandsTheChangesToTheMissionsComponents) {
+    PlayerPrefs::SetInt(SettingManager::kGraphicQuality, static_cast<int>(QualityCode::HIGH));
+    AddSettingManager();
+    world_.StepFrames(3);  // the manager's own start settles
+    auto* pad = engine::GameObject::Create("LookPad")->AddComponent<MissionSettingsListener>();
+    PopupSetting* p = Open();
+    ASSERT_NE(p, nullptr);
+    p->SensitivitySlider->SetValue(0.6f);
+    p->ResolutionSlider->SetValue(0.5f);
+    p->ListGraphic->Select(0);
+    EXPECT_TRUE(pad->sensitivities.empty());  // not before the close
+    manager->CallBackOnBackButtonClick();
+    EXPECT_EQ(pad->qualities, std::vector<QualityCode>{QualityCode::LOW});
+    ASSERT_EQ(pad->sensitivities.size(), 1u);
+    EXPECT_FLOAT_EQ(pad->sensitivities[0], 2.0f);  // 0.5 + 2.5 * 0.6
+    world_.StepFrames(2);
+    EXPECT_EQ(pad->resolutionChanges, 1);
+}
+
 TEST_F(PopupsSettingsTest, OpeningShowsTheStoredValuesAndClosingAppliesTheGraphicsChoice) {
     PlayerPrefs::SetFloat(SettingManager::kResolution, 0.25f);
     PlayerPrefs::SetInt(SettingManager::kGraphicQuality, static_cast<int>(QualityCode::HIGH));
@@ -191,7 +223,7 @@ TEST_F(PopupsSettingsTest, LinkStateButtons) {
         SetProfile("Ann", c.googleID, 7);
         if (c.signedIn && !service->IsSignedIn()) {
             service->Authenticate(nullptr);
-            ASSERT_TRUE(Pump([&] { return service->IsSignedIn(); }, 2));
+            ASSERT_TRUE(Pump([&] { return service->IsSignedIn(); }));
         }
         if (!c.signedIn) service->SignOut();
         PopupSetting* p = Open();
@@ -269,7 +301,7 @@ TEST_F(PopupsSettingsTest, AccountButtonsReachTheServices) {
     auto* urls = services.standInUrlOpener();
     ASSERT_TRUE(game && social && urls);
     game->Authenticate(nullptr);
-    ASSERT_TRUE(Pump([&] { return game->IsSignedIn(); }, 2));
+    ASSERT_TRUE(Pump([&] { return game->IsSignedIn(); }));
     SetProfile("Ann", "g-12345", 7);
     PopupSetting::CurrentTabIndex = 1;
     PopupSetting* p = Open();

@@ -98,6 +98,52 @@ TEST(WireNames, UnsetRecordsAndListsTravelAsNull) {
     EXPECT_TRUE(user["BSNGunInfoList"].is_null());
 }
 
+// Texts without a default of their own travel as null while unset, as the protocol's serialiser
+// writes them; texts whose default is the empty text travel as "". Either reads back as empty.
+TEST(WireNames, UnsetTextsTravelAsNullAndEmptyDefaultsAsEmpty) {
+    struct Case {
+        const char* record;
+        Json written;
+        std::set<std::string> nulls;
+        std::set<std::string> empties;
+    };
+    HTTPLoginRequest login;
+    login.LoginType = LoginType::DEVICE_ID;
+    login.DeviceID = "device";
+    HTTPEndMissionRequest end;
+    end.GameKey = "key";
+    end.AccessToken = "token";
+    const std::vector<Case> cases = {
+        {"login before the first login", platform::ToJsonValue(login), {"AccessToken"},
+         {"GoogleID", "AppleID", "FacebookID", "SuggestDisplayName"}},
+        {"display-name change", platform::ToJsonValue(HTTPChangeDisplayNameRequest{}), {"AccessToken", "DisplayName"},
+         {}},
+        {"watch-ad reward", platform::ToJsonValue(HTTPGetRewardFromWatchAdRequest{}),
+         {"AccessToken", "UniqueID", "EncryptedKey"}, {}},
+        {"end of boss fight", platform::ToJsonValue(HTTPEndBossMissionRequest{}), {"AccessToken", "GameKey"}, {}},
+        {"login reply", platform::ToJsonValue(HTTPLoginResponse{}), {"ErrorMsg", "AccessToken"}, {}},
+        {"start reply", platform::ToJsonValue(HTTPStartMissionResponse{}), {"ErrorMsg", "GameKey", "SceneName"}, {}},
+        {"random-mission reply", platform::ToJsonValue(HTTPRandomMissionResponse{}),
+         {"ErrorMsg", "GameKey", "SceneName"}, {}},
+        {"revenge base reply", platform::ToJsonValue(HTTPGetCuuThuBaseResponse{}), {"ErrorMsg", "TargetName"}, {}},
+        {"unlock reply", platform::ToJsonValue(HTTPMuaExpResponse{}), {"ErrorMsg"}, {"unlockNodeName"}},
+        {"base attack reply", platform::ToJsonValue(HTTP_BSNAttackResponse{}), {"ErrorMsg"}, {"defenderDisplayName"}},
+        {"user data", platform::ToJsonValue(HTTPUserInfo{}), {}, {"AccessToken"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& m : c.nulls) EXPECT_TRUE(c.written.at(m).is_null()) << c.record << ": " << m;
+        for (const std::string& m : c.empties) EXPECT_EQ(c.written.at(m), "") << c.record << ": " << m;
+    }
+    // Once set, they travel as they are.
+    EXPECT_EQ(platform::ToJsonValue(end)["AccessToken"], "token");
+    EXPECT_EQ(platform::ToJsonValue(end)["GameKey"], "key");
+    // A null text reads back as the empty text.
+    auto back = platform::FromJsonText<HTTPLoginRequest>(platform::ToJsonText(login));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->AccessToken, "");
+    EXPECT_EQ(back->DeviceID, "device");
+}
+
 // ---- round trips
 
 template <class T>

@@ -191,11 +191,16 @@ TEST_P(ScreensLoadFailure, LoadingScreenClearsAndPlayerFallsBackWithAnErrorPopup
     EXPECT_EQ(PopupYes::instance()->titleLabel->text(), "Loading failed");
     EXPECT_NE(PopupYes::instance()->messageLabel->text().find(c.request), std::string::npos);
     if (ui::UIRoot::list().empty()) ADD_FAILURE() << "the scene's interface is not left hidden";
+    // The run keeps the failure (a fallback that fails too comes after it).
+    ASSERT_FALSE(manager->FailedLoads().empty());
+    EXPECT_EQ(manager->FailedLoads().front(), c.request);
+    const std::size_t failures = manager->FailedLoads().size();
 
     // Not stuck: the next load goes through.
     manager->LoadScene("Mission01");
     ASSERT_TRUE(SettleLoad());
     EXPECT_EQ(ActiveScene(), "Mission01");
+    EXPECT_EQ(manager->FailedLoads().size(), failures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreensLoadFailure,

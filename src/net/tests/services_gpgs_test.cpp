@@ -2,9 +2,7 @@
 // answer, late answer, social id), and the achievement rules and their paced queue.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -25,13 +23,13 @@ protected:
         platform::DeviceInfo::Current().SetUniqueIdentifier("device-uid");
         gpgs = Make<TavikGPGS>("Prefabs/Services/TavikGPGS");
     }
-    // Waits (real time) until the server has seen `n` login requests.
-    bool WaitForLogins(std::size_t n, double seconds = 5) {
-        return Pump([&] { return SentLogins().size() >= n; }, seconds);
+    // Steps the game until the server has seen `n` login requests.
+    bool WaitForLogins(std::size_t n) {
+        return Pump([&] { return SentLogins().size() >= n; });
     }
-    // The logins the server has after a short real-time wait without stepping the game.
+    // The logins the server has once every request sent so far has ended (the game not stepped).
     std::size_t SettledLogins() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
         return SentLogins().size();
     }
     // Runs the whole achievement queue and returns the stand-in's calls.
@@ -74,7 +72,7 @@ TEST_F(ServicesGpgs, TheSignInAnswerSendsExactlyOneLogin) {
         ASSERT_TRUE(WaitForLogins(before + 1));
         // The wait popup is still counting: its fallback must not add a second login.
         StepGameTime(45);
-        EXPECT_FALSE(WaitForLogins(before + 2, 0.5));
+        EXPECT_EQ(SettledLogins(), before + 1);
         const auto logins = SentLogins();
         ASSERT_EQ(logins.size(), before + 1);
         const HTTPLoginRequest& sent = logins.back();
@@ -112,7 +110,7 @@ TEST_F(ServicesGpgs, AnAnswerAfterTheFallbackSendsNoSecondLogin) {
     ASSERT_TRUE(WaitForLogins(1));
     StepGameTime(15);  // the answer arrives
     ASSERT_TRUE(gameService().IsSignedIn());
-    EXPECT_FALSE(WaitForLogins(2, 0.5));
+    EXPECT_EQ(SettledLogins(), 1u);
     const auto logins = SentLogins();
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].LoginType, LoginType::DEVICE_ID);

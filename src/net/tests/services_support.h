@@ -67,8 +67,8 @@ public:
         return out;
     }
     std::vector<HTTPLoginRequest> SentLogins() { return SentRequests<HTTPLoginRequest>("Login"); }
-    // Steps frames of 1/30 s for `seconds` of game time.
-    void StepGameTime(double seconds) { world_.StepFrames(static_cast<int>(seconds * 30 + 0.5)); }
+    // Steps frames of 1/30 s for `seconds` of game time, each once the requests in flight ended.
+    void StepGameTime(double seconds) { Settle(static_cast<int>(seconds * 30 + 0.5)); }
 
     LocalServer server_;
 };

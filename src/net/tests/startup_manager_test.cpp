@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "NetTestSupport.h"
 #include "engine/GameObject.h"
@@ -30,9 +28,10 @@ protected:
         manager->Now = [this] { return now; };
         ASSERT_TRUE(ConfigManager::instance().OtherCfg());
     }
+    // The requests of an operation the server has seen, once every request sent so far has ended
+    // (they travel on threads of their own).
     int Sent(const std::string& operation) {
-        // The request reaches the server on the client's own thread.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
         const auto paths = server_->Paths();
         return static_cast<int>(std::count_if(paths.begin(), paths.end(),
                                               [&](const std::string& p) { return p.ends_with("/" + operation); }));
@@ -109,7 +108,7 @@ TEST_F(StartupManagerTest, AnElapsedCountdownSendsOneRefreshAtATime) {
     // one's reply, with the same countdown, asks for none.
     ASSERT_TRUE(Pump([&] { return server_->Paths().size() >= 2; }));
     ASSERT_TRUE(Pump([&] { return manager->RemainTime1TheLuc.TotalSeconds() == 300; }));
-    world_.StepFrames(30);
+    Settle(30);
     EXPECT_EQ(Sent("UpdateUserInfo"), 2);
     EXPECT_EQ(manager->remainRevengeCheck, 300);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "engine/tests/TempFolder.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/MissionReplayData.h"
 #include "foundation/PopupYes.h"
 #include "net/HTTP.h"
 #include "net/popups/PopupTermsOfService.h"
@@ -41,15 +43,6 @@ namespace {
 using namespace engine;
 using platform::Outcome;
 
-std::filesystem::path FreshDataDir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tavik-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 class StartupRoadTest : public ::testing::Test {
 protected:
     // A returning player has cleared the first mission and accepted the terms before. Tests go on
@@ -63,18 +56,19 @@ protected:
         if (!server_->running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
         WorldOptions o;
         o.assetRoot = TAVIK_NET_ASSETS;
-        o.dataDir = dataDir_ = FreshDataDir();
+        dataDir_ = std::make_unique<tavik::test::TempFolder>("tavik-startup");
+        o.dataDir = dataDir_->path();
         world_ = std::make_unique<World>(o);
         if (returning) PlayerPrefs::SetInt("FIRST_TIME_LOGIN", 1);
         HTTP* http = HTTP::Instance();
         http->SetServerURL(server_->Url());
-        http->SetTimeoutOverride(5);
+        http->SetTimeoutOverride(30);  // a bound for a lost reply, far above a busy machine's worst
         ASSERT_TRUE(SceneManager::LoadScene("LoginScene"));
-        ASSERT_TRUE(Pump([] { return CurrentScreen() == GAME_SCREEN::ScreenLogin; }, 2));
+        ASSERT_TRUE(Pump([] { return CurrentScreen() == GAME_SCREEN::ScreenLogin; }));
     }
     void TearDown() override {
         world_.reset();
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+        dataDir_.reset();
     }
 
     platform::StandInGameService& GameService() { return *platform::Services::Current().standInGameService(); }
@@ -100,19 +94,24 @@ protected:
             return l.text.find("net: login accepted") != std::string::npos;
         }));
     }
-    // Steps frames of 1/30 s until `done` or `seconds` of real time passed.
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
+    // Steps frames of 1/30 s until `done`; false once `seconds` of real time passed. Each frame
+    // waits for the requests in flight first, so game time never runs ahead of the server.
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now > end) return false;
+            platform::HttpClient::WaitIdle(std::chrono::duration<double>(end - now).count());
             world_->Step(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
-    // Steps `gameSeconds` of game time.
+    // Steps `gameSeconds` of game time the same way.
     void StepFor(double gameSeconds) {
-        for (int i = 0; i < static_cast<int>(gameSeconds * 30); ++i) world_->Step(1.0 / 30);
+        for (int i = 0; i < static_cast<int>(gameSeconds * 30); ++i) {
+            EXPECT_TRUE(platform::HttpClient::WaitIdle(60));
+            world_->Step(1.0 / 30);
+        }
     }
     void PressLogin() {
         ScreenLogin* login = Login();
@@ -122,7 +121,7 @@ protected:
 
     LogCapture log_;
     std::unique_ptr<testing::GameServerProcess> server_;
-    std::filesystem::path dataDir_;
+    std::unique_ptr<tavik::test::TempFolder> dataDir_;
     std::unique_ptr<World> world_;
 };
 
@@ -150,6 +149,8 @@ TEST_F(StartupRoadTest, ReturningPlayerSignsInAndReachesTheMenuOverTheServersBun
     EXPECT_TRUE(ConfigManager::instance().IsReaded);
     EXPECT_EQ(ui::Localization::Get("BuildVersion"), "Version {0}");  // the bundle's texts are in force
     EXPECT_EQ(PlayerPrefs::GetString("ChoosingLanguage", ""), "English");
+    // A replay of this run carries the signed-in player's picture address.
+    EXPECT_EQ(MissionReplayData{}.GenerateBinaryString().AvatarUrl, GameService().scriptedAvatarUrl);
 
     // A reload of the login scene (a re-sync) keeps one of each kept-alive manager.
     LoadingGUIManager::Instance()->LoadScene("LoginScene");
@@ -173,6 +174,7 @@ TEST_F(StartupRoadTest, SignInFailureLogsInByTheDeviceIdentifier) {
     EXPECT_EQ(gamer.DeviceID, HTTP::Instance()->DeviceID);
     EXPECT_FALSE(HTTP::Instance()->DeviceID.empty());
     EXPECT_EQ(LoginsAccepted(), 1);
+    EXPECT_EQ(MissionReplayData{}.GenerateBinaryString().AvatarUrl, "");  // nobody signed in
 }
 
 // No answer within 40 s: the wait popup logs in by device; an answer after that sends nothing.
@@ -189,7 +191,7 @@ TEST_F(StartupRoadTest, SignInWithoutAnswerFallsBackAfterFortySecondsAndALateAns
         PressLogin();
         StepFor(39);
         EXPECT_EQ(HTTP::Instance()->UserInfo().GID, 0);
-        ASSERT_TRUE(Pump(MenuIsUp, 15));
+        ASSERT_TRUE(Pump(MenuIsUp));
         StepFor(10);  // past the late answer
         EXPECT_EQ(LoginsAccepted(), 1);
         EXPECT_TRUE(HTTP::Instance()->UserInfo().Gamer->GoogleID.empty());

@@ -1,12 +1,12 @@
 // Bundle files (writer and reader, corrupt input) and the bundle cache against a loopback server.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <random>
 
+#include "engine/tests/TempFolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "http_test_server.h"
@@ -173,10 +173,6 @@ TEST(AssetBundleFile, AsyncLoadsFinishOnALaterFrame) {
 class BundleCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir =
-            fs::temp_directory_path() / ("tavik_bundle_test_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
         engine::WorldOptions options;
         options.dataDir = dataDir;
         world = std::make_unique<engine::World>(options);
@@ -192,10 +188,7 @@ protected:
         });
         ASSERT_TRUE(server.Start());
     }
-    void TearDown() override {
-        world.reset();
-        fs::remove_all(dataDir);
-    }
+    void TearDown() override { world.reset(); }
 
     std::shared_ptr<BundleRequest> Load(const std::string& path, std::uint32_t version, std::uint32_t crc) {
         auto req = AssetBundleCache::Current().LoadFromCacheOrDownload(server.Url(path), version, crc);
@@ -214,7 +207,8 @@ protected:
         return Crc32(served);
     }
 
-    fs::path dataDir;
+    tavik::test::TempFolder folder{"tavik-bundle"};
+    fs::path dataDir = folder.path() / "data";  // made by the World
     std::unique_ptr<engine::World> world;
     TestServer server;
     std::mutex mutex;

@@ -1,8 +1,8 @@
 // Device information: the identifier kept per installation, the language name, overrides.
+#include "engine/tests/TempFolder.h"
 #include "platform/Device.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,19 +19,14 @@ namespace fs = std::filesystem;
 
 class DeviceIdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("tavik_device_test_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override { fs::remove_all(dataDir); }
     engine::WorldOptions Options() const {
         engine::WorldOptions o;
         o.dataDir = dataDir;
         return o;
     }
     fs::path IdFile() const { return dataDir / std::string(DeviceInfo::kIdFileName); }
-    fs::path dataDir;
+    tavik::test::TempFolder folder{"tavik-device"};
+    fs::path dataDir = folder.path();
 };
 
 TEST_F(DeviceIdTest, IsMadeOnceAndKeptPerInstallation) {

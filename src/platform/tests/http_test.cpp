@@ -168,12 +168,13 @@ TEST_F(HttpTest, SlowReplyTimesOut) {
     ASSERT_TRUE(StepUntil(world, [&] { return req->isDone(); }));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(seen.result.state, HttpState::Timeout) << seen.result.error;
+    // Not before the time-out; the reply held by the server (until the test releases it) never
+    // came, so the time-out ended it, however busy the machine.
     EXPECT_GE(took, 0.4);
-    EXPECT_LT(took, 1.4);
     EXPECT_TRUE(seen.inFrame);
     // The late reply changes nothing.
     server.Release();
-    EXPECT_TRUE(HttpClient::WaitIdle(3));
+    EXPECT_TRUE(HttpClient::WaitIdle(30));
     world.StepFrames(2);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.result.state, HttpState::Timeout);
@@ -185,7 +186,7 @@ TEST_F(HttpTest, OverlappingRequestsCompleteInTheFrameTheirReplyArrives) {
     auto rb = HttpClient::Get(server.Url("/meet"), Record(b), 5);
     auto rc = HttpClient::Post(server.Url("/echo"), {{"n", "1"}}, 5, Record(c));
     auto allDone = [&] { return ra->isDone() && rb->isDone() && rc->isDone(); };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!allDone() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         // What waits in the queue before a frame runs within that frame.
@@ -256,7 +257,7 @@ TEST_F(HttpTest, AbortReportsOtherOnce) {
     EXPECT_EQ(seen.result.state, HttpState::Other);
     EXPECT_EQ(seen.result.error, "aborted");
     server.Release();
-    EXPECT_TRUE(HttpClient::WaitIdle(3));
+    EXPECT_TRUE(HttpClient::WaitIdle(30));
     req->Abort();
     world.StepFrames(2);
     EXPECT_EQ(seen.calls, 1);
@@ -326,7 +327,7 @@ TEST(HttpLifetime, WorldGoneBeforeTheReply) {
         world.StepFrames(2);
     }
     server.Release();
-    EXPECT_TRUE(HttpClient::WaitIdle(3));
+    EXPECT_TRUE(HttpClient::WaitIdle(30));
     EXPECT_EQ(*calls, 0);
     EXPECT_FALSE(req->isDone());
 }

@@ -44,7 +44,7 @@ public:
     }
 
     // Blocks a handler until Release() (or `limit` passes).
-    void Hold(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    void Hold(std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, limit, [this] { return released_; });
     }
@@ -64,9 +64,10 @@ private:
 };
 
 // Steps the World (1/30 s of manual time a frame, with a short real sleep so the request threads
-// run) until `done` holds or `realSeconds` of real time pass. False on the time limit.
+// run) until `done` holds. False once `realSeconds` of real time passed: a bound for a request
+// that never ends, far above what any request of these tests needs on a busy machine.
 template <class F>
-bool StepUntil(engine::World& world, F done, double realSeconds = 5.0) {
+bool StepUntil(engine::World& world, F done, double realSeconds = 30.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

@@ -1,9 +1,9 @@
 // The phone services' stand-ins: scripted outcomes and their timing, what each one keeps, the
 // registry and the settings.
+#include "engine/tests/TempFolder.h"
 #include "platform/Services.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -243,9 +243,8 @@ TEST(VideoAdsStandIn, ReadinessAndShowResults) {
 TEST(AnalyticsStandIn, RecordsAndWritesJsonLines) {
     engine::World world;
     auto* analytics = Services::Current().standInAnalytics();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tavik_analytics_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const tavik::test::TempFolder folder("tavik-analytics");
+    const std::filesystem::path dir = folder.path() / "log";
     analytics->SetLogFile(dir / "live.jsonl");
     Services::Current().analytics->LogEvent("StartBattle",
                                             {{"Mode", std::string("STORY")}, {"Level", std::int64_t{3}}});
@@ -260,7 +259,6 @@ TEST(AnalyticsStandIn, RecordsAndWritesJsonLines) {
     EXPECT_EQ(ReadWholeFile(dir / "live.jsonl").value_or(""), expected);
     ASSERT_TRUE(analytics->WriteJsonLines(dir / "all.jsonl"));
     EXPECT_EQ(ReadWholeFile(dir / "all.jsonl").value_or(""), expected);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(NotificationsStandIn, KeepsTheSchedule) {
