@@ -160,6 +160,10 @@ void TavikFPSController::Awake() {
     if (!m_LandSound.empty()) m_LandClip = Resources::Load<AudioClip>(m_LandSound);
 }
 
+void TavikFPSController::OnEnable() { SettingManager::AddListener(this, this); }
+
+void TavikFPSController::OnDisable() { SettingManager::RemoveListener(this); }
+
 void TavikFPSController::Start() {
     IGameManager* gm = IGameManager::Instance();
     if (gm) {

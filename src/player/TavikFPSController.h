@@ -28,6 +28,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/GameEnums.h"
 #include "foundation/MissionReplayData.h"
+#include "foundation/SettingManager.h"
 #include "missionapi/MissionApi.h"
 #include "player/MouseLook.h"
 
@@ -35,7 +36,8 @@ namespace game {
 
 class TavikFPSController : public engine::Behaviour,
                            public ITavikFPSController,
-                           public engine::ControllerHitReceiver {
+                           public engine::ControllerHitReceiver,
+                           public ISettingListener {
 public:
     // ---- time freeze constants (the single-precision values widened)
     static constexpr float NORMAL_TIME_SCALE = 1.0f;
@@ -181,9 +183,13 @@ public:
 
     // ---- engine callbacks
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+    // The settings changed the resolution: the screen centre follows.
+    void OnResolutionChanged() override { UpdateResolution(); }
 
     // ---- frame stages
     void ProcessFreeze();

@@ -31,6 +31,10 @@ TAVIK_REGISTER(TavikTouchpad, Behaviour) {
     c.Method("OnTap", &T::OnTap);
 }
 
+void TavikTouchpad::OnEnable() { SettingManager::AddListener(this, this); }
+
+void TavikTouchpad::OnDisable() { SettingManager::RemoveListener(this); }
+
 void TavikTouchpad::Start() {
     if (IGameManager::Instance()) {
         SettingManager* settings = SettingManager::Instance().get();

@@ -9,10 +9,11 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "foundation/SettingManager.h"
 
 namespace game {
 
-class TavikTouchpad : public engine::Behaviour {
+class TavikTouchpad : public engine::Behaviour, public ISettingListener {
 public:
     float Xsensitivity = 1;
     float Ysensitivity = 1;
@@ -30,8 +31,12 @@ public:
     int m_ActiveTouchID = -1;
     bool NeedIgnoreFirstDelta = true;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
+    // A sensitivity applied by the settings during the mission.
+    void OnSensitivityChanged(float sensitivity) override { SetSensitivity(sensitivity); }
 
     void SetSensitivity(float value);
     void CreateVirtualAxes();

@@ -131,6 +131,14 @@ TEST_F(TouchControls, TheLockButtonWithBareHandsLocksNothingAndKeepsTheLookSpeed
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0);
 }
 
+TEST_F(TouchControls, ASensitivityAppliedByTheSettingsReachesTheLookPad) {
+    auto* settings = GameObject::Create("SettingManager")->AddComponent<SettingManager>();
+    Frames(1);
+    settings->SetSensitivity(0);  // the slider at its left end: the table's minimum
+    EXPECT_FLOAT_EQ(pad->Xsensitivity, 0.5f);
+    EXPECT_FLOAT_EQ(pad->Ysensitivity, 0.5f);
+}
+
 TEST_F(TouchControls, AMoveControlStartedWithTheAxesPresentMakesThemAnew) {
     Input::SetAxis("Horizontal", 0.5f);
     GameObject* second = GameObject::Create("SecondPad");
