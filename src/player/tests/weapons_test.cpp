@@ -114,6 +114,22 @@ TEST_F(Weapons, ATapOnTheLookPadSwapsTheGunForThePickupStraightAhead) {
     EXPECT_EQ(GameObject::Find("Rifle"), nullptr) << "the picked item went";
 }
 
+TEST_F(Weapons, TheFirstStoryMissionOpensWithOneShotAfterATenthOfASecond) {
+    world.SetActiveScene(world.CreateScene("Level1", 3));
+    BuildScene(WeaponMode::PISTOL, 5);  // two frames: 0.067 s of real time
+    EXPECT_TRUE(player->ReplayData.ListTimeScale.empty()) << "no work at all before the shot";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    Frames(2);
+    // "Level1" keeps no designed weapon: the hands fire it.
+    auto* hand = player->WeaponObj()->GetComponent<TestHand>();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->log.Count("Fire"), 1);
+    EXPECT_FALSE(player->NeedAutoFireCutscene);
+    EXPECT_FLOAT_EQ(player->TargetTimeScale, 1) << "a quarter second of normal time follows";
+    Frames(10);
+    EXPECT_EQ(hand->log.Count("Fire"), 1);
+}
+
 TEST_F(Weapons, PathsAndDefaults) {
     BuildScene(WeaponMode::HAND);
     EXPECT_EQ(player->GetWeaponPrefabPath(WeaponMode::HAND, WeaponName::NONE), "Prefabs/FirstWeapon/MLE_FREE");
