@@ -13,6 +13,7 @@
 #include "net/services/TavikGPGS.h"
 #include "net/startup/MainGameManager.h"
 #include "net/startup/ScreenLogin.h"
+#include "net/startup/StartupHooks.h"
 #include "platform/Services.h"
 
 namespace game {
@@ -109,7 +110,7 @@ void StartupFlow::RaiseChapterUnlocked() {
 }
 
 void StartupFlow::RefreshTopPanel() {
-    // The menu's top bar comes with the menus.
+    if (IMenuHubHooks* menu = StartupHooks::Current().menu.get()) menu->RefreshTopPanel();
 }
 
 void StartupFlow::UpdateTimeTheLuc(const HTTPUserInfo&) {
