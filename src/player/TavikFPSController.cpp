@@ -57,8 +57,7 @@ TAVIK_REGISTER(TavikFPSController, Behaviour) {
     c.Field("atRopeSite", &T::atRopeSite);
     c.Field("isRoping", &T::isRoping_);
 
-    // Engine messages. The record overloads of "Damage" first: until the message dispatch picks
-    // an overload by the argument's type, a one-argument "Damage" reaches the first registered.
+    // Engine messages; the message's argument type picks the "Damage" overload.
     c.Method("Damage", static_cast<void (T::*)(BulletInfo*)>(&T::Damage));
     c.Method("Damage", static_cast<void (T::*)(ExplosionInfo*)>(&T::Damage));
     c.Method("Damage", static_cast<void (T::*)(float)>(&T::Damage));

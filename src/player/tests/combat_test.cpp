@@ -191,7 +191,7 @@ TEST_F(Combat, MeleeDeathsNameTheAttackersKindAndExplosionsNothing) {
     gui->warningText = "unchanged";
     Time::SetTimeScale(1);
     ExplosionInfo blast(100, 1, nullptr, 5, false);
-    player->Damage(&blast);
+    SendDamage(player->gameObject(), blast);
     EXPECT_TRUE(player->DeadAlready());
     EXPECT_EQ(gui->warningText, "unchanged") << "no cause text";
     EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "the time freeze takes over";
