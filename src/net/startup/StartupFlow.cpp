@@ -13,6 +13,7 @@
 #include "net/services/TavikGPGS.h"
 #include "net/startup/MainGameManager.h"
 #include "net/startup/ScreenLogin.h"
+#include "net/startup/StartupHooks.h"
 #include "platform/Services.h"
 
 namespace game {
@@ -29,6 +30,8 @@ void StartupFlow::Install() {
     }
     SettingManager::SetHost(this);
     MissionReplayData::SetAvatarUrlSource(this);
+    // The adapters of the libraries above the client (the mission's, ...).
+    RunHookInstallers();
 }
 
 void StartupFlow::Uninstall() {

@@ -47,4 +47,14 @@ public:
     bool HasMissionManager() const { return mission && mission->HasMissionManager(); }
 };
 
+// The libraries above the server client (the mission, later the menus and the side modes) fill
+// its hooks and these with one run-long adapter each, which finds the scene's own objects at each
+// call. Such a library registers its installer once, from a static initialiser; the start-up runs
+// every registered installer when it installs its own hooks, once per World. An installer reaches
+// the client and this World's hooks itself (HTTP::Instance(), StartupHooks::Current()).
+using HookInstaller = void (*)();
+void RegisterHookInstaller(HookInstaller installer);
+// Runs each registered installer once, in the order they registered.
+void RunHookInstallers();
+
 }  // namespace game
