@@ -121,6 +121,8 @@ void GameManager::Start() {
     if (SettingManager* settings = SettingManager::Instance().get()) settings->ResumeAllAudioSource();
     for (Light* light : FindObjectsOfType<Light>(true)) light->shadows = LightShadows::None;
 
+    setUpDone_ = true;
+
     if (reply && reply->ChapterIdx == 0 && reply->MissionIdx != 0 && !tables::UserFirstChapterCleared()) {
         const ClassInfo* hint = Registry::Find(names::kClassLockHighlightManager);
         bool has = false;
@@ -219,6 +221,9 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnGraphicQualityChanged(QualityCode quality) {
+    // Before the set-up took the level's own density there is none to scale (the set-up applies
+    // the quality itself).
+    if (!setUpDone_) return;
     if (Terrain* terrain = Terrain::activeTerrain())
         terrain->detailObjectDensity = quality == QualityCode::HIGH ? ArtTerrainDetailDensity : ArtTerrainDetailDensity * 0.2f;
 }

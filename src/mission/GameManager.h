@@ -241,6 +241,7 @@ private:
                          std::function<void()> revive, bool isHoiSinh);
 
     bool initialised_ = false;
+    bool setUpDone_ = false;  // the first frame's set-up ran
     bool m_WinAlready = false;
     bool m_LosePvp = false;
     bool m_IsPVPWinByDoiThuDie = false;
