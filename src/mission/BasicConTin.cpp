@@ -9,8 +9,12 @@ namespace game {
 void BasicConTin::Damage(float) {
     if (IGameManager* gm = IGameManager::Instance()) gm->OnMainPlayDie(nullptr, false);
 }
-void BasicConTin::DamageByBullet(BulletInfo*) { Damage(0); }
-void BasicConTin::DamageByExplosion(ExplosionInfo*) { Damage(0); }
+void BasicConTin::DamageByBullet(BulletInfo*) {
+    Damage(0);
+}
+void BasicConTin::DamageByExplosion(ExplosionInfo*) {
+    Damage(0);
+}
 
 }  // namespace game
 

@@ -34,7 +34,9 @@ namespace game {
 
 using namespace engine;
 
-GameManager* GameManager::Instance() { return dynamic_cast<GameManager*>(IGameManager::Instance()); }
+GameManager* GameManager::Instance() {
+    return dynamic_cast<GameManager*>(IGameManager::Instance());
+}
 
 void GameManager::ReadAllConfigs() {
     const ConfigReadResult r = ConfigManager::ReadBuiltInConfigs();
@@ -66,10 +68,11 @@ void GameManager::SyncMissionMode() {
     IsSyncMissionMode = true;
     const HTTPStartMissionResponse& reply = *http->PreviousStartMissionResponse;
     if (!tables::ReplyIndicesInTables(reply)) {
-        UlqDebug::LogError(fmt::format(
-            "GameManager: the start reply's {} indices (chapter {}, mission {}) are not in the tables; the scene's "
-            "mode {} stays",
-            EnumName(reply.Type), reply.ChapterIdx, reply.MissionIdx, EnumName(m_MissionType)));
+        UlqDebug::LogError(
+            fmt::format("GameManager: the start reply's {} indices (chapter {}, mission {}) are not in the "
+                        "tables; the scene's "
+                        "mode {} stays",
+                        EnumName(reply.Type), reply.ChapterIdx, reply.MissionIdx, EnumName(m_MissionType)));
         return;
     }
     m_MissionType = reply.Type;
@@ -77,7 +80,9 @@ void GameManager::SyncMissionMode() {
         if (auto row = tables::WeeklyRow(reply.ChapterIdx)) m_WeeklyEventType = row->EventType;
 }
 
-ITavikFPSController* GameManager::MainPlayer() { return FindMainPlayer(); }
+ITavikFPSController* GameManager::MainPlayer() {
+    return FindMainPlayer();
+}
 
 void GameManager::Awake() {
     // Found by name and initialised (the tables first), unless a component asked for it already.
@@ -86,7 +91,9 @@ void GameManager::Awake() {
     SyncMissionMode();
 }
 
-void GameManager::OnEnable() { SettingManager::AddListener(this, this); }
+void GameManager::OnEnable() {
+    SettingManager::AddListener(this, this);
+}
 
 void GameManager::Start() {
     HTTP* http = HTTP::Instance();
@@ -94,7 +101,9 @@ void GameManager::Start() {
         http && http->PreviousStartMissionResponse ? &*http->PreviousStartMissionResponse : nullptr;
 
     Shader::SetGlobalFloat("LightProbeStrength", LightProbeStrength);
-    const char* weather = m_Weather == Weather::SAND ? kWeatherSand : m_Weather == Weather::SNOW ? kWeatherSnow : "";
+    const char* weather = m_Weather == Weather::SAND   ? kWeatherSand
+                          : m_Weather == Weather::SNOW ? kWeatherSnow
+                                                       : "";
     m_WeatherTex = *weather ? Resources::Load<Texture>(weather) : nullptr;
 
     m_LosePvp = false;
@@ -137,13 +146,15 @@ void GameManager::CreateOpponent(const HTTPStartMissionResponse& reply) {
     GameObject* templ = Resources::Load<GameObject>(names::kPrefabIllusion);
     GameObject* go = templ ? Instantiate(templ) : nullptr;
     if (!go) {
-        LogMissingOnce(names::kPrefabIllusion, "no opponent template: the match plays without its recorded opponent");
+        LogMissingOnce(names::kPrefabIllusion,
+                       "no opponent template: the match plays without its recorded opponent");
         return;
     }
     go->transform()->SetPosition(Vector3::zero);
     ITavikAIIllusion* illusion = go->GetComponent<ITavikAIIllusion>();
     if (!illusion) {
-        LogMissingOnce("TavikAIIllusion", "the opponent template has no recorded opponent: the match plays without one");
+        LogMissingOnce("TavikAIIllusion",
+                       "the opponent template has no recorded opponent: the match plays without one");
         Destroy(go);
         return;
     }
@@ -155,8 +166,8 @@ Routine GameManager::OpeningMessage() {
     co_await WaitForSeconds{2};
     std::string key = m_MissionType == MISSION_TYPE::PVP
                           ? std::string(EnumName(m_MissionType)) + "_START_MESSAGE"
-                          : std::string(EnumName(m_MissionType)) + "_" + std::string(EnumName(m_WeeklyEventType)) +
-                                "_START_MESSAGE";
+                          : std::string(EnumName(m_MissionType)) + "_" +
+                                std::string(EnumName(m_WeeklyEventType)) + "_START_MESSAGE";
     MessageInGame message;
     message.NhanVat_CodeName.clear();
     message.ListMessageData.push_back({LocalizedText::Get(key), 5});
@@ -183,8 +194,10 @@ void GameManager::Update() {
     }
     UpdateMultiKill();
     if (IndicatorFollowLightingState) {
-        if (isShowLight) ShowAllShowingIndicator();
-        else HideAllShowingIndicator();
+        if (isShowLight)
+            ShowAllShowingIndicator();
+        else
+            HideAllShowingIndicator();
     }
     UpdateMusic();
 }
@@ -225,7 +238,8 @@ void GameManager::OnGraphicQualityChanged(QualityCode quality) {
     // the quality itself).
     if (!setUpDone_) return;
     if (Terrain* terrain = Terrain::activeTerrain())
-        terrain->detailObjectDensity = quality == QualityCode::HIGH ? ArtTerrainDetailDensity : ArtTerrainDetailDensity * 0.2f;
+        terrain->detailObjectDensity =
+            quality == QualityCode::HIGH ? ArtTerrainDetailDensity : ArtTerrainDetailDensity * 0.2f;
 }
 
 // ---- pause and time
@@ -246,8 +260,11 @@ void GameManager::DisableSlowMotion() {
 // ---- designer hooks
 
 void GameManager::InGameHUDWarning(const std::string& msg) {
-    if (IGUIManager* hud = IGUIManager::Instance()) hud->ShowWarningText(msg, 0.07f, true, false);
-    else LogMissingOnce("GUIManager", "no HUD in the scene: its warnings, kill feed and counter are not shown");
+    if (IGUIManager* hud = IGUIManager::Instance())
+        hud->ShowWarningText(msg, 0.07f, true, false);
+    else
+        LogMissingOnce("GUIManager",
+                       "no HUD in the scene: its warnings, kill feed and counter are not shown");
 }
 
 void GameManager::ForceMainPlayerLookAtLastEnemyFiring() {
@@ -256,8 +273,10 @@ void GameManager::ForceMainPlayerLookAtLastEnemyFiring() {
 
 void GameManager::ShowIntroOfChapter(int index) {
     if (index < 1 || index > 3) return;
-    if (IMissionPopups* popups = IMissionPopups::Get()) popups->IntroPopup_Create(index - 1);
-    else LogMissingOnce("IntroPopup", "no mission popups: the story intro is not shown");
+    if (IMissionPopups* popups = IMissionPopups::Get())
+        popups->IntroPopup_Create(index - 1);
+    else
+        LogMissingOnce("IntroPopup", "no mission popups: the story intro is not shown");
 }
 
 void GameManager::ShowIntro() {
@@ -282,7 +301,8 @@ void GameManager::AddHelicopter(IAIHelicopter* helicopter) {
 }
 
 void GameManager::RemoveHelicopter(IAIHelicopter* helicopter) {
-    std::erase_if(ListHelicopter, [&](const Handle<IAIHelicopter>& h) { return !h || h.get() == helicopter; });
+    std::erase_if(ListHelicopter,
+                  [&](const Handle<IAIHelicopter>& h) { return !h || h.get() == helicopter; });
 }
 
 void GameManager::DestroyAllHelicopter() {
@@ -302,7 +322,8 @@ void GameManager::AddListShowingIndicator(IIndicatorCreator* creator) {
 }
 
 void GameManager::RemoveListShowingIndicator(IIndicatorCreator* creator) {
-    std::erase_if(ListShowingIndicator, [&](const Handle<IIndicatorCreator>& c) { return c.get() == creator; });
+    std::erase_if(ListShowingIndicator,
+                  [&](const Handle<IIndicatorCreator>& c) { return c.get() == creator; });
 }
 
 void GameManager::ShowAllShowingIndicator() {

@@ -52,8 +52,8 @@ public:
     // ---- designer fields (defaults as a new manager takes them)
     game::FarmMissionType m_FarmMissionType = game::FarmMissionType::NONE;
     bool m_ShouldShowFarmMissionInfo = true;
-    std::string m_MissionInfo;   // localization key of the HUD's goal text
-    int m_EnemyCountToWin = 0;   // 0 or less: no kill goal
+    std::string m_MissionInfo;  // localization key of the HUD's goal text
+    int m_EnemyCountToWin = 0;  // 0 or less: no kill goal
     int m_HelicopterCountToWin = -1;
     game::Weather m_Weather = game::Weather::SAND;
     float LightProbeStrength = 1.8f;
@@ -142,7 +142,8 @@ public:
     void SetHelicpoterDiedCount(int value) override { m_HelicpoterDiedCount = value; }
 
     // ---- scoring and mission events
-    void AddBattlePoint(BattlePointType type, float multiply, int quantity, const std::string& message) override;
+    void AddBattlePoint(BattlePointType type, float multiply, int quantity,
+                        const std::string& message) override;
     void TrackMultilKill() override;
     void OnEnemyDie() override;
     void OnHellicopterDestroy(bool isDrone, const std::string& destroyMassge) override;
@@ -155,7 +156,8 @@ public:
     // ---- mission end
     void OnWin() override;
     void OnWinGUIProcess() override;
-    engine::Routine MainPlayDieDelay(float delay, engine::Transform* rebornPosition, bool reloadScene) override;
+    engine::Routine MainPlayDieDelay(float delay, engine::Transform* rebornPosition,
+                                     bool reloadScene) override;
     void OnMainPlayDie(engine::Transform* rebornTransform, bool reloadScene) override;
     void OnMainPlayDieWithoutRevival();
     void DisableRevival() override { m_IsCanRevival = false; }
@@ -249,14 +251,16 @@ private:
     bool m_IsPause = false;
     bool isReplaying = false;
     Handle<ITavikAIIllusion> m_ai_avatar;
-    int m_BattlePoint = 0, m_EnemyCount = 0, m_MeleeKillCount = 0, m_PickupCount = 0, m_HelicpoterDiedCount = 0;
+    int m_BattlePoint = 0, m_EnemyCount = 0, m_MeleeKillCount = 0, m_PickupCount = 0,
+        m_HelicpoterDiedCount = 0;
     int m_MultilKill = 0;
     float m_RemainTimeMultilKill = 0;
     int _countAISomethingEvent = 0;
     // Clock.
     bool clockStarted_ = false;
     float PreviousRealTime = 0, _realTimeAtLevelLoad = 0, m_RealTimeSinceLevelLoad = 0, m_RealDeltaTime = 0;
-    float scaledTimeAtLevelLoad = 0, scaledTimeSinceLevelLoad = 0, scaledDeltaTime = 0, previousScaledTime = 0;
+    float scaledTimeAtLevelLoad = 0, scaledTimeSinceLevelLoad = 0, scaledDeltaTime = 0,
+          previousScaledTime = 0;
     // Weather.
     engine::Ref<engine::Texture> m_WeatherTex;
     bool m_SetupWeatherTex = true, m_SetupWeatherTex2 = true;

@@ -28,7 +28,9 @@ using namespace engine;
 namespace {
 
 // "n of N": a whole number drawn from 1 to N, in decimal.
-std::string Variant(int n) { return std::to_string(RandomHelper::Next(1, n + 1)); }
+std::string Variant(int n) {
+    return std::to_string(RandomHelper::Next(1, n + 1));
+}
 
 AudioClip* LoadClip(const std::string& path) {
     // An empty path is no sound; the bare folder holds no clip.
@@ -136,8 +138,10 @@ void GameManager::OnSettingMusicVolumeChanged() {
     // A fade applies the current setting itself when it ends.
     if (IsFadingMusic) return;
     const float volume = ConfigMusicVolume * GetMusicSettingVolume();
-    if (lowSource && lowSource->isPlaying()) lowSource->volume = volume;
-    else if (highSource && highSource->isPlaying()) highSource->volume = volume;
+    if (lowSource && lowSource->isPlaying())
+        lowSource->volume = volume;
+    else if (highSource && highSource->isPlaying())
+        highSource->volume = volume;
 }
 
 void GameManager::DisableMusic() {
@@ -160,32 +164,49 @@ std::string GameManager::GetFireSoundPath(WeaponMode mode, WeaponName name) {
     const std::string modeName(EnumName(mode));
     switch (mode) {
         case WeaponMode::HAND:
-        case WeaponMode::HOOKER: rest = modeName; break;
+        case WeaponMode::HOOKER:
+            rest = modeName;
+            break;
         case WeaponMode::PISTOL:
-        case WeaponMode::SMG: rest = modeName + "_" + Variant(4); break;
+        case WeaponMode::SMG:
+            rest = modeName + "_" + Variant(4);
+            break;
         case WeaponMode::LIGHTSABER:
         case WeaponMode::SHOTGUN:
-        case WeaponMode::RPG7: rest = modeName + "_" + Variant(3); break;
+        case WeaponMode::RPG7:
+            rest = modeName + "_" + Variant(3);
+            break;
         case WeaponMode::GRENADE:
-        case WeaponMode::CROSSBOW: rest = modeName + "_" + Variant(2); break;
+        case WeaponMode::CROSSBOW:
+            rest = modeName + "_" + Variant(2);
+            break;
         case WeaponMode::ASSAULT_RIFLE:
             rest = (name == WeaponName::AR_M4A1 ? "ASSAULT_RIFLE_" : "ASSAULT_RIFLE_AK_") + Variant(3);
             break;
-        case WeaponMode::SNIPER: rest = (name == WeaponName::SR_G3 ? "SR_G3_" : "SNIPER_") + Variant(2); break;
-        default: break;  // thrown props, jetpack, boomerang, blink: no firing sound
+        case WeaponMode::SNIPER:
+            rest = (name == WeaponName::SR_G3 ? "SR_G3_" : "SNIPER_") + Variant(2);
+            break;
+        default:
+            break;  // thrown props, jetpack, boomerang, blink: no firing sound
     }
     return "Sounds/Guns/" + rest;
 }
 
 std::string GameManager::GetDieSoundPath(AgentType type, bool isFemale) {
     switch (type) {
-        case AgentType::SOLIDER: return "Sounds/Human_Die_" + Variant(5);
-        case AgentType::ZOMBIE: return isFemale ? "Sounds/ZOMBIE_FEMALE_DIE" : "Sounds/ZOMBIE_MALE_DIE_" + Variant(3);
-        case AgentType::ZOMBIE_NO: return "";
+        case AgentType::SOLIDER:
+            return "Sounds/Human_Die_" + Variant(5);
+        case AgentType::ZOMBIE:
+            return isFemale ? "Sounds/ZOMBIE_FEMALE_DIE" : "Sounds/ZOMBIE_MALE_DIE_" + Variant(3);
+        case AgentType::ZOMBIE_NO:
+            return "";
         case AgentType::ZOMBIE_CHO:
-        case AgentType::DOG: return "Sounds/ZOMBIE_DOG_DIE_1";
-        case AgentType::EVELYN: return "Sounds/Die_Evelyn";
-        default: return "Sounds/";
+        case AgentType::DOG:
+            return "Sounds/ZOMBIE_DOG_DIE_1";
+        case AgentType::EVELYN:
+            return "Sounds/Die_Evelyn";
+        default:
+            return "Sounds/";
     }
 }
 
@@ -193,47 +214,67 @@ std::string GameManager::GetSpawnSoundPath(AgentType type, bool isFemale) {
     switch (type) {
         case AgentType::SOLIDER:
         case AgentType::ZOMBIE_CHO:
-        case AgentType::DOG: return "";
+        case AgentType::DOG:
+            return "";
         case AgentType::ZOMBIE:
         case AgentType::ZOMBIE_NO:
             return (isFemale ? "Sounds/ZOMBIE_FEMALE_SPAWN_" : "Sounds/ZOMBIE_MALE_SPAWN_") + Variant(2);
-        default: return "Sounds/";
+        default:
+            return "Sounds/";
     }
 }
 
 std::string GameManager::GetMeleeSoundPath(AgentType type, bool isFemale) {
     switch (type) {
-        case AgentType::SOLIDER: return "";
+        case AgentType::SOLIDER:
+            return "";
         case AgentType::ZOMBIE:
-        case AgentType::ZOMBIE_NO: return isFemale ? "Sounds/ZOMBIE_FEMALE_ATTACK_3" : "Sounds/ZOMBIE_MALE_ATTACK";
+        case AgentType::ZOMBIE_NO:
+            return isFemale ? "Sounds/ZOMBIE_FEMALE_ATTACK_3" : "Sounds/ZOMBIE_MALE_ATTACK";
         case AgentType::ZOMBIE_CHO:
-        case AgentType::DOG: return "Sounds/ZOMBIE_DOG_JUMP";
-        default: return "Sounds/";
+        case AgentType::DOG:
+            return "Sounds/ZOMBIE_DOG_JUMP";
+        default:
+            return "Sounds/";
     }
 }
 
 std::string GameManager::GetStunSoundPath(AgentType type, bool isFemale) {
     switch (type) {
-        case AgentType::SOLIDER: return "Sounds/Human_Stun_1";
+        case AgentType::SOLIDER:
+            return "Sounds/Human_Stun_1";
         case AgentType::ZOMBIE:
-        case AgentType::ZOMBIE_NO: return isFemale ? "Sounds/ZOMBIE_FEMALE_STUN" : "Sounds/ZOMBIE_MALE_STUN_1";
+        case AgentType::ZOMBIE_NO:
+            return isFemale ? "Sounds/ZOMBIE_FEMALE_STUN" : "Sounds/ZOMBIE_MALE_STUN_1";
         case AgentType::ZOMBIE_CHO:
-        case AgentType::DOG: return "Sounds/ZOMBIE_DOG_STUN";
-        default: return "Sounds/";
+        case AgentType::DOG:
+            return "Sounds/ZOMBIE_DOG_STUN";
+        default:
+            return "Sounds/";
     }
 }
 
-AudioClip* GameManager::LoadFireSound(WeaponMode mode, WeaponName name) { return LoadClip(GetFireSoundPath(mode, name)); }
-AudioClip* GameManager::LoadJetPackDashSound() { return LoadClip("Sounds/Guns/JETPACK_2"); }
-AudioClip* GameManager::LoadJetPackJumpSound() { return LoadClip("Sounds/Guns/JETPACK_1"); }
-AudioClip* GameManager::LoadDieSound(AgentType type, bool isFemale) { return LoadClip(GetDieSoundPath(type, isFemale)); }
+AudioClip* GameManager::LoadFireSound(WeaponMode mode, WeaponName name) {
+    return LoadClip(GetFireSoundPath(mode, name));
+}
+AudioClip* GameManager::LoadJetPackDashSound() {
+    return LoadClip("Sounds/Guns/JETPACK_2");
+}
+AudioClip* GameManager::LoadJetPackJumpSound() {
+    return LoadClip("Sounds/Guns/JETPACK_1");
+}
+AudioClip* GameManager::LoadDieSound(AgentType type, bool isFemale) {
+    return LoadClip(GetDieSoundPath(type, isFemale));
+}
 AudioClip* GameManager::LoadSpawnSound(AgentType type, bool isFemale) {
     return LoadClip(GetSpawnSoundPath(type, isFemale));
 }
 AudioClip* GameManager::LoadMeleeSound(AgentType type, bool isFemale) {
     return LoadClip(GetMeleeSoundPath(type, isFemale));
 }
-AudioClip* GameManager::LoadStunSound(AgentType type, bool isFemale) { return LoadClip(GetStunSoundPath(type, isFemale)); }
+AudioClip* GameManager::LoadStunSound(AgentType type, bool isFemale) {
+    return LoadClip(GetStunSoundPath(type, isFemale));
+}
 
 // ---- object cache
 

@@ -49,8 +49,10 @@ std::function<void()> ServerAction(void (HTTP::*operation)()) {
 
 // The menu scene behind the loading screen (at once without one).
 void LoadMenuScene() {
-    if (LoadingGUIManager* loading = LoadingGUIManager::Instance()) loading->LoadScene(names::kSceneMain);
-    else SceneManager::LoadScene(names::kSceneMain);
+    if (LoadingGUIManager* loading = LoadingGUIManager::Instance())
+        loading->LoadScene(names::kSceneMain);
+    else
+        SceneManager::LoadScene(names::kSceneMain);
 }
 
 // The endless reward step reached with `kills`: i = (levels strictly below kills) - 1, no step
@@ -67,7 +69,8 @@ EndlessStep EndlessStepFor(int kills, const OtherConfig& other) {
         {other.EndlessKillLevel.size(), other.EndlessRewardBP.size(), other.EndlessRewardKC.size()}));
     if (i < 0 || shortest == 0) return {};
     i = std::min(i, shortest - 1);
-    return {other.EndlessRewardBP[static_cast<std::size_t>(i)], other.EndlessRewardKC[static_cast<std::size_t>(i)]};
+    return {other.EndlessRewardBP[static_cast<std::size_t>(i)],
+            other.EndlessRewardKC[static_cast<std::size_t>(i)]};
 }
 
 }  // namespace
@@ -81,7 +84,8 @@ void GameManager::OnWin() {
     Time::SetTimeScale(0);
     m_IsPause = true;
     if (SettingManager* settings = SettingManager::Instance().get()) settings->PauseAllAudioSource(false, 2);
-    if (ITavikFPSController* player = MainPlayer()) player->GetReplayData().EndTime = m_RealTimeSinceLevelLoad;
+    if (ITavikFPSController* player = MainPlayer())
+        player->GetReplayData().EndTime = m_RealTimeSinceLevelLoad;
     if (m_ai_avatar) m_ai_avatar->Lose();
 
     Ref<GameManager> self(this);
@@ -121,9 +125,10 @@ void GameManager::OnWinGUIProcess() {
     const int bpTrongTran = m_BattlePoint;
     int bpThuong = 0;
     auto missingRow = [&](const char* table) {
-        UlqDebug::LogError(fmt::format("GameManager: the {} reward's row (chapter {}, mission {}) is not in the {} "
-                                       "table; no bonus",
-                                       EnumName(type), reply->ChapterIdx, reply->MissionIdx, table));
+        UlqDebug::LogError(
+            fmt::format("GameManager: the {} reward's row (chapter {}, mission {}) is not in the {} "
+                        "table; no bonus",
+                        EnumName(type), reply->ChapterIdx, reply->MissionIdx, table));
     };
     switch (type) {
         case MISSION_TYPE::STORY:
@@ -134,22 +139,29 @@ void GameManager::OnWinGUIProcess() {
             }
             break;
         case MISSION_TYPE::FARM:
-            if (auto row = tables::FarmRow(reply->MissionIdx)) bpThuong = row->BP;
-            else missingRow("FarmMission");
+            if (auto row = tables::FarmRow(reply->MissionIdx))
+                bpThuong = row->BP;
+            else
+                missingRow("FarmMission");
             break;
         case MISSION_TYPE::WEEKLY_EVENT:
-            if (auto row = tables::WeeklyRow(reply->ChapterIdx)) bpThuong = row->BPPerWin;
-            else missingRow("WeeklyEvent");
+            if (auto row = tables::WeeklyRow(reply->ChapterIdx))
+                bpThuong = row->BPPerWin;
+            else
+                missingRow("WeeklyEvent");
             break;
-        case MISSION_TYPE::PVP: bpThuong = other ? other->PVPWinBP : 0; break;
-        case MISSION_TYPE::BOSS: return;  // a boss fight's reward comes with its end reply
+        case MISSION_TYPE::PVP:
+            bpThuong = other ? other->PVPWinBP : 0;
+            break;
+        case MISSION_TYPE::BOSS:
+            return;  // a boss fight's reward comes with its end reply
         case MISSION_TYPE::ENDLESS: {
             const EndlessStep step = other ? EndlessStepFor(m_EnemyCount, *other) : EndlessStep{};
             bpThuong = step.rate * m_EnemyCount;
             const int bpTong = bpTrongTran + bpThuong;
             if (IMissionPopups* popups = IMissionPopups::Get()) {
-                popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, bpTong, m_EnemyCount, step.rate,
-                                              step.gem);
+                popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, bpTong, m_EnemyCount,
+                                              step.rate, step.gem);
             } else {
                 LogMissingOnce("PopupHoanThanh", "no mission popups: the win goes to the server at once");
                 if (http) http->WinMission(bpTong, false);
@@ -157,13 +169,17 @@ void GameManager::OnWinGUIProcess() {
             return;
         }
         case MISSION_TYPE::CHALLENGE:
-        case MISSION_TYPE::BSN: break;
+        case MISSION_TYPE::BSN:
+            break;
     }
     OpenRewardPopup(type, bpTrongTran, bpThuong);
     if (TavikGPGS* gpgs = TavikGPGS::Instance()) {
-        if (type == MISSION_TYPE::STORY) gpgs->ProcessClearChapterAchievements();
-        else if (type == MISSION_TYPE::WEEKLY_EVENT) gpgs->ProcessWeeklyEventMissions();
-        else if (type == MISSION_TYPE::PVP) gpgs->ProcessPvpBattle();
+        if (type == MISSION_TYPE::STORY)
+            gpgs->ProcessClearChapterAchievements();
+        else if (type == MISSION_TYPE::WEEKLY_EVENT)
+            gpgs->ProcessWeeklyEventMissions();
+        else if (type == MISSION_TYPE::PVP)
+            gpgs->ProcessPvpBattle();
     }
 }
 
@@ -173,7 +189,8 @@ void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuo
     if (IMissionPopups* popups = IMissionPopups::Get()) {
         if (type == MISSION_TYPE::BSN) {
             HTTP* http = HTTP::Instance();
-            popups->PopupHoanThanh_Create(http ? http->DefUserGold : 0, type, bpTrongTran, bpThuong, bpTong, exp);
+            popups->PopupHoanThanh_Create(http ? http->DefUserGold : 0, type, bpTrongTran, bpThuong, bpTong,
+                                          exp);
         } else {
             popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, exp);
         }
@@ -195,7 +212,8 @@ void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuo
 Routine GameManager::MainPlayDieDelay(float delay, Transform* rebornPosition, bool reloadScene) {
     Ref<GameManager> self(this);
     Ref<Transform> reborn(rebornPosition);
-    if (SettingManager* settings = SettingManager::Instance().get()) settings->PauseAllAudioSource(true, delay);
+    if (SettingManager* settings = SettingManager::Instance().get())
+        settings->PauseAllAudioSource(true, delay);
     if (m_ai_avatar) m_ai_avatar->SetPlayerDieTrack(true);
     const HTTPStartMissionResponse* reply = StartReply();
     const bool firstChapter = m_MissionType == MISSION_TYPE::STORY && reply && reply->ChapterIdx == 0;
@@ -216,7 +234,9 @@ void GameManager::BikeCrashed() {
     OnMainPlayDie(nullptr, false);
 }
 
-void GameManager::UpdateCheckPoint(TavikCheckPoint* checkPoint) { mTavikCheckPoint = checkPoint; }
+void GameManager::UpdateCheckPoint(TavikCheckPoint* checkPoint) {
+    mTavikCheckPoint = checkPoint;
+}
 
 void GameManager::OpenDefeatPopup(int battlePoints, std::function<void()> back, std::function<void()> restart,
                                   std::function<void()> revive, bool isHoiSinh) {
@@ -226,8 +246,10 @@ void GameManager::OpenDefeatPopup(int battlePoints, std::function<void()> back, 
         return;
     }
     LogMissingOnce("PopupMissionLose", "no mission popups: a defeat goes back to the menu");
-    if (back) back();
-    else LoadMenuScene();
+    if (back)
+        back();
+    else
+        LoadMenuScene();
 }
 
 void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
@@ -235,8 +257,10 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
     ITavikFPSController* player = MainPlayer();
     if (player && !player->DeadAlready()) player->SetDeadAlready(true);
     if (m_MissionType == MISSION_TYPE::BSN) {
-        if (IBSNSpawningManager* bsn = IBSNSpawningManager::Instance()) bsn->LogRemainingEnemies();
-        else LogMissingOnce("BSNSpawningManager", "no base-attack battle in the scene: no units to log");
+        if (IBSNSpawningManager* bsn = IBSNSpawningManager::Instance())
+            bsn->LogRemainingEnemies();
+        else
+            LogMissingOnce("BSNSpawningManager", "no base-attack battle in the scene: no units to log");
         if (player) player->GetReplayData().EndTime = m_RealTimeSinceLevelLoad;
     }
     if (m_ai_avatar) m_ai_avatar->SetPlayerDieTrack(true);
@@ -270,13 +294,19 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
             if (ISideModePopups* popups = ISideModePopups::Get()) {
                 popups->PopupPVPMissionResult_Create(false, m_PVPWinLoseMessage, back);
             } else {
-                LogMissingOnce("PopupPVPMissionResult", "no side-mode popups: a lost match goes back to the menu");
+                LogMissingOnce("PopupPVPMissionResult",
+                               "no side-mode popups: a lost match goes back to the menu");
                 back();
             }
             return;
-        case MISSION_TYPE::ENDLESS: OnWin(); return;
-        case MISSION_TYPE::CHALLENGE: OpenDefeatPopup(m_BattlePoint, back, restart, revive, false); return;
-        default: break;
+        case MISSION_TYPE::ENDLESS:
+            OnWin();
+            return;
+        case MISSION_TYPE::CHALLENGE:
+            OpenDefeatPopup(m_BattlePoint, back, restart, revive, false);
+            return;
+        default:
+            break;
     }
     if (http && http->TestMapStatus == HTTP::TestMapType::ISTESTING) {
         http->TestMapStatus = HTTP::TestMapType::DONE;
@@ -303,7 +333,8 @@ void GameManager::HoiSinhMainPlayerInStoryMode() {
             GameObject* go = GameObject::Create(kReloadRebornObjectName);
             auto* carrier = go->AddComponent<ReloadRebornObject>();
             carrier->SetBPoint(m_BattlePoint);
-            carrier->SetRebornPositionAndRotation(m_RebornTransform->position(), m_RebornTransform->rotation());
+            carrier->SetRebornPositionAndRotation(m_RebornTransform->position(),
+                                                  m_RebornTransform->rotation());
             RestartLevel();
             return;
         }
@@ -319,11 +350,15 @@ void GameManager::RestartLevel() {
     Time::SetTimeScale(1);
     Scene* scene = SceneManager::GetActiveScene();
     if (!scene) return;
-    if (scene->buildIndex() >= 0) SceneManager::LoadScene(scene->buildIndex());
-    else SceneManager::LoadScene(scene->name());
+    if (scene->buildIndex() >= 0)
+        SceneManager::LoadScene(scene->buildIndex());
+    else
+        SceneManager::LoadScene(scene->name());
 }
 
-void GameManager::LoadLevel(int index) { SceneManager::LoadScene(index); }
+void GameManager::LoadLevel(int index) {
+    SceneManager::LoadScene(index);
+}
 
 void GameManager::NextLevel() {
     if (IGUIManager* hud = IGUIManager::Instance()) hud->SetWon(true);

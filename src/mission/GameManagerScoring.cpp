@@ -16,7 +16,8 @@ namespace game {
 
 using namespace engine;
 
-void GameManager::AddBattlePoint(BattlePointType type, float multiply, int quantity, const std::string& message) {
+void GameManager::AddBattlePoint(BattlePointType type, float multiply, int quantity,
+                                 const std::string& message) {
     const auto& other = ConfigManager::instance().OtherCfg();
     const BattlePointCfg* row = other ? other->GetBattlePointCfg(type) : nullptr;
     if (!row) return;
@@ -32,7 +33,8 @@ void GameManager::AddBattlePoint(BattlePointType type, float multiply, int quant
     }
     IGUIManager* hud = IGUIManager::Instance();
     if (!hud) {
-        LogMissingOnce("GUIManager", "no HUD in the scene: its warnings, kill feed and counter are not shown");
+        LogMissingOnce("GUIManager",
+                       "no HUD in the scene: its warnings, kill feed and counter are not shown");
         return;
     }
     if (IKillMessageManager* feed = hud->KillMessage()) feed->AddMessage(text);
@@ -50,9 +52,12 @@ void GameManager::UpdateMultiKill() {
     m_RemainTimeMultilKill = 0;
     const int kills = m_MultilKill;
     m_MultilKill = 0;
-    if (kills == 3) AddBattlePoint(BattlePointType::TRIPLE_KILL, 1, 0, "");
-    else if (kills == 2) AddBattlePoint(BattlePointType::DOUBLE_KILL, 1, 0, "");
-    else if (kills >= 4) AddBattlePoint(BattlePointType::MULTIL_KILL, 1, kills, "");
+    if (kills == 3)
+        AddBattlePoint(BattlePointType::TRIPLE_KILL, 1, 0, "");
+    else if (kills == 2)
+        AddBattlePoint(BattlePointType::DOUBLE_KILL, 1, 0, "");
+    else if (kills >= 4)
+        AddBattlePoint(BattlePointType::MULTIL_KILL, 1, kills, "");
 }
 
 void GameManager::ScheduleGoalWin() {
@@ -67,7 +72,8 @@ void GameManager::OnEnemyDie() {
 }
 
 void GameManager::OnHellicopterDestroy(bool isDrone, const std::string& destroyMassge) {
-    AddBattlePoint(isDrone ? BattlePointType::GIET_DRONE : BattlePointType::GIET_TRUC_THANG, 1, 0, destroyMassge);
+    AddBattlePoint(isDrone ? BattlePointType::GIET_DRONE : BattlePointType::GIET_TRUC_THANG, 1, 0,
+                   destroyMassge);
     OnHellicopterDieTrigger.Execute();
     ++m_HelicpoterDiedCount;
     if (m_HelicopterCountToWin > 0 && m_HelicpoterDiedCount >= m_HelicopterCountToWin) ScheduleGoalWin();

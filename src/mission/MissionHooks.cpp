@@ -24,11 +24,15 @@ using namespace engine;
 namespace {
 
 // The menus' and side modes' popups are not in this library.
-void MenuPopupMissing(const char* popup, const char* fallback) { LogMissingOnce(popup, fallback); }
+void MenuPopupMissing(const char* popup, const char* fallback) {
+    LogMissingOnce(popup, fallback);
+}
 
 void LoadSceneBehindLoading(const std::string& sceneName) {
-    if (LoadingGUIManager* loading = LoadingGUIManager::Instance()) loading->LoadScene(sceneName);
-    else SceneManager::LoadScene(sceneName);
+    if (LoadingGUIManager* loading = LoadingGUIManager::Instance())
+        loading->LoadScene(sceneName);
+    else
+        SceneManager::LoadScene(sceneName);
 }
 
 IMissionPopups* Popups(const char* what, const char* fallback) {
@@ -80,8 +84,10 @@ void MissionHooks::ReportRunAchievements(const RunCounters& counters) {
 }
 
 void MissionHooks::TrackEvent(const std::string& name, const platform::AnalyticsParams& params) {
-    if (TavikAnalytics* analytics = TavikAnalytics::Instance()) analytics->TavikTrackingEvent(name, params);
-    else LogMissingOnce("TavikAnalytics", "no analytics wrapper: the mission's events are not sent");
+    if (TavikAnalytics* analytics = TavikAnalytics::Instance())
+        analytics->TavikTrackingEvent(name, params);
+    else
+        LogMissingOnce("TavikAnalytics", "no analytics wrapper: the mission's events are not sent");
 }
 
 void MissionHooks::MarkTutorialDone() {
@@ -90,13 +96,17 @@ void MissionHooks::MarkTutorialDone() {
 }
 
 void MissionHooks::RestartLevelLocally() {
-    if (IGameManager* gm = IGameManager::Instance()) gm->RestartLevel();
-    else UlqDebug::LogWarning("mission hooks: a local restart without a mission manager in the scene");
+    if (IGameManager* gm = IGameManager::Instance())
+        gm->RestartLevel();
+    else
+        UlqDebug::LogWarning("mission hooks: a local restart without a mission manager in the scene");
 }
 
 void MissionHooks::RevivePlayer() {
-    if (IGameManager* gm = IGameManager::Instance()) gm->HoiSinhMainPlayerInStoryMode();
-    else UlqDebug::LogWarning("mission hooks: a revive without a mission manager in the scene");
+    if (IGameManager* gm = IGameManager::Instance())
+        gm->HoiSinhMainPlayerInStoryMode();
+    else
+        UlqDebug::LogWarning("mission hooks: a revive without a mission manager in the scene");
 }
 
 std::optional<MissionReplayBinaryString> MissionHooks::ReplayOfRun(bool stampEndTime) {
@@ -127,28 +137,39 @@ bool MissionHooks::ShowInterstitialAd() {
 void MissionHooks::PlaySound(Sound sound) {
     SettingManager* settings = SettingManager::Instance().get();
     if (!settings) {
-        LogMissingOnce("SettingManager", "no settings manager: the mission operations' sounds are not played");
+        LogMissingOnce("SettingManager",
+                       "no settings manager: the mission operations' sounds are not played");
         return;
     }
     switch (sound) {
-        case Sound::StartBattle: settings->PlaySoundStartBattle(); break;
-        case Sound::ConfirmHoiSinh: settings->PlaySoundConfirmHoiSinh(); break;
+        case Sound::StartBattle:
+            settings->PlaySoundStartBattle();
+            break;
+        case Sound::ConfirmHoiSinh:
+            settings->PlaySoundConfirmHoiSinh();
+            break;
     }
 }
 
-void MissionHooks::PlaySoundStartBattle() { PlaySound(Sound::StartBattle); }
-void MissionHooks::PlaySoundConfirmHoiSinh() { PlaySound(Sound::ConfirmHoiSinh); }
+void MissionHooks::PlaySoundStartBattle() {
+    PlaySound(Sound::StartBattle);
+}
+void MissionHooks::PlaySoundConfirmHoiSinh() {
+    PlaySound(Sound::ConfirmHoiSinh);
+}
 
-bool MissionHooks::IsFarmPopupOpen() const { return false; }  // no farm popup without the side modes
+bool MissionHooks::IsFarmPopupOpen() const {
+    return false;
+}  // no farm popup without the side modes
 
 void MissionHooks::StopFarmRollingAt(const std::string& sceneName) {
     MenuPopupMissing("PopupFarmInfo", "no farm popup: the farm mission's scene loads at once");
     LoadSceneBehindLoading(sceneName);
 }
 
-void MissionHooks::CloseFarmPopup() {}       // never open without the side modes
-void MissionHooks::CloseFarmCyclePopup() {}  // never open without the side modes
-void MissionHooks::ClosePvpInfoPopup() {}    // never open without the side modes
+void MissionHooks::CloseFarmPopup() {}        // never open without the side modes
+void MissionHooks::CloseFarmCyclePopup() {}   // never open without the side modes
+void MissionHooks::ClosePvpInfoPopup() {}     // never open without the side modes
 void MissionHooks::CloseDailyEventPopup() {}  // never open without the menus
 
 void MissionHooks::OpenPvpPreMatch(const std::string& sceneName) {
@@ -157,7 +178,9 @@ void MissionHooks::OpenPvpPreMatch(const std::string& sceneName) {
     ShowInGameScreen();
 }
 
-void MissionHooks::ShowInGameScreen() { MainGUIManager::setScreen(GAME_SCREEN::ScreeenInGame); }
+void MissionHooks::ShowInGameScreen() {
+    MainGUIManager::setScreen(GAME_SCREEN::ScreeenInGame);
+}
 
 void MissionHooks::OpenEnergyPopup() {
     MenuPopupMissing("PopupEnergy", "no energy popup: a restart without the energy for it does nothing");
@@ -177,7 +200,8 @@ void MissionHooks::CloseMissionCompletePopup() {
 
 void MissionHooks::OpenIntroPopup(int page) {
     // The intro loads the menu when it is dismissed; without it the menu comes at once.
-    if (IMissionPopups* popups = Popups("IntroPopup", "no mission popups: the story goes back to the menu at once"))
+    if (IMissionPopups* popups =
+            Popups("IntroPopup", "no mission popups: the story goes back to the menu at once"))
         popups->IntroPopup_Create(page);
     else
         LoadSceneBehindLoading(names::kSceneMain);
@@ -200,7 +224,8 @@ void MissionHooks::SetDailyEventCooldown(platform::DateTime) {
 }
 
 void MissionHooks::OpenBossResult(const HTTPEndBossMissionResponse& reply) {
-    if (IMissionPopups* popups = Popups("PopupHoanThanh", "no mission popups: the boss fight goes back to the menu"))
+    if (IMissionPopups* popups =
+            Popups("PopupHoanThanh", "no mission popups: the boss fight goes back to the menu"))
         popups->PopupHoanThanh_CreateHoanThanhBoss(reply);
     else
         LoadSceneBehindLoading(names::kSceneMain);
@@ -208,7 +233,9 @@ void MissionHooks::OpenBossResult(const HTTPEndBossMissionResponse& reply) {
 
 // ---- IMissionSceneHooks
 
-bool MissionHooks::HasMissionManager() const { return IGameManager::Instance() != nullptr; }
+bool MissionHooks::HasMissionManager() const {
+    return IGameManager::Instance() != nullptr;
+}
 
 bool MissionHooks::IsPause() const {
     IGameManager* gm = IGameManager::Instance();
@@ -225,11 +252,15 @@ void MissionHooks::ShowMenuIngamePopup() {
         return;
     }
     LogMissingOnce("GUIManager", "no HUD in the scene: the pause popup opens by itself");
-    if (IMissionPopups* popups = IMissionPopups::Get()) popups->PopupPause_Create();
-    else SetPause(true);
+    if (IMissionPopups* popups = IMissionPopups::Get())
+        popups->PopupPause_Create();
+    else
+        SetPause(true);
 }
 
-bool MissionHooks::TutorialPopupExists() const { return ITutorialPopup::instance() != nullptr; }
+bool MissionHooks::TutorialPopupExists() const {
+    return ITutorialPopup::instance() != nullptr;
+}
 
 bool MissionHooks::TutorialPopupShowing() const {
     ITutorialPopup* tutorial = ITutorialPopup::instance();

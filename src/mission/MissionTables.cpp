@@ -30,10 +30,14 @@ RowOf<WeeklyEventConfig> WeeklyRow(int row) {
 
 bool ReplyIndicesInTables(const HTTPStartMissionResponse& reply) {
     switch (reply.Type) {
-        case MISSION_TYPE::STORY: return StoryRow(reply.ChapterIdx, reply.MissionIdx) != nullptr;
-        case MISSION_TYPE::FARM: return FarmRow(reply.MissionIdx) != nullptr;
-        case MISSION_TYPE::WEEKLY_EVENT: return WeeklyRow(reply.ChapterIdx) != nullptr;
-        default: return true;
+        case MISSION_TYPE::STORY:
+            return StoryRow(reply.ChapterIdx, reply.MissionIdx) != nullptr;
+        case MISSION_TYPE::FARM:
+            return FarmRow(reply.MissionIdx) != nullptr;
+        case MISSION_TYPE::WEEKLY_EVENT:
+            return WeeklyRow(reply.ChapterIdx) != nullptr;
+        default:
+            return true;
     }
 }
 

@@ -31,7 +31,8 @@ void ReloadRebornObject::Update() {
     if (scene == bornInScene_) return;  // the reload has not happened yet
     if (targetScene_ == 0) targetScene_ = scene;
     if (scene != targetScene_) {
-        UlqDebug::LogWarning("ReloadReborn: another scene was loaded before the player came back; the revive is dropped");
+        UlqDebug::LogWarning(
+            "ReloadReborn: another scene was loaded before the player came back; the revive is dropped");
         Destroy(gameObject());
         return;
     }

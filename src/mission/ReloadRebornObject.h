@@ -31,8 +31,8 @@ public:
 private:
     int bPoint_ = 0;
     bool isRebornAlready_ = false;
-    int bornInScene_ = 0;    // handle of the scene it was made in
-    int targetScene_ = 0;    // handle of the scene loaded after it (0: not yet)
+    int bornInScene_ = 0;  // handle of the scene it was made in
+    int targetScene_ = 0;  // handle of the scene loaded after it (0: not yet)
 };
 
 }  // namespace game

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SlowMotionTrigger::Awake() { mCollider = boxes::TakeBoxCollider(gameObject()); }
+void SlowMotionTrigger::Awake() {
+    mCollider = boxes::TakeBoxCollider(gameObject());
+}
 
 void SlowMotionTrigger::OnTriggerEnter(engine::Collider* other) {
     if (isTriggered_) return;
@@ -22,4 +24,6 @@ void SlowMotionTrigger::OnTriggerEnter(engine::Collider* other) {
 using engine::Behaviour;
 using game::SlowMotionTrigger;
 
-TAVIK_REGISTER(SlowMotionTrigger, Behaviour) { c.Field("StartSlowMotion", &SlowMotionTrigger::StartSlowMotion); }
+TAVIK_REGISTER(SlowMotionTrigger, Behaviour) {
+    c.Field("StartSlowMotion", &SlowMotionTrigger::StartSlowMotion);
+}

@@ -120,14 +120,17 @@ TEST_F(MissionTest, EverySoundPathOfEveryKindLoadsOrMeansNoSound) {
     std::set<std::string> seen;
     auto check = [&](const std::string& path, engine::AudioClip* clip) {
         seen.insert(path);
-        if (path.empty() || path.back() == '/') EXPECT_EQ(clip, nullptr) << path;
-        else EXPECT_NE(clip, nullptr) << path;
+        if (path.empty() || path.back() == '/')
+            EXPECT_EQ(clip, nullptr) << path;
+        else
+            EXPECT_NE(clip, nullptr) << path;
     };
     for (int round = 0; round < 40; ++round) {
         for (int m = 0; m < EnumCount<WeaponMode>(); ++m)
             for (WeaponName n : {WeaponName::NONE, WeaponName::AR_M4A1, WeaponName::SR_G3}) {
                 const std::string p = GameManager::GetFireSoundPath(static_cast<WeaponMode>(m), n);
-                check(p, p.empty() || p.back() == '/' ? nullptr : engine::Resources::Load<engine::AudioClip>(p));
+                check(p,
+                      p.empty() || p.back() == '/' ? nullptr : engine::Resources::Load<engine::AudioClip>(p));
             }
         for (int a = 0; a < EnumCount<AgentType>(); ++a)
             for (bool female : {false, true}) {
@@ -148,7 +151,8 @@ TEST_F(MissionTest, EverySoundPathOfEveryKindLoadsOrMeansNoSound) {
     EXPECT_NE(gm()->LoadJetPackDashSound(), nullptr);
     EXPECT_NE(gm()->LoadJetPackJumpSound(), nullptr);
     for (int i = 0; i < 20; ++i) {
-        const std::string rifle = GameManager::GetFireSoundPath(WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47);
+        const std::string rifle =
+            GameManager::GetFireSoundPath(WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47);
         EXPECT_TRUE(std::regex_match(rifle, std::regex("Sounds/Guns/ASSAULT_RIFLE_AK_[123]"))) << rifle;
     }
 }
@@ -170,9 +174,11 @@ class Swarmed : public MissionTest {
 protected:
     void LoadWithFloor() {
         Load("Weekly_Swarmed1",
-             MissionScene({}, json::array({{{"name", "Floor"},
-                                            {"position", {0, -0.1, 0}},
-                                            {"components", {{{"type", "NavMeshSource"}, {"fields", {{"box", {10, 0.2, 10}}}}}}}}})));
+             MissionScene(
+                 {}, json::array({{{"name", "Floor"},
+                                   {"position", {0, -0.1, 0}},
+                                   {"components",
+                                    {{{"type", "NavMeshSource"}, {"fields", {{"box", {10, 0.2, 10}}}}}}}}})));
     }
     static std::vector<engine::GameObject*> Zombies() {
         std::vector<engine::GameObject*> out;
@@ -198,7 +204,8 @@ TEST_F(Swarmed, AZombieReplacesTheSoldierOnTheNearestMeshPointWithItsRotation) {
 
 TEST_F(Swarmed, NoZombieFarFromTheMesh) {
     LoadWithFloor();
-    gm()->StartCoroutine(gm()->SpawnNewZombieInWeeklyEventSwarmed(0.1f, {30, 0, 30}, engine::Quaternion::identity));
+    gm()->StartCoroutine(
+        gm()->SpawnNewZombieInWeeklyEventSwarmed(0.1f, {30, 0, 30}, engine::Quaternion::identity));
     RunReal(0.3);
     EXPECT_TRUE(Zombies().empty());
 }

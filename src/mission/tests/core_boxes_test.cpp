@@ -20,7 +20,8 @@ json Box(const std::string& name, const json& at, const json& components) {
 }
 
 // A trigger volume with the component, 2 m wide.
-json Volume(const std::string& name, const json& at, const std::string& type, const json& fields = json::object()) {
+json Volume(const std::string& name, const json& at, const std::string& type,
+            const json& fields = json::object()) {
     return Box(name, at,
                json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {2, 2, 2}}}}},
                             {{"type", type}, {"fields", fields}}}));
@@ -28,9 +29,10 @@ json Volume(const std::string& name, const json& at, const std::string& type, co
 
 // A moving object that is not the player (an enemy, a bullet).
 json Stranger(const json& at) {
-    return Box("Stranger", at,
-               json::array({{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
-                            {{"type", "BoxCollider"}}}));
+    return Box(
+        "Stranger", at,
+        json::array({{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
+                     {{"type", "BoxCollider"}}}));
 }
 
 class Boxes : public MissionTest {
@@ -42,7 +44,8 @@ protected:
 };
 
 TEST_F(Boxes, TheWinBoxWinsOnThePlayersEntryOnly) {
-    Load("Mission", MissionScene({}, json::array({Volume("Win", {0, 0, 0}, "WinBox"), Stranger({0, 0, 20})})));
+    Load("Mission",
+         MissionScene({}, json::array({Volume("Win", {0, 0, 0}, "WinBox"), Stranger({0, 0, 20})})));
     MoveTo("Stranger", {0, 0, 0});
     EXPECT_FALSE(gm()->WinAlready());
     MoveTo("Player", {0, 0, 0});
@@ -115,19 +118,22 @@ struct ModeCase {
     WEEKLY_EVENT triggerWeekly;
     int runs;
 };
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameModeTriggerRuns : public ::testing::TestWithParam<ModeCase>, public MissionFixture {};
 
 TEST_P(GameModeTriggerRuns, OnlyInItsMode) {
     const ModeCase& c = GetParam();
-    json trigger = Box("Trigger", {0, 0, 0},
-                       json::array({{{"type", "GameModeTrigger"},
-                                     {"fields",
-                                      {{"MissionType", static_cast<int>(c.triggerType)},
-                                       {"WeeklyEventType", static_cast<int>(c.triggerWeekly)},
-                                       {"OnCorrectGameModeEvent",
-                                        json::array({{{"target", {{"ref", "Listener"}}}, {"method", "Run"}}})}}}}}));
+    json trigger =
+        Box("Trigger", {0, 0, 0},
+            json::array({{{"type", "GameModeTrigger"},
+                          {"fields",
+                           {{"MissionType", static_cast<int>(c.triggerType)},
+                            {"WeeklyEventType", static_cast<int>(c.triggerWeekly)},
+                            {"OnCorrectGameModeEvent",
+                             json::array({{{"target", {{"ref", "Listener"}}}, {"method", "Run"}}})}}}}}));
     json listener = Box("Listener", {0, 0, 0}, json::array({{{"type", "ModeListener"}}}));
     Load("Mission", MissionScene({{"MissionType", static_cast<int>(c.missionType)},
                                   {"WeeklyEventType", static_cast<int>(c.weekly)}},
@@ -144,16 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
                                MISSION_TYPE::WEEKLY_EVENT, WEEKLY_EVENT::SWARMED, 0},
                       ModeCase{"SwarmedInStory", MISSION_TYPE::STORY, WEEKLY_EVENT::SWARMED,
                                MISSION_TYPE::WEEKLY_EVENT, WEEKLY_EVENT::SWARMED, 0},
-                      ModeCase{"FarmInFarmAnyEvent", MISSION_TYPE::FARM, WEEKLY_EVENT::MELEE_ONLY, MISSION_TYPE::FARM,
-                               WEEKLY_EVENT::GRENADE_ONLY, 1}),
+                      ModeCase{"FarmInFarmAnyEvent", MISSION_TYPE::FARM, WEEKLY_EVENT::MELEE_ONLY,
+                               MISSION_TYPE::FARM, WEEKLY_EVENT::GRENADE_ONLY, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Boxes, DamageToAHostageIsThePlayersDeath) {
-    Load("Mission", MissionScene({}, json::array({Box("Hostage", {3, 0, 3}, json::array({{{"type", "BasicConTin"}}}))})));
+    Load(
+        "Mission",
+        MissionScene({}, json::array({Box("Hostage", {3, 0, 3}, json::array({{{"type", "BasicConTin"}}}))})));
     gm()->SetBattlePoint(70);
     BulletInfo bullet;
     engine::GameObject::Find("Hostage")->SendMessage(names::kMsgDamage, &bullet,
-                                                      engine::SendMessageOptions::DontRequireReceiver);
+                                                     engine::SendMessageOptions::DontRequireReceiver);
     EXPECT_EQ(popups->log.Last("PopupMissionLose_Create"), "PopupMissionLose_Create(70, true)");
     EXPECT_TRUE(player()->deadAlready);
 }

@@ -104,7 +104,8 @@ TEST_F(Hooks, TablesAndTutorialsAsTheOperationsAsk) {
     EXPECT_FALSE(hooks.IsPVPableMission(0, -1));
 
     hooks.MarkTutorialDone();
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(MissionHooks::kTutorialDonePref)) << "only in a tutorial mission";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(MissionHooks::kTutorialDonePref))
+        << "only in a tutorial mission";
     auto* tutorial = hud->gameObject()->AddComponent<FakeTutorialGUIManager>();
     hud->tutorialGuiManager = tutorial;
     hooks.MarkTutorialDone();

@@ -5,8 +5,11 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Serialize.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Texture.h"
 #include "foundation/SettingManager.h"
 #include "mission/tests/core_support.h"
 
@@ -29,7 +32,8 @@ public:
         }
     }
 };
-const bool kEarlyAskerRegistered = engine::RegisterClass<EarlyAsker, engine::Behaviour>("EarlyAsker", nullptr);
+const bool kEarlyAskerRegistered =
+    engine::RegisterClass<EarlyAsker, engine::Behaviour>("EarlyAsker", nullptr);
 
 struct ModeCase {
     const char* name;
@@ -37,7 +41,9 @@ struct ModeCase {
     int chapter, mission;
     WEEKLY_EVENT weekly;  // expected; the scene sets PLASTIC_ARMY
 };
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManagerMode : public ::testing::TestWithParam<ModeCase>, public MissionFixture {};
 
@@ -70,7 +76,9 @@ struct MissCase {
     MISSION_TYPE type;
     int chapter, mission;
 };
-void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManagerIndexMiss : public ::testing::TestWithParam<MissCase>, public MissionFixture {};
 
@@ -121,11 +129,12 @@ TEST_F(MissionTest, AComponentAskingFirstGetsAnInitialisedSynchronisedManager) {
 
 TEST_F(MissionTest, ASceneWithoutALoginGetsAnEmptyProfileWithTheScenesUnlocks) {
     json scene = json::parse(MissionScene());
-    const json unlocks = {{"name", "Unlocks"},
-                          {"components", json::array({{{"type", "InGameUnlockSystem"},
-                                                       {"fields", {{"GunBasicUnlock", 5},
-                                                                   {"GunAdvanceUnlock", 6},
-                                                                   {"CharacterUnlock", 7}}}}})}};
+    const json unlocks = {
+        {"name", "Unlocks"},
+        {"components",
+         json::array(
+             {{{"type", "InGameUnlockSystem"},
+               {"fields", {{"GunBasicUnlock", 5}, {"GunAdvanceUnlock", 6}, {"CharacterUnlock", 7}}}}})}};
     scene["objects"][0]["children"] = json::array({unlocks});
     ASSERT_FALSE(http->UserInfo().Gamer.has_value());
     Load("Mission", scene.dump());
@@ -147,7 +156,9 @@ struct IntroCase {
     bool restart;
     int page;  // -1: none
 };
-void PrintTo(const IntroCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntroCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManagerIntro : public ::testing::TestWithParam<IntroCase>, public MissionFixture {};
 
@@ -164,7 +175,8 @@ TEST_P(ManagerIntro, OpensOnTheFirstMissionOfChaptersOneToThreeUnlessRestarted) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ManagerIntro,
-                         ::testing::Values(IntroCase{"Chapter1", 1, 0, false, 0}, IntroCase{"Chapter3", 3, 0, false, 2},
+                         ::testing::Values(IntroCase{"Chapter1", 1, 0, false, 0},
+                                           IntroCase{"Chapter3", 3, 0, false, 2},
                                            IntroCase{"Chapter3Restarted", 3, 0, true, -1},
                                            IntroCase{"SecondMission", 1, 1, false, -1},
                                            IntroCase{"FirstChapter", 0, 0, false, -1}),
@@ -222,12 +234,50 @@ TEST_F(MissionTest, GoingToTheBackgroundOpensThePausePopup) {
     EXPECT_EQ(Time::timeScale(), 0);
 }
 
+TEST_F(MissionTest, WeeklyAndPvpMissionsOpenWithTheirSpeakerMessageAfterTwoSeconds) {
+    Reply(MISSION_TYPE::WEEKLY_EVENT, 3, 0);
+    Load("Mission", MissionScene());
+    RunReal(1.9);
+    EXPECT_EQ(popups->log.Count("MessageInGamePopup_Create"), 0);
+    RunReal(0.2);
+    EXPECT_EQ(popups->log.Last("MessageInGamePopup_Create"),
+              "MessageInGamePopup_Create(WEEKLY_EVENT_SWARMED_START_MESSAGE, true)");
+    EXPECT_EQ(popups->log.Last("MessageInGamePopup_ShowNextMessageInGame"),
+              "MessageInGamePopup_ShowNextMessageInGame(true)");
+    ASSERT_EQ(popups->message.ListMessageData.size(), 1u);
+    EXPECT_FLOAT_EQ(popups->message.ListMessageData[0].lifeTime, 5);
+    EXPECT_TRUE(popups->message.NhanVat_CodeName.empty());
+
+    Reply(MISSION_TYPE::PVP);
+    Load("Mission2", MissionScene());
+    RunReal(2.1);
+    EXPECT_EQ(popups->log.Last("MessageInGamePopup_Create"),
+              "MessageInGamePopup_Create(PVP_START_MESSAGE, true)");
+
+    Reply(MISSION_TYPE::STORY, 0, 1);
+    Load("Mission3", MissionScene());
+    RunReal(2.1);
+    EXPECT_EQ(popups->log.Count("MessageInGamePopup_Create"), 0);
+}
+
+TEST_F(MissionTest, TheWeatherTextureAndLightProbeStrengthAreShared) {
+    Load("Mission",
+         MissionScene({{"m_Weather", static_cast<int>(Weather::SNOW)}, {"LightProbeStrength", 2.5}}));
+    EXPECT_FLOAT_EQ(engine::Shader::GetGlobalFloat("LightProbeStrength"), 2.5f);
+    RunReal(0.2);
+    engine::Texture* shared = engine::Shader::GetGlobalTexture("_WeatherShareTex");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared, engine::Resources::Load<engine::Texture>("Texture/WeatherSnow"));
+}
+
 TEST_F(MissionTest, LowQualityThinsTheTerrainDetailAndKeepsTheLevelsDensity) {
     engine::PlayerPrefs::SetInt(SettingManager::kGraphicQuality, static_cast<int>(QualityCode::LOW));
     engine::GameObject::Create("SettingManager")->AddComponent<SettingManager>();
-    Load("Mission", MissionScene({}, json::array({{{"name", "Terrain"},
-                                                   {"components",
-                                                    {{{"type", "Terrain"}, {"fields", {{"detailObjectDensity", 0.8}}}}}}}})));
+    Load("Mission",
+         MissionScene(
+             {}, json::array({{{"name", "Terrain"},
+                               {"components",
+                                {{{"type", "Terrain"}, {"fields", {{"detailObjectDensity", 0.8}}}}}}}})));
     auto* terrain = engine::Terrain::activeTerrain();
     ASSERT_NE(terrain, nullptr);
     EXPECT_NEAR(terrain->detailObjectDensity, 0.16f, 1e-6);

@@ -44,14 +44,17 @@ struct EndlessCase {
     int kills;
     int bonus, rate, gem;
 };
-void PrintTo(const EndlessCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndlessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EndlessReward : public ::testing::TestWithParam<EndlessCase>, public MissionFixture {};
 
 // The player's death in an endless run takes the win path and pays the step reached.
 TEST_P(EndlessReward, PaysTheStepJustReachedAndNothingBelowTheFirstLevel) {
     const EndlessCase& c = GetParam();
-    ReadOtherWith({{"EndlessKillLevel", c.levels}, {"EndlessRewardBP", c.rates}, {"EndlessRewardKC", c.gems}});
+    ReadOtherWith(
+        {{"EndlessKillLevel", c.levels}, {"EndlessRewardBP", c.rates}, {"EndlessRewardKC", c.gems}});
     Reply(MISSION_TYPE::ENDLESS);
     Load("Mission", MissionScene());
     gm()->SetEnemyCount(c.kills);
@@ -62,8 +65,8 @@ TEST_P(EndlessReward, PaysTheStepJustReachedAndNothingBelowTheFirstLevel) {
     EXPECT_EQ(popups->log.Count("PopupMissionLose_Create"), 0);
     ASSERT_TRUE(popups->PressVictoryOk());
     EXPECT_EQ(popups->log.Last("PopupHoanThanh_Create"),
-              fmt::format("PopupHoanThanh_Create(ENDLESS, 40, {0}, {1}, {1}, {2}, {3}, {4})", c.bonus, 40 + c.bonus,
-                          c.kills, c.rate, c.gem));
+              fmt::format("PopupHoanThanh_Create(ENDLESS, 40, {0}, {1}, {1}, {2}, {3}, {4})", c.bonus,
+                          40 + c.bonus, c.kills, c.rate, c.gem));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +86,9 @@ struct StoryCase {
     bool cleared;
     int bonus;
 };
-void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoryReward : public ::testing::TestWithParam<StoryCase>, public MissionFixture {};
 
@@ -118,7 +123,9 @@ struct RewardCase {
     int chapter, mission;
     const char* popup;  // the reward popup's record; empty: none
 };
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModeReward : public ::testing::TestWithParam<RewardCase>, public MissionFixture {};
 
@@ -140,18 +147,20 @@ TEST_P(ModeReward, PaysEachModesBonus) {
     EXPECT_EQ(popups->log.Last("PopupHoanThanh_Create"), c.popup);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeReward,
-    ::testing::Values(RewardCase{"Farm", MISSION_TYPE::FARM, 0, 3, "PopupHoanThanh_Create(FARM, 100, 2400, 2500, 2500)"},
-                      RewardCase{"Weekly", MISSION_TYPE::WEEKLY_EVENT, 5, 0,
-                                 "PopupHoanThanh_Create(WEEKLY_EVENT, 100, 2750, 2850, 2850)"},
-                      RewardCase{"Pvp", MISSION_TYPE::PVP, 0, 0, "PopupHoanThanh_Create(PVP, 100, 2000, 2100, 2100)"},
-                      RewardCase{"Challenge", MISSION_TYPE::CHALLENGE, 0, 0,
-                                 "PopupHoanThanh_Create(CHALLENGE, 100, 0, 100, 100)"},
-                      RewardCase{"BaseAttack", MISSION_TYPE::BSN, 0, 0,
-                                 "PopupHoanThanh_Create(777, BSN, 100, 0, 100, 100)"},
-                      RewardCase{"Boss", MISSION_TYPE::BOSS, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ModeReward,
+                         ::testing::Values(RewardCase{"Farm", MISSION_TYPE::FARM, 0, 3,
+                                                      "PopupHoanThanh_Create(FARM, 100, 2400, 2500, 2500)"},
+                                           RewardCase{
+                                               "Weekly", MISSION_TYPE::WEEKLY_EVENT, 5, 0,
+                                               "PopupHoanThanh_Create(WEEKLY_EVENT, 100, 2750, 2850, 2850)"},
+                                           RewardCase{"Pvp", MISSION_TYPE::PVP, 0, 0,
+                                                      "PopupHoanThanh_Create(PVP, 100, 2000, 2100, 2100)"},
+                                           RewardCase{"Challenge", MISSION_TYPE::CHALLENGE, 0, 0,
+                                                      "PopupHoanThanh_Create(CHALLENGE, 100, 0, 100, 100)"},
+                                           RewardCase{"BaseAttack", MISSION_TYPE::BSN, 0, 0,
+                                                      "PopupHoanThanh_Create(777, BSN, 100, 0, 100, 100)"},
+                                           RewardCase{"Boss", MISSION_TYPE::BOSS, 0, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissionEnd, AWinStopsTimeStampsTheReplayAndComesOnce) {
     Reply(MISSION_TYPE::STORY, 0, 1);
@@ -175,7 +184,8 @@ TEST_F(MissionEnd, APvpWinByTheOpponentsDeathSaysSo) {
     Load("Mission", MissionScene());
     gm()->SetIsPVPWinByDoiThuDie(true);
     gm()->OnWin();
-    EXPECT_EQ(sidePopups->log.Last("PopupPVPMissionResult_Create"), "PopupPVPMissionResult_Create(true, PVPIllusionDead)");
+    EXPECT_EQ(sidePopups->log.Last("PopupPVPMissionResult_Create"),
+              "PopupPVPMissionResult_Create(true, PVPIllusionDead)");
     EXPECT_EQ(gm()->PVPWinLoseMessage(), "PVPIllusionDead");
 }
 
@@ -186,7 +196,9 @@ struct DeathCase {
     const char* popup;  // the popup's record
     std::function<void(GameManager&)> before;
 };
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeathPopup : public ::testing::TestWithParam<DeathCase>, public MissionFixture {};
 
@@ -206,7 +218,8 @@ TEST_P(DeathPopup, OpensTheModesPopup) {
     const CallRecorder& log = name == "PopupPVPMissionResult_Create" ? sidePopups->log : popups->log;
     EXPECT_EQ(log.Last(name), record);
     EXPECT_EQ(popups->log.Count("PopupMissionLose_Create") + popups->log.Count("PopupBossRevival_Create") +
-                  popups->log.Count("PopupMissionVictory_Create") + sidePopups->log.Count("PopupPVPMissionResult_Create"),
+                  popups->log.Count("PopupMissionVictory_Create") +
+                  sidePopups->log.Count("PopupPVPMissionResult_Create"),
               1)
         << "one popup";
 }
@@ -251,7 +264,8 @@ TEST_F(MissionEnd, ADeathWithoutTheHudsPopupsGoesBackToTheMenu) {
 TEST_F(MissionEnd, ARevivePlacesThePlayerAtTheDeathPointElseTheCheckpointElseInPlace) {
     Reply(MISSION_TYPE::STORY, 1, 0);
     Load("Mission", MissionScene({}, json::array({{{"name", "RebornHere"}, {"position", {5, 0, 5}}},
-                                                  {{"name", "Check"}, {"position", {0, 0, 0}},
+                                                  {{"name", "Check"},
+                                                   {"position", {0, 0, 0}},
                                                    {"components", {{{"type", "TavikCheckPoint"}}}}}})));
     // In place.
     Die();
@@ -281,8 +295,8 @@ TEST_F(MissionEnd, ARevivePlacesThePlayerAtTheDeathPointElseTheCheckpointElseInP
 
 TEST_F(MissionEnd, AReloadingReviveCarriesTheBattlePointsAndPoseIntoTheReloadedScene) {
     Reply(MISSION_TYPE::STORY, 1, 0);
-    const std::string scene =
-        MissionScene({}, json::array({{{"name", "RebornHere"}, {"position", {5, 1, 5}}, {"rotation", {0, 90, 0}}}}));
+    const std::string scene = MissionScene(
+        {}, json::array({{{"name", "RebornHere"}, {"position", {5, 1, 5}}, {"rotation", {0, 90, 0}}}}));
     Load("Mission", scene);
     ASSERT_EQ(popups->log.Count("IntroPopup_Create"), 1);
     gm()->SetBattlePoint(640);
@@ -295,7 +309,8 @@ TEST_F(MissionEnd, AReloadingReviveCarriesTheBattlePointsAndPoseIntoTheReloadedS
     Frame();
     Frame();
 
-    EXPECT_EQ(engine::GameObject::Find(GameManager::kReloadRebornObjectName), nullptr) << "the carrier is gone";
+    EXPECT_EQ(engine::GameObject::Find(GameManager::kReloadRebornObjectName), nullptr)
+        << "the carrier is gone";
     ASSERT_NE(player(), nullptr);
     EXPECT_EQ(player()->log.Count("RebornWithPosition"), 1);
     const std::string reborn = player()->log.Last("RebornWithPosition");
@@ -308,12 +323,14 @@ TEST_F(MissionEnd, AReloadingReviveCarriesTheBattlePointsAndPoseIntoTheReloadedS
 
 TEST_F(MissionEnd, ACarrierNeverReachesALaterMission) {
     Load("Mission", MissionScene());
-    auto* carrier = engine::GameObject::Create(GameManager::kReloadRebornObjectName)->AddComponent<ReloadRebornObject>();
+    auto* carrier =
+        engine::GameObject::Create(GameManager::kReloadRebornObjectName)->AddComponent<ReloadRebornObject>();
     carrier->SetBPoint(300);
     // The reload lands in a scene without a player (the player left for the menu meanwhile).
     Load("Menu", json{{"objects", json::array({{{"name", "MenuRoot"}}})}}.dump());
     Frame();
-    ASSERT_NE(engine::GameObject::Find(GameManager::kReloadRebornObjectName), nullptr) << "it waits for a player";
+    ASSERT_NE(engine::GameObject::Find(GameManager::kReloadRebornObjectName), nullptr)
+        << "it waits for a player";
     Load("Mission2", MissionScene());
     Frame();
     Frame();

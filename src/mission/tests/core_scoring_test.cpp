@@ -29,13 +29,11 @@ json Entry(const std::string& word) {
 }
 
 json EventLists() {
-    return {{"OnEnemyDieTrigger", Entry("enemy")},
-            {"OnHellicopterDieTrigger", Entry("helicopter")},
-            {"OnHasBulletFireTrigger", Entry("firstShot")},
-            {"OnFirstTimeAIShootTrigger", Entry("firstAIShot")},
-            {"OnFirstTimeNoAmmoTrigger", Entry("noAmmo")},
-            {"OnFirstTimePickGun", Entry("pickGun")},
-            {"OnAIFinishSomethingTrigger", Entry("aiDone")}};
+    return {
+        {"OnEnemyDieTrigger", Entry("enemy")},          {"OnHellicopterDieTrigger", Entry("helicopter")},
+        {"OnHasBulletFireTrigger", Entry("firstShot")}, {"OnFirstTimeAIShootTrigger", Entry("firstAIShot")},
+        {"OnFirstTimeNoAmmoTrigger", Entry("noAmmo")},  {"OnFirstTimePickGun", Entry("pickGun")},
+        {"OnAIFinishSomethingTrigger", Entry("aiDone")}};
 }
 
 const json kListener = json::array({{{"name", "Listener"}, {"components", {{{"type", "EventListener"}}}}}});
@@ -62,7 +60,9 @@ struct PointCase {
     int points;
     const char* line;
 };
-void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoringPoints : public ::testing::TestWithParam<PointCase>, public MissionFixture {};
 
@@ -79,10 +79,11 @@ TEST_P(ScoringPoints, PayTheRowTimesTheMultiplierRoundedUpIntoTheFeedAndCounter)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ScoringPoints,
-    ::testing::Values(PointCase{"Soldier", BattlePointType::GIET_LINH, 1, 0, "", 100, "GIET_LINH + 100"},
-                      PointCase{"HeadShotScaled", BattlePointType::HEAD_SHOT, 1.25f, 7, "", 188, "HEAD_SHOT + 188"},
-                      PointCase{"OwnLabel", BattlePointType::BAN_VO_KINH, 1, 0, "GlassLabel", 20, "GlassLabel + 20"},
-                      PointCase{"MultiKill", BattlePointType::MULTIL_KILL, 1, 5, "", 3000, "MULTIL_KILL + 5x600"}),
+    ::testing::Values(
+        PointCase{"Soldier", BattlePointType::GIET_LINH, 1, 0, "", 100, "GIET_LINH + 100"},
+        PointCase{"HeadShotScaled", BattlePointType::HEAD_SHOT, 1.25f, 7, "", 188, "HEAD_SHOT + 188"},
+        PointCase{"OwnLabel", BattlePointType::BAN_VO_KINH, 1, 0, "GlassLabel", 20, "GlassLabel + 20"},
+        PointCase{"MultiKill", BattlePointType::MULTIL_KILL, 1, 5, "", 3000, "MULTIL_KILL + 5x600"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scoring, ATypeWithoutARowPaysAndShowsNothing) {
@@ -108,7 +109,8 @@ TEST_F(Scoring, EachKillIsCountedAndPaidOnce) {
     }
     EXPECT_EQ(gm()->EnemyCount(), 3);
     EXPECT_EQ(gm()->BattlePoint(), 300);
-    EXPECT_EQ(feed->lines, (std::vector<std::string>{"GIET_LINH + 100", "GIET_LINH + 100", "GIET_LINH + 100"}));
+    EXPECT_EQ(feed->lines,
+              (std::vector<std::string>{"GIET_LINH + 100", "GIET_LINH + 100", "GIET_LINH + 100"}));
     EXPECT_EQ(listener()->hits["enemy"], 3);
 }
 
@@ -119,7 +121,9 @@ struct WindowCase {
     int bonus;
     const char* bonusLine;  // empty: none
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoringWindow : public ::testing::TestWithParam<WindowCase>, public MissionFixture {};
 
@@ -142,20 +146,22 @@ TEST_P(ScoringWindow, KillsCloserThanThePeriodInRealTimeMakeOneBonus) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, ScoringWindow,
-                         ::testing::Values(WindowCase{"FourHalfASecondApart", 4, 0.5, 2400, "MULTIL_KILL + 4x600"},
-                                           WindowCase{"ThreeQuick", 3, 0.2, 400, "TRIPLE_KILL + 400"},
-                                           WindowCase{"TwoQuick", 2, 0.3, 200, "DOUBLE_KILL + 200"},
-                                           WindowCase{"TwoTooFarApart", 2, 0.8, 0, ""},
-                                           WindowCase{"One", 1, 0, 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ScoringWindow,
+    ::testing::Values(WindowCase{"FourHalfASecondApart", 4, 0.5, 2400, "MULTIL_KILL + 4x600"},
+                      WindowCase{"ThreeQuick", 3, 0.2, 400, "TRIPLE_KILL + 400"},
+                      WindowCase{"TwoQuick", 2, 0.3, 200, "DOUBLE_KILL + 200"},
+                      WindowCase{"TwoTooFarApart", 2, 0.8, 0, ""}, WindowCase{"One", 1, 0, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scoring, TheKillGoalProtectsThePlayerAndWinsOnceASecondLater) {
-    Load("Mission", MissionScene([] {
-             json f = EventLists();
-             f["EnemyCountToWin"] = 3;
-             return f;
-         }(), kListener));
+    Load("Mission", MissionScene(
+                        [] {
+                            json f = EventLists();
+                            f["EnemyCountToWin"] = 3;
+                            return f;
+                        }(),
+                        kListener));
     Kill();
     Kill();
     Kill();
@@ -196,11 +202,13 @@ TEST_F(Scoring, HelicoptersAreScoredAndCountedAndWinOnlyWithAGoal) {
 }
 
 TEST_F(Scoring, FirstTimeListsRunOnceAndTheScriptedActionsListOnItsGoal) {
-    Load("Mission", MissionScene([] {
-             json f = EventLists();
-             f["CountAIFinishSomething"] = 3;
-             return f;
-         }(), kListener));
+    Load("Mission", MissionScene(
+                        [] {
+                            json f = EventLists();
+                            f["CountAIFinishSomething"] = 3;
+                            return f;
+                        }(),
+                        kListener));
     EventListener* l = listener();
     gm()->OnHasBulletFireSound();
     gm()->OnHasBulletFireSound();

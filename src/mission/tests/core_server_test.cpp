@@ -44,7 +44,9 @@ protected:
         requestsAtStart = netPopups().waitLabels.size();
     }
     // Requests sent since the mission started (each shows the network wait).
-    int RequestsSinceStart() const { return static_cast<int>(netPopups().waitLabels.size() - requestsAtStart); }
+    int RequestsSinceStart() const {
+        return static_cast<int>(netPopups().waitLabels.size() - requestsAtStart);
+    }
     void Kill() {
         gm()->AddBattlePoint(BattlePointType::GIET_LINH, 1, 0, "");
         gm()->TrackMultilKill();
@@ -83,7 +85,8 @@ TEST_F(MissionOnServer, AWinByKillCountSendsOneEndRequestAndGoesBackToTheMenu) {
     ASSERT_EQ(popups->log.Count("PopupMissionVictory_Create"), 1);
     ConfirmWin();
     // Three kills and their triple-kill bonus, and the first clear's bonus.
-    EXPECT_EQ(popups->log.Last("PopupHoanThanh_Create"), "PopupHoanThanh_Create(STORY, 700, 3000, 3700, 3700)");
+    EXPECT_EQ(popups->log.Last("PopupHoanThanh_Create"),
+              "PopupHoanThanh_Create(STORY, 700, 3000, 3700, 3700)");
     EXPECT_EQ(RequestsSinceStart(), 1);
     ASSERT_TRUE(http->LastEndMissionRequest.has_value());
     EXPECT_TRUE(http->LastEndMissionRequest->IsWin);
@@ -103,11 +106,12 @@ TEST_F(MissionOnServer, AWinByKillCountSendsOneEndRequestAndGoesBackToTheMenu) {
 }
 
 TEST_F(MissionOnServer, AWinByTheWinBoxSendsOneEndRequest) {
-    const json winBox = {{"name", "Win"},
-                         {"position", {0, 0, 0}},
-                         {"components", json::array({{{"type", "BoxCollider"},
-                                                      {"fields", {{"isTrigger", true}, {"size", {2, 2, 2}}}}},
-                                                     {{"type", "WinBox"}}})}};
+    const json winBox = {
+        {"name", "Win"},
+        {"position", {0, 0, 0}},
+        {"components",
+         json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {2, 2, 2}}}}},
+                      {{"type", "WinBox"}}})}};
     StartFirstMission("mission-win-box", MissionScene({}, json::array({winBox})));
     engine::Transform* p = player()->transform();
     p->SetPosition({0, 0, 0});

@@ -33,13 +33,14 @@ inline std::string MissionScene(const json& managerFields = json::object(), cons
     const json fields = managerFields.is_object() ? managerFields : json::object();
     objects.push_back({{"name", "GameManager"},
                        {"components", json::array({{{"type", "GameManager"}, {"fields", fields}}})}});
-    objects.push_back({{"name", "Player"},
-                       {"tag", "MainCharacter"},
-                       {"position", playerAt},
-                       {"components", json::array({{{"type", "FakeTavikFPSController"}},
-                                                   {{"type", "Rigidbody"},
-                                                    {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
-                                                   {{"type", "BoxCollider"}}})}});
+    objects.push_back(
+        {{"name", "Player"},
+         {"tag", "MainCharacter"},
+         {"position", playerAt},
+         {"components",
+          json::array({{{"type", "FakeTavikFPSController"}},
+                       {{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
+                       {{"type", "BoxCollider"}}})}});
     for (const auto& o : extra) objects.push_back(o);
     return json{{"objects", objects}}.dump();
 }
@@ -62,13 +63,15 @@ public:
         ok();
         return true;
     }
-    void PopupHoanThanh_Create(MISSION_TYPE type, int bpTrongTran, int bpThuong, int bpTong, int exp) override {
+    void PopupHoanThanh_Create(MISSION_TYPE type, int bpTrongTran, int bpThuong, int bpTong,
+                               int exp) override {
         FakeMissionPopups::PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, exp);
         Confirm(bpTong);
     }
-    void PopupHoanThanh_Create(MISSION_TYPE type, int bpTrongTran, int bpThuong, int bpTong, int exp, int enemyCount,
-                               int reward, int gem) override {
-        FakeMissionPopups::PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, exp, enemyCount, reward, gem);
+    void PopupHoanThanh_Create(MISSION_TYPE type, int bpTrongTran, int bpThuong, int bpTong, int exp,
+                               int enemyCount, int reward, int gem) override {
+        FakeMissionPopups::PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, exp, enemyCount, reward,
+                                                 gem);
         Confirm(bpTong);
     }
     using FakeMissionPopups::PopupHoanThanh_Create;
@@ -103,13 +106,13 @@ class MissionFixture : public NetFixture {
 public:
     MissionFixture() {
         // Requests go nowhere unless a test points the client at a server.
-        http->SetServerURL("http://127.0.0.1:" + std::to_string(closedPort_.port) + "/Server/WebService/User.asmx");
+        http->SetServerURL("http://127.0.0.1:" + std::to_string(closedPort_.port) +
+                           "/Server/WebService/User.asmx");
         scenesLoader = std::make_shared<LoadingScenes>();
         http->SetSceneLoader(scenesLoader);
         InstallMissionHooks();
-        loadedCallback_ = engine::SceneManager::AddSceneLoaded([this](engine::Scene&, engine::LoadSceneMode) {
-            AddSceneFakes();
-        });
+        loadedCallback_ = engine::SceneManager::AddSceneLoaded(
+            [this](engine::Scene&, engine::LoadSceneMode) { AddSceneFakes(); });
     }
     ~MissionFixture() { engine::SceneManager::RemoveSceneLoaded(loadedCallback_); }
 
