@@ -96,6 +96,36 @@ TEST_F(Hooks, ThePopupsTheMissionOperationsOpenAndClose) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainSceneVersion2");
 }
 
+struct EndCase {
+    int mission;
+    int introPage;  // -1: the menu scene instead
+};
+
+// The accepted end of chapter 6's missions 2 and 6 plays the story's intro (which loads the menu
+// when dismissed); every other end goes back to the menu at once.
+TEST_F(Hooks, AnAcceptedEndGoesBackToTheMenuAfterTheStorysTwoIntros) {
+    LocalServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"Status":1,"Type":0})", "application/json");
+    });
+    http->SetServerURL(server.Url());
+    for (const EndCase& c : {EndCase{2, 4}, EndCase{6, 5}, EndCase{3, -1}}) {
+        SCOPED_TRACE(c.mission);
+        Reply(MISSION_TYPE::STORY, 6, c.mission);
+        Load("Mission", MissionScene());
+        scenesLoader->loaded.clear();
+        http->WinMission(100, false);  // the mission-complete popup's confirmation
+        ASSERT_TRUE(PumpReply());
+        if (c.introPage >= 0) {
+            EXPECT_EQ(popups->log.Count("PopupHoanThanh_DestroyPopup"), 1);
+            EXPECT_EQ(popups->introPage, c.introPage);
+            EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 0);
+        } else {
+            EXPECT_EQ(popups->log.Count("IntroPopup_Create"), 0);
+            EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 1);
+        }
+    }
+}
+
 TEST_F(Hooks, TablesAndTutorialsAsTheOperationsAsk) {
     Load("Mission", MissionScene());
     EXPECT_FALSE(hooks.IsPVPableMission(0, 0));
