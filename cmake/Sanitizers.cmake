@@ -1,5 +1,6 @@
-# AddressSanitizer + UndefinedBehaviorSanitizer for the whole build (the test build uses them).
+# AddressSanitizer + UndefinedBehaviorSanitizer for the whole build (the test build uses them);
+# float-to-int conversions out of range are not in gcc's "undefined" group, so they are named.
 if(TAVIK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()

@@ -1,6 +1,7 @@
 #pragma once
 // Components and behaviours: what scene objects are made of, and the callbacks the World calls.
 #include <any>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ class ClassInfo;
 class Collider;
 struct Collision;
 struct Routine;
+struct RoutineState;
 class World;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -64,6 +66,7 @@ private:
 // A component with an enabled flag and the engine's callbacks. Override only what is needed.
 class Behaviour : public Component {
 public:
+    ~Behaviour() override;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
@@ -118,6 +121,9 @@ private:
     bool objectActive_ = false;   // copy of the object's activeInHierarchy, read by the frame loop
     int worldIndex_ = -1;
     int callIndex_[3] = {-1, -1, -1};  // slots in the World's Update, FixedUpdate, LateUpdate lists
+    RoutineState* routines_ = nullptr;  // the routines it started (linked through their states)
+    uint32_t invokeEpoch_ = 0;          // delayed calls of an older epoch are cancelled
+    uint32_t invokeEntries_ = 0;        // the World's delayed-call entries that name it
 };
 
 }  // namespace engine

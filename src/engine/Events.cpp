@@ -1,5 +1,7 @@
 #include "engine/Events.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -24,26 +26,39 @@ bool CallbackEntry::Execute(const std::any* firstParameter) const {
         Log::Warn("callback: no class named '{}'", component);
         return false;
     }
+    std::vector<const MethodInfo*> found;
     for (auto& c : go->components()) {
         if (c->destroyPending() || !c->classInfo()) continue;
         if (want && !c->classInfo()->IsA(want->type)) continue;
-        const MethodInfo* m = c->classInfo()->FindMethod(method);
-        if (!m) continue;
-        bool ok;
-        if (m->returnsRoutine) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            Routine r;
-            if (!firstParameter && !parameters.empty() && m->arity == 1) {
-                Log::Warn("a routine started from a callback list takes no designer parameter");
-            }
-            ok = b && m->makeRoutine(c.get(), firstParameter, r);
-            if (ok) b->StartCoroutine(std::move(r));
-        } else if (firstParameter && m->arity == 1) {
-            ok = m->call(c.get(), firstParameter);
-        } else if (m->arity == 1 && !parameters.empty()) {
-            ok = m->callJson(c.get(), &parameters.front(), nullptr);
+        if (firstParameter) {
+            c->classInfo()->CallOrder(method, firstParameter, found);
         } else {
-            ok = m->call(c.get(), nullptr);
+            // A designer parameter goes to a method taking one; which one fits, its value decides.
+            c->classInfo()->FindMethods(method, found);
+            const int wantArity = parameters.empty() ? 0 : 1;
+            std::stable_sort(found.begin(), found.end(), [wantArity](const MethodInfo* a, const MethodInfo* b) {
+                return (a->arity != wantArity) < (b->arity != wantArity);
+            });
+        }
+        if (found.empty()) continue;
+        bool ok = false;
+        for (const MethodInfo* m : found) {
+            if (m->returnsRoutine) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                Routine r;
+                if (!firstParameter && !parameters.empty() && m->arity == 1) {
+                    Log::Warn("a routine started from a callback list takes no designer parameter");
+                }
+                ok = b && m->makeRoutine(c.get(), firstParameter, r);
+                if (ok) b->StartCoroutine(std::move(r));
+            } else if (firstParameter && m->arity == 1) {
+                ok = m->call(c.get(), firstParameter);
+            } else if (m->arity == 1 && !parameters.empty()) {
+                ok = m->callJson(c.get(), &parameters.front(), nullptr);
+            } else {
+                ok = m->call(c.get(), nullptr);
+            }
+            if (ok) break;
         }
         if (!ok) Log::Warn("callback {}.{} on '{}': the parameter does not fit", c->classInfo()->name, method, go->name());
         return ok;

@@ -13,12 +13,37 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) { return World::Current().CreateGameObject(std::move(name)); }
 
+void GameObject::SetName(std::string name) {
+    if (indexed_ && World::HasCurrent() && name != this->name()) {
+        World& w = World::Current();
+        w.names_.Remove(this->name(), this);
+        Object::SetName(std::move(name));
+        w.names_.Add(this->name(), this);
+        return;
+    }
+    Object::SetName(std::move(name));
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (indexed_ && World::HasCurrent() && tag != tag_) {
+        World& w = World::Current();
+        w.tags_.Remove(tag_, this);
+        tag_ = std::move(tag);
+        w.tags_.Add(tag_, this);
+        return;
+    }
+    tag_ = std::move(tag);
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("layer {} is outside 0..31", layer);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    // A watching system (the physics layer) hears of it with the object's next moves.
+    if (transform_ && transform_->watch_) transform_->watch_->List(transform_, TransformWatch::kMoved);
 }
 
 void GameObject::SetActive(bool on) {
@@ -63,37 +88,23 @@ Component* GameObject::GetComponent(std::string_view className) const {
 
 int GameObject::Deliver(std::string_view method, const std::any& arg) {
     int receivers = 0;
+    std::vector<const MethodInfo*> found;
     // Components may be added while a message runs: walk by index over the ones present now.
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroyPending() || !c->classInfo()) continue;
-        std::vector<const MethodInfo*> found;
-        c->classInfo()->FindMethods(method, found);
+        c->classInfo()->CallOrder(method, &arg, found);
         if (found.empty()) continue;
-        const MethodInfo* chosen = nullptr;
-        for (auto* m : found) {
-            if (!arg.has_value() ? m->arity == 0 : m->arity == 1) { chosen = m; break; }
-        }
-        if (!chosen) chosen = found.front();
         Ref<Component> alive(c);
-        bool ok = false;
+        CallResult r = CallResult::NoFit;
         try {
-            if (chosen->returnsRoutine) {
-                auto* b = dynamic_cast<Behaviour*>(c);
-                Routine r;
-                if (b && chosen->makeRoutine(c, arg.has_value() ? &arg : nullptr, r)) {
-                    b->StartCoroutine(std::move(r));
-                    ok = true;
-                }
-            } else {
-                ok = chosen->call(c, chosen->arity == 1 && arg.has_value() ? &arg : nullptr);
-            }
+            r = CallMethods(c, found, &arg);
         } catch (const std::exception& e) {
             Log::Error("{}.{} failed: {}", c->classInfo()->name, method, e.what());
-            ok = true;
+            r = CallResult::Called;
         }
-        if (ok) {
+        if (r == CallResult::Called) {
             ++receivers;
         } else {
             Log::Error("{}.{}: the argument does not fit the method", c->classInfo()->name, method);
@@ -137,20 +148,25 @@ void GameObject::SendMessageUpwards(std::string_view method, const std::any& arg
         Log::Error("SendMessageUpwards {} has no receiver on '{}'", method, name());
 }
 
+namespace {
+// Objects that lookups by name and tag may return (those of loaded scenes, active, not going).
+bool Findable(const GameObject* go) {
+    return go && go->activeInHierarchy() && !go->destroyPending() && !go->isPrototype() && go->scene();
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (!World::HasCurrent()) return nullptr;
     bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
     if (rooted) nameOrPath.remove_prefix(1);
     auto slash = nameOrPath.find('/');
-    for (GameObject* go : World::Current().Objects(false)) {
-        if (!go->activeInHierarchy_) continue;
-        if (slash == std::string_view::npos) {
-            if (go->name() == nameOrPath && (!rooted || !go->transform_->parent())) return go;
-            continue;
-        }
-        // A path: the first name must match this object, the rest is below it.
-        if (go->name() != nameOrPath.substr(0, slash)) continue;
+    const auto* named = World::Current().ObjectsNamed(nameOrPath.substr(0, slash));
+    if (!named) return nullptr;
+    for (GameObject* go : *named) {
+        if (!Findable(go) || go->building_) continue;
         if (rooted && go->transform_->parent()) continue;
+        if (slash == std::string_view::npos) return go;
+        // A path: the first name is this object's, the rest is below it.
         Transform* t = go->transform_->Find(nameOrPath.substr(slash + 1));
         if (t && t->gameObject()->activeInHierarchy_) return t->gameObject();
     }
@@ -159,16 +175,18 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     if (!World::HasCurrent()) return nullptr;
-    for (GameObject* go : World::Current().Objects(false))
-        if (go->activeInHierarchy_ && go->tag_ == tag) return go;
+    if (const auto* tagged = World::Current().ObjectsTagged(tag))
+        for (GameObject* go : *tagged)
+            if (Findable(go) && !go->building_) return go;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     if (!World::HasCurrent()) return out;
-    for (GameObject* go : World::Current().Objects(false))
-        if (go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go);
+    if (const auto* tagged = World::Current().ObjectsTagged(tag))
+        for (GameObject* go : *tagged)
+            if (Findable(go) && !go->building_) out.push_back(go);
     return out;
 }
 
@@ -189,6 +207,17 @@ void Component::BroadcastMessage(std::string_view method, const std::any& arg, S
 
 // ---- Behaviour
 
+Behaviour::~Behaviour() {
+    // Routines still listed (a World torn down around it) forget their owner.
+    for (RoutineState* s = routines_; s;) {
+        RoutineState* next = s->ownerNext;
+        s->owner = nullptr;
+        s->ownerPrev = s->ownerNext = nullptr;
+        s->linked = false;
+        s = next;
+    }
+}
+
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -202,17 +231,20 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
 }
 
 Coroutine Behaviour::StartCoroutine(std::string_view method, const std::any& arg) {
-    const MethodInfo* m = classInfo() ? classInfo()->FindMethod(method) : nullptr;
-    if (!m || !m->returnsRoutine) {
+    std::vector<const MethodInfo*> found;
+    if (classInfo()) classInfo()->CallOrder(method, &arg, found);
+    std::erase_if(found, [](const MethodInfo* m) { return !m->returnsRoutine; });
+    if (found.empty()) {
         Log::Error("StartCoroutine: '{}' has no routine named '{}'", name(), method);
         return {};
     }
-    Routine r;
-    if (!m->makeRoutine(this, arg.has_value() ? &arg : nullptr, r)) {
-        Log::Error("StartCoroutine: the argument does not fit '{}'", method);
-        return {};
+    for (const MethodInfo* m : found) {
+        Routine r;
+        if (m->makeRoutine(this, arg.has_value() ? &arg : nullptr, r))
+            return World::Current().StartRoutine(this, std::move(r), std::string(method));
     }
-    return World::Current().StartRoutine(this, std::move(r), std::string(method));
+    Log::Error("StartCoroutine: the argument does not fit '{}'", method);
+    return {};
 }
 
 void Behaviour::StopCoroutine(const Coroutine& c) {

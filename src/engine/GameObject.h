@@ -20,8 +20,9 @@ public:
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
 
+    void SetName(std::string name) override;
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -87,7 +88,9 @@ private:
     bool destroyPending_ = false;
     bool prototype_ = false;
     bool building_ = false;  // being built by a loader: activation waits
+    bool indexed_ = false;   // in the World's name and tag indexes
     int worldIndex_ = -1;
+    int rootIndex_ = -1;     // slot in its scene's list of top objects
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -37,33 +37,53 @@ private:
 
 // A non-owning handle. Compares equal to nullptr once the object is destroyed (at the end of the
 // frame of Destroy, or at once with DestroyImmediate), so game code never holds a dangling pointer.
+// T may also be an interface a component implements (a class not derived from Object): the handle
+// then follows the object that implements it.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : life_(p ? static_cast<const Object*>(p)->life() : nullptr) {}
+    Ref(T* p) : ptr_(p) {
+        if (const Object* o = ObjectOf(p)) life_ = o->life();
+        if (!life_) ptr_ = nullptr;
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
-    T* get() const {
-        if (!life_ || !life_->object) return nullptr;
-        return static_cast<T*>(life_->object);
-    }
+    T* get() const { return life_ && life_->object ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // Two handles are equal when they lead to the same object (whatever class or interface each
+    // sees it as), or when both are empty.
     template <class U>
     bool operator==(const Ref<U>& o) const {
-        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+        return object() == o.object();
     }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { life_.reset(); }
+    void reset() {
+        life_.reset();
+        ptr_ = nullptr;
+    }
+    // The object behind the handle (null once destroyed).
+    Object* object() const { return life_ ? life_->object : nullptr; }
 
 private:
+    static const Object* ObjectOf(T* p) {
+        if (!p) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<const Object*>(p);
+        } else {
+            static_assert(std::is_polymorphic_v<T>, "Ref<T> of an interface needs a virtual function in it");
+            return dynamic_cast<const Object*>(p);
+        }
+    }
+
+    T* ptr_ = nullptr;
     std::shared_ptr<detail::Life> life_;
 };
 

@@ -1,10 +1,12 @@
 #include "engine/Registry.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
 
 namespace engine {
 namespace {
@@ -78,6 +80,36 @@ void ClassInfo::FindMethods(std::string_view method, std::vector<const MethodInf
     for (const ClassInfo* c = this; c; c = c->Base())
         for (auto& m : c->methods)
             if (m.name == method) out.push_back(&m);
+}
+
+void ClassInfo::CallOrder(std::string_view method, const std::any* arg,
+                          std::vector<const MethodInfo*>& out) const {
+    out.clear();
+    FindMethods(method, out);
+    if (out.size() < 2) return;
+    const bool has = arg && arg->has_value();
+    auto rank = [&](const MethodInfo* m) {
+        if (!has) return m->arity == 0 ? 0 : 1;
+        if (m->arity == 1) return m->argType == std::type_index(arg->type()) ? 0 : 1;
+        return 2;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const MethodInfo* a, const MethodInfo* b) { return rank(a) < rank(b); });
+}
+
+CallResult CallMethods(Component* c, const std::vector<const MethodInfo*>& methods, const std::any* arg) {
+    const std::any* given = arg && arg->has_value() ? arg : nullptr;
+    for (const MethodInfo* m : methods) {
+        if (m->returnsRoutine) {
+            auto* b = dynamic_cast<Behaviour*>(c);
+            Routine r;
+            if (!b || !m->makeRoutine(c, given, r)) continue;
+            b->StartCoroutine(std::move(r));
+            return CallResult::Called;
+        }
+        if (m->call(c, m->arity == 1 ? given : nullptr)) return CallResult::Called;
+    }
+    return CallResult::NoFit;
 }
 
 bool ClassInfo::IsA(std::type_index t) const {

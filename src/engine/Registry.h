@@ -56,8 +56,18 @@ public:
     const MethodInfo* FindMethod(std::string_view method) const;
     // Every method of that name along the class chain (most derived first).
     void FindMethods(std::string_view method, std::vector<const MethodInfo*>& out) const;
+    // The methods of that name in the order a call with `arg` (null or empty: no argument) tries
+    // them, most derived first within each group. With an argument: the ones taking exactly its
+    // type, then the other one-argument ones (a conversion may fit, an int for a float), then the
+    // ones taking none. Without: the ones taking none, then the others.
+    void CallOrder(std::string_view method, const std::any* arg, std::vector<const MethodInfo*>& out) const;
     bool IsA(std::type_index t) const;
 };
+
+// Calls by name: tries the methods in turn until one takes the argument (null or empty: none);
+// a method returning a routine is started on its behaviour. Exceptions of the method pass through.
+enum class CallResult { NoFit, Called };
+CallResult CallMethods(Component* c, const std::vector<const MethodInfo*>& methods, const std::any* arg);
 
 class Registry {
 public:

@@ -61,6 +61,40 @@ bool IsTemplateText(const std::string& text, json* parsed) {
     if (yes && parsed) *parsed = std::move(j["prefab"]);
     return yes;
 }
+
+// Whether the text is a JSON object with a top-level "prefab" key, read in one pass over its
+// characters without building anything. Only a text that passes is parsed (to be sure).
+bool MayBeTemplateText(std::string_view text) {
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3;  // a byte order mark
+    skipSpace();
+    if (i >= text.size() || text[i] != '{') return false;
+    int depth = 0;
+    bool expectKey = false;  // at depth 1, the next string is a key
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '"') {
+            const size_t start = ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            if (i >= text.size()) return false;
+            if (depth == 1 && expectKey) {
+                if (text.substr(start, i - start) == "prefab") return true;
+                expectKey = false;
+            }
+        } else if (ch == '{' || ch == '[') {
+            ++depth;
+            expectKey = depth == 1;
+        } else if (ch == '}' || ch == ']') {
+            if (--depth == 0) return false;
+        } else if (ch == ',' && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 std::optional<std::string> ResourceCache::FindResourceText(std::string_view path, bool templatesOnly) const {
@@ -85,7 +119,7 @@ TextAsset* ResourceCache::LoadText(std::string_view path) {
         Log::Warn("Resources: no text asset at '{}'", path);
         return nullptr;
     }
-    if (!registeredText_.count(path) && IsTemplateText(*text, nullptr)) {
+    if (!registeredText_.count(path) && MayBeTemplateText(*text) && IsTemplateText(*text, nullptr)) {
         Log::Warn("Resources: '{}' is a template, not a text asset", path);
         return nullptr;
     }

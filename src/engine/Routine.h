@@ -152,6 +152,10 @@ struct RoutineState {
     bool running = false;
     bool finished = false;
     bool stopped = false;
+    // The owner's routines, linked (so stopping one behaviour's routines costs only those).
+    RoutineState* ownerPrev = nullptr;
+    RoutineState* ownerNext = nullptr;
+    bool linked = false;
 };
 
 }  // namespace engine

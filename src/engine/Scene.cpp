@@ -16,7 +16,7 @@ using json = nlohmann::json;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto* g : roots_)
-        if (!g->destroyPending()) out.push_back(g);
+        if (g && !g->destroyPending()) out.push_back(g);
     return out;
 }
 

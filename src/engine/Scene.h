@@ -32,7 +32,8 @@ private:
     int buildIndex_;
     bool loaded_ = true;
     int handle_ = 0;
-    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> roots_;  // null where one left (see World::RemoveRoot)
+    size_t rootHoles_ = 0;
 };
 
 // Progress of a load over frames. A routine awaits it through its shared handle:

@@ -202,8 +202,12 @@ struct FieldCodec<Ref<T>> {
     static void Write(const Ref<T>& v, json& j, SaveContext& ctx) {
         if constexpr (std::is_same_v<T, GameObject>) {
             j = WriteObjectRef(v.get(), ctx);
-        } else {
+        } else if constexpr (std::is_base_of_v<Component, T>) {
             j = WriteObjectRef(v ? v->gameObject() : nullptr, ctx);
+        } else {
+            // An interface: the object of the component that implements it.
+            auto* c = dynamic_cast<Component*>(v.object());
+            j = WriteObjectRef(c ? c->gameObject() : nullptr, ctx);
         }
     }
 };

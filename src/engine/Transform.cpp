@@ -9,23 +9,141 @@
 
 namespace engine {
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+// ---------------------------------------------------------------- watches
+
+TransformWatch::~TransformWatch() {
+    for (Transform* t : listed_)
+        if (t) t->listIndex_ = -1;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+void TransformWatch::Watch(Transform* t, void* data) {
+    if (t->watch_ == this) {
+        t->watchData_ = data;
+        return;
+    }
+    if (t->watch_) t->watch_->Unwatch(t);
+    t->watch_ = this;
+    t->watchData_ = data;
+    ++watched_;
+    ++totalWatched_;
+    List(t, kMoved);
 }
+
+void TransformWatch::Unwatch(Transform* t) {
+    if (t->watch_ != this) return;
+    if (t->listIndex_ >= 0) {
+        listed_[static_cast<size_t>(t->listIndex_)] = nullptr;
+        --live_;
+    }
+    t->listIndex_ = -1;
+    t->watchWhat_ = 0;
+    t->watch_ = nullptr;
+    t->watchData_ = nullptr;
+    --watched_;
+    --totalWatched_;
+}
+
+void TransformWatch::List(Transform* t, uint8_t what) {
+    t->watchWhat_ |= what;
+    if (t->listIndex_ >= 0) return;
+    t->listIndex_ = static_cast<int>(listed_.size());
+    listed_.push_back(t);
+    ++live_;
+}
+
+void TransformWatch::Take(std::vector<Change>& out) {
+    out.clear();
+    if (live_ == 0) {
+        listed_.clear();
+        return;
+    }
+    out.reserve(live_);
+    for (Transform* t : listed_) {
+        if (!t) continue;
+        out.push_back({t, t->watchWhat_});
+        t->listIndex_ = -1;
+        t->watchWhat_ = 0;
+        // Up to date now: its next change (or an ancestor's) lists it again.
+        t->Pose();
+    }
+    listed_.clear();
+    live_ = 0;
+}
+
+// ---------------------------------------------------------------- world pose
+
+Transform::~Transform() {
+    if (watch_) watch_->Unwatch(this);
+}
+
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = matrixStale_ = inverseStale_ = true;
+    if (watch_) watch_->List(this, TransformWatch::kMoved);
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::NoteReparented() {
+    if (watch_) watch_->List(this, TransformWatch::kMoved | TransformWatch::kReparented);
+    for (Transform* c : children_) c->NoteReparented();
+}
+
+namespace {
+// Calls fn on `t` and its ancestors for as long as `stale` holds going up, the topmost first.
+template <class Stale, class Fn>
+void TopDown(const Transform* t, Stale stale, Fn fn) {
+    const Transform* chain[32];
+    int n = 0;
+    for (; t && n < 32 && stale(t); t = t->parent()) chain[n++] = t;
+    if (n == 32 && t && stale(t)) TopDown(t, stale, fn);  // deeper still: those above first
+    for (int i = n - 1; i >= 0; --i) fn(chain[i]);
+}
+}  // namespace
+
+void Transform::Refresh() const {
+    // Each one's parent is up to date when it is rebuilt.
+    TopDown(this, [](const Transform* t) { return t->stale_; }, [](const Transform* t) {
+        WorldPose& w = t->world_;
+        if (const Transform* p = t->parent_) {
+            w.position = p->Matrix().MultiplyPoint3x4(t->localPosition_);
+            w.rotation = (p->world_.rotation * t->localRotation_).normalized();
+            w.scale = Vector3::Scale(p->world_.scale, t->localScale_);
+        } else {
+            w.position = t->localPosition_;
+            w.rotation = t->localRotation_;
+            w.scale = t->localScale_;
+        }
+        t->stale_ = false;
+        t->matrixStale_ = t->inverseStale_ = true;
+    });
+}
+
+void Transform::RefreshMatrix() const {
+    TopDown(this, [](const Transform* t) { return t->matrixStale_; }, [](const Transform* t) {
+        Matrix4x4 local = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_);
+        t->world_.matrix = t->parent_ ? t->parent_->world_.matrix * local : local;
+        t->matrixStale_ = false;
+        t->inverseStale_ = true;
+    });
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const Matrix4x4& m = Matrix();
+    if (inverseStale_) {
+        world_.inverse = m.inverse();
+        inverseStale_ = false;
+    }
+    return world_.inverse;
+}
+
+Vector3 Transform::position() const { return parent_ ? Pose().position : localPosition_; }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
     Changed();
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? Pose().rotation : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
@@ -37,10 +155,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->lossyScale(), localScale_);
-}
+Vector3 Transform::lossyScale() const { return parent_ ? Pose().scale : localScale_; }
 
 void Transform::Translate(const Vector3& d, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
@@ -173,6 +288,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         localScale_ = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
     }
     Changed();
+    if (TransformWatch::AnyWatched()) NoteReparented();
     if (World::HasCurrent()) World::Current().OnParentChanged(gameObject(), wasRoot);
 }
 

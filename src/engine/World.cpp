@@ -53,11 +53,16 @@ World::~World() {
     for (auto& o : objects_)
         if (o && !o->transform()->parent()) roots.push_back(o.get());
     for (auto* r : roots) DestroyNow(r);
-    for (auto& r : routines_)
+    for (auto& r : routines_) {
+        UnlinkRoutine(r.get());
         if (r->root) r->root.destroy();
+    }
     routines_.clear();
     invokes_.clear();
     resources_.reset();
+    names_.Clear();
+    tags_.Clear();
+    types_.Clear();
     objects_.clear();
     systems_.clear();
     singletons_.clear();
@@ -236,6 +241,10 @@ Coroutine World::StartRoutine(Behaviour* owner, Routine routine, std::string met
     s->root = routine.Release();
     s->current = s->root;
     s->root.promise().state = s;
+    s->ownerNext = owner->routines_;
+    if (owner->routines_) owner->routines_->ownerPrev = s;
+    owner->routines_ = s;
+    s->linked = true;
     routines_.push_back(std::move(state));
     s->running = true;
     s->current.resume();
@@ -303,33 +312,62 @@ void World::ResumeRoutines(Wait::Kind kind) {
 void World::CleanupRoutines() {
     if (resumingRoutines_ || !routinesDirty_) return;
     routinesDirty_ = false;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) {
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& s) {
         if (s->running || !(s->finished || s->stopped)) return false;
+        UnlinkRoutine(s.get());
         if (s->root) s->root.destroy();
         return true;
     });
 }
 
-void World::StopRoutine(uint64_t id) {
-    for (auto& s : routines_)
-        if (s->id == id) s->stopped = true;
+void World::UnlinkRoutine(RoutineState* s) {
+    if (!s->linked) return;
+    if (s->ownerPrev) {
+        s->ownerPrev->ownerNext = s->ownerNext;
+    } else if (s->owner && s->owner->routines_ == s) {
+        s->owner->routines_ = s->ownerNext;
+    }
+    if (s->ownerNext) s->ownerNext->ownerPrev = s->ownerPrev;
+    s->ownerPrev = s->ownerNext = nullptr;
+    s->linked = false;
+}
+
+// A stopped routine leaves its owner's list at once; its frames go at once too unless it is
+// running or a pass over the routines is under way (then at the next cleanup). The record itself
+// goes at the next cleanup, so stopping many routines costs each one alone.
+void World::EndRoutine(RoutineState* s) {
+    s->stopped = true;
     routinesDirty_ = true;
-    CleanupRoutines();
+    UnlinkRoutine(s);
+    if (!s->running && !resumingRoutines_ && s->root) {
+        s->root.destroy();
+        s->root = nullptr;
+        s->current = nullptr;
+    }
+}
+
+RoutineState* World::FindRoutine(uint64_t id) const {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const std::unique_ptr<RoutineState>& s, uint64_t v) { return s->id < v; });
+    return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void World::StopRoutine(uint64_t id) {
+    if (RoutineState* s = FindRoutine(id)) EndRoutine(s);
 }
 
 void World::StopRoutines(Behaviour* owner, std::string_view method, bool byName) {
-    bool any = false;
-    for (auto& s : routines_)
-        if (s->owner == owner && (!byName || s->method == method)) s->stopped = any = true;
-    if (!any) return;
-    routinesDirty_ = true;
-    CleanupRoutines();
+    if (!owner->routines_) return;
+    // Listed first: ending one frees its frames, whose destructors may stop others.
+    std::vector<RoutineState*> ending;
+    for (RoutineState* s = owner->routines_; s; s = s->ownerNext)
+        if (!byName || s->method == method) ending.push_back(s);
+    for (RoutineState* s : ending) EndRoutine(s);
 }
 
 bool World::RoutineRunning(uint64_t id) const {
-    for (auto& s : routines_)
-        if (s->id == id) return !s->finished && !s->stopped;
-    return false;
+    RoutineState* s = FindRoutine(id);
+    return s && !s->finished && !s->stopped;
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -339,24 +377,35 @@ void World::AddInvoke(Behaviour* owner, std::string method, float delay, float r
         Log::Error("Invoke: '{}' has no method named '{}'", owner->name(), method);
         return;
     }
-    invokes_.push_back({Ref<Behaviour>(owner), std::move(method), time_.time + std::max(0.0f, delay), rate});
+    InvokeEntry e{Ref<Behaviour>(owner), std::move(method), time_.time + std::max(0.0f, delay), rate};
+    e.epoch = owner->invokeEpoch_;
+    ++owner->invokeEntries_;
+    invokes_.push_back(std::move(e));
 }
 
 void World::CancelInvokes(Behaviour* owner, std::string_view method, bool byName) {
+    if (!byName) {
+        ++owner->invokeEpoch_;  // every entry of the owner is of an older epoch now
+        return;
+    }
+    if (owner->invokeEntries_ == 0) return;
     for (auto& e : invokes_)
-        if (e.owner.get() == owner && (!byName || e.method == method)) e.cancelled = true;
+        if (e.owner.get() == owner && e.method == method) e.cancelled = true;
 }
 
 bool World::HasInvoke(const Behaviour* owner, std::string_view method, bool byName) const {
+    if (owner->invokeEntries_ == 0) return false;
     for (auto& e : invokes_)
-        if (!e.cancelled && e.owner.get() == owner && (!byName || e.method == method)) return true;
+        if (!e.cancelled && e.owner.get() == owner && e.epoch == owner->invokeEpoch_ && (!byName || e.method == method))
+            return true;
     return false;
 }
 
 void World::RunInvokes() {
     size_t n = invokes_.size();
+    std::vector<const MethodInfo*> found;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || !invokes_[i].owner) {
+        if (invokes_[i].cancelled || !invokes_[i].owner || invokes_[i].epoch != invokes_[i].owner->invokeEpoch_) {
             invokes_[i].cancelled = true;
             continue;
         }
@@ -368,18 +417,16 @@ void World::RunInvokes() {
         } else {
             invokes_[i].cancelled = true;
         }
-        const MethodInfo* m = b->classInfo() ? b->classInfo()->FindMethod(method) : nullptr;
-        if (!m) continue;
-        Guard("Invoke", b, [&] {
-            if (m->returnsRoutine) {
-                Routine r;
-                if (m->makeRoutine(b, nullptr, r)) b->StartCoroutine(std::move(r));
-            } else {
-                m->call(b, nullptr);
-            }
-        });
+        if (!b->classInfo()) continue;
+        b->classInfo()->CallOrder(method, nullptr, found);
+        if (found.empty()) continue;
+        Guard("Invoke", b, [&] { CallMethods(b, found, nullptr); });
     }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    std::erase_if(invokes_, [](const InvokeEntry& e) {
+        if (!e.cancelled) return false;
+        if (Behaviour* b = e.owner.get()) --b->invokeEntries_;
+        return true;
+    });
 
     for (size_t i = 0; i < delayedDestroy_.size();) {
         if (!delayedDestroy_[i].target) {
@@ -424,17 +471,21 @@ GameObject* World::CreateForBuild(std::string name, Scene* scene, Transform* par
     go->prototype_ = go->scene_ == prototypes_;
     go->worldIndex_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(owned));
+    names_.Add(go->name(), go);
+    tags_.Add(go->tag_, go);
+    go->indexed_ = true;
     go->Attach(std::make_unique<Transform>(), RegistryFindType(typeid(Transform)));
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
     } else {
-        go->scene_->roots_.push_back(go);
+        AddRoot(go->scene_, go);
     }
     return go;
 }
 
 void World::RegisterComponent(Component* c) {
+    types_.Add(c);
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     b->worldIndex_ = static_cast<int>(behaviours_.size());
@@ -540,11 +591,11 @@ void World::SetSceneRecursive(GameObject* go, Scene* s) {
 
 void World::OnParentChanged(GameObject* go, bool wasRoot) {
     Transform* p = go->transform_->parent_;
-    if (wasRoot && go->scene_) std::erase(go->scene_->roots_, go);
+    if (wasRoot && go->scene_) RemoveRoot(go->scene_, go);
     if (p) {
         if (p->gameObject()->scene_ != go->scene_) SetSceneRecursive(go, p->gameObject()->scene_);
     } else if (go->scene_) {
-        go->scene_->roots_.push_back(go);
+        AddRoot(go->scene_, go);
     }
     OnActivationChanged(go);
 }
@@ -556,9 +607,9 @@ void World::DontDestroyOnLoad(GameObject* go) {
         return;
     }
     if (go->scene_ == dontDestroy_) return;
-    if (go->scene_) std::erase(go->scene_->roots_, go);
+    if (go->scene_) RemoveRoot(go->scene_, go);
     SetSceneRecursive(go, dontDestroy_);
-    dontDestroy_->roots_.push_back(go);
+    AddRoot(dontDestroy_, go);
 }
 
 void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -656,7 +707,7 @@ void World::DestroyNow(GameObject* go) {
         if (go->transform_->parent_) {
             go->transform_->Unlink();
         } else if (go->scene_) {
-            std::erase(go->scene_->roots_, go);
+            RemoveRoot(go->scene_, go);
         }
     }
     for (auto& r : refs) {
@@ -689,8 +740,48 @@ void World::Unlist(Behaviour* b) {
 }
 
 void World::RemoveFromLists(GameObject* g) {
-    for (auto& c : g->components_)
+    for (auto& c : g->components_) {
+        types_.Remove(c.get());
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(b);
+    }
+    if (g->indexed_) {
+        names_.Remove(g->name(), g);
+        tags_.Remove(g->tag_, g);
+        g->indexed_ = false;
+    }
+}
+
+// A scene's top objects keep their order; one that leaves leaves a gap, closed when gaps are
+// half the list (so removing many costs each one alone).
+void World::AddRoot(Scene* s, GameObject* go) {
+    go->rootIndex_ = static_cast<int>(s->roots_.size());
+    s->roots_.push_back(go);
+}
+
+void World::RemoveRoot(Scene* s, GameObject* go) {
+    auto& v = s->roots_;
+    const int i = go->rootIndex_;
+    go->rootIndex_ = -1;
+    bool shifted = false;
+    if (i < 0 || i >= static_cast<int>(v.size()) || v[static_cast<size_t>(i)] != go) {
+        std::erase(v, go);  // not where it was noted: look for it
+        shifted = true;
+    } else {
+        v[static_cast<size_t>(i)] = nullptr;
+        ++s->rootHoles_;
+    }
+    while (!v.empty() && !v.back()) {
+        v.pop_back();
+        --s->rootHoles_;
+    }
+    if (s->rootHoles_ * 2 > v.size()) {
+        std::erase(v, nullptr);
+        s->rootHoles_ = 0;
+        shifted = true;
+    }
+    if (shifted)
+        for (size_t k = 0; k < v.size(); ++k)
+            if (v[k]) v[k]->rootIndex_ = static_cast<int>(k);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -708,6 +799,7 @@ void World::DestroyComponentNow(Component* c) {
         if (!alive) return;
         Unlist(b);
     }
+    types_.Remove(c);
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it->get() == c) {
@@ -742,6 +834,14 @@ std::vector<GameObject*> World::Objects(bool includeInactive) const {
     return out;
 }
 
+const std::vector<TypeIndex::Entry>& World::TypeList(std::type_index type, TypeIndex::Cast cast) const {
+    return types_.For(type, cast, [this](const std::function<void(Component*)>& f) {
+        for (auto& g : objects_)
+            if (g)
+                for (auto& c : g->components_) f(c.get());
+    });
+}
+
 GameObject* World::FindObjectById(int instanceId) const {
     for (auto& g : objects_)
         if (g && g->GetInstanceID() == instanceId) return g.get();
@@ -750,7 +850,8 @@ GameObject* World::FindObjectById(int instanceId) const {
 
 void World::UnloadSceneNow(Scene* s) {
     auto roots = s->roots_;
-    for (auto* r : roots) DestroyNow(r);
+    for (auto* r : roots)
+        if (r) DestroyNow(r);
     s->loaded_ = false;
     if (activeScene_ == s) activeScene_ = nullptr;
     std::erase_if(scenes_, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });

@@ -20,6 +20,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/ObjectIndex.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -101,10 +102,18 @@ public:
     // Objects of the loaded scenes (not prototypes), in creation order.
     std::vector<GameObject*> Objects(bool includeInactive = true) const;
     GameObject* FindObjectById(int instanceId) const;
+    // Components of a class, or of an interface components implement (in creation order of their
+    // objects). The World keeps a list per type asked for, so a call costs what it finds.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Objects by name and by tag, in creation order (null entries are gone: skip them). The
+    // lookups of GameObject (Find, FindWithTag, ...) read these.
+    const std::vector<GameObject*>* ObjectsNamed(std::string_view name) const { return names_.Find(name); }
+    const std::vector<GameObject*>* ObjectsTagged(std::string_view tag) const { return tags_.Find(tag); }
+    // Whether a lookup may return this component (its object is in a loaded scene and not going).
+    static bool Findable(const Component* c, bool includeInactive);
 
     // ---- scenes
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
@@ -178,6 +187,12 @@ private:
     void Guard(const char* what, Behaviour* b, F&& f);
     void RemoveFromLists(GameObject* go);
     void Unlist(Behaviour* b);
+    void AddRoot(Scene* s, GameObject* go);
+    void RemoveRoot(Scene* s, GameObject* go);
+    void EndRoutine(RoutineState* s);
+    void UnlinkRoutine(RoutineState* s);
+    RoutineState* FindRoutine(uint64_t id) const;
+    const std::vector<TypeIndex::Entry>& TypeList(std::type_index type, TypeIndex::Cast cast) const;
     template <int K, class F>
     void RunCallbacks(const char* what, F call);
 
@@ -223,10 +238,11 @@ private:
         std::string method;
         double at;
         float rate;
+        uint32_t epoch = 0;  // the owner's invoke epoch when added (CancelInvoke() moves it on)
         bool cancelled = false;
     };
     std::vector<InvokeEntry> invokes_;
-    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;  // by id
     uint64_t nextRoutineId_ = 1;
     bool dirty_ = false;
 
@@ -239,6 +255,9 @@ private:
     std::shared_ptr<MainThreadQueue> mainThread_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> singletons_;
+    KeyIndex names_;
+    KeyIndex tags_;
+    mutable TypeIndex types_;
     World* previous_ = nullptr;
 };
 
@@ -265,22 +284,31 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 
 // ---- templates
 
+namespace detail {
+template <class T>
+void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
+inline bool World::Findable(const Component* c, bool includeInactive) {
+    const GameObject* go = c->gameObject_;
+    return !c->destroyPending_ && !go->prototype_ && !go->destroyPending_ && !go->building_ &&
+           (includeInactive || go->activeInHierarchy_);
+}
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (auto* go : Objects(includeInactive)) {
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        if (auto* c = go->GetComponent<T>()) return c;
-    }
+    for (const TypeIndex::Entry& e : TypeList(typeid(T), &detail::CastTo<T>))
+        if (e.component && Findable(e.component, includeInactive)) return static_cast<T*>(e.typed);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (auto* go : Objects(includeInactive)) {
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (auto* c : go->GetComponents<T>()) out.push_back(c);
-    }
+    for (const TypeIndex::Entry& e : TypeList(typeid(T), &detail::CastTo<T>))
+        if (e.component && Findable(e.component, includeInactive)) out.push_back(static_cast<T*>(e.typed));
     return out;
 }
 

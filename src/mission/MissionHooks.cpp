@@ -41,11 +41,9 @@ IMissionPopups* Popups(const char* what, const char* fallback) {
     return popups;
 }
 
-// Registered with the start-up when this library is loaded.
-[[maybe_unused]] const bool kInstallerRegistered = [] {
-    RegisterHookInstaller(&InstallMissionHooks);
-    return true;
-}();
+// Added to the start-up's installers when this library is loaded.
+void InstallForStartup(World&) { InstallMissionHooks(); }
+[[maybe_unused]] const bool kInstallerAdded = StartupHooks::AddInstaller(&InstallForStartup);
 
 }  // namespace
 

@@ -7,9 +7,8 @@
 // pause menu, the tutorial overlay), one route for their analytics events and one for their
 // sounds.
 //
-// This library registers InstallMissionHooks with the start-up (RegisterHookInstaller, from a
-// static initialiser), which runs it once per World when it installs its own hooks. Tests run it
-// themselves.
+// This library adds its installer to the start-up's (StartupHooks::AddInstaller, from a static
+// initialiser), which the start-up manager runs once for its World. Tests install it themselves.
 //
 // The menus' and side modes' popups that the mission operations also open (farm, player versus
 // player, energy, gems, challenge, boss and daily-event popups) come with those libraries; until

@@ -22,6 +22,19 @@ AtlasTable* Table() {
     return World::HasCurrent() ? &World::Current().GetSystem<AtlasTable>() : nullptr;
 }
 
+// A pixel size: a number within the int range (a fraction is cut off). Anything else keeps `out`
+// and logs a line.
+void ReadPixels(const nlohmann::json& v, int& out, const std::string& atlas, const std::string& sprite,
+                const char* what) {
+    if (!v.is_number()) return;
+    const double d = v.get<double>();  // integers past 2^53 lose digits, but are out of range anyway
+    if (d > -2147483649.0 && d < 2147483648.0) {
+        out = static_cast<int>(d);
+        return;
+    }
+    Log::Warn("atlas '{}': sprite '{}' has a {} out of range; it is kept at {}", atlas, sprite, what, out);
+}
+
 std::optional<std::vector<UISpriteData>> ParseAtlas(const std::string& atlas, std::string_view text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
@@ -36,15 +49,15 @@ std::optional<std::vector<UISpriteData>> ParseAtlas(const std::string& atlas, st
         }
         UISpriteData d;
         d.name = s["name"].get<std::string>();
-        if (s.contains("width") && s["width"].is_number()) d.width = s["width"].get<int>();
-        if (s.contains("height") && s["height"].is_number()) d.height = s["height"].get<int>();
+        if (s.contains("width")) ReadPixels(s["width"], d.width, atlas, d.name, "width");
+        if (s.contains("height")) ReadPixels(s["height"], d.height, atlas, d.name, "height");
         if (s.contains("border") && s["border"].is_array() && s["border"].size() == 4) {
             auto& b = s["border"];
             if (b[0].is_number() && b[1].is_number() && b[2].is_number() && b[3].is_number()) {
-                d.borderLeft = b[0].get<int>();
-                d.borderBottom = b[1].get<int>();
-                d.borderRight = b[2].get<int>();
-                d.borderTop = b[3].get<int>();
+                ReadPixels(b[0], d.borderLeft, atlas, d.name, "border");
+                ReadPixels(b[1], d.borderBottom, atlas, d.name, "border");
+                ReadPixels(b[2], d.borderRight, atlas, d.name, "border");
+                ReadPixels(b[3], d.borderTop, atlas, d.name, "border");
             }
         }
         out.push_back(std::move(d));

@@ -78,13 +78,13 @@ bool NavMeshAgent::PlaceAt(const Vector3& point) {
     dtNavMeshQuery* q = n ? n->query() : nullptr;
     if (!q || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
     NavigationWorld::FillFilter(impl_->filter, areaMask);
-    float c[3], ext[3], nearest[3];
-    ToArr(point, c);
-    ToArr(n->placeExtents(), ext);
-    dtPolyRef ref = 0;
-    if (dtStatusFailed(q->findNearestPoly(c, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
+    Vector3 at;
+    const dtPolyRef ref = n->NearestPoly(point, n->placeExtents(), impl_->filter, &at);
+    if (!ref) return false;
+    float nearest[3];
+    ToArr(at, nearest);
     impl_->corridor.reset(ref, nearest);
-    impl_->pos = FromArr(nearest);
+    impl_->pos = at;
     impl_->placed = true;
     impl_->generation = n->generation();
     impl_->cornerCount = 0;
@@ -120,13 +120,12 @@ bool NavMeshAgent::Plan(const Vector3& target) {
     dtNavMeshQuery* q = n ? n->query() : nullptr;
     if (!q || !impl_->placed) return false;
     NavigationWorld::FillFilter(impl_->filter, areaMask);
-    float t[3], ext[3], endPos[3], sp[3];
-    ToArr(target, t);
-    ToArr(n->pathExtents(), ext);
-    ToArr(impl_->pos, sp);
-    dtPolyRef endRef = 0;
-    q->findNearestPoly(t, ext, &impl_->filter, &endRef, endPos);
+    float endPos[3], sp[3];
+    Vector3 end;
+    const dtPolyRef endRef = n->NearestPoly(target, n->pathExtents(), impl_->filter, &end);
     if (!endRef) return false;
+    ToArr(end, endPos);
+    ToArr(impl_->pos, sp);
     int count = 0;
     dtStatus st = q->findPath(impl_->corridor.getFirstPoly(), endRef, sp, endPos, &impl_->filter,
                               impl_->pathBuf, &count, kMaxPath);

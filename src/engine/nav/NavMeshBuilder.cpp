@@ -79,6 +79,46 @@ float GetF32(const unsigned char* p) {
     return f;
 }
 
+// Coordinates of a baked tile stay within +-kMaxCoordinate metres, so that distances and path
+// costs stay finite.
+constexpr float kMaxCoordinate = 1.0e6f;
+constexpr float kMinTileExtent = 0.01f;
+
+bool InCoordinateRange(float v) {
+    return std::isfinite(v) && std::abs(v) <= kMaxCoordinate;
+}
+float GetF32Native(const unsigned char* p) {
+    float f;
+    std::memcpy(&f, p, 4);
+    return f;
+}
+
+// Twice the signed area of the triangle a, b, c seen from above, as Detour reckons it: positive for
+// the winding of its polygons.
+float TriArea2D(const float* a, const float* b, const float* c) {
+    return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2]);
+}
+
+// A polygon as Detour's queries expect it: convex (collinear corners allowed), wound as Detour's
+// own, with an area.
+bool ConvexAndWound(const unsigned char* verts, const dtPoly& poly) {
+    float v[DT_VERTS_PER_POLYGON][3];
+    for (int k = 0; k < poly.vertCount; ++k)
+        for (int c = 0; c < 3; ++c) v[k][c] = GetF32Native(verts + 12 * static_cast<size_t>(poly.verts[k]) + 4 * c);
+    const int n = poly.vertCount;
+    float area = 0;
+    for (int k = 0; k < n; ++k) {
+        const float* a = v[(k + n - 1) % n];
+        const float* b = v[k];
+        const float* c = v[(k + 1) % n];
+        const float abx = b[0] - a[0], abz = b[2] - a[2], acx = c[0] - a[0], acz = c[2] - a[2];
+        const float tolerance = 1e-5f * (abx * abx + abz * abz + acx * acx + acz * acz);
+        if (TriArea2D(a, b, c) < -tolerance) return false;
+        if (k >= 2) area += TriArea2D(v[0], v[k - 1], v[k]);
+    }
+    return area > 0;
+}
+
 size_t Align4(size_t x) {
     return (x + 3) & ~static_cast<size_t>(3);
 }
@@ -425,21 +465,77 @@ bool NavMeshBuilder::ValidateTile(const unsigned char* data, size_t size, std::s
         headerSize + vertsSize + polysSize + linksSize + dmeshSize + dvertsSize + dtrisSize + bvSize;
     if (total != size) return fail("tile size does not match its counts");
 
+    // Bounds and agent sizes: finite, ordered, within the coordinate range, and a tile whose width
+    // and depth are not vanishingly small (queries divide by them).
+    for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+        if (!std::isfinite(f)) return fail("non-finite agent size or quantisation factor");
+    for (int k = 0; k < 3; ++k) {
+        if (!InCoordinateRange(h.bmin[k]) || !InCoordinateRange(h.bmax[k]) || h.bmin[k] > h.bmax[k])
+            return fail("tile bounds not finite, out of range or inverted");
+    }
+    if (h.bmax[0] - h.bmin[0] < kMinTileExtent || h.bmax[2] - h.bmin[2] < kMinTileExtent)
+        return fail("tile narrower than a cell");
+    // Queries quantise positions inside the bounds to 16 bits for the bounding-volume tree.
+    if (!(h.bvQuantFactor > 0)) return fail("quantisation factor not positive");
+    for (int k = 0; k < 3; ++k)
+        if ((h.bmax[k] - h.bmin[k]) * h.bvQuantFactor + 1.0f >= 65535.0f)
+            return fail("tile bounds too large for its quantisation factor");
+
+    auto vertsOk = [](const unsigned char* v, int n) {
+        for (size_t i = 0; i < 3 * static_cast<size_t>(n); ++i)
+            if (!InCoordinateRange(GetF32Native(v + 4 * i))) return false;
+        return true;
+    };
+    if (!vertsOk(data + headerSize, h.vertCount)) return fail("polygon vertex not finite or out of range");
+
     const unsigned char* p = data + headerSize + vertsSize;
+    size_t internalEdges = 0;
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly poly;
         std::memcpy(&poly, p + sizeof(dtPoly) * static_cast<size_t>(i), sizeof(poly));
         if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return fail("polygon vertex count");
         if (poly.getType() != DT_POLYTYPE_GROUND) return fail("polygon type");
+        // Query flags are 1 << area: only the documented areas fit.
+        if (poly.getArea() >= NavArea::Count) return fail("polygon area past the last area");
         for (int k = 0; k < poly.vertCount; ++k) {
             if (poly.verts[k] >= h.vertCount) return fail("polygon vertex index");
             unsigned short nei = poly.neis[k];
-            if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount)
-                return fail("polygon neighbour index");
+            if (nei != 0 && !(nei & DT_EXT_LINK)) {
+                if (nei - 1 >= h.polyCount || nei - 1 == i) return fail("polygon neighbour index");
+                ++internalEdges;
+            }
+        }
+        if (!ConvexAndWound(data + headerSize, poly)) return fail("polygon not convex or wound the wrong way");
+    }
+    // A walk along the surface (Detour's ray cast) goes from polygon to polygon through their shared
+    // edges; an edge that names a neighbour which does not name it back over the same two vertices
+    // can send it round in circles.
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly a;
+        std::memcpy(&a, p + sizeof(dtPoly) * static_cast<size_t>(i), sizeof(a));
+        for (int k = 0; k < a.vertCount; ++k) {
+            const unsigned short nei = a.neis[k];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            dtPoly b;
+            std::memcpy(&b, p + sizeof(dtPoly) * static_cast<size_t>(nei - 1), sizeof(b));
+            const unsigned short va = a.verts[k], vb = a.verts[(k + 1) % a.vertCount];
+            bool back = false;
+            for (int j = 0; j < b.vertCount && !back; ++j)
+                back = b.verts[j] == vb && b.verts[(j + 1) % b.vertCount] == va && b.neis[j] == i + 1;
+            if (!back) return fail("polygon neighbours that do not share their edge");
         }
     }
+    // Detour links every internal neighbour edge when the tile is added, from a free list of
+    // maxLinkCount entries (which must not be empty).
+    if (h.maxLinkCount < 1 || static_cast<size_t>(h.maxLinkCount) < internalEdges)
+        return fail("fewer links than the polygons' neighbours need");
+
     const unsigned char* pd = p + polysSize + linksSize;
-    const unsigned char* tris = pd + dmeshSize + dvertsSize;
+    const unsigned char* dverts = pd + dmeshSize;
+    const unsigned char* tris = dverts + dvertsSize;
+    if (!vertsOk(dverts, h.detailVertCount)) return fail("detail vertex not finite or out of range");
+    constexpr int kAnyBoundaryEdge =
+        DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
     for (int i = 0; i < h.detailMeshCount; ++i) {
         dtPolyDetail d;
         std::memcpy(&d, pd + sizeof(dtPolyDetail) * static_cast<size_t>(i), sizeof(d));
@@ -448,11 +544,17 @@ bool NavMeshBuilder::ValidateTile(const unsigned char* data, size_t size, std::s
         if (static_cast<size_t>(d.vertBase) + d.vertCount > static_cast<size_t>(h.detailVertCount) ||
             static_cast<size_t>(d.triBase) + d.triCount > static_cast<size_t>(h.detailTriCount))
             return fail("detail mesh range");
+        // The closest point of a polygon is looked for on its detail triangles' boundary edges:
+        // a polygon needs at least one triangle with at least one such edge.
+        if (d.triCount == 0) return fail("polygon without detail triangles");
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + 4 * (static_cast<size_t>(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= poly.vertCount + d.vertCount) return fail("detail triangle index");
+            if (tri[3] & kAnyBoundaryEdge) boundary = true;
         }
+        if (!boundary) return fail("polygon without a boundary edge in its detail mesh");
     }
     const unsigned char* bv = tris + dtrisSize;
     for (int i = 0; i < h.bvNodeCount; ++i) {

@@ -21,9 +21,18 @@
 //   16      28    build settings: agentRadius, agentHeight, agentClimb, agentSlope, cellSize,
 //                 cellHeight, minRegionArea (7 x float32)
 //   44      n     the Detour tile data (dtCreateNavMeshData output)
-// Loading checks every header field, the exact size, the checksum and the tile's own layout
-// (counts against the size, polygon and detail indices in range) before Detour sees the bytes, so
-// bad or truncated files fail with a log line.
+// Loading checks every header field, the exact size, the checksum and the tile's own layout before
+// Detour sees the bytes, so bad or truncated files fail with a log line (and a scene then builds its
+// mesh from its sources). A tile is refused unless:
+//   - its counts match its size, with no off-mesh links, and its bounds are finite, ordered, within
+//     +-1,000,000 m, at least 0.01 m wide and deep, and small enough for its 16-bit quantisation;
+//   - every vertex (polygon and detail) is finite and within +-1,000,000 m;
+//   - every polygon is a ground polygon of 3..6 vertices in range, of an area 0..15, whose
+//     neighbours are polygons of the tile;
+//   - there are links for every internal neighbour edge (and at least one);
+//   - every polygon has a detail mesh of at least one triangle, with indices in range and at least
+//     one edge on the polygon's boundary;
+//   - the bounding-volume tree's nodes point inside the tile.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -87,7 +96,7 @@ public:
     // None (with a log line) when the input has no walkable surface or cannot be built.
     static std::optional<NavMeshData> Build(const NavMeshBuildInput& input,
                                             const NavMeshBuildSettings& settings);
-    // Checks a Detour tile's layout against its size (see the file comment).
+    // Checks a Detour tile before Detour reads it (see the file comment); `why` says what is wrong.
     static bool ValidateTile(const unsigned char* data, size_t size, std::string* why = nullptr);
 };
 

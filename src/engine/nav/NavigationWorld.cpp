@@ -222,6 +222,59 @@ void NavigationWorld::FillFilter(dtQueryFilter& f, int areaMask) {
     f.setExcludeFlags(0);
 }
 
+unsigned int NavigationWorld::NearestPoly(const Vector3& point, const Vector3& extents,
+                                          const dtQueryFilter& filter, Vector3* nearest) {
+    dtNavMeshQuery* q = query();
+    if (!q || !Finite(point) || !Finite(extents)) return 0;
+    // Detour visits every tile position the box covers; the one tile's bounds are all there is.
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (!tile || !tile->header) return 0;
+    const float* bmin = tile->header->bmin;
+    const float* bmax = tile->header->bmax;
+    float c[3], e[3], lo[3], hi[3];
+    ToArr(point, c);
+    ToArr(extents, e);
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::max(c[k] - std::abs(e[k]), bmin[k]);
+        hi[k] = std::min(c[k] + std::abs(e[k]), bmax[k]);
+        if (!(lo[k] <= hi[k])) return 0;
+    }
+    float boxCenter[3], boxHalf[3];
+    for (int k = 0; k < 3; ++k) {
+        boxCenter[k] = (lo[k] + hi[k]) * 0.5f;
+        boxHalf[k] = (hi[k] - lo[k]) * 0.5f;
+    }
+    near_.resize(static_cast<size_t>(std::max(1, tile->header->polyCount)));
+    int n = 0;
+    if (dtStatusFailed(q->queryPolygons(boxCenter, boxHalf, &filter, near_.data(), &n,
+                                        static_cast<int>(near_.size()))))
+        return 0;
+    // As Detour picks: a polygon right under or over the point within climb height wins, otherwise
+    // the straight-line nearest.
+    dtPolyRef best = 0;
+    float bestD = FLT_MAX, bestPt[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        float cp[3];
+        bool over = false;
+        if (dtStatusFailed(q->closestPointOnPoly(near_[static_cast<size_t>(i)], c, cp, &over))) continue;
+        const float dx = c[0] - cp[0], dy = c[1] - cp[1], dz = c[2] - cp[2];
+        float d;
+        if (over) {
+            d = std::abs(dy) - tile->header->walkableClimb;
+            d = d > 0 ? d * d : 0;
+        } else {
+            d = dx * dx + dy * dy + dz * dz;
+        }
+        if (d < bestD) {
+            bestD = d;
+            best = near_[static_cast<size_t>(i)];
+            std::memcpy(bestPt, cp, sizeof(cp));
+        }
+    }
+    if (best && nearest) *nearest = FromArr(bestPt);
+    return best;
+}
+
 Vector3 NavigationWorld::placeExtents() const {
     NavMeshBuildSettings s = data_ ? data_->settings : NavMeshBuildSettings{};
     float h = std::max(1.0f, 2.0f * s.agentRadius);
@@ -240,11 +293,9 @@ bool NavigationWorld::SamplePosition(const Vector3& point, NavMeshHit& hit, floa
     if (!q || !Finite(point) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;
     dtQueryFilter filter;
     FillFilter(filter, areaMask);
-    float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
-    ToArr(point, c);
-    dtPolyRef ref = 0;
-    if (dtStatusFailed(q->findNearestPoly(c, ext, &filter, &ref, nearest)) || !ref) return false;
-    Vector3 p = FromArr(nearest);
+    Vector3 p;
+    const dtPolyRef ref = NearestPoly(point, {maxDistance, maxDistance, maxDistance}, filter, &p);
+    if (!ref) return false;
     float d = Vector3::Distance(p, point);
     if (d > maxDistance) return false;
     const dtMeshTile* tile = nullptr;
@@ -264,14 +315,13 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
     if (!q || !Finite(from) || !Finite(to)) return false;
     dtQueryFilter filter;
     FillFilter(filter, areaMask);
-    float ext[3], a[3], b[3], sp[3], ep[3];
-    ToArr(pathExtents(), ext);
-    ToArr(from, a);
-    ToArr(to, b);
-    dtPolyRef startRef = 0, endRef = 0;
-    q->findNearestPoly(a, ext, &filter, &startRef, sp);
-    q->findNearestPoly(b, ext, &filter, &endRef, ep);
+    float sp[3], ep[3];
+    Vector3 start, end;
+    const dtPolyRef startRef = NearestPoly(from, pathExtents(), filter, &start);
+    const dtPolyRef endRef = NearestPoly(to, pathExtents(), filter, &end);
     if (!startRef || !endRef) return false;
+    ToArr(start, sp);
+    ToArr(end, ep);
     polys_.resize(kMaxPathPolys);
     int n = 0;
     dtStatus st = q->findPath(startRef, endRef, sp, ep, &filter, polys_.data(), &n, kMaxPathPolys);
@@ -298,13 +348,12 @@ bool NavigationWorld::Raycast(const Vector3& source, const Vector3& target, NavM
     if (!q || !Finite(source) || !Finite(target)) return false;
     dtQueryFilter filter;
     FillFilter(filter, areaMask);
-    float ext[3], a[3], b[3], sp[3];
-    ToArr(placeExtents(), ext);
-    ToArr(source, a);
-    ToArr(target, b);
-    dtPolyRef startRef = 0;
-    q->findNearestPoly(a, ext, &filter, &startRef, sp);
+    float b[3], sp[3];
+    Vector3 start;
+    const dtPolyRef startRef = NearestPoly(source, placeExtents(), filter, &start);
     if (!startRef) return false;
+    ToArr(start, sp);
+    ToArr(target, b);
     float t = 0, normal[3] = {0, 0, 0};
     dtPolyRef polys[256];
     int n = 0;
@@ -339,12 +388,11 @@ bool NavigationWorld::FindClosestEdge(const Vector3& source, NavMeshHit& hit, in
     if (!q || !Finite(source)) return false;
     dtQueryFilter filter;
     FillFilter(filter, areaMask);
-    float ext[3], a[3], sp[3];
-    ToArr(placeExtents(), ext);
-    ToArr(source, a);
-    dtPolyRef startRef = 0;
-    q->findNearestPoly(a, ext, &filter, &startRef, sp);
+    float sp[3];
+    Vector3 start;
+    const dtPolyRef startRef = NearestPoly(source, placeExtents(), filter, &start);
     if (!startRef) return false;
+    ToArr(start, sp);
     const dtNavMesh* cm = mesh_;
     const float* bmin = cm->getTile(0)->header->bmin;
     const float* bmax = cm->getTile(0)->header->bmax;

@@ -65,6 +65,11 @@ public:
     // ---- used by agents and sources
     dtNavMeshQuery* query();  // builds a stale mesh first; null without a mesh
     static void FillFilter(dtQueryFilter& f, int areaMask);
+    // The polygon nearest to `point` within the box of half size `extents` (0 without one), and its
+    // nearest point. Only the part of the box inside the mesh's bounds is searched, so a huge box
+    // costs no more than the mesh.
+    unsigned int NearestPoly(const Vector3& point, const Vector3& extents, const dtQueryFilter& filter,
+                             Vector3* nearest = nullptr);
     // Half extents of the box searched around a point placed on the mesh (agents, Warp) and
     // around path ends (CalculatePath, SetDestination).
     Vector3 placeExtents() const;
@@ -92,6 +97,7 @@ private:
     bool stale_ = false;
     bool building_ = false;
     std::vector<unsigned int> polys_;  // path query buffers, kept between calls
+    std::vector<unsigned int> near_;
     std::vector<float> straight_;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshSource>> sources_;

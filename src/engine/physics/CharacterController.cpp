@@ -106,7 +106,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         return CollisionFlags::None;
     }
     w->SyncIfAuto();
-    if (s.place != Place::Own) w->Sync();
+    if (s.place != Place::Own) w->Sync(false);
     if (motion.sqrMagnitude() < minMoveDistance * minMoveDistance) {
         velocity_ = Vector3::zero;
         return flags_;
@@ -279,7 +279,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Transform* t = transform();
     t->SetPosition(st.c - Vector3::Scale(center, t->lossyScale()));
     w->UpdateOwnPose(this);
-    s.chain.Take(t);
+    s.pose.Take(t);
     float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (st.c - start) / dt : Vector3::zero;
     grounded_ = st.grounded;

@@ -55,48 +55,35 @@ struct ShapeHolder {
     float volume = 0;  // rough volume, weighs the centre of mass of compound bodies
 };
 
-// The local pose data of a transform and its ancestors, to notice moves without a hook in Transform.
-struct ChainLink {
-    const Transform* t = nullptr;
-    Vector3 lp;
-    Quaternion lr;
-    Vector3 ls;
-};
+// The world pose a collider or body was last synced at (to skip changes that change nothing).
+struct PoseSnap {
+    Vector3 p;
+    Quaternion r;
+    Vector3 s;
+    bool valid = false;
 
-struct ChainSnap {
-    std::vector<ChainLink> links;
-
-    static bool Same(const ChainLink& l, const Transform* t) {
-        Vector3 p = t->localPosition();
-        Quaternion r = t->localRotation();
-        Vector3 s = t->localScale();
-        return l.lp.x == p.x && l.lp.y == p.y && l.lp.z == p.z && l.lr.x == r.x && l.lr.y == r.y &&
-               l.lr.z == r.z && l.lr.w == r.w && l.ls.x == s.x && l.ls.y == s.y && l.ls.z == s.z;
-    }
-    bool Changed(const Transform* t) const {
-        size_t i = 0;
-        for (const Transform* cur = t; cur; cur = cur->parent(), ++i) {
-            if (i >= links.size() || links[i].t != cur || !Same(links[i], cur)) return true;
-        }
-        return i != links.size();
-    }
-    // Whether the transform or an ancestor has its hasChanged flag set; collects those.
-    static bool Flagged(Transform* t, std::vector<Transform*>& out) {
-        bool any = false;
-        for (Transform* cur = t; cur; cur = cur->parent()) {
-            if (cur->hasChanged) {
-                out.push_back(cur);
-                any = true;
-            }
-        }
-        return any;
+    bool Same(const Transform* t) const {
+        if (!valid) return false;
+        const Vector3 tp = t->position(), ts = t->lossyScale();
+        const Quaternion tr = t->rotation();
+        return p.x == tp.x && p.y == tp.y && p.z == tp.z && r.x == tr.x && r.y == tr.y && r.z == tr.z &&
+               r.w == tr.w && s.x == ts.x && s.y == ts.y && s.z == ts.z;
     }
     void Take(const Transform* t) {
-        links.clear();
-        for (const Transform* cur = t; cur; cur = cur->parent())
-            links.push_back({cur, cur->localPosition(), cur->localRotation(), cur->localScale()});
+        p = t->position();
+        r = t->rotation();
+        s = t->lossyScale();
+        valid = true;
     }
-    void Clear() { links.clear(); }
+    void Clear() { valid = false; }
+};
+
+// What the physics layer keeps on a watched transform (see TransformWatch): the colliders and
+// bodies of its object that are registered here.
+struct WatchNode {
+    Transform* transform = nullptr;
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
 };
 
 // User data of every Bullet object this layer adds (btCollisionObject::getUserPointer).
@@ -127,7 +114,8 @@ struct ColliderSlot {
     Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
     int childIndex = -1;        // Place::Child
     btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
-    ChainSnap chain;
+    PoseSnap pose;
+    int pendingIndex = -1;  // in the world's list of colliders that need a full look
     int layer = 0;
     bool trigger = false;
     bool warnedConvex = false;
@@ -171,7 +159,9 @@ struct BodySlot {
     bool compoundDirty = true;
     bool wheelsDirty = false;
     bool paramsApplied = false;
-    ChainSnap chain;
+    PoseSnap pose;
+    std::vector<Collider*> attached;  // every collider whose body this is (children, wheels, triggers)
+    int touchedIndex = -1;            // in the world's list of bodies a quick sync must finish
     // Values last applied to Bullet.
     float mass = 0;
     bool kinematic = false;
@@ -245,14 +235,24 @@ public:
     static constexpr float kContactOffset = 0.01f;  // solid contacts count within this distance
 
     std::vector<Collider*> colliders;
-    // What a quick sync looks at, one record per collider (same index), kept compact so a
-    // query's sync touches little memory: a collider whose transforms are not flagged needs nothing.
-    struct SyncRecord {
+    // Moves reach this layer through the transforms' watch: a sync looks at what moved, at the
+    // colliders and bodies that need a full look, and (before a step) at every collider's fields.
+    TransformWatch watch;
+    std::unordered_map<Transform*, std::unique_ptr<WatchNode>> nodes;
+    std::vector<TransformWatch::Change> changes;
+    std::vector<Collider*> pendingColliders;  // null where one left
+    // What the step's look at every collider's fields compares, kept compact in the order of
+    // `colliders`: the walk reads this and the collider's own fields, nothing else. (Layer
+    // changes come through the watch.)
+    struct FieldCheck {
         Collider* collider = nullptr;
-        Transform* transform = nullptr;
-        bool pending = true;  // needs the full look (new, or its body changed)
+        Collider::ShapeKey key;
+        bool trigger = false;
+        bool canTrigger = true;  // controllers and wheels never are triggers
+        bool plain = true;       // false: meshes and wheels, always looked at in full
     };
-    std::vector<SyncRecord> records;
+    std::vector<FieldCheck> checks;
+    std::vector<Rigidbody*> touchedBodies;    // null where one left
     std::vector<Rigidbody*> bodies;
     std::vector<PairRecord> pairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
@@ -265,16 +265,21 @@ public:
     void RemoveBody(Rigidbody* rb);
 
     // ---- transforms and fields to Bullet
-    // Brings Bullet up to date with transforms and fields. A full sync compares every pose; a
-    // quick one (before queries) only looks at transforms whose hasChanged flag is set. Both clear
-    // the flag of the transforms they looked at, so a flag cleared elsewhere delays a move to the
-    // next step's full sync at worst.
+    // Brings Bullet up to date. Every sync takes the transforms that moved since the last one (and
+    // the colliders and bodies that are new or lost their body); a full sync (before a step, and
+    // SyncTransforms) also reads every collider's and body's fields. Transform::hasChanged is left
+    // to game code.
     void Sync(bool full = true);
     void SyncIfAuto() {
         if (autoSync) Sync(false);
     }
-    void SyncCollider(Collider* c, bool full);
-    std::vector<Transform*> flagged;  // transforms whose hasChanged this sync clears
+    void SyncCollider(Collider* c, bool moved);
+    void FinishBody(Rigidbody* rb);
+    void MarkPending(Collider* c);
+    void TouchBody(Rigidbody* rb);
+    void SetHome(Collider* c, Rigidbody* rb);
+    WatchNode& NodeOf(Transform* t);
+    void DropNodeIfEmpty(WatchNode& n);
     void Place(Collider* c, Rigidbody* home);
     void Unplace(Collider* c);
     void RebuildCompound(Rigidbody* rb);

@@ -35,12 +35,6 @@ int Depth(const Transform* t) {
     return d;
 }
 
-bool IsUnder(const Transform* t, const Transform* root) {
-    for (; t; t = t->parent())
-        if (t == root) return true;
-    return false;
-}
-
 void SetActivation(btCollisionObject* o, int state) {
     o->forceActivationState(state);
 }
@@ -90,6 +84,45 @@ bool WorldImpl::ShouldPair(const PhysObject& a, const PhysObject& b) const {
 
 // ------------------------------------------------------------------ registration
 
+WatchNode& WorldImpl::NodeOf(Transform* t) {
+    auto& slot = nodes[t];
+    if (!slot) {
+        slot = std::make_unique<WatchNode>();
+        slot->transform = t;
+        watch.Watch(t, slot.get());
+    }
+    return *slot;
+}
+
+void WorldImpl::DropNodeIfEmpty(WatchNode& n) {
+    if (!n.colliders.empty() || !n.bodies.empty()) return;
+    Transform* t = n.transform;
+    watch.Unwatch(t);
+    nodes.erase(t);
+}
+
+void WorldImpl::MarkPending(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (s.pendingIndex >= 0) return;
+    s.pendingIndex = static_cast<int>(pendingColliders.size());
+    pendingColliders.push_back(c);
+}
+
+void WorldImpl::TouchBody(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (s.touchedIndex >= 0 || s.world != this) return;
+    s.touchedIndex = static_cast<int>(touchedBodies.size());
+    touchedBodies.push_back(rb);
+}
+
+void WorldImpl::SetHome(Collider* c, Rigidbody* rb) {
+    ColliderSlot& s = c->slot();
+    if (s.body == rb) return;
+    if (s.body) std::erase(s.body->slot().attached, c);
+    s.body = rb;
+    if (rb) rb->slot().attached.push_back(c);
+}
+
 void WorldImpl::AddCollider(Collider* c) {
     ColliderSlot& s = c->slot();
     if (s.world == this) return;
@@ -97,17 +130,20 @@ void WorldImpl::AddCollider(Collider* c) {
     s.world = this;
     s.index = static_cast<int>(colliders.size());
     colliders.push_back(c);
-    SyncRecord rec;
-    rec.collider = c;
-    rec.transform = c->transform();
-    records.push_back(rec);
     s.needsHome = true;
     s.place = Place::None;
-    s.body = nullptr;
-    s.chain.Clear();
+    SetHome(c, nullptr);
+    s.pose.Clear();
     s.controller = dynamic_cast<CharacterController*>(c);
     s.wheel = dynamic_cast<WheelCollider*>(c);
     s.mesh = dynamic_cast<MeshCollider*>(c);
+    FieldCheck check;
+    check.collider = c;
+    check.canTrigger = !s.controller && !s.wheel;
+    check.plain = !s.mesh && !s.wheel;
+    checks.push_back(check);
+    NodeOf(c->transform()).colliders.push_back(c);
+    MarkPending(c);
 }
 
 void WorldImpl::RemoveCollider(Collider* c, bool events) {
@@ -123,17 +159,25 @@ void WorldImpl::RemoveCollider(Collider* c, bool events) {
         for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].key] = i;
     }
     Unplace(c);
+    SetHome(c, nullptr);
     Collider* last = colliders.back();
     colliders[s.index] = last;
-    records[s.index] = records.back();
+    checks[s.index] = checks.back();
     last->slot().index = s.index;
     colliders.pop_back();
-    records.pop_back();
+    checks.pop_back();
+    if (s.pendingIndex >= 0) {
+        pendingColliders[static_cast<size_t>(s.pendingIndex)] = nullptr;
+        s.pendingIndex = -1;
+    }
+    if (auto it = nodes.find(c->transform()); it != nodes.end()) {
+        std::erase(it->second->colliders, c);
+        DropNodeIfEmpty(*it->second);
+    }
     s.world = nullptr;
     s.index = -1;
-    s.body = nullptr;
     s.needsHome = true;
-    s.chain.Clear();
+    s.pose.Clear();
     if (!events) return;
     Ref<Collider> self(c);
     for (auto& p : ended) {
@@ -158,12 +202,21 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     s.inWorld = false;
     s.compoundDirty = true;
     s.paramsApplied = false;
-    s.chain.Clear();
-    for (Collider* c : colliders)
-        if (IsUnder(c->transform(), rb->transform())) {
-            c->slot().needsHome = true;
-            records[c->slot().index].pending = true;
-        }
+    s.pose.Clear();
+    NodeOf(rb->transform()).bodies.push_back(rb);
+    TouchBody(rb);
+    // The colliders at or below it may be its own now: only its subtree is looked at.
+    std::vector<Transform*> stack{rb->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->watch() == &watch)
+            for (Collider* c : static_cast<WatchNode*>(t->watchData())->colliders) {
+                c->slot().needsHome = true;
+                MarkPending(c);
+            }
+        for (Transform* ch : t->children()) stack.push_back(ch);
+    }
 }
 
 void WorldImpl::RemoveBody(Rigidbody* rb) {
@@ -176,35 +229,44 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     while (cs->getNumChildShapes() > 0) cs->removeChildShapeByIndex(cs->getNumChildShapes() - 1);
     s.children.clear();
     s.wheels.clear();
-    for (Collider* c : colliders) {
+    const std::vector<Collider*> attached = std::move(s.attached);
+    s.attached.clear();
+    for (Collider* c : attached) {
         ColliderSlot& cs2 = c->slot();
-        if (cs2.body != rb) continue;
         if (cs2.place == Place::Own && cs2.object && cs2.object->getBroadphaseHandle())
             dynamics->removeCollisionObject(cs2.object.get());
         cs2.place = Place::None;
         cs2.childIndex = -1;
         cs2.body = nullptr;
         cs2.needsHome = true;
-        records[cs2.index].pending = true;
+        MarkPending(c);
     }
     Rigidbody* last = bodies.back();
     bodies[s.index] = last;
     last->slot().index = s.index;
     bodies.pop_back();
+    if (s.touchedIndex >= 0) {
+        touchedBodies[static_cast<size_t>(s.touchedIndex)] = nullptr;
+        s.touchedIndex = -1;
+    }
+    if (auto it = nodes.find(rb->transform()); it != nodes.end()) {
+        std::erase(it->second->bodies, rb);
+        DropNodeIfEmpty(*it->second);
+    }
     s.world = nullptr;
     s.index = -1;
-    s.chain.Clear();
+    s.pose.Clear();
 }
 
 // ------------------------------------------------------------------ placing colliders
 
 Rigidbody* WorldImpl::FindHome(Collider* c) const {
     if (c->slot().controller) return nullptr;
-    for (const Transform* t = c->transform(); t; t = t->parent())
-        for (auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-                rb && rb->slot().world == this && !rb->destroyPending())
-                return rb;
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        if (t->watch() != &watch) continue;
+        for (Rigidbody* rb : static_cast<const WatchNode*>(t->watchData())->bodies)
+            if (!rb->destroyPending()) return rb;
+    }
     return nullptr;
 }
 
@@ -230,7 +292,7 @@ bool ForcedConvex(const ColliderSlot& s, const Collider* c, const Rigidbody* hom
 
 void WorldImpl::Place(Collider* c, Rigidbody* home) {
     ColliderSlot& s = c->slot();
-    s.body = s.controller ? nullptr : home;
+    SetHome(c, s.controller ? nullptr : home);
     s.trigger = c->isTrigger && !s.controller && !s.wheel;
     s.layer = c->gameObject()->layer() & 31;
     s.childIndex = -1;
@@ -241,6 +303,7 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
         }
         home->slot().wheels.push_back(s.wheel);
         home->slot().wheelsDirty = true;
+        TouchBody(home);
         s.place = Place::Wheel;
         return;
     }
@@ -261,6 +324,8 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
         s.shapeScale = scale;
         s.built = true;
     }
+    checks[s.index].key = s.key;
+    checks[s.index].trigger = s.trigger;
     if (!s.shape || !s.shape->shape) {
         s.place = Place::Empty;
         return;
@@ -271,6 +336,7 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
         s.relative = bodyPose.inverse() * ShapeFrame(c);
         s.body->slot().children.push_back(c);
         s.body->slot().compoundDirty = true;
+        TouchBody(s.body);
         s.place = Place::Child;
         return;
     }
@@ -330,6 +396,7 @@ void WorldImpl::Unplace(Collider* c) {
                 RemoveVehicle(rb);
                 std::erase(rb->slot().wheels, s.wheel);
                 rb->slot().wheelsDirty = true;
+                TouchBody(rb);
             }
             break;
         case Place::None:
@@ -350,25 +417,29 @@ void WorldImpl::UpdateOwnPose(Collider* c) {
     if (s.object->getBroadphaseHandle()) dynamics->updateSingleAabb(s.object.get());
 }
 
-void WorldImpl::SyncCollider(Collider* c, bool full) {
+void WorldImpl::SyncCollider(Collider* c, bool moved) {
     ColliderSlot& s = c->slot();
     Transform* t = c->transform();
-    const bool flaggedNow = ChainSnap::Flagged(t, flagged);
-    const bool moved = (full || flaggedNow || s.place == Place::None) && s.chain.Changed(t);
-    if (moved) s.chain.Take(t);
+    bool posed = false;  // its world pose is another than at the last sync
+    bool rescaled = false;
+    if ((moved || s.place == Place::None) && !s.pose.Same(t)) {
+        const Vector3 was = s.pose.s;
+        rescaled = !s.pose.valid || !(was == t->lossyScale());
+        s.pose.Take(t);
+        posed = true;
+    }
     Rigidbody* home = s.body;
-    if (s.needsHome || moved) home = FindHome(c);
+    if (s.needsHome) home = FindHome(c);
     s.needsHome = false;
     const bool trigger = c->isTrigger && !s.controller && !s.wheel;
     const int layer = c->gameObject()->layer() & 31;
     bool structural = s.place == Place::None || home != s.body || trigger != s.trigger ||
                       (layer != s.layer && s.place == Place::Own);
-    records[s.index].pending = false;
     if (!structural && !s.wheel) {
         Collider::ShapeKey key;
         c->GetShapeKey(key);
         if (ForcedConvex(s, c, home)) key.v[7] = 1;
-        structural = !(key == s.key) || (moved && !(AbsVec(t->lossyScale()) == s.shapeScale));
+        structural = !(key == s.key) || (posed && !(AbsVec(t->lossyScale()) == s.shapeScale));
     }
     if (structural) {
         Unplace(c);
@@ -376,10 +447,11 @@ void WorldImpl::SyncCollider(Collider* c, bool full) {
         return;
     }
     s.layer = layer;
-    if (!moved) return;
+    if (!posed) return;
     if (s.place == Place::Own) {
         UpdateOwnPose(c);
-    } else if (s.place == Place::Child) {
+    } else if (s.place == Place::Child && (rescaled || t != s.body->transform())) {
+        // (On the body's own transform, only a new scale can move the shape within the body.)
         btTransform bodyPose =
             MakeTransform(s.body->transform()->position(), s.body->transform()->rotation());
         btTransform rel = bodyPose.inverse() * ShapeFrame(c);
@@ -387,6 +459,7 @@ void WorldImpl::SyncCollider(Collider* c, bool full) {
             std::fabs(std::fabs(rel.getRotation().dot(s.relative.getRotation())) - 1.0f) > 1e-6f) {
             s.relative = rel;
             s.body->slot().compoundDirty = true;
+            TouchBody(s.body);
         }
     }
 }
@@ -513,7 +586,10 @@ void WorldImpl::ApplyBodyParams(Rigidbody* rb, bool force) {
     } else if (kindChanged && s.inWorld) {
         SetActivation(b, kin ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     }
-    if (kindChanged) s.wheelsDirty = true;
+    if (kindChanged) {
+        s.wheelsDirty = true;
+        TouchBody(rb);
+    }
 }
 
 void WorldImpl::AddBodyToWorld(Rigidbody* rb) {
@@ -558,15 +634,16 @@ void WorldImpl::TeleportBody(Rigidbody* rb) {
     btTransform frame = BodyFrame(rb);
     b->setWorldTransform(frame);
     b->setInterpolationWorldTransform(frame);
-    b->updateInertiaTensor();
-    if (!s.kinematic) b->activate(true);
+    if (!s.kinematic) {
+        b->updateInertiaTensor();  // a kinematic body's is zero whatever its pose
+        b->activate(true);
+    }
     if (s.inWorld) dynamics->updateSingleAabb(b);
 }
 
 // ------------------------------------------------------------------ sync
 
 void WorldImpl::Sync(bool full) {
-    flagged.clear();
     if (matrixDirty) {
         matrixDirty = false;
         for (Collider* c : colliders)
@@ -574,38 +651,71 @@ void WorldImpl::Sync(bool full) {
         for (Rigidbody* rb : bodies)
             if (rb->slot().inWorld) ReaddObject(rb->slot().body.get());
     }
-    for (Rigidbody* rb : bodies) {
-        BodySlot& s = rb->slot();
-        ApplyBodyParams(rb, false);
-        const bool flaggedNow = ChainSnap::Flagged(rb->transform(), flagged);
-        if (s.inWorld && (full || flaggedNow) && s.chain.Changed(rb->transform())) {
-            s.chain.Take(rb->transform());
-            TeleportBody(rb);
+    if (full)
+        for (Rigidbody* rb : bodies) ApplyBodyParams(rb, false);
+    // What moved (or moved to another parent) since the last sync.
+    watch.Take(changes);
+    for (const TransformWatch::Change& ch : changes) {
+        auto* node = static_cast<WatchNode*>(ch.transform->watchData());
+        if (!node || ch.transform->watch() != &watch) continue;
+        for (Rigidbody* rb : node->bodies) {
+            BodySlot& s = rb->slot();
+            if (s.inWorld && !s.pose.Same(ch.transform)) {
+                s.pose.Take(ch.transform);
+                TeleportBody(rb);
+            }
+        }
+        for (Collider* c : node->colliders) {
+            if (ch.what & TransformWatch::kReparented) c->slot().needsHome = true;
+            SyncCollider(c, true);
         }
     }
-    for (size_t i = 0; i < records.size(); ++i) {
-        SyncRecord& r = records[i];
-        // A quick sync (before a query) looks at moved transforms only: reading every collider's
-        // fields would cost more than the query. Queries read layers and trigger flags live;
-        // shape fields changed in code (size, radius, ...) reach Bullet at the next step.
-        if (!full && !r.pending && !ChainSnap::Flagged(r.transform, flagged)) continue;
-        SyncCollider(r.collider, full);
+    changes.clear();
+    // New colliders and those that lost their body.
+    for (size_t i = 0; i < pendingColliders.size(); ++i) {
+        Collider* c = pendingColliders[i];
+        if (!c) continue;
+        c->slot().pendingIndex = -1;
+        SyncCollider(c, true);
     }
-    for (Rigidbody* rb : bodies) {
-        BodySlot& s = rb->slot();
-        if (s.compoundDirty) RebuildCompound(rb);
-        if (!s.inWorld) {
-            btTransform frame = BodyFrame(rb);
-            s.body->setWorldTransform(frame);
-            s.body->setInterpolationWorldTransform(frame);
-            s.body->updateInertiaTensor();
-            AddBodyToWorld(rb);
-            s.chain.Take(rb->transform());
+    pendingColliders.clear();
+    // Fields changed in code (shape, trigger flag, layer): every collider, before a step only.
+    if (full) {
+        for (size_t i = 0; i < checks.size(); ++i) {
+            const FieldCheck& f = checks[i];
+            Collider* c = f.collider;
+            if (f.plain && (c->isTrigger && f.canTrigger) == f.trigger) {
+                Collider::ShapeKey key;
+                c->GetShapeKey(key);
+                if (key == f.key) continue;
+            }
+            SyncCollider(c, false);
         }
-        if (s.wheelsDirty) RebuildVehicle(rb);
     }
-    for (Transform* t : flagged) t->hasChanged = false;
-    flagged.clear();
+    if (full) {
+        for (Rigidbody* rb : bodies) FinishBody(rb);
+    } else {
+        for (size_t i = 0; i < touchedBodies.size(); ++i)
+            if (Rigidbody* rb = touchedBodies[i]) FinishBody(rb);
+    }
+    for (Rigidbody* rb : touchedBodies)
+        if (rb) rb->slot().touchedIndex = -1;
+    touchedBodies.clear();
+}
+
+// Compound shapes, joining the world, vehicles.
+void WorldImpl::FinishBody(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (s.compoundDirty) RebuildCompound(rb);
+    if (!s.inWorld) {
+        btTransform frame = BodyFrame(rb);
+        s.body->setWorldTransform(frame);
+        s.body->setInterpolationWorldTransform(frame);
+        s.body->updateInertiaTensor();
+        AddBodyToWorld(rb);
+        s.pose.Take(rb->transform());
+    }
+    if (s.wheelsDirty) RebuildVehicle(rb);
 }
 
 // ------------------------------------------------------------------ stepping
@@ -680,7 +790,7 @@ void WorldImpl::WriteBack() {
         Quaternion q = FromBt(frame.getRotation()).normalized();
         rb->transform()->SetPositionAndRotation(FromBt(frame.getOrigin()) - q * rb->slot().com, q);
     }
-    for (auto& [d, rb] : order) rb->slot().chain.Take(rb->transform());
+    for (auto& [d, rb] : order) rb->slot().pose.Take(rb->transform());
 }
 
 // ------------------------------------------------------------------ events

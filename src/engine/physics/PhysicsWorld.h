@@ -48,8 +48,9 @@ public:
     // When on (the default), moved transforms reach Bullet before every query; when off, only
     // before each step and on SyncTransforms. Collider fields changed in code (size, radius,
     // centre, height, direction, mesh) reach Bullet before the next step or on SyncTransforms;
-    // queries always read layers and trigger flags as they are. Syncing clears
-    // Transform::hasChanged on the transforms of colliders and bodies (and their parents).
+    // queries always read layers and trigger flags as they are. A sync before a query costs what
+    // moved since the last one (the transforms list their moves), not the size of the scene;
+    // Transform::hasChanged is left alone.
     bool autoSyncTransforms() const;
     void SetAutoSyncTransforms(bool on);
     void SyncTransforms();

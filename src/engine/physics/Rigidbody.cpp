@@ -56,7 +56,7 @@ bool Live(const BodySlot& s) {
 // Instantiate, say) bring it in at once so they are not lost.
 bool Ready(BodySlot& s) {
     if (!s.world) return false;
-    if (!s.inWorld) s.world->Sync();
+    if (!s.inWorld) s.world->Sync(false);
     // Fields changed since the last step (mass, kinematic) count at once.
     s.world->ApplyBodyParams(s.info.body, false);
     return s.inWorld;
@@ -118,14 +118,14 @@ void Rigidbody::SetPosition(const Vector3& p) {
     transform()->SetPosition(p);
     if (!Live(*slot_)) return;
     slot_->world->TeleportBody(this);
-    slot_->chain.Take(transform());
+    slot_->pose.Take(transform());
 }
 
 void Rigidbody::SetRotation(const Quaternion& q) {
     transform()->SetRotation(q);
     if (!Live(*slot_)) return;
     slot_->world->TeleportBody(this);
-    slot_->chain.Take(transform());
+    slot_->pose.Take(transform());
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {

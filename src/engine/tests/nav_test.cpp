@@ -1,10 +1,15 @@
 // Navigation: mesh build from scene sources, queries, the baked file, and agent steering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
+
+#include <recastnavigation/DetourNavMesh.h>
 
 #include "TempFolder.h"
 #include "engine/Log.h"
@@ -317,6 +322,202 @@ TEST(NavBaked, SceneUsesTheFileBesideItAndFallsBackWhenItIsBad) {
         EXPECT_TRUE(cap.Contains("cannot be used"));
         EXPECT_TRUE(NavMesh::hasMesh());
     }
+}
+
+// A built tile laid open: where each section starts, so a test can craft a bad file from a good one.
+struct TileView {
+    std::vector<unsigned char> bytes;
+    dtMeshHeader header{};
+    size_t verts = 0, polys = 0, links = 0, detailMeshes = 0, detailVerts = 0, detailTris = 0, bv = 0;
+
+    static size_t Align4(size_t x) { return (x + 3) & ~size_t{3}; }
+    explicit TileView(std::vector<unsigned char> b) : bytes(std::move(b)) { Layout(); }
+    void Layout() {
+        std::memcpy(&header, bytes.data(), sizeof(header));
+        verts = Align4(sizeof(dtMeshHeader));
+        polys = verts + Align4(12 * static_cast<size_t>(header.vertCount));
+        links = polys + Align4(sizeof(dtPoly) * static_cast<size_t>(header.polyCount));
+        detailMeshes = links + Align4(sizeof(dtLink) * static_cast<size_t>(header.maxLinkCount));
+        detailVerts = detailMeshes + Align4(sizeof(dtPolyDetail) * static_cast<size_t>(header.detailMeshCount));
+        detailTris = detailVerts + Align4(12 * static_cast<size_t>(header.detailVertCount));
+        bv = detailTris + Align4(4 * static_cast<size_t>(header.detailTriCount));
+    }
+    template <class T>
+    T Get(size_t at) const {
+        T v;
+        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        return v;
+    }
+    template <class T>
+    void Put(size_t at, const T& v) {
+        std::memcpy(bytes.data() + at, &v, sizeof(T));
+    }
+    void PutHeader() { Put(0, header); }
+    dtPoly Poly(int i) const { return Get<dtPoly>(polys + sizeof(dtPoly) * static_cast<size_t>(i)); }
+    void PutPoly(int i, const dtPoly& p) { Put(polys + sizeof(dtPoly) * static_cast<size_t>(i), p); }
+    dtPolyDetail Detail(int i) const {
+        return Get<dtPolyDetail>(detailMeshes + sizeof(dtPolyDetail) * static_cast<size_t>(i));
+    }
+    void PutDetail(int i, const dtPolyDetail& d) {
+        Put(detailMeshes + sizeof(dtPolyDetail) * static_cast<size_t>(i), d);
+    }
+    int InternalEdges() const {
+        int n = 0;
+        for (int i = 0; i < header.polyCount; ++i) {
+            const dtPoly p = Poly(i);
+            for (int k = 0; k < p.vertCount; ++k)
+                if (p.neis[k] != 0 && !(p.neis[k] & DT_EXT_LINK)) ++n;
+        }
+        return n;
+    }
+    // The same tile with room for `count` links (the sections after the links move).
+    void SetLinkCount(int count) {
+        std::vector<unsigned char> out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(links));
+        out.resize(links + Align4(sizeof(dtLink) * static_cast<size_t>(count)));
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(detailMeshes), bytes.end());
+        bytes = std::move(out);
+        header.maxLinkCount = count;
+        PutHeader();
+        Layout();
+    }
+};
+
+struct CraftCase {
+    const char* name;
+    const char* reason;  // in the log line
+    void (*craft)(TileView&);
+};
+
+const CraftCase kCraftCases[] = {
+    {"a polygon's detail mesh has no triangles", "without detail triangles",
+     [](TileView& t) {
+         dtPolyDetail d = t.Detail(1);
+         d.triCount = 0;
+         t.PutDetail(1, d);
+     }},
+    {"a polygon's detail mesh has no boundary edge", "without a boundary edge",
+     [](TileView& t) {
+         const dtPolyDetail d = t.Detail(0);
+         for (int k = 0; k < d.triCount; ++k) t.bytes[t.detailTris + 4 * (d.triBase + k) + 3] = 0;
+     }},
+    {"no links at all", "fewer links", [](TileView& t) { t.SetLinkCount(0); }},
+    {"one link fewer than the neighbour edges", "fewer links",
+     [](TileView& t) { t.SetLinkCount(t.InternalEdges() - 1); }},
+    {"a NaN polygon vertex", "polygon vertex not finite",
+     [](TileView& t) { t.Put(t.verts + 4, std::numeric_limits<float>::quiet_NaN()); }},
+    {"an infinite polygon vertex", "polygon vertex not finite",
+     [](TileView& t) { t.Put(t.verts + 12 * 3 + 8, -std::numeric_limits<float>::infinity()); }},
+    {"a vertex past the coordinate range", "out of range", [](TileView& t) { t.Put(t.verts, 3.0e7f); }},
+    {"area 40", "area past the last area",
+     [](TileView& t) {
+         dtPoly p = t.Poly(0);
+         p.setArea(40);
+         t.PutPoly(0, p);
+     }},
+    {"a neighbour across an edge it does not share", "do not share their edge",
+     [](TileView& t) {
+         // Polygon 0 names, across another of its edges, the neighbour of one of its edges.
+         dtPoly p = t.Poly(0);
+         int shared = -1;
+         for (int k = 0; k < p.vertCount && shared < 0; ++k)
+             if (p.neis[k] != 0 && !(p.neis[k] & DT_EXT_LINK)) shared = k;
+         ASSERT_GE(shared, 0);
+         std::swap(p.neis[shared], p.neis[(shared + 1) % p.vertCount]);
+         t.PutPoly(0, p);
+     }},
+    {"a polygon wound the wrong way", "not convex or wound",
+     [](TileView& t) {
+         dtPoly p = t.Poly(0);
+         std::reverse(p.verts, p.verts + p.vertCount);
+         t.PutPoly(0, p);
+     }},
+    {"NaN bounds", "tile bounds",
+     [](TileView& t) {
+         t.header.bmax[1] = std::numeric_limits<float>::quiet_NaN();
+         t.PutHeader();
+     }},
+    {"a tile a thousandth of a cell wide", "narrower than a cell",
+     [](TileView& t) {
+         t.header.bmax[0] = t.header.bmin[0] + 0.0002f;
+         t.PutHeader();
+     }},
+    {"a quantisation factor past 16 bits", "quantisation factor",
+     [](TileView& t) {
+         t.header.bvQuantFactor = 1.0e6f;
+         t.PutHeader();
+     }},
+};
+
+TEST_F(NavFixture, NavBakedTileThatWouldFaultAQueryIsRefused) {
+    Load();
+    const NavMeshData* data = world.GetSystem<NavigationWorld>().data();
+    ASSERT_TRUE(data);
+    const NavMeshData good = *data;
+    ASSERT_GE(good.polygonCount, 2);
+    ASSERT_TRUE(NavMeshData::Deserialize(good.Serialize()));
+    for (const CraftCase& c : kCraftCases) {
+        SCOPED_TRACE(c.name);
+        TileView t(good.tile);
+        c.craft(t);
+        ASSERT_NE(t.bytes, good.tile);
+        NavMeshData bad{t.bytes, good.settings, good.polygonCount};
+        LogCapture cap;
+        // The file passes its own checks (size, checksum); the tile does not.
+        EXPECT_FALSE(NavMeshData::Deserialize(bad.Serialize()));
+        EXPECT_TRUE(cap.Contains("bad tile data")) << "no log line";
+        EXPECT_TRUE(cap.Contains(c.reason)) << "the log line does not say why";
+        EXPECT_FALSE(world.GetSystem<NavigationWorld>().SetData(bad));
+    }
+    // The mesh in use is untouched by the refused ones.
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}, NavMesh::AllAreas, path));
+}
+
+TEST(NavBaked, SceneBuildsFromItsSourcesWhenTheBakedTileWouldFault) {
+    namespace fs = std::filesystem;
+    const tavik::test::TempFolder dir("tavik-nav-craft");
+    const fs::path root = dir.path();
+    fs::create_directories(root / "Scenes");
+    NavMeshData good;
+    {
+        World w;
+        SceneManager::RegisterScene("Arena", ArenaScene(false));
+        ASSERT_TRUE(SceneManager::LoadScene("Arena"));
+        good = *w.GetSystem<NavigationWorld>().data();
+    }
+    std::ofstream(root / "Scenes" / "Arena.json") << ArenaScene(false);
+    for (const CraftCase& c : kCraftCases) {
+        SCOPED_TRACE(c.name);
+        TileView t(good.tile);
+        c.craft(t);
+        ASSERT_TRUE((NavMeshData{t.bytes, good.settings, good.polygonCount}.SaveToFile(root / "Scenes" / "Arena.navmesh")));
+        World w(WorldOptions{root, {}, nullptr, 1});
+        LogCapture cap;
+        ASSERT_TRUE(SceneManager::LoadScene("Arena"));
+        EXPECT_TRUE(cap.Contains("cannot be used"));
+        // The first queries run on the mesh built from the scene.
+        NavMeshPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}, NavMesh::AllAreas, path));
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition({30, 0, 3}, hit, 25.0f, NavMesh::AllAreas));
+        EXPECT_TRUE(NavMesh::FindClosestEdge({5, 0, 5}, hit, NavMesh::AllAreas));
+    }
+}
+
+TEST_F(NavFixture, NavSearchBoxMuchLargerThanTheMeshCostsNoMoreThanTheMesh) {
+    // The search covers the part of the box over the mesh only (a box of every tile position it
+    // covers would never end).
+    Load();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({60, 0, 3}, hit, 1.0e30f, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.x, 9.2f, 0.15f);
+    EXPECT_NEAR(hit.position.z, 3, 0.15f);
+    ASSERT_TRUE(NavMesh::SamplePosition({1.0e5f, 0, 3}, hit, 1.0e30f, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.x, 9.2f, 0.15f);
+    EXPECT_FALSE(NavMesh::SamplePosition({1.0e5f, 0, 3}, hit, 1.0e4f, NavMesh::AllAreas));
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {8, 0, 0}, NavMesh::AllAreas, path));
 }
 
 // ---------------------------------------------------------------- agents

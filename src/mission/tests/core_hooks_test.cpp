@@ -14,7 +14,7 @@ namespace {
 TEST(MissionHooksInstaller, TheStartUpInstallsTheMissionsAdapterFromTheRegisteredInstaller) {
     NetFixture net;  // a World whose client has no mission hooks yet
     ASSERT_EQ(StartupHooks::Current().mission, nullptr);
-    RunHookInstallers();
+    StartupHooks::RunInstallers(net.world_);
     ASSERT_NE(StartupHooks::Current().mission, nullptr);
     EXPECT_FALSE(StartupHooks::Current().HasMissionManager()) << "no mission scene is loaded";
 

@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "foundation/PopupManager.h"
 #include "foundation/PopupYesNo.h"
-#include "net/screens/GUIScreenMain.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
 #include "net/startup/ScreenLogin.h"
@@ -27,10 +26,7 @@ void AskQuit(std::function<void()> quit) {
                        ui::Localization::Get("YES"), ui::Localization::Get("NO"), std::move(quit), nullptr);
 }
 
-bool HubIn(GUIScreenMain* hub, GUI_CONTAINER_TYPE type) {
-    CenterGadgetPanel* panel = hub ? hub->centerGadgetPanel() : nullptr;
-    return panel && panel->CheckCurrentContainer(type);
-}
+bool HubIn(IMenuHubHooks* hub, IMenuHubHooks::Container type) { return hub && hub->HubShows(type); }
 
 }  // namespace
 
@@ -77,33 +73,30 @@ void InBattleBackButtonHandler::HandleBackButtonUp() {
 
 // ---- hub
 
-GUIScreenMain* HubBackButtonHandler::Hub() {
-    if (!_screenMain)
-        _screenMain = dynamic_cast<GUIScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::GUIScreenMain));
-    return _screenMain.get();
-}
+IMenuHubHooks* HubBackButtonHandler::Hub() { return StartupHooks::Current().menu.get(); }
 
 bool SkillSystemBackButtonHandler::IsCanHanler() {
-    return HubIn(Hub(), GUI_CONTAINER_TYPE::UNLOCK_SYSTEM);
+    return HubIn(Hub(), IMenuHubHooks::Container::UNLOCK_SYSTEM);
 }
 void SkillSystemBackButtonHandler::HandleBackButtonUp() {
-    if (GUIScreenMain* hub = Hub()) hub->centerGadgetPanel()->DisplayMain();
+    if (IMenuHubHooks* hub = Hub()) hub->HubDisplayMain();
 }
 
 bool CampaignContainerBackButtonHandler::IsCanHanler() {
-    return HubIn(Hub(), GUI_CONTAINER_TYPE::CAMPAIGN);
+    return HubIn(Hub(), IMenuHubHooks::Container::CAMPAIGN);
 }
 void CampaignContainerBackButtonHandler::HandleBackButtonUp() {
-    if (GUIScreenMain* hub = Hub()) hub->OnClick_TopBack();
+    if (IMenuHubHooks* hub = Hub()) hub->HubTopBack();
 }
 
 bool MainScreenBackButtonHandler::IsCanHanler() {
-    return HubIn(Hub(), GUI_CONTAINER_TYPE::MAIN);
+    return HubIn(Hub(), IMenuHubHooks::Container::MAIN);
 }
 void MainScreenBackButtonHandler::HandleBackButtonUp() {
-    Ref<GUIScreenMain> hub = Hub();
-    AskQuit([hub] {
-        if (hub) hub->Quit();
+    // The hub is asked again when the answer comes: the question may outlive the scene.
+    AskQuit([] {
+        if (!World::HasCurrent()) return;
+        if (IMenuHubHooks* hub = Hub()) hub->HubQuit();
     });
 }
 

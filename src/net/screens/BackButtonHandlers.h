@@ -13,7 +13,7 @@
 
 namespace game {
 
-class GUIScreenMain;
+class IMenuHubHooks;
 class ScreenLogin;
 
 class AbstractBackButtonHandler {
@@ -41,11 +41,11 @@ public:
     bool IsCanHanler() override;
 };
 
-// Base of the handlers that look at the hub screen (asked of the screen manager, which loads it).
+// Base of the handlers that look at the hub screen, through the menu's hooks (which ask the screen
+// manager for the hub, loading it when it is missing). Without the menu they claim nothing.
 class HubBackButtonHandler : public AbstractBackButtonHandler {
 protected:
-    GUIScreenMain* Hub();
-    engine::Ref<GUIScreenMain> _screenMain;
+    static IMenuHubHooks* Hub();
 };
 
 class SkillSystemBackButtonHandler : public HubBackButtonHandler {

@@ -7,9 +7,8 @@
 #include "engine/World.h"
 #include "foundation/KeptAlive.h"
 #include "foundation/GameEnums.h"
-#include "net/screens/GUIScreenMain.h"
-#include "net/screens/MainGUIManager.h"
 #include "net/services/TavikGPGS.h"
+#include "net/startup/StartupHooks.h"
 #include "platform/Services.h"
 
 using namespace engine;
@@ -75,13 +74,14 @@ void FacebookLoginManager::AuthCallBack(const platform::SocialLoginResult& resul
 }
 
 void FacebookLoginManager::LoadAvatarFb() {
-    auto* hub = dynamic_cast<GUIScreenMain*>(MainGUIManager::getScreen(GAME_SCREEN::GUIScreenMain));
-    if (!hub) return;
+    IMenuHubHooks* hub = StartupHooks::Current().menu.get();
+    if (!hub || !hub->HasHub()) return;
     platform::SocialLogin* s = Service();
     if (!s) return;
-    Ref<GUIScreenMain> target(hub);
-    s->RequestProfilePicture(kPictureSize, kPictureSize, [target](const platform::SocialPicture& picture) {
-        if (GUIScreenMain* screen = target.get()) screen->ChangeAvatarFromFB(picture);
+    // The picture may arrive after the scene changed: the hub is asked for again then.
+    s->RequestProfilePicture(kPictureSize, kPictureSize, [](const platform::SocialPicture& picture) {
+        if (!World::HasCurrent()) return;
+        if (IMenuHubHooks* menu = StartupHooks::Current().menu.get()) menu->ShowSocialAvatar(picture);
     });
     isNeedToLoadFBAvar = false;
 }

@@ -17,6 +17,7 @@
 #include "net/screens/ScreenBase.h"
 #include "net/startup/ScreenLogin.h"
 #include "net/startup/StartupFlow.h"
+#include "net/startup/StartupHooks.h"
 #include "platform/AssetBundleCache.h"
 #include "platform/Device.h"
 #include "ui/Localization.h"
@@ -52,6 +53,7 @@ void MainGameManager::Awake() {
     ReadAllConfig();
     flow_ = std::make_shared<StartupFlow>();
     flow_->Install();
+    StartupHooks::RunInstallers(World::Current());
 }
 
 void MainGameManager::Start() {

@@ -30,8 +30,6 @@ void StartupFlow::Install() {
     }
     SettingManager::SetHost(this);
     MissionReplayData::SetAvatarUrlSource(this);
-    // The adapters of the libraries above the client (the mission's, ...).
-    RunHookInstallers();
 }
 
 void StartupFlow::Uninstall() {
@@ -112,7 +110,7 @@ void StartupFlow::RaiseChapterUnlocked() {
 }
 
 void StartupFlow::RefreshTopPanel() {
-    // The menu's top bar comes with the menus.
+    if (IMenuHubHooks* menu = StartupHooks::Current().menu.get()) menu->RefreshTopPanel();
 }
 
 void StartupFlow::UpdateTimeTheLuc(const HTTPUserInfo&) {

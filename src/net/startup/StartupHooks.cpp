@@ -1,27 +1,30 @@
 #include "net/startup/StartupHooks.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace game {
 
 namespace {
-std::vector<HookInstaller>& Installers() {
-    static std::vector<HookInstaller> installers;
+
+std::vector<StartupHooks::Installer>& Installers() {
+    static std::vector<StartupHooks::Installer> installers;
     return installers;
 }
+
 }  // namespace
 
-StartupHooks& StartupHooks::Current() { return engine::World::Current().GetSystem<StartupHooks>(); }
-
-void RegisterHookInstaller(HookInstaller installer) {
-    if (!installer) return;
-    for (HookInstaller i : Installers())
-        if (i == installer) return;
-    Installers().push_back(installer);
+StartupHooks& StartupHooks::Current() {
+    return engine::World::Current().GetSystem<StartupHooks>();
 }
 
-void RunHookInstallers() {
-    for (HookInstaller i : Installers()) i();
+bool StartupHooks::AddInstaller(Installer installer) {
+    auto& list = Installers();
+    if (installer && std::find(list.begin(), list.end(), installer) == list.end()) list.push_back(installer);
+    return true;
+}
+
+void StartupHooks::RunInstallers(engine::World& world) {
+    for (Installer installer : Installers()) installer(world);
 }
 
 }  // namespace game

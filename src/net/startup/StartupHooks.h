@@ -5,8 +5,10 @@
 // set answers as a scene without that part would (no mission manager, no tutorial popup) and its
 // actions are skipped with a log line.
 #include <memory>
+#include <vector>
 
 #include "engine/World.h"
+#include "platform/SocialLogin.h"
 
 namespace game {
 
@@ -35,6 +37,28 @@ public:
     virtual void OpenLevelUp(int levels) = 0;
 };
 
+// The menu scene's hub screen, as the back-key chain, the social login and the user-data merge
+// reach it. Each call finds the hub afresh through the screen manager (which loads it when it is
+// missing, as the back-key chain always did), so no unloaded scene is ever called.
+class IMenuHubHooks {
+public:
+    enum class Container { MAIN, CAMPAIGN, UNLOCK_SYSTEM, BASE };
+    virtual ~IMenuHubHooks() = default;
+    // The hub's centre panel shows that container now (false without a hub).
+    virtual bool HubShows(Container container) = 0;
+    // The centre panel shows its main container (the back key from the skill trees).
+    virtual void HubDisplayMain() = 0;
+    // The hub's back action (the back key from the campaign).
+    virtual void HubTopBack() = 0;
+    virtual void HubQuit() = 0;
+    // The scene has a hub screen.
+    virtual bool HasHub() = 0;
+    // The completion of the social picture request: the hub's top bar shows the picture.
+    virtual void ShowSocialAvatar(const platform::SocialPicture& picture) = 0;
+    // The hub's top bar refreshes from the user data (nothing outside the menu scene).
+    virtual void RefreshTopPanel() = 0;
+};
+
 class StartupHooks : public engine::EngineSystem {
 public:
     explicit StartupHooks(engine::World&) {}
@@ -42,19 +66,17 @@ public:
 
     std::shared_ptr<IMissionSceneHooks> mission;
     std::shared_ptr<IMenuWelcomeHooks> welcome;
+    std::shared_ptr<IMenuHubHooks> menu;
+
+    // The subsystems above the start-up install their run-long adapters through these: a library
+    // adds its installer when it is loaded (a static initialiser), and the start-up manager runs
+    // every installer once for its World. Without the library nothing is installed.
+    using Installer = void (*)(engine::World& world);
+    static bool AddInstaller(Installer installer);
+    static void RunInstallers(engine::World& world);
 
     // Shorthands over `mission` (false / nothing without it).
     bool HasMissionManager() const { return mission && mission->HasMissionManager(); }
 };
-
-// The libraries above the server client (the mission, later the menus and the side modes) fill
-// its hooks and these with one run-long adapter each, which finds the scene's own objects at each
-// call. Such a library registers its installer once, from a static initialiser; the start-up runs
-// every registered installer when it installs its own hooks, once per World. An installer reaches
-// the client and this World's hooks itself (HTTP::Instance(), StartupHooks::Current()).
-using HookInstaller = void (*)();
-void RegisterHookInstaller(HookInstaller installer);
-// Runs each registered installer once, in the order they registered.
-void RunHookInstallers();
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -12,7 +14,6 @@
 #include "foundation/PopupYes.h"
 #include "foundation/PopupYesNo.h"
 #include "net/screens/BackButtonHandlers.h"
-#include "net/screens/GUIScreenMain.h"
 #include "net/screens/MainGUIManager.h"
 #include "net/startup/ScreenLogin.h"
 #include "net/tests/screens_support.h"
@@ -82,33 +83,52 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"TutorialHiddenAndAPopup", true, false, 2, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The menu's hub as the chain sees it through its hooks: the container it shows, and what the
+// chain asks of it.
+class FakeHubHooks : public IMenuHubHooks {
+public:
+    bool HubShows(Container c) override { return hub && c == shown; }
+    void HubDisplayMain() override {
+        calls.push_back("DisplayMain");
+        shown = Container::MAIN;
+    }
+    void HubTopBack() override {
+        calls.push_back("TopBack");
+        shown = Container::MAIN;
+    }
+    void HubQuit() override { calls.push_back("Quit"); }
+    bool HasHub() override { return hub; }
+    void ShowSocialAvatar(const platform::SocialPicture&) override {}
+    void RefreshTopPanel() override {}
+    Container shown = Container::MAIN;
+    bool hub = true;
+    std::vector<std::string> calls;
+};
+
 class ScreensBackKeyHub : public ScreensBackKey {
 protected:
     void SetUp() override {
         ScreensBackKey::SetUp();
+        SceneManager::RegisterScene("MainSceneVersion2", std::string(R"({"objects": [
+            {"name": "UI Root", "components": [{"type": "UIRoot"}], "children": [
+              {"name": "PopupManager", "components": [{"type": "PopupManager"}]}]},
+            {"template": "Prefabs/BackButtonProcress"}]})"));
         ASSERT_TRUE(SceneManager::LoadScene("MainSceneVersion2"));
-        FakeStartupManager();
-        Frames(4);
-        hub = GUIScreenMain::Instance();
-        ASSERT_NE(hub, nullptr);
-        ASSERT_TRUE(hub->gameObject()->activeInHierarchy());
-        panel = hub->centerGadgetPanel();
-        ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(panel->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN));
+        hub = std::make_shared<FakeHubHooks>();
+        StartupHooks::Current().menu = hub;
+        Frames(2);
     }
-    GUIScreenMain* hub = nullptr;
-    CenterGadgetPanel* panel = nullptr;
+    std::shared_ptr<FakeHubHooks> hub;
 };
 
 TEST_F(ScreensBackKeyHub, SkillTreesAndCampaignGoBackToTheMainContainer) {
-    const GUI_CONTAINER_TYPE cases[] = {GUI_CONTAINER_TYPE::UNLOCK_SYSTEM, GUI_CONTAINER_TYPE::CAMPAIGN};
-    for (auto type : cases) {
-        panel->SetCurrentContainer(type);
-        EXPECT_TRUE(panel->CampaignContainer->activeSelf() == (type == GUI_CONTAINER_TYPE::CAMPAIGN));
+    const std::pair<IMenuHubHooks::Container, const char*> cases[] = {
+        {IMenuHubHooks::Container::UNLOCK_SYSTEM, "DisplayMain"}, {IMenuHubHooks::Container::CAMPAIGN, "TopBack"}};
+    for (auto [shown, call] : cases) {
+        hub->calls.clear();
+        hub->shown = shown;
         PressBack();
-        EXPECT_TRUE(panel->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) << static_cast<int>(type);
-        EXPECT_EQ(panel->previous, type);
-        EXPECT_TRUE(panel->MainContainer->activeSelf());
+        EXPECT_EQ(hub->calls, std::vector<std::string>{call});
         EXPECT_FALSE(PopupYesNo::instance()) << "no quit question on the way back";
     }
     EXPECT_EQ(mission->pauseMenus, 0);
@@ -122,39 +142,40 @@ TEST_F(ScreensBackKeyHub, MainContainerAsksToQuitAndAPopupClosesFirst) {
     EXPECT_EQ(PopupYesNo::instance()->noLabel->text(), "No");
     PressBack();
     EXPECT_FALSE(PopupYesNo::instance()) << "the question is the front popup: the key closes it";
-    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_TRUE(hub->calls.empty());
 
     PressBack();
     ASSERT_TRUE(PopupYesNo::instance());
-    LogCapture log;
     PopupYesNo::instance()->OnYesClick();
-    EXPECT_TRUE(Application::quitRequested());
-    EXPECT_TRUE(log.Contains("QUIT"));
+    EXPECT_EQ(hub->calls, std::vector<std::string>{"Quit"});
 }
 
-TEST_F(ScreensBackKey, LoginSceneLoadsTheHubInactiveThenAsksTheLoginScreen) {
+TEST_F(ScreensBackKeyHub, BaseEditorClaimsNothing) {
+    hub->shown = IMenuHubHooks::Container::BASE;
+    PressBack();
+    EXPECT_TRUE(hub->calls.empty());
+    EXPECT_FALSE(PopupYesNo::instance());
+}
+
+TEST_F(ScreensBackKey, LoginSceneAsksTheLoginScreenWhenNoHubClaims) {
     Resources::RegisterTemplate(
         "GUI/Screens/ScreenLogin",
         R"({"prefab": {"name": "ScreenLogin", "components": [{"type": "ScreenLogin"}]}})");
     ASSERT_TRUE(SceneManager::LoadScene("LoginScene"));
     FakeStartupManager();
+    auto hub = std::make_shared<FakeHubHooks>();
+    hub->hub = false;
+    StartupHooks::Current().menu = hub;
     Frames(4);
     MainGUIManager* m = MainGUIManager::instance();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->CurrentScreen(), GAME_SCREEN::ScreenLogin);
-    EXPECT_EQ(m->GetScreen(GAME_SCREEN::GUIScreenMain, false), nullptr);
 
     PressBack();
-    ScreenBase* hub = m->GetScreen(GAME_SCREEN::GUIScreenMain, false);
-    ASSERT_NE(hub, nullptr) << "the hub handlers loaded the hub";
-    EXPECT_FALSE(hub->gameObject()->activeSelf());
-    EXPECT_EQ(hub->transform()->parent(), m->ScreenContainer.get());
-    EXPECT_EQ(m->CurrentScreen(), GAME_SCREEN::ScreenLogin);
+    EXPECT_TRUE(hub->calls.empty());
     ASSERT_TRUE(PopupYesNo::instance()) << "the login screen's quit question";
-
     PressBack();
     EXPECT_FALSE(PopupYesNo::instance());
-    EXPECT_EQ(m->ScreenContainer->childCount(), 2) << "the hub is loaded once";
 }
 
 TEST_F(ScreensBackKey, NobodyClaimsTheKey) {

@@ -14,7 +14,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "net/screens/BackButtonHandlers.h"
-#include "net/screens/GUIScreenMain.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
 #include "net/tests/screens_support.h"
@@ -197,24 +196,12 @@ TEST_F(ScreensFrame, IPadModelSetsTheControlPreset) {
 
 TEST_F(ScreensFrame, TemplatesInstantiateFullyWired) {
     LogCapture log;
-    GameObject* hub = Instantiate(Resources::LoadTemplate("GUI/Screens/GUIScreenMain"));
     GameObject* inGame = Instantiate(Resources::LoadTemplate("GUI/Screens/ScreeenInGame"));
     GameObject* loading = Instantiate(Resources::LoadTemplate("Prefabs/LoadingGUIManager"));
     GameObject* back = Instantiate(Resources::LoadTemplate("Prefabs/BackButtonProcress"));
-    ASSERT_TRUE(hub && inGame && loading && back);
+    ASSERT_TRUE(inGame && loading && back);
     Frames(1);
     for (const auto& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warn) << line.text;
-
-    auto* screen = hub->GetComponent<GUIScreenMain>();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->screenId, GAME_SCREEN::GUIScreenMain);
-    ASSERT_NE(screen->centerGadgetPanel(), nullptr);
-    EXPECT_TRUE(screen->centerGadgetPanel()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN));
-    EXPECT_TRUE(
-        screen->centerGadgetPanel()->MainContainer && screen->centerGadgetPanel()->CampaignContainer &&
-        screen->centerGadgetPanel()->UnlockSystemContainer && screen->centerGadgetPanel()->BaseContainer);
-    ASSERT_NE(screen->AvatarTexture.get(), nullptr);
-    EXPECT_EQ(GUIScreenMain::Instance(), screen);
 
     ASSERT_NE(inGame->GetComponent<ScreenBase>(), nullptr);
     EXPECT_EQ(inGame->GetComponent<ScreenBase>()->screenId, GAME_SCREEN::ScreeenInGame);
@@ -231,23 +218,6 @@ TEST_F(ScreensFrame, TemplatesInstantiateFullyWired) {
 
     ASSERT_NE(back->GetComponent<BackButtonProcress>(), nullptr);
     EXPECT_NE(back->GetComponent<BackButtonProcress>()->backButtonHandler, nullptr);
-}
-
-TEST_F(ScreensFrame, AvatarShownOnlyForAPicture) {
-    const std::pair<bool, bool> cases[] = {{false, false}, {true, true}};
-    for (auto [ok, shown] : cases) {
-        GameObject* hub = Instantiate(Resources::LoadTemplate("GUI/Screens/GUIScreenMain"));
-        auto* screen = hub->GetComponent<GUIScreenMain>();
-        platform::SocialPicture picture;
-        picture.ok = ok;
-        picture.url = "https://example.invalid/me.jpg";
-        screen->ChangeAvatarFromFB(picture);
-        EXPECT_EQ(screen->AvatarTexture->gameObject()->activeSelf(), shown) << ok;
-        if (shown) {
-            EXPECT_EQ(screen->AvatarTexture->mainTexture, picture.url);
-        }
-        DestroyImmediate(hub);
-    }
 }
 
 TEST_F(ScreensFrame, TextsInBothLanguages) {

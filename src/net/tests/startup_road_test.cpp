@@ -82,7 +82,8 @@ protected:
     }
     static bool MenuIsUp() {
         LoadingGUIManager* loading = LoadingGUIManager::Instance();
-        return ActiveScene() == "MainSceneVersion2" && CurrentScreen() == GAME_SCREEN::GUIScreenMain && loading &&
+        // The hub screen itself comes with the menu library, which this program does not link.
+        return ActiveScene() == "MainSceneVersion2" && MainGUIManager::instance() && loading &&
                !loading->isLoading;
     }
     static ScreenLogin* Login() {

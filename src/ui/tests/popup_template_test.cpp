@@ -92,4 +92,24 @@ TEST_F(SamplePopupTest, OpensUnderTheRootAndItsButtonClosesItByTouch) {
     EXPECT_FALSE(cap.Contains("", LogLevel::Warn)) << "the template loads without warnings";
 }
 
+TEST(UIAtlasJson, SizesPastTheIntRangeKeepTheirDefaultWithALogLine) {
+    World world;
+    LogCapture cap;
+    ASSERT_TRUE(UIAtlas::RegisterJson("Odd", R"({"sprites": [
+        {"name": "tall", "width": 12.9, "height": 1e12, "border": [1, -2, 9223372036854775807, 4]},
+        {"name": "wide", "width": -2147483648, "height": 18446744073709551615}]})"));
+    const auto tall = UIAtlas::FindSprite("Odd", "tall");
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->width, 12);
+    EXPECT_EQ(tall->height, 0);
+    EXPECT_EQ(tall->borderBottom, -2);
+    EXPECT_EQ(tall->borderRight, 0);
+    EXPECT_EQ(tall->borderTop, 4);
+    const auto wide = UIAtlas::FindSprite("Odd", "wide");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->width, -2147483648);
+    EXPECT_EQ(wide->height, 0);
+    EXPECT_TRUE(cap.Contains("sprite 'tall' has a height out of range", LogLevel::Warn));
+}
+
 }  // namespace
