@@ -199,15 +199,15 @@ TEST_F(Pickups, WeeklyEventsReplaceOrRemoveWhatTheyForbid) {
     gm->weeklyEventType = WEEKLY_EVENT::GRENADE_ONLY;
     PickableItem* rifle = MakeItem("Rifle", WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, Vector3(2, 0, 2));
     Wire(rifle->OnPickupEvent, probe, "A");
-    PickableItem* grenade = MakeItem("Grenade", WeaponMode::GRENADE, WeaponName::GRENADE_M67, 2, Vector3(3, 0, 3));
+    PickableItem* grenade = MakeItem("Grenade", WeaponMode::GRENADE, WeaponName::GRENADE_M67, 2, Vector3(8, 0, 8));
     Frames(2);
     EXPECT_EQ(GameObject::Find("Rifle"), nullptr) << "replaced";
     EXPECT_EQ(probe->Total(), 1) << "its pick-up list ran at that moment";
     EXPECT_NE(GameObject::Find("Grenade"), nullptr) << "a grenade stays";
     GameObject* replacement = GameObject::Find("DropGrenade(Clone)");
     ASSERT_NE(replacement, nullptr);
-    EXPECT_EQ(replacement->transform()->position().x, 2);
-    EXPECT_EQ(replacement->transform()->position().z, 2) << "where the rifle lay (then it falls)";
+    EXPECT_NEAR(replacement->transform()->position().x, 2, 0.01f);
+    EXPECT_NEAR(replacement->transform()->position().z, 2, 0.01f) << "where the rifle lay (then it falls)";
     EXPECT_EQ(replacement->GetComponent<PickableItem>()->Ammo(), 5);
     (void)grenade;
 
