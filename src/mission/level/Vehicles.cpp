@@ -23,7 +23,7 @@ using namespace engine;
 void BoatController::Start() {
     m_rigidbody = GetComponent<Rigidbody>();
     if (!m_rigidbody) UlqDebug::LogError("BoatController on '" + gameObject()->name() + "' has no physics body");
-    accelBreak = m_FinalSpeed * 0.3f;
+    accelBreak = m_FinalSpeed * 3 / 10;  // exactly 30 for 100 (0.3f would make it 30.000002)
     initPosition();
 }
 
