@@ -475,5 +475,31 @@ TEST_F(Spawners, CiviliansTurnIntoGrenadeThrowersThenTheRestDie) {
     }
 }
 
+TEST_F(Spawners, EmptyOrShortDesignerListsAreSkipped) {
+    // Each spawner below draws from a list the scene left empty: it logs, spawns nothing and keeps
+    // running (no crash, no endless loop).
+    auto* patrol = GameObject::Create("Patrol")->AddComponent<PatrolSpawner>();
+    patrol->delayToStart = 0;
+    patrol->AIPrefabs = {Template("LevelTest/Soldier")};
+    auto* pathless = GameObject::Create("Pathless")->AddComponent<PatrolSpawner>();
+    pathless->delayToStart = 0;
+    pathless->ListPatrolPath = {PatrolPath{"NoNodes", {}}};
+    pathless->AIPrefabs = {Template("LevelTest/Soldier")};
+    auto* swarm = GameObject::Create("Swarm")->AddComponent<ZombieSwarmSpawner>();
+    swarm->AIController = registry;
+    swarm->delayToStart = 0;
+    auto* khungBo = GameObject::Create("KhungBo")->AddComponent<KhungBoSpawner>();
+    auto* multi = GameObject::Create("Multi")->AddComponent<MutilAnythingSpawner>();
+    multi->XacSuat = {1, 2};
+    LiveFrames(180);
+    multi->Spawn();
+    khungBo->SpawnKhungBo();
+    LiveFrames(2);
+    EXPECT_TRUE(Soldiers().empty());
+    EXPECT_EQ(patrol->EnemySpawned, 10) << "each attempt counts, so it stops trying";
+    EXPECT_EQ(khungBo->KhungBoCount, 2);
+    EXPECT_EQ(multi->ChooseIndex(), -1);
+}
+
 }  // namespace
 }  // namespace game

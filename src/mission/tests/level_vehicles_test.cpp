@@ -169,6 +169,19 @@ TEST_F(Motorbike, LyingInACrashBandReportsEveryFrame) {
     EXPECT_FLOAT_EQ(body->drag, 0.1f);
 }
 
+TEST_F(Motorbike, BikeWithoutGearRatiosRidesWithoutEngineSpeed) {
+    pro_bike5* bike = MakeBike();
+    bike->GearRatio.clear();
+    RunFor(1);
+    EXPECT_EQ(pro_bike5::EngineRPM(), 0);
+    EXPECT_EQ(bike->CurrentGear, 0);
+    EXPECT_GT(pro_bike5::bikeSpeed(), 5) << "the rear wheel still drives";
+    bike->GearRatio = {3, 2};
+    bike->CurrentGear = 4;  // a start state for a longer gearbox
+    Frames(1);
+    EXPECT_EQ(bike->CurrentGear, 1) << "kept inside the gearbox, with a log line";
+}
+
 TEST_F(Motorbike, DialsFollowTheBikesReadings) {
     pro_bike5* bike = MakeBike();
     auto* dials = GameObject::Create("Dials")->AddComponent<Speedometer>();
