@@ -79,7 +79,8 @@ GameObject* AISpawner::CreateOne() {
     }
     Vector3 position = transform()->position();
     if (RandomRadius > 0)
-        position += Vector3(Random::Range(-RandomRadius, RandomRadius), 0, Random::Range(-RandomRadius, RandomRadius));
+        position += Vector3(Random::Range(-RandomRadius, RandomRadius), 0,
+                            Random::Range(-RandomRadius, RandomRadius));
     std::optional<Vector3> onMesh;
     if (shouldSpawnOnNavMeshAlways) onMesh = level::NavMeshPointNear(position, 5);
     GameObject* enemy = Instantiate(m_AIPrefabs.get(), onMesh ? *onMesh : position, Quaternion::identity);
@@ -87,7 +88,8 @@ GameObject* AISpawner::CreateOne() {
         if (Component* finder = enemy->GetComponent("CoverFinderScript"))
             level::SetDesignerField(finder, "CoverNodeGroupName", CoverNodeGroupName);
         else
-            LogMissingOnce("AISpawner.CoverFinderScript", "the enemy has no cover finder to take its cover group");
+            LogMissingOnce("AISpawner.CoverFinderScript",
+                           "the enemy has no cover finder to take its cover group");
     }
     if (onMesh) level::WarpAgent(enemy, *onMesh);
     enemy->transform()->SetLocalScale(m_AIPrefabs->transform()->localScale());
@@ -96,7 +98,8 @@ GameObject* AISpawner::CreateOne() {
         enemy->transform()->SetParent(transform(), true);
         enemy->transform()->SetRotation(transform()->rotation());
     }
-    if (IBaseScript* brain = enemy->GetComponent<IBaseScript>()) brain->SetFallPreventObj(FallPreventObj.get());
+    if (IBaseScript* brain = enemy->GetComponent<IBaseScript>())
+        brain->SetFallPreventObj(FallPreventObj.get());
     if (ReplaceDropAmmo >= 0)
         if (IAIDrop* drop = enemy->GetComponent<IAIDrop>()) drop->SetDropAmmo(ReplaceDropAmmo);
     return enemy;
@@ -123,7 +126,8 @@ void AISpawner::LyingToStandAllAIChild() {
 
 bool AnythingSpawnerBase::CapReached() const {
     if (!IsCapped()) return false;
-    const auto alive = std::count_if(ListSpawnedObj.begin(), ListSpawnedObj.end(), [](const auto& r) { return bool(r); });
+    const auto alive =
+        std::count_if(ListSpawnedObj.begin(), ListSpawnedObj.end(), [](const auto& r) { return bool(r); });
     return alive >= MaxAnythingNumber;
 }
 
@@ -138,7 +142,8 @@ void AnythingSpawnerBase::Spawn() {
 void AnythingSpawnerBase::Update() {
     if (IsPaused) return;
     if (IsCapped()) {
-        auto gone = std::find_if(ListSpawnedObj.begin(), ListSpawnedObj.end(), [](const auto& r) { return !r; });
+        auto gone =
+            std::find_if(ListSpawnedObj.begin(), ListSpawnedObj.end(), [](const auto& r) { return !r; });
         if (gone != ListSpawnedObj.end()) ListSpawnedObj.erase(gone);
     }
     if (CapReached() || DelayTimerList.empty()) return;
@@ -166,7 +171,8 @@ void AnythingSpawnerBase::SpawnOne() {
     std::vector<Transform*> points;
     for (const auto& p : SpawnPoint)
         if (p) points.push_back(p.get());
-    if (!points.empty()) base = points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))];
+    if (!points.empty())
+        base = points[static_cast<std::size_t>(Random::Range(0, static_cast<int>(points.size())))];
     if (parent) {
         const Quaternion created = obj->transform()->rotation();
         obj->transform()->SetParent(parent.get(), false);
@@ -237,7 +243,9 @@ TAVIK_REGISTER(AnythingSpawnerBase, Behaviour) {
     c.Method("UnPause", &AnythingSpawnerBase::UnPause);
 }
 
-TAVIK_REGISTER(AnythingSpawner, AnythingSpawnerBase) { c.Field("Prefabs", &AnythingSpawner::Prefabs); }
+TAVIK_REGISTER(AnythingSpawner, AnythingSpawnerBase) {
+    c.Field("Prefabs", &AnythingSpawner::Prefabs);
+}
 
 TAVIK_REGISTER(MutilAnythingSpawner, AnythingSpawnerBase) {
     c.Field("Prefabs", &MutilAnythingSpawner::Prefabs);

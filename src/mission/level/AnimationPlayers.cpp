@@ -31,7 +31,9 @@ CallbackList* SimpleAnimationPlayer::TriggerList(int idx) {
     return &(this->*TriggerListMembers()[static_cast<std::size_t>(idx - 1)]);
 }
 
-void SimpleAnimationPlayer::Start() { m_Anim = GetComponent<Animation>(); }
+void SimpleAnimationPlayer::Start() {
+    m_Anim = GetComponent<Animation>();
+}
 
 bool SimpleAnimationPlayer::HasAnim() {
     if (!m_Anim) m_Anim = GetComponent<Animation>();
@@ -94,8 +96,10 @@ void CutSceneManager::FillMissing() {
 
 void CutSceneManager::Start() {
     FillMissing();
-    if (!FPSController) LogMissingOnce("CutSceneManager.FPSController", "a cut scene without a player to hide");
-    if (!GameDesign) LogMissingOnce("CutSceneManager.GameDesign", "no object \"GameDesign\": no level logic to hide");
+    if (!FPSController)
+        LogMissingOnce("CutSceneManager.FPSController", "a cut scene without a player to hide");
+    if (!GameDesign)
+        LogMissingOnce("CutSceneManager.GameDesign", "no object \"GameDesign\": no level logic to hide");
     AnimationList.clear();
     for (Animation* a : GetComponentsInChildren<Animation>()) AnimationList.emplace_back(a);
     if (PauseAtStart)

@@ -25,14 +25,15 @@ public:
 
     engine::CallbackList TriggerList1, TriggerList2, TriggerList3, TriggerList4, TriggerList5, TriggerList6,
         TriggerList7, TriggerList8, TriggerList9, TriggerList10, TriggerList11, TriggerList12, TriggerList13,
-        TriggerList14, TriggerList15, TriggerList16, TriggerList17, TriggerList18, TriggerList19, TriggerList20,
-        TriggerList21, TriggerList22, TriggerList23, TriggerList24, TriggerList25;
+        TriggerList14, TriggerList15, TriggerList16, TriggerList17, TriggerList18, TriggerList19,
+        TriggerList20, TriggerList21, TriggerList22, TriggerList23, TriggerList24, TriggerList25;
     std::vector<std::string> ListAnimName;
     engine::Ref<engine::Animation> m_Anim;
 
     // The list of that number (1 to 25), or null.
     engine::CallbackList* TriggerList(int idx);
-    static const std::array<engine::CallbackList SimpleAnimationPlayer::*, kTriggerLists>& TriggerListMembers();
+    static const std::array<engine::CallbackList SimpleAnimationPlayer::*, kTriggerLists>&
+    TriggerListMembers();
 
     void Play();
     void PlayAnim1() { PlayAnim(0); }

@@ -36,7 +36,8 @@ void Breakable::Start() {
         IsRigidbodyKinematic = body->isKinematic;
     }
     if (transform()->childCount() > 0)
-        if (auto* r = transform()->GetChild(0)->gameObject()->GetComponent<Renderer>()) AccessoryMat = r->sharedMaterial();
+        if (auto* r = transform()->GetChild(0)->gameObject()->GetComponent<Renderer>())
+            AccessoryMat = r->sharedMaterial();
 }
 
 void Breakable::OnCollisionEnter(const Collision& c) {
@@ -102,7 +103,8 @@ void Breakable::Break() {
     } else if (own) {
         OriginalMat = own->sharedMaterial();
         for (const auto& r : ShardsMats)
-            if (r && !r->gameObject()->CompareTag(names::kTagGlassAccessory)) r->SetSharedMaterial(OriginalMat.get());
+            if (r && !r->gameObject()->CompareTag(names::kTagGlassAccessory))
+                r->SetSharedMaterial(OriginalMat.get());
     }
     if (copy->transform()->childCount() > 0) {
         GameObject* first = copy->transform()->GetChild(0)->gameObject();
@@ -184,8 +186,12 @@ void Breakable::PlayFrom(const std::vector<Ref<AudioClip>>& clips) {
     AttachedAudioSource->Play();
 }
 
-void Breakable::PlayShatterSound() { PlayFrom(ShatterSoundClips); }
-void Breakable::PlayCrackingSound() { PlayFrom(CrackSoundClips); }
+void Breakable::PlayShatterSound() {
+    PlayFrom(ShatterSoundClips);
+}
+void Breakable::PlayCrackingSound() {
+    PlayFrom(CrackSoundClips);
+}
 
 // ---- BreakOnMotorCollision
 
@@ -195,7 +201,8 @@ void BreakOnMotorCollision::OnCollisionEnter(const Collision& c) {
 }
 
 void BreakOnMotorCollision::OnTriggerEnter(Collider* other) {
-    if (other && other->gameObject() && other->gameObject()->name() == kBikeBoxName) engine::Destroy(gameObject());
+    if (other && other->gameObject() && other->gameObject()->name() == kBikeBoxName)
+        engine::Destroy(gameObject());
 }
 
 // ---- RockCollisionSound
@@ -223,7 +230,8 @@ void RockCollisionSound::OnCollisionEnter(const Collision& c) {
     GameObject* other = c.collider ? c.collider->gameObject() : c.gameObject;
     if (!other) return;
     const int layer = other->layer();
-    if (layer != LayerMask::NameToLayer(names::kLayerLevelParts) && layer != LayerMask::NameToLayer(names::kLayerDefault))
+    if (layer != LayerMask::NameToLayer(names::kLayerLevelParts) &&
+        layer != LayerMask::NameToLayer(names::kLayerDefault))
         return;
     if (!RockSoundWhenCollide || !mAudioSource || mAudioSource->isPlaying()) return;
     mAudioSource->SetClip(RockSoundWhenCollide.get());

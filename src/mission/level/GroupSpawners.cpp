@@ -31,7 +31,8 @@ int EnemiesAlive(IControllerScript* registry, const char* who) {
 
 AISpawner* SpawnerBeside(Behaviour* self, const char* who) {
     auto* spawner = self->GetComponent<AISpawner>();
-    if (!spawner) LogMissingOnce(std::string(who) + ".AISpawner", "no AISpawner on its object: nothing spawns");
+    if (!spawner)
+        LogMissingOnce(std::string(who) + ".AISpawner", "no AISpawner on its object: nothing spawns");
     return spawner;
 }
 
@@ -67,7 +68,8 @@ void PatrolSpawner::SpawnOne() {
     const PatrolPath& p = ListPatrolPath[*path];
     GameObject* prefab = AIPrefabs[*templ].get();
     if (p.Nodes.empty() || !p.Nodes.front() || !prefab) {
-        UlqDebug::LogWarning("PatrolSpawner: path '" + p.Name + "' has no first node, or the template is gone");
+        UlqDebug::LogWarning("PatrolSpawner: path '" + p.Name +
+                             "' has no first node, or the template is gone");
         return;
     }
     const Vector3 first = p.Nodes.front()->position();
@@ -138,7 +140,9 @@ void SpawnerTimer::Update() {
     ++Count;
 }
 
-void SpawnerTimerLoop::Start() { cooldown = TimeBetweenEachSpawn; }
+void SpawnerTimerLoop::Start() {
+    cooldown = TimeBetweenEachSpawn;
+}
 
 void SpawnerTimerLoop::UnPause() {
     IsPause = false;
@@ -157,7 +161,9 @@ void SpawnerTimerLoop::Update() {
 
 // ---- RemainEnemyManager
 
-void RemainEnemyManager::Start() { remainEnemies = NumberEnemies; }
+void RemainEnemyManager::Start() {
+    remainEnemies = NumberEnemies;
+}
 
 void RemainEnemyManager::KillOneEnemy() {
     remainEnemies -= 1;
@@ -199,7 +205,9 @@ void KhungBoSpawner::Start() {
     if (NeedSpawn) CallDelaySpawnKhungBo();
 }
 
-void KhungBoSpawner::CallDelaySpawnKhungBo() { SpawnKhungBo(); }
+void KhungBoSpawner::CallDelaySpawnKhungBo() {
+    SpawnKhungBo();
+}
 
 Routine KhungBoSpawner::DelaySpawnKhungBo() {
     co_await WaitForSeconds{1};

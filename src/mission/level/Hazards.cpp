@@ -12,8 +12,8 @@
 #include "mission/level/LevelScript.h"
 #include "mission/level/Triggers.h"
 #include "missionapi/DamageRecords.h"
-#include "missionapi/MissionNames.h"
 #include "missionapi/IPlayer.h"
+#include "missionapi/MissionNames.h"
 
 namespace game {
 
@@ -29,7 +29,8 @@ void DeathBox::Awake() {
     if (collider) {
         collider->isTrigger = true;
     } else {
-        UlqDebug::LogError("DeathBox on '" + gameObject()->name() + "' has neither a box nor a sphere collider");
+        UlqDebug::LogError("DeathBox on '" + gameObject()->name() +
+                           "' has neither a box nor a sphere collider");
     }
     level::PutOnLayer(gameObject(), names::kLayerTransparentFX);
 }
@@ -51,8 +52,8 @@ void DeathBox::Touch(Collider* other) {
     if (AffectMainPlayer) {
         if (ITavikFPSController* player = go->GetComponent<ITavikFPSController>()) {
             Transform* reborn = RebornPosition.get();
-            StartCoroutine(player->MainPlayerDieByDeathBox(DeathMessage, reborn, reborn ? shouldReloadScene : false,
-                                                           IsXuyenBatTu));
+            StartCoroutine(player->MainPlayerDieByDeathBox(DeathMessage, reborn,
+                                                           reborn ? shouldReloadScene : false, IsXuyenBatTu));
         }
     }
     if (AffectAI) {
@@ -100,8 +101,9 @@ void FireController::Start() {
             m_ArrayCellValue[i] = border ? 1 : 0;
             if (!fireCellPrefab) continue;
             GameObject* cell = Instantiate(fireCellPrefab.get(), transform());
-            cell->transform()->SetLocalPosition(Vector3(static_cast<float>(x) * c - c * static_cast<float>(xSize / 2), 0,
-                                                        static_cast<float>(z) * c - c * static_cast<float>(zSize / 2)));
+            cell->transform()->SetLocalPosition(
+                Vector3(static_cast<float>(x) * c - c * static_cast<float>(xSize / 2), 0,
+                        static_cast<float>(z) * c - c * static_cast<float>(zSize / 2)));
             cell->SetActive(border);
             m_ArrayFireCell[i] = cell;
         }
@@ -119,7 +121,9 @@ void FireController::Update() {
     coolDownTime -= Time::deltaTime();
     if (coolDownTime > 0) return;
     coolDownTime = TimeToExpand;
-    auto at = [this](int x, int z) -> int& { return m_ArrayCellValue[static_cast<std::size_t>(x * zSize + z)]; };
+    auto at = [this](int x, int z) -> int& {
+        return m_ArrayCellValue[static_cast<std::size_t>(x * zSize + z)];
+    };
     for (int x = 0; x < xSize; ++x) {
         for (int z = 0; z < zSize; ++z) {
             if (at(x, z) != ExpandTurn) continue;
@@ -143,8 +147,8 @@ void FireController::PutOut(int x, int z) {
 
 void FireController::RemoveFire(int x, int z) {
     if (!Inside(x, z)) {
-        UlqDebug::LogWarning(UlqDebug::Join({"FireController: no cell (", x, ", ", z, ") in a grid of ", xSize, " x ",
-                                             zSize, ", nothing put out"}));
+        UlqDebug::LogWarning(UlqDebug::Join({"FireController: no cell (", x, ", ", z, ") in a grid of ",
+                                             xSize, " x ", zSize, ", nothing put out"}));
         return;
     }
     const float halfX = static_cast<float>(xSize) / 2.0f;
@@ -161,10 +165,18 @@ void FireController::RemoveFire(int x, int z) {
         for (int k : rows) PutOut(i, k);
 }
 
-void FireController::RemoveAllFire() { StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 1, zSize - 1)); }
-void FireController::RemoveAllFireExceptLastX() { StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 2, zSize - 1)); }
-void FireController::RemoveAllFireExceptFirstX() { StartCoroutine(DelayRemoveAllFire(1, 0, xSize - 1, zSize - 1)); }
-void FireController::RemoveAllFireExceptLastZ() { StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 1, zSize - 2)); }
+void FireController::RemoveAllFire() {
+    StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 1, zSize - 1));
+}
+void FireController::RemoveAllFireExceptLastX() {
+    StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 2, zSize - 1));
+}
+void FireController::RemoveAllFireExceptFirstX() {
+    StartCoroutine(DelayRemoveAllFire(1, 0, xSize - 1, zSize - 1));
+}
+void FireController::RemoveAllFireExceptLastZ() {
+    StartCoroutine(DelayRemoveAllFire(0, 0, xSize - 1, zSize - 2));
+}
 
 Routine FireController::DelayRemoveAllFire(int sx, int sz, int ex, int ez) {
     CanExpand = false;
@@ -197,7 +209,8 @@ void SmokeBombController::Update() {
     GameObject* cloud = Instantiate(SmokePrefab.get(), positionToBomb, Quaternion::identity);
     cloud->AddComponent<DestroySelfTimer>()->Timer = Duration;
     auto* box = cloud->AddComponent<BoxCollider>();
-    box->size = Position.z <= 0 ? Vector3(1, DeathBoxSize.y, DeathBoxSize.z) : Vector3(DeathBoxSize.x, DeathBoxSize.y, 1);
+    box->size = Position.z <= 0 ? Vector3(1, DeathBoxSize.y, DeathBoxSize.z)
+                                : Vector3(DeathBoxSize.x, DeathBoxSize.y, 1);
     box->isTrigger = true;
     cloud->AddComponent<DeathBox>();
 }

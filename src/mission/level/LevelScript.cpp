@@ -31,7 +31,8 @@ ITavikFPSController* PlayerOnCollider(const Collider* other) {
 
 int LayerNumber(std::string_view layerName) {
     const int layer = LayerMask::NameToLayer(layerName);
-    if (layer < 0) UlqDebug::LogError(std::string("the layer table has no layer \"") + std::string(layerName) + "\"");
+    if (layer < 0)
+        UlqDebug::LogError(std::string("the layer table has no layer \"") + std::string(layerName) + "\"");
     return layer;
 }
 
@@ -77,7 +78,8 @@ std::optional<std::size_t> DrawWithoutRepetition(std::size_t poolSize, std::vect
         drawn.clear();
         for (std::size_t i = 0; i < poolSize; ++i) candidates.push_back(i);
     }
-    const std::size_t pick = candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    const std::size_t pick =
+        candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
     drawn.push_back(pick);
     return pick;
 }
@@ -101,8 +103,8 @@ bool SetDesignerField(Component* c, std::string_view field, const nlohmann::json
     const ClassInfo* info = c->classInfo();
     const FieldInfo* f = info ? info->FindField(field) : nullptr;
     if (!f) {
-        UlqDebug::LogWarning(UlqDebug::Join({info ? std::string_view(info->name) : std::string_view("component"),
-                                             " has no field ", field}));
+        UlqDebug::LogWarning(UlqDebug::Join(
+            {info ? std::string_view(info->name) : std::string_view("component"), " has no field ", field}));
         return false;
     }
     LoadContext ctx;

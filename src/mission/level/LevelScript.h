@@ -39,7 +39,8 @@ engine::Routine RunListAfter(float delay, engine::CallbackList* list);
 
 // Runs entry i of the list alone; an index past its end runs nothing and is logged with the owner's
 // and the list's names (scene data that names more events than the list holds).
-bool RunEntry(const engine::CallbackList& list, std::size_t i, std::string_view owner, std::string_view listName);
+bool RunEntry(const engine::CallbackList& list, std::size_t i, std::string_view owner,
+              std::string_view listName);
 
 // Checks an index into a designer list: true when it is inside; otherwise logs "owner: list has n
 // entries, index i" and gives false.

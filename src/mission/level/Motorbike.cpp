@@ -28,8 +28,8 @@ using namespace engine;
 
 void TavikBike::SetGear(int gear) {
     const auto g = static_cast<std::size_t>(gear);
-    if (gear < 0 || !level::IndexInList(g, std::min(ForwardForceList.size(), ForwardMaxVelList.size()), "TavikBike",
-                                        "the gear lists"))
+    if (gear < 0 || !level::IndexInList(g, std::min(ForwardForceList.size(), ForwardMaxVelList.size()),
+                                        "TavikBike", "the gear lists"))
         return;
     ForwardForcePower = ForwardForceList[g];
     MaxVel = ForwardMaxVelList[g];
@@ -67,7 +67,8 @@ void TavikBike::FixedUpdate() {
     force += t->right() * m_CurrentInputH * SideForcePower;
 
     auto grounded = [this](const Ref<Transform>& wheel) {
-        return wheel && Physics::Raycast(wheel->position(), Vector3::down, WheelRayCastNear, Physics::DefaultRaycastLayers);
+        return wheel && Physics::Raycast(wheel->position(), Vector3::down, WheelRayCastNear,
+                                         Physics::DefaultRaycastLayers);
     };
     const bool front = grounded(WheelFront);
     const bool back = grounded(WheelBack);
@@ -75,14 +76,17 @@ void TavikBike::FixedUpdate() {
 
     float roll = t->eulerAngles().z;
     if (roll > 180) roll -= 360;
-    const Quaternion rollFix = roll > -30 && roll < 30 ? Quaternion::Euler(0, 0, -roll) : Quaternion::identity;
+    const Quaternion rollFix =
+        roll > -30 && roll < 30 ? Quaternion::Euler(0, 0, -roll) : Quaternion::identity;
 
     Quaternion yaw = Quaternion::identity;
     if (m_CurrentInputH > 0) yaw = Quaternion::Euler(0, k * dt * RotateSpeed, 0);
     if (m_CurrentInputH < 0) yaw = Quaternion::Euler(0, -k * dt * RotateSpeed, 0);
     if (m_CurrentInputH != 0) {
-        if (HeadBike) HeadBike->SetLocalRotation(Quaternion::Euler(0, m_CurrentInputH * MaxHeadBikeRotateVisual, 0));
-        if (VisualBike) VisualBike->SetLocalRotation(Quaternion::Euler(0, 0, -m_CurrentInputH * MaxBikeRollRotateVisual));
+        if (HeadBike)
+            HeadBike->SetLocalRotation(Quaternion::Euler(0, m_CurrentInputH * MaxHeadBikeRotateVisual, 0));
+        if (VisualBike)
+            VisualBike->SetLocalRotation(Quaternion::Euler(0, 0, -m_CurrentInputH * MaxBikeRollRotateVisual));
     } else {
         if (HeadBike) HeadBike->SetLocalRotation(Quaternion::identity);
         if (VisualBike) VisualBike->SetLocalRotation(Quaternion::identity);
@@ -147,7 +151,8 @@ void TavikBike::UpdateSoundNew() {
 void TavikBike::OnCollisionEnter(const Collision& c) {
     GameObject* other = c.gameObject;
     GameObject* hit = c.collider ? c.collider->gameObject() : nullptr;
-    const bool vehicle = (other && other->GetComponent<IAIVehicle>()) || (hit && hit->GetComponent<IAIVehicle>());
+    const bool vehicle =
+        (other && other->GetComponent<IAIVehicle>()) || (hit && hit->GetComponent<IAIVehicle>());
     if (!vehicle) return;
     if (ITavikFPSController* player = level::MainPlayer())
         player->DamageWithReason(1000, "Death_Bike_Colide_Vehice");
@@ -181,7 +186,8 @@ void from_json(const nlohmann::json& j, BikeSteerCurve& c) {
 
 bool pro_bike5::GearRatioOk() {
     if (GearRatio.empty()) {
-        if (!gearWarned_) UlqDebug::LogWarning("pro_bike5: GearRatio is empty; no engine speed, no gear changes");
+        if (!gearWarned_)
+            UlqDebug::LogWarning("pro_bike5: GearRatio is empty; no engine speed, no gear changes");
         gearWarned_ = true;
         return false;
     }
@@ -193,7 +199,9 @@ bool pro_bike5::GearRatioOk() {
     return true;
 }
 
-float pro_bike5::RearRpm() const { return coll_rearWheel ? coll_rearWheel->rpm() : 0.0f; }
+float pro_bike5::RearRpm() const {
+    return coll_rearWheel ? coll_rearWheel->rpm() : 0.0f;
+}
 
 void pro_bike5::Start() {
     auto* body = GetComponent<Rigidbody>();
@@ -289,7 +297,8 @@ void pro_bike5::Update() {
         rider->SendMessage(names::kMsgUpdateCurrentBikeSpeed, std::any(body->velocity()),
                            SendMessageOptions::DontRequireReceiver);
     else
-        LogMissingOnce("pro_bike5.rider", std::string("no object \"") + names::kBikePlayer + "\" takes the bike's speed");
+        LogMissingOnce("pro_bike5.rider",
+                       std::string("no object \"") + names::kBikePlayer + "\" takes the bike's speed");
 
     if (!crashed) {
         coll_rearWheel->motorTorque = EngineTorque * 0.9f;
@@ -349,7 +358,8 @@ void Speedometer::findCurrentBike() {
     if (GameObject::Find(kBikeObjectName)) {
         StartCoroutine(SetSpeedometerSettings("sport"));
     } else {
-        LogMissingOnce("Speedometer.bike", std::string("no object \"") + kBikeObjectName + "\": the dials stay still");
+        LogMissingOnce("Speedometer.bike",
+                       std::string("no object \"") + kBikeObjectName + "\": the dials stay still");
     }
 }
 
@@ -375,7 +385,8 @@ void Speedometer::OnGUI() {
     const ScreenState& screen = World::Current().screen();
     const float W = static_cast<float>(screen.width);
     const float H = static_cast<float>(screen.height);
-    auto dial = [&](Texture* face, float x, float y, float div, float start, float stop, float value, float top) {
+    auto dial = [&](Texture* face, float x, float y, float div, float start, float stop, float value,
+                    float top) {
         if (!face) return;
         const float fw = static_cast<float>(face->width());
         const float fh = static_cast<float>(face->height());
@@ -446,9 +457,11 @@ TAVIK_REGISTER(pro_bike5, Behaviour) {
     c.Field("CurrentGear", &pro_bike5::CurrentGear);
     for (int i = 0; i <= 8; ++i) {
         static void (pro_bike5::*const setters[])() = {
-            &pro_bike5::SetAirResistanceTo0, &pro_bike5::SetAirResistanceTo1, &pro_bike5::SetAirResistanceTo2,
-            &pro_bike5::SetAirResistanceTo3, &pro_bike5::SetAirResistanceTo4, &pro_bike5::SetAirResistanceTo5,
-            &pro_bike5::SetAirResistanceTo6, &pro_bike5::SetAirResistanceTo7, &pro_bike5::SetAirResistanceTo8};
+            &pro_bike5::SetAirResistanceTo0, &pro_bike5::SetAirResistanceTo1,
+            &pro_bike5::SetAirResistanceTo2, &pro_bike5::SetAirResistanceTo3,
+            &pro_bike5::SetAirResistanceTo4, &pro_bike5::SetAirResistanceTo5,
+            &pro_bike5::SetAirResistanceTo6, &pro_bike5::SetAirResistanceTo7,
+            &pro_bike5::SetAirResistanceTo8};
         c.Method("SetAirResistanceTo" + std::to_string(i), setters[i]);
     }
     c.Method("SetOnStartState", &pro_bike5::SetOnStartState);

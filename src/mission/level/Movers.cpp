@@ -14,8 +14,12 @@ namespace game {
 using namespace engine;
 
 namespace {
-float& AxisOf(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
-float AxisOf(const Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float& AxisOf(Vector3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+float AxisOf(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 }  // namespace
 
 // ---- MoveableEntity
@@ -31,7 +35,9 @@ void MoveableEntity::Update() {
 
 // ---- MoveableObject, SpecialMoveableObject
 
-void MoveableObject::Start() { moveDir = moveDir.normalized(); }
+void MoveableObject::Start() {
+    moveDir = moveDir.normalized();
+}
 
 void MoveableObject::Update() {
     if (!isPause) Step(Time::deltaTime());
@@ -45,7 +51,8 @@ void MoveableObject::Step(float dt) {
         if (reverseTimer > 0) reverseTimer -= dt;
         if (markers && reverseTimer <= 0) {
             const float c = AxisOf(local, axis);
-            if (c <= AxisOf(startPoint->localPosition(), axis) || c >= AxisOf(endPoint->localPosition(), axis)) {
+            if (c <= AxisOf(startPoint->localPosition(), axis) ||
+                c >= AxisOf(endPoint->localPosition(), axis)) {
                 AxisOf(moveDir, axis) = -AxisOf(moveDir, axis);
                 reverseTimer = 0.1f;
             }
@@ -163,7 +170,8 @@ void MainMaSatBox::LateUpdate() {
             if (pt) PreviousLocalPos = transform()->InverseTransformPoint(pt->position());
         } else {
             const Matrix4x4 now = transform()->localToWorldMatrix();
-            const Vector3 displacement = now.MultiplyPoint3x4(PreviousLocalPos) - PreviousMatrix.MultiplyPoint3x4(PreviousLocalPos);
+            const Vector3 displacement =
+                now.MultiplyPoint3x4(PreviousLocalPos) - PreviousMatrix.MultiplyPoint3x4(PreviousLocalPos);
             CalculateVel = dt > 0 ? displacement / dt : Vector3::zero;
             CaluclateDeltaTime = dt;
             if (inside) player->UpdateSubMove(displacement, true);
@@ -210,7 +218,8 @@ void DynamicMaSatBox::Stay(Collider* other) {
 }
 
 void DynamicMaSatBox::OnTriggerExit(Collider* other) {
-    if (ITavikFPSController* player = level::PlayerOnCollider(other)) player->UpdateSubMove(Vector3::zero, false);
+    if (ITavikFPSController* player = level::PlayerOnCollider(other))
+        player->UpdateSubMove(Vector3::zero, false);
 }
 
 }  // namespace game
@@ -240,7 +249,9 @@ TAVIK_REGISTER(MoveableObject, Behaviour) {
     c.Method("UnPause", &MoveableObject::UnPause);
 }
 
-TAVIK_REGISTER(SpecialMoveableObject, MoveableObject) { c.Field("IsChan", &SpecialMoveableObject::IsChan); }
+TAVIK_REGISTER(SpecialMoveableObject, MoveableObject) {
+    c.Field("IsChan", &SpecialMoveableObject::IsChan);
+}
 
 TAVIK_REGISTER(TrainManager, Behaviour) {
     c.Field("numberOfCarriages", &TrainManager::numberOfCarriages);

@@ -42,7 +42,8 @@ void VoiNuocControllerBase::DeactiveAll() {
     for (const auto& nozzle : ListVoiNuoc) {
         if (!nozzle) continue;
         if (auto* c = nozzle->GetComponentInChildren<Collider>(true)) c->SetEnabled(false);
-        if (auto* r = nozzle->GetComponentInChildren<Renderer>(true)) r->SetSharedMaterial(DeactiveMaterial.get());
+        if (auto* r = nozzle->GetComponentInChildren<Renderer>(true))
+            r->SetSharedMaterial(DeactiveMaterial.get());
         if (auto* p = nozzle->GetComponentInChildren<ParticleSystem>(true)) p->Stop();
     }
     StartCoroutine(ActivateLater());
@@ -58,7 +59,8 @@ void VoiNuocControllerBase::ActiveAll() {
     for (const auto& nozzle : ListVoiNuoc) {
         if (!nozzle) continue;
         if (auto* c = nozzle->GetComponentInChildren<Collider>(true)) c->SetEnabled(true);
-        if (auto* r = nozzle->GetComponentInChildren<Renderer>(true)) r->SetSharedMaterial(ActiveMaterial.get());
+        if (auto* r = nozzle->GetComponentInChildren<Renderer>(true))
+            r->SetSharedMaterial(ActiveMaterial.get());
         if (RestartsParticles())
             if (auto* p = nozzle->GetComponentInChildren<ParticleSystem>(true)) p->Play();
     }
@@ -100,7 +102,8 @@ void MultilVoiNuocController::Remove(GameObject* voiNuoc) {
         return;
     }
     std::erase_if(ListVoiNuoc, [voiNuoc](const Ref<GameObject>& n) { return !n || n.get() == voiNuoc; });
-    if (GameObject* spray = CreateSpray(voiNuoc)) spray->AddComponent<DestroySelfTimer>()->Timer = TimeToActive;
+    if (GameObject* spray = CreateSpray(voiNuoc))
+        spray->AddComponent<DestroySelfTimer>()->Timer = TimeToActive;
     voiNuoc->SetActive(false);
     StartCoroutine(OneEnemyPerWaveNextFrame());
 }
@@ -116,7 +119,9 @@ Routine MultilVoiNuocController::OneEnemyPerWaveNextFrame() {
 
 // ---- CotNhaManager
 
-void CotNhaManager::Start() { remainQuantity = InitQuantity; }
+void CotNhaManager::Start() {
+    remainQuantity = InitQuantity;
+}
 
 void CotNhaManager::OnDestroyCotNha() {
     --remainQuantity;
@@ -222,7 +227,8 @@ void KinhHongNgoaiController::LookRotation() {
     m_CameraTargetRot.z = 0;
     Transform* cam = m_SupCamera->transform();
     if (smooth)
-        cam->SetLocalRotation(Quaternion::Slerp(cam->localRotation(), m_CameraTargetRot, smoothTime * Time::deltaTime()));
+        cam->SetLocalRotation(
+            Quaternion::Slerp(cam->localRotation(), m_CameraTargetRot, smoothTime * Time::deltaTime()));
     else
         cam->SetLocalRotation(m_CameraTargetRot);
 }
@@ -273,7 +279,9 @@ TAVIK_REGISTER(VoiNuocControllerBase, Behaviour) {
     c.Method("ActiveAll", &VoiNuocControllerBase::ActiveAll);
 }
 
-TAVIK_REGISTER(VoiNuocController, VoiNuocControllerBase) { c.Method("Remove", &VoiNuocController::Remove); }
+TAVIK_REGISTER(VoiNuocController, VoiNuocControllerBase) {
+    c.Method("Remove", &VoiNuocController::Remove);
+}
 
 TAVIK_REGISTER(MultilVoiNuocController, VoiNuocControllerBase) {
     c.Field("Voi_Left_Bot", &MultilVoiNuocController::Voi_Left_Bot);

@@ -30,7 +30,9 @@ using namespace engine;
 
 namespace {
 
-const GamerInfo* Profile() { return HTTP::CurrentProfile(); }
+const GamerInfo* Profile() {
+    return HTTP::CurrentProfile();
+}
 
 // The unlock bonus fraction of a pickup of that kind (0: no bonus).
 float BonusFraction(WeaponMode mode) {
@@ -105,7 +107,8 @@ void PickableItem::Start() {
 
     const float f = BonusFraction(m_WeaponMode);
     if (f > 0 && !m_IsGunThrew) {
-        bonus_ = m_bsnEquippedGun ? 0 : std::max(1, static_cast<int>(std::floor(f * static_cast<float>(m_Ammo))));
+        bonus_ =
+            m_bsnEquippedGun ? 0 : std::max(1, static_cast<int>(std::floor(f * static_cast<float>(m_Ammo))));
         m_Ammo += bonus_;
     }
     if (ListRenderer.empty()) CollectRenderers();
@@ -117,7 +120,8 @@ void PickableItem::Start() {
             player->LoadWeapon(m_WeaponMode, m_WeaponName);
             player->LoadDropWeapon(m_WeaponMode, m_WeaponName);
         }
-        if (weekly && gm->WeeklyEventType() == WEEKLY_EVENT::GRENADE_ONLY && m_WeaponMode != WeaponMode::GRENADE) {
+        if (weekly && gm->WeeklyEventType() == WEEKLY_EVENT::GRENADE_ONLY &&
+            m_WeaponMode != WeaponMode::GRENADE) {
             if (GameObject* templ = Resources::Load<GameObject>(kDropGrenadePath)) {
                 GameObject* grenade = Instantiate(templ, transform()->position(), transform()->rotation());
                 grenade->transform()->SetLocalScale(Vector3::one);
@@ -160,7 +164,8 @@ void PickableItem::CreateIndicator() {
     }
     GameObject* templ = Resources::Load<GameObject>(names::kPrefabPickableIndicator);
     if (!templ) {
-        LogMissingOnce("PickableItem.marker", std::string("no marker template at ") + names::kPrefabPickableIndicator);
+        LogMissingOnce("PickableItem.marker",
+                       std::string("no marker template at ") + names::kPrefabPickableIndicator);
         return;
     }
     GameObject* root = gui->PickableIndicatorRoot();
@@ -169,7 +174,8 @@ void PickableItem::CreateIndicator() {
     marker->transform()->SetLocalScale(Vector3::one);
     mPickableIndicator = marker->GetComponent<IPickableIndicator>();
     if (!mPickableIndicator) return;
-    const std::string key(m_WeaponName == game::WeaponName::NONE ? EnumName(m_WeaponMode) : EnumName(m_WeaponName));
+    const std::string key(m_WeaponName == game::WeaponName::NONE ? EnumName(m_WeaponMode)
+                                                                 : EnumName(m_WeaponName));
     const std::string title = ui::Localization::FormatPattern("{0}", {ui::Localization::Get(key)});
     std::string ammo;
     if (!HidesAmmoText(m_WeaponMode)) {
@@ -287,7 +293,8 @@ void PickableSpawner::Spawn() {
         std::vector<game::WeaponName> allowed;
         for (int v = 1; v < static_cast<int>(EnumCount<game::WeaponName>()); ++v) {
             const auto name = static_cast<game::WeaponName>(v);
-            if (std::find(ListWeaponNamesExcept.begin(), ListWeaponNamesExcept.end(), name) == ListWeaponNamesExcept.end())
+            if (std::find(ListWeaponNamesExcept.begin(), ListWeaponNamesExcept.end(), name) ==
+                ListWeaponNamesExcept.end())
                 allowed.push_back(name);
         }
         auto i = level::DrawIndex(allowed.size(), "PickableSpawner", "the weapons its exclusions allow");
@@ -320,8 +327,8 @@ void ItemAutoPickManager::PickedItem() {
     ++alreadyPicked;
     if (IGUIManager* gui = IGUIManager::Instance()) {
         const std::string text = ui::Localization::FormatPattern(
-            ui::Localization::Get("AUTO_PICK_ITEM"), {std::to_string(alreadyPicked), std::to_string(MaxItemToPick)},
-            "AUTO_PICK_ITEM");
+            ui::Localization::Get("AUTO_PICK_ITEM"),
+            {std::to_string(alreadyPicked), std::to_string(MaxItemToPick)}, "AUTO_PICK_ITEM");
         gui->ShowWarningText(text, 2, true, false);
     } else {
         LogMissingOnce("ItemAutoPickManager.GUIManager", "no HUD: the pick count is not shown");
@@ -331,7 +338,9 @@ void ItemAutoPickManager::PickedItem() {
 
 // ---- InteractItem
 
-void InteractItem::Start() { mPlayAudioClip = GetComponent<PlayAudioClip>(); }
+void InteractItem::Start() {
+    mPlayAudioClip = GetComponent<PlayAudioClip>();
+}
 
 void InteractItem::PlayFirstClip() {
     if (mPlayAudioClip && !mPlayAudioClip->ListAudioClips.empty()) mPlayAudioClip->PlayAudio(0);

@@ -17,16 +17,24 @@ void SetAllActive(const std::vector<Ref<GameObject>>& list, bool on) {
 }
 }  // namespace
 
-void TurnOnOffObject::TurnOn() { SetAllActive(listObject, true); }
-void TurnOnOffObject::TurnOff() { SetAllActive(listObject, false); }
+void TurnOnOffObject::TurnOn() {
+    SetAllActive(listObject, true);
+}
+void TurnOnOffObject::TurnOff() {
+    SetAllActive(listObject, false);
+}
 
 void TurnOnOffMultilObject::TurnOnOff() {
     TurnOff();
     TurnOn();
     if (!EventDelegates.empty()) EventDelegates.Execute();
 }
-void TurnOnOffMultilObject::TurnOff() { SetAllActive(TurnOffList, false); }
-void TurnOnOffMultilObject::TurnOn() { SetAllActive(TurnOnList, true); }
+void TurnOnOffMultilObject::TurnOff() {
+    SetAllActive(TurnOffList, false);
+}
+void TurnOnOffMultilObject::TurnOn() {
+    SetAllActive(TurnOnList, true);
+}
 
 void TurnOnOffCollider::TurnOn() {
     for (const auto& c : listCollider)
@@ -128,4 +136,6 @@ TAVIK_REGISTER(TurnOnOffBaseOnDistanceWithPlayer, Behaviour) {
     c.Method("SetVisual", &TurnOnOffBaseOnDistanceWithPlayer::SetVisual);
 }
 
-TAVIK_REGISTER(DestroyRagdoll, Behaviour) { c.Method("DestroyAllRagdoll", &DestroyRagdoll::DestroyAllRagdoll); }
+TAVIK_REGISTER(DestroyRagdoll, Behaviour) {
+    c.Method("DestroyAllRagdoll", &DestroyRagdoll::DestroyAllRagdoll);
+}

@@ -8,8 +8,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Asset.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
 #include "foundation/SettingManager.h"
 #include "foundation/Utils.h"
@@ -62,7 +62,8 @@ void TavikWater::CreateWaterObjects(Camera* currentCamera, Camera*& refractionCa
     if (!m_RefractionTexture || textureSize != m_OldRefractionTextureSize) {
         if (m_RefractionTexture) RuntimeAssets::Current().Release(m_RefractionTexture.get());
         const int side = std::max(textureSize, 1);
-        m_RefractionTexture = RenderTexture::Create(side, side, 16, "__WaterRefraction" + std::to_string(GetInstanceID()));
+        m_RefractionTexture =
+            RenderTexture::Create(side, side, 16, "__WaterRefraction" + std::to_string(GetInstanceID()));
         m_RefractionTexture->Create();
         m_OldRefractionTextureSize = textureSize;
     }
@@ -123,7 +124,8 @@ void TavikWater::OnWillRenderObject() {
     UpdateCameraModes(cam, refraction);
     if (mode_ == WaterMode::Refractive && refraction) {
         // The same view as the viewing camera: its pose gives the refraction camera its matrix.
-        refraction->transform()->SetPositionAndRotation(cam->transform()->position(), cam->transform()->rotation());
+        refraction->transform()->SetPositionAndRotation(cam->transform()->position(),
+                                                        cam->transform()->rotation());
         refraction->cullingMask = refractLayers & ~kNeverRefracted;
         refraction->SetTargetTexture(m_RefractionTexture.get());
         refraction->Render();

@@ -59,8 +59,8 @@ void TimerTrigger::Update() {
     CurrTime -= dt;
     if (ShowHUD && !isShowedHUD && !HUDMessage.empty()) {
         if (IGUIManager* gui = Hud("TimerTrigger")) {
-            const std::string text = ui::Localization::FormatPattern(ui::Localization::Get(HUDMessage),
-                                                                     {platform::FloatText(CurrTime)}, HUDMessage);
+            const std::string text = ui::Localization::FormatPattern(
+                ui::Localization::Get(HUDMessage), {platform::FloatText(CurrTime)}, HUDMessage);
             gui->ShowWarningText(text, CurrTime, IsRealTime, false);
         }
     }
@@ -68,7 +68,9 @@ void TimerTrigger::Update() {
 
 // ---- MultiTimerTrigger
 
-void MultiTimerTrigger::Start() { TriggeredEventIndex.clear(); }
+void MultiTimerTrigger::Start() {
+    TriggeredEventIndex.clear();
+}
 
 void MultiTimerTrigger::UnpauseAndReset() {
     IsPause = false;
@@ -87,7 +89,8 @@ void MultiTimerTrigger::Update() {
         else
             UlqDebug::LogWarning("MultiTimerTrigger: OnTriggerEvent is empty, nothing drawn");
     } else if (InOrder) {
-        level::RunEntry(OnTriggerEvent, static_cast<std::size_t>(Count), "MultiTimerTrigger", "OnTriggerEvent");
+        level::RunEntry(OnTriggerEvent, static_cast<std::size_t>(Count), "MultiTimerTrigger",
+                        "OnTriggerEvent");
     } else {
         OnTriggerEvent.Execute();
     }
@@ -131,7 +134,8 @@ void MultilTrigger::NextTrigger() {
     auto pick = level::DrawWithoutRepetition(current.ListEventDelegates.entries.size(), TriggeredEventIndex);
     if (!pick) {
         // Nothing can be drawn from an empty pool: no event ran, so none is counted.
-        UlqDebug::LogWarning(UlqDebug::Join({"MultilTrigger: phase ", curPhase_, " has no events, nothing run"}));
+        UlqDebug::LogWarning(
+            UlqDebug::Join({"MultilTrigger: phase ", curPhase_, " has no events, nothing run"}));
         return;
     }
     UlqDebug::Log({"Excute Trigger ", current.ListEventDelegates.entries[*pick].method});
@@ -156,7 +160,8 @@ void CounterTrigger::Increase() {
     CallbackList due;
     for (std::size_t i = 0; i < CountToTrigger.size(); ++i) {
         if (CountToTrigger[i] != Count) continue;
-        if (!level::IndexInList(i, OnTriggerEvent.entries.size(), "CounterTrigger", "OnTriggerEvent")) continue;
+        if (!level::IndexInList(i, OnTriggerEvent.entries.size(), "CounterTrigger", "OnTriggerEvent"))
+            continue;
         due.entries.push_back(OnTriggerEvent.entries[i]);
     }
     if (!due.empty()) due.Execute();

@@ -24,8 +24,12 @@ void TriggerBox::Start() {
     _triggerExit = false;
 }
 
-void TriggerBox::SetEnable() { gameObject()->SetActive(true); }
-void TriggerBox::SetDisable() { gameObject()->SetActive(false); }
+void TriggerBox::SetEnable() {
+    gameObject()->SetActive(true);
+}
+void TriggerBox::SetDisable() {
+    gameObject()->SetActive(false);
+}
 
 Routine TriggerBox::ExcueEvent(float delay, CallbackList* triggerEvents) {
     co_await WaitForSeconds{delay};

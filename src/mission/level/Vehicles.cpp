@@ -22,12 +22,15 @@ using namespace engine;
 
 void BoatController::Start() {
     m_rigidbody = GetComponent<Rigidbody>();
-    if (!m_rigidbody) UlqDebug::LogError("BoatController on '" + gameObject()->name() + "' has no physics body");
+    if (!m_rigidbody)
+        UlqDebug::LogError("BoatController on '" + gameObject()->name() + "' has no physics body");
     accelBreak = m_FinalSpeed * 3 / 10;  // exactly 30 for 100 (0.3f would make it 30.000002)
     initPosition();
 }
 
-void BoatController::initPosition() { m_androidInputInit = Input::acceleration(); }
+void BoatController::initPosition() {
+    m_androidInputInit = Input::acceleration();
+}
 
 void BoatController::setInputs(float iVerticalInput, float iHorizontalInput) {
     m_verticalInput = iVerticalInput;
@@ -57,7 +60,8 @@ void BoatController::FixedUpdate() {
     }
     if (m_rigidbody) {
         m_rigidbody->AddForce(transform()->forward() * accel);
-        m_rigidbody->AddRelativeTorque(Vector3(-m_accelerationTorqueFactor * throttle, steering * m_turningFactor,
+        m_rigidbody->AddRelativeTorque(Vector3(-m_accelerationTorqueFactor * throttle,
+                                               steering * m_turningFactor,
                                                -steering * m_turningTorqueFactor));
     }
     for (const auto& motor : m_motors) {
@@ -118,8 +122,12 @@ void CarTriggerBox::Start() {
     _triggerExit = false;
 }
 
-void CarTriggerBox::SetEnable() { gameObject()->SetActive(true); }
-void CarTriggerBox::SetDisable() { gameObject()->SetActive(false); }
+void CarTriggerBox::SetEnable() {
+    gameObject()->SetActive(true);
+}
+void CarTriggerBox::SetDisable() {
+    gameObject()->SetActive(false);
+}
 
 Routine CarTriggerBox::ExcueEvent(float delay, CallbackList* triggerEvents) {
     co_await WaitForSeconds{delay};

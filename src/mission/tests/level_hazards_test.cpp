@@ -35,7 +35,8 @@ TEST_F(Hazards, DeathVolumeKillsThePlayerOnceWithItsMessageAndRebornPoint) {
     MovePlayer(Vector3(0, 0, 0));
     RunFor(1);
     EXPECT_TRUE(player->DeadAlready());
-    EXPECT_EQ(player->log.Last("MainPlayerDieByDeathBox"), "MainPlayerDieByDeathBox(Death_Spikes, ptr, true, false)");
+    EXPECT_EQ(player->log.Last("MainPlayerDieByDeathBox"),
+              "MainPlayerDieByDeathBox(Death_Spikes, ptr, true, false)");
     EXPECT_GT(player->log.Count("MainPlayerDieByDeathBox"), 10) << "asked on every step inside";
     EXPECT_EQ(gm->log.Count("MainPlayDieDelay"), 1) << "the player dies once";
 }
@@ -48,8 +49,9 @@ TEST_F(Hazards, PausedOrProtectedPlayerLives) {
         bool pierce;
         bool dies;
     };
-    for (Case c : {Case{"paused volume", true, 0, false, false}, Case{"revive protection", false, 3, false, false},
-                   Case{"pierced protection", false, 3, true, true}}) {
+    for (Case c :
+         {Case{"paused volume", true, 0, false, false}, Case{"revive protection", false, 3, false, false},
+          Case{"pierced protection", false, 3, true, true}}) {
         player->deadAlready = false;
         player->shieldTimer = c.shield;
         DeathBox* box = MakeDeathBox(Vector3(0, 0, 0));
@@ -332,7 +334,8 @@ TEST_F(Switches, FarMeshesHideWithHysteresis) {
         float distance;
         bool visible;
     };
-    for (Step s : {Step{5, true}, Step{9, true}, Step{10.5f, false}, Step{9, false}, Step{7.9f, true}, Step{9, true}}) {
+    for (Step s : {Step{5, true}, Step{9, true}, Step{10.5f, false}, Step{9, false}, Step{7.9f, true},
+                   Step{9, true}}) {
         camGo->transform()->SetPosition(Vector3(0, 0, -s.distance));
         Frames(1);
         EXPECT_EQ(mesh->enabled(), s.visible) << s.distance << " m";

@@ -43,15 +43,19 @@ protected:
         gui->pickableIndicatorRoot = root;
         camGo->SetTag("MainCamera");
         camGo->AddComponent<Camera>();
-        Resources::RegisterTemplate(names::kPrefabPickableIndicator,
-                                    R"({"prefab": {"name": "PickableIndicator", "components": [{"type": "FakePickableIndicator"}]}})");
+        Resources::RegisterTemplate(
+            names::kPrefabPickableIndicator,
+            R"({"prefab": {"name": "PickableIndicator", "components": [{"type": "FakePickableIndicator"}]}})");
         Configure(R"({"SMGAmmo1": 0.2, "SMGAmmo2": 0.5, "CharacterPickRange0": 2, "CharacterPickRange1": 3,
                       "CharacterPickRange2": 4, "CharacterPickRange3": 5})");
     }
 
-    static void Configure(const char* other) { ASSERT_TRUE(ConfigManager::instance().ReadOtherConfig(other)); }
+    static void Configure(const char* other) {
+        ASSERT_TRUE(ConfigManager::instance().ReadOtherConfig(other));
+    }
 
-    static void Profile(std::vector<GunBasicUnlockEnum> guns, std::vector<CharacterUnlockEnum> character = {}) {
+    static void Profile(std::vector<GunBasicUnlockEnum> guns,
+                        std::vector<CharacterUnlockEnum> character = {}) {
         HTTPUserInfo info;
         GamerInfo gamer;
         for (auto g : guns) gamer.RaiseGunBasicUnlock(g);
@@ -60,7 +64,8 @@ protected:
         HTTP::Instance()->SetUserInfo(info);
     }
 
-    PickableItem* MakeItem(const char* name, WeaponMode mode, WeaponName weapon, int ammo, const Vector3& at) {
+    PickableItem* MakeItem(const char* name, WeaponMode mode, WeaponName weapon, int ammo,
+                           const Vector3& at) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
         go->AddComponent<BoxCollider>();
@@ -102,8 +107,8 @@ TEST_F(Pickups, ItemIsOfferedWithItsMarkerTakenAndGone) {
         Vector3 at;
         float angle;  // -1: cannot be picked
     };
-    for (Aim a : {Aim{"straight ahead", {0, 0, 1}, 0}, Aim{"to the side", {1, 0, 0}, 90}, Aim{"behind", {0, 0, -1}, 180},
-                  Aim{"out of range", {0, 0, 2.5f}, -1}}) {
+    for (Aim a : {Aim{"straight ahead", {0, 0, 1}, 0}, Aim{"to the side", {1, 0, 0}, 90},
+                  Aim{"behind", {0, 0, -1}, 180}, Aim{"out of range", {0, 0, 2.5f}, -1}}) {
         gun->transform()->SetPosition(a.at);
         if (a.angle < 0)
             EXPECT_EQ(gun->CanPick(), -1) << a.what;
@@ -143,9 +148,22 @@ TEST_F(Pickups, UnlockBonusAndMarkerText) {
     };
     const Case cases[] = {
         {"AMMO1, 0.2", {GunBasicUnlockEnum::AMMO1}, 0.2f, WeaponMode::SMG, false, false, 36, "30(+6)"},
-        {"AMMO1, 0.01: at least 1", {GunBasicUnlockEnum::AMMO1}, 0.01f, WeaponMode::SMG, false, false, 31, "30(+1)"},
-        {"AMMO2 takes the second", {GunBasicUnlockEnum::AMMO1, GunBasicUnlockEnum::AMMO2}, 0.2f, WeaponMode::SMG, false,
-         false, 45, "30(+15)"},
+        {"AMMO1, 0.01: at least 1",
+         {GunBasicUnlockEnum::AMMO1},
+         0.01f,
+         WeaponMode::SMG,
+         false,
+         false,
+         31,
+         "30(+1)"},
+        {"AMMO2 takes the second",
+         {GunBasicUnlockEnum::AMMO1, GunBasicUnlockEnum::AMMO2},
+         0.2f,
+         WeaponMode::SMG,
+         false,
+         false,
+         45,
+         "30(+15)"},
         {"a thrown gun", {GunBasicUnlockEnum::AMMO1}, 0.2f, WeaponMode::SMG, true, false, 30, "30"},
         {"the base-attack gun", {GunBasicUnlockEnum::AMMO1}, 0.2f, WeaponMode::SMG, false, true, 30, "30"},
         {"no unlock", {}, 0.2f, WeaponMode::SMG, false, false, 30, "30"},
@@ -172,9 +190,10 @@ TEST_F(Pickups, PickRangeFollowsTheUnlocksExceptForGadgets) {
         WeaponMode mode;
         float range;
     };
-    for (Case c : {Case{{}, WeaponMode::PISTOL, 2}, Case{{CharacterUnlockEnum::PICK_RANGE1}, WeaponMode::PISTOL, 3},
-                   Case{{CharacterUnlockEnum::PICK_RANGE1, CharacterUnlockEnum::PICK_RANGE3}, WeaponMode::PISTOL, 5},
-                   Case{{CharacterUnlockEnum::PICK_RANGE3}, WeaponMode::GRENADE, 2}}) {
+    for (Case c :
+         {Case{{}, WeaponMode::PISTOL, 2}, Case{{CharacterUnlockEnum::PICK_RANGE1}, WeaponMode::PISTOL, 3},
+          Case{{CharacterUnlockEnum::PICK_RANGE1, CharacterUnlockEnum::PICK_RANGE3}, WeaponMode::PISTOL, 5},
+          Case{{CharacterUnlockEnum::PICK_RANGE3}, WeaponMode::GRENADE, 2}}) {
         Profile({}, c.unlocks);
         PickableItem* item = MakeItem("Item", c.mode, WeaponName::NONE, 1, Vector3(0, 0, 5));
         EXPECT_EQ(item->PickRange(), c.range);
@@ -186,7 +205,8 @@ TEST_F(Pickups, FarItemsHideWithHysteresis) {
     PickableItem* gun = MakeItem("Gun", WeaponMode::PISTOL, WeaponName::PISTOL_GLOCK17, 12, Vector3(0, 0, 0));
     Frames(1);
     auto* mesh = gun->GetComponent<MeshRenderer>();
-    for (auto [z, visible] : {std::pair{34.f, true}, std::pair{36.f, false}, std::pair{34.f, false}, std::pair{32.5f, true}}) {
+    for (auto [z, visible] :
+         {std::pair{34.f, true}, std::pair{36.f, false}, std::pair{34.f, false}, std::pair{32.5f, true}}) {
         camGo->transform()->SetPosition(Vector3(0, 0, -z));
         Frames(1);
         EXPECT_EQ(mesh->enabled(), visible) << z << " m";
@@ -197,9 +217,11 @@ TEST_F(Pickups, WeeklyEventsReplaceOrRemoveWhatTheyForbid) {
     Resources::RegisterTemplate(PickableItem::kDropGrenadePath, AssetText(PickableItem::kDropGrenadePath));
     gm->missionType = MISSION_TYPE::WEEKLY_EVENT;
     gm->weeklyEventType = WEEKLY_EVENT::GRENADE_ONLY;
-    PickableItem* rifle = MakeItem("Rifle", WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, Vector3(2, 0, 2));
+    PickableItem* rifle =
+        MakeItem("Rifle", WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, Vector3(2, 0, 2));
     Wire(rifle->OnPickupEvent, probe, "A");
-    PickableItem* grenade = MakeItem("Grenade", WeaponMode::GRENADE, WeaponName::GRENADE_M67, 2, Vector3(8, 0, 8));
+    PickableItem* grenade =
+        MakeItem("Grenade", WeaponMode::GRENADE, WeaponName::GRENADE_M67, 2, Vector3(8, 0, 8));
     Frames(2);
     EXPECT_EQ(GameObject::Find("Rifle"), nullptr) << "replaced";
     EXPECT_EQ(probe->Total(), 1) << "its pick-up list ran at that moment";
@@ -207,32 +229,40 @@ TEST_F(Pickups, WeeklyEventsReplaceOrRemoveWhatTheyForbid) {
     GameObject* replacement = GameObject::Find("DropGrenade(Clone)");
     ASSERT_NE(replacement, nullptr);
     EXPECT_NEAR(replacement->transform()->position().x, 2, 0.25f);
-    EXPECT_NEAR(replacement->transform()->position().z, 2, 0.25f) << "where the rifle lay (pushed off it as it goes)";
+    EXPECT_NEAR(replacement->transform()->position().z, 2, 0.25f)
+        << "where the rifle lay (pushed off it as it goes)";
     EXPECT_EQ(replacement->GetComponent<PickableItem>()->Ammo(), 5);
     (void)grenade;
 
     RunFor(5);
-    PickableItem* late = MakeItem("Dropped", WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, Vector3(4, 0, 4));
+    PickableItem* late =
+        MakeItem("Dropped", WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, Vector3(4, 0, 4));
     Frames(2);
     EXPECT_EQ(late->gameObject()->activeSelf(), true) << "an enemy's drop a while into the mission stays";
 
     gm->weeklyEventType = WEEKLY_EVENT::MELEE_ONLY;
-    PickableItem* jetpack = MakeItem("Jetpack", WeaponMode::JETPACK, WeaponName::JETPACK, 1, Vector3(5, 0, 5));
-    PickableItem* pistol = MakeItem("Pistol", WeaponMode::PISTOL, WeaponName::PISTOL_P228, 12, Vector3(6, 0, 6));
+    PickableItem* jetpack =
+        MakeItem("Jetpack", WeaponMode::JETPACK, WeaponName::JETPACK, 1, Vector3(5, 0, 5));
+    PickableItem* pistol =
+        MakeItem("Pistol", WeaponMode::PISTOL, WeaponName::PISTOL_P228, 12, Vector3(6, 0, 6));
     Frames(2);
     EXPECT_TRUE(jetpack->gameObject()->activeSelf());
     EXPECT_FALSE(pistol->gameObject()->activeSelf());
-    EXPECT_EQ(std::count(player->pickables.begin(), player->pickables.end(), static_cast<IPickableItem*>(pistol)), 0);
+    EXPECT_EQ(
+        std::count(player->pickables.begin(), player->pickables.end(), static_cast<IPickableItem*>(pistol)),
+        0);
 }
 
 TEST_F(Pickups, SpawnerDrawsFromTheAllowedNamesAndSpawnsNothingWhenNoneIsLeft) {
-    GameObject* dropTemplate = MakeItem("DropTemplate", WeaponMode::PISTOL, WeaponName::NONE, 1, Vector3(0, -50, 0))->gameObject();
+    GameObject* dropTemplate =
+        MakeItem("DropTemplate", WeaponMode::PISTOL, WeaponName::NONE, 1, Vector3(0, -50, 0))->gameObject();
     player->loadDropWeaponResult = dropTemplate;
     auto* spawner = GameObject::Create("Spawner")->AddComponent<PickableSpawner>();
     spawner->transform()->SetPosition(Vector3(1, 0, 1));
     spawner->DropAmmo = 17;
     std::vector<WeaponName> all;
-    for (int v = 1; v < static_cast<int>(EnumCount<WeaponName>()); ++v) all.push_back(static_cast<WeaponName>(v));
+    for (int v = 1; v < static_cast<int>(EnumCount<WeaponName>()); ++v)
+        all.push_back(static_cast<WeaponName>(v));
 
     spawner->ListWeaponNamesExcept = all;
     spawner->Spawn();  // every name excluded: nothing (and no endless draw)
@@ -273,7 +303,8 @@ TEST_F(Pickups, BossDashesDropTheRacksGunThenBreakTheRack) {
     rack->SetTag("InteractItems");
     rack->AddComponent<BoxCollider>();
     auto* item = rack->AddComponent<InteractItem>();
-    PickableItem* gun = MakeItem("RackGun", WeaponMode::SHOTGUN, WeaponName::SHOTGUN_KS23, 8, Vector3(0, 1, 0));
+    PickableItem* gun =
+        MakeItem("RackGun", WeaponMode::SHOTGUN, WeaponName::SHOTGUN_KS23, 8, Vector3(0, 1, 0));
     gun->SetEnabled(false);
     gun->transform()->SetParent(rack->transform(), true);
     gun->GetComponent<Rigidbody>()->isKinematic = true;
@@ -312,7 +343,8 @@ TEST_F(Pickups, BossDashesDropTheRacksGunThenBreakTheRack) {
 class Destructibles : public LevelScene {
 protected:
     Destructibles() {
-        Resources::RegisterTemplate("LevelTest/BrokenGlass", R"({"prefab": {"name": "BrokenGlass", "children": [
+        Resources::RegisterTemplate("LevelTest/BrokenGlass",
+                                    R"({"prefab": {"name": "BrokenGlass", "children": [
           {"name": "Frame", "tag": "GlassAccessory", "components": [{"type": "MeshRenderer"}]},
           {"name": "Shard1", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "MeshRenderer"}]},
           {"name": "Shard2", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "MeshRenderer"}]}
@@ -352,9 +384,19 @@ TEST_F(Destructibles, ShotGlassBreaksIntoPiecesAndPaysThePlayersShots) {
     EXPECT_EQ(copy->transform()->localScale(), Vector3(2, 2, 2));
     ASSERT_EQ(glass->ShardsRigidbodies.size(), 2u);
     EXPECT_EQ(glass->ShardsRigidbodies[0]->mass, 1.0f) << "(2 + 2 + 2) / 3 x 0.5";
-    EXPECT_EQ(copy->transform()->Find("Shard1")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->shaderName(),
+    EXPECT_EQ(copy->transform()
+                  ->Find("Shard1")
+                  ->gameObject()
+                  ->GetComponent<MeshRenderer>()
+                  ->sharedMaterial()
+                  ->shaderName(),
               "Glass");
-    EXPECT_EQ(copy->transform()->Find("Frame")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->shaderName(),
+    EXPECT_EQ(copy->transform()
+                  ->Find("Frame")
+                  ->gameObject()
+                  ->GetComponent<MeshRenderer>()
+                  ->sharedMaterial()
+                  ->shaderName(),
               "Sticker")
         << "the accessory keeps its own look";
     EXPECT_FALSE(glass->GetComponent<MeshRenderer>()->enabled());

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Input.h"
+#include "engine/Resources.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/Resources.h"
 #include "mission/level/AnimationPlayers.h"
 #include "mission/level/GroupSpawners.h"
 #include "mission/level/Objectives.h"
@@ -79,7 +79,8 @@ TEST_F(AnimationPlayers, DoorPlaysItsClipsThenRunsItsListAfterTheDelay) {
     Animation* a = MakeClips(left, {AnimationClipDef{"Swing", 2, 1, 1, {}}});
     Animation* b = MakeClips(right, {AnimationClipDef{"Slide", 2, 1, 1, {}}});
     auto* door = GameObject::Create("Door")->AddComponent<AnimationTrigger>();
-    door->ListAnimationToTrigger = {AnimationClip{a, "Swing"}, AnimationClip{b, "Slide"}, AnimationClip{nullptr, "X"}};
+    door->ListAnimationToTrigger = {AnimationClip{a, "Swing"}, AnimationClip{b, "Slide"},
+                                    AnimationClip{nullptr, "X"}};
     door->Delay = 1;
     Wire(door->TriggerEvent, probe, "A");
     Frames(1);
@@ -183,7 +184,8 @@ TEST_F(Objectives, FirstNozzleHitSpraysPaysOnceAndCompletesTheRestFindsNothing) 
     GameObject* root = GameObject::Create("Nozzles");
     auto* ctl = root->AddComponent<VoiNuocController>();
     ctl->PhunNuocPrefab = Resources::Load<GameObject>("LevelTest/Water");
-    std::vector<GameObject*> nozzles = {Nozzle("N1", root, Vector3(1, 0, 0)), Nozzle("N2", root, Vector3(2, 0, 0)),
+    std::vector<GameObject*> nozzles = {Nozzle("N1", root, Vector3(1, 0, 0)),
+                                        Nozzle("N2", root, Vector3(2, 0, 0)),
                                         Nozzle("N3", root, Vector3(3, 0, 0))};
     for (auto* n : nozzles) ctl->ListVoiNuoc.emplace_back(n);
     Wire(ctl->onDestroyTrigger, probe, "A");

@@ -241,7 +241,8 @@ TEST_F(Spawners, AnythingSpawnerDelaysCapsAndPushes) {
         std::size_t made;  // after 2 requests, then 3 more
         std::size_t held;  // countdowns still waiting
     };
-    for (Case c : {Case{"capped at 2", 2, 2, 3}, Case{"98 still records", 98, 5, 0}, Case{"99 never caps", 99, 5, 0}}) {
+    for (Case c : {Case{"capped at 2", 2, 2, 3}, Case{"98 still records", 98, 5, 0},
+                   Case{"99 never caps", 99, 5, 0}}) {
         GameObject* go = GameObject::Create("Crates");
         go->transform()->SetPosition(Vector3(0, 5, 0));
         auto* s = go->AddComponent<AnythingSpawner>();
@@ -266,7 +267,8 @@ TEST_F(Spawners, AnythingSpawnerDelaysCapsAndPushes) {
             Destroy(crates().front()->gameObject());
             RunFor(1);
             EXPECT_EQ(crates().size(), 2u) << "one destroyed, one more made";
-            EXPECT_TRUE(s->DelayTimerList.empty()) << "the held countdowns ran out together: the excess is dropped";
+            EXPECT_TRUE(s->DelayTimerList.empty())
+                << "the held countdowns ran out together: the excess is dropped";
         }
         for (auto* b : crates()) Destroy(b->gameObject());
         Destroy(go);
@@ -298,10 +300,12 @@ TEST_F(Spawners, WeightsDecideTheTemplate) {
         std::vector<int> weights;
         std::vector<bool> possible;  // per template
     };
-    for (Case c : {Case{"0, 1, 1", {0, 1, 1}, {false, true, true}}, Case{"two weights for three", {1, 1}, {true, true, true}},
+    for (Case c : {Case{"0, 1, 1", {0, 1, 1}, {false, true, true}},
+                   Case{"two weights for three", {1, 1}, {true, true, true}},
                    Case{"all 0", {0, 0, 0}, {true, true, true}}}) {
         auto* s = GameObject::Create("Multi")->AddComponent<MutilAnythingSpawner>();
-        s->Prefabs = {Template("LevelTest/Barrel"), Template("LevelTest/Crate"), Template("LevelTest/Soldier")};
+        s->Prefabs = {Template("LevelTest/Barrel"), Template("LevelTest/Crate"),
+                      Template("LevelTest/Soldier")};
         s->XacSuat = c.weights;
         std::vector<int> seen(3, 0);
         for (int i = 0; i < 600; ++i) ++seen[static_cast<std::size_t>(s->ChooseIndex())];
@@ -342,7 +346,8 @@ TEST_F(Spawners, PatrolSpawnerFeedsPathsUnderTheCapOnTheLiving) {
 
 TEST_F(Spawners, SwarmUsesEverySpawnerOnceBeforeAnyAgainAndCutsTheLastBurst) {
     std::vector<AISpawner*> spawners;
-    for (int i = 0; i < 4; ++i) spawners.push_back(MakeSpawner("Hole", Vector3(static_cast<float>(i) * 3, 0, 0)));
+    for (int i = 0; i < 4; ++i)
+        spawners.push_back(MakeSpawner("Hole", Vector3(static_cast<float>(i) * 3, 0, 0)));
     auto* swarm = GameObject::Create("Swarm")->AddComponent<ZombieSwarmSpawner>();
     swarm->AIController = registry;
     swarm->delayToStart = 0;
@@ -440,7 +445,8 @@ TEST_F(Spawners, CiviliansTurnIntoGrenadeThrowersThenTheRestDie) {
         for (int i = 0; i < c.civilians; ++i) all.push_back(civilian("Civilian"));
         for (auto* b : all) khungBo->ListDanThuong.emplace_back(b);
         Frames(2);
-        EXPECT_EQ(static_cast<int>(khungBo->ListDanThuong.size()), c.civilians - c.turnedOnFirstFrame) << c.what;
+        EXPECT_EQ(static_cast<int>(khungBo->ListDanThuong.size()), c.civilians - c.turnedOnFirstFrame)
+            << c.what;
         for (int i = 0; i < 10 && !khungBo->isEnd; ++i) {
             khungBo->SpawnKhungBo();
             Frames(1);

@@ -55,10 +55,13 @@ inline void DescribeProbe(engine::ClassBuilder<Probe>& c) {
     c.Method("C", &Probe::C);
     c.Method("Value", &Probe::Value);
 }
-inline const bool kProbeRegistered = engine::RegisterClass<Probe, engine::Behaviour>("LevelProbe", &DescribeProbe);
+inline const bool kProbeRegistered =
+    engine::RegisterClass<Probe, engine::Behaviour>("LevelProbe", &DescribeProbe);
 
 // Adds an entry "probe.method" to the list.
-inline void Wire(engine::CallbackList& list, Probe* probe, const char* method) { list.Add(probe->gameObject(), method); }
+inline void Wire(engine::CallbackList& list, Probe* probe, const char* method) {
+    list.Add(probe->gameObject(), method);
+}
 
 class LevelScene : public ::testing::Test {
 protected:
@@ -89,7 +92,8 @@ protected:
 
     // A box of `size` at `at` with the component T on it.
     template <class T>
-    static T* MakeVolume(const char* name, const engine::Vector3& at, const engine::Vector3& size = {2, 2, 2}) {
+    static T* MakeVolume(const char* name, const engine::Vector3& at,
+                         const engine::Vector3& size = {2, 2, 2}) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->SetPosition(at);
         go->AddComponent<engine::BoxCollider>()->size = size;

@@ -188,7 +188,8 @@ TEST_F(Timers, MultiTimerRunsItsListAfterEachCountdown) {
         bool inOrder;
         bool random;
     };
-    for (Case c : {Case{"whole list", false, false}, Case{"in order", true, false}, Case{"random", false, true}}) {
+    for (Case c :
+         {Case{"whole list", false, false}, Case{"in order", true, false}, Case{"random", false, true}}) {
         Probe* p = GameObject::Create("Listener")->AddComponent<Probe>();
         auto* t = GameObject::Create("Multi")->AddComponent<MultiTimerTrigger>();
         t->TimeToTrigger = {1, 2, 3};
@@ -275,8 +276,8 @@ TEST_F(Timers, CounterFiresTheEntriesOfItsNthCount) {
     counter->Increase();
     EXPECT_EQ(counter->Count, 0) << "increases while paused do not count";
     counter->UnPause();
-    const std::vector<std::vector<std::string>> expected = {{}, {"A", "B"}, {"A", "B"}, {"A", "B"}, {"A", "B", "C"},
-                                                            {"A", "B", "C"}, {"A", "B", "C"}};
+    const std::vector<std::vector<std::string>> expected = {
+        {}, {"A", "B"}, {"A", "B"}, {"A", "B"}, {"A", "B", "C"}, {"A", "B", "C"}, {"A", "B", "C"}};
     for (std::size_t n = 0; n < expected.size(); ++n) {
         counter->Increase();
         EXPECT_EQ(probe->calls, expected[n]) << "after increase " << n + 1;
@@ -299,7 +300,8 @@ TEST_F(Timers, RandomFilterPassesItsShare) {
         float heSo;
         int lo, hi;
     };
-    for (Case c : {Case{0, 0, 0}, Case{50, 400, 600}, Case{100, 1000, 1000}, Case{-5, 0, 0}, Case{250, 1000, 1000}}) {
+    for (Case c :
+         {Case{0, 0, 0}, Case{50, 400, 600}, Case{100, 1000, 1000}, Case{-5, 0, 0}, Case{250, 1000, 1000}}) {
         Probe* p = GameObject::Create("Listener")->AddComponent<Probe>();
         auto* f = GameObject::Create("Filter")->AddComponent<RandomFilterTrigger>();
         f->HeSo = c.heSo;
@@ -329,7 +331,8 @@ TEST_F(Timers, ScenesWireTheComponentsThroughTheirListsAndRecords) {
     phases->NextTrigger();
     EXPECT_EQ(listener->Total(), 0);
     phases->NextTrigger();
-    EXPECT_EQ(listener->calls, std::vector<std::string>{"A"}) << "the phase's event increased the counter twice";
+    EXPECT_EQ(listener->calls, std::vector<std::string>{"A"})
+        << "the phase's event increased the counter twice";
 }
 
 }  // namespace

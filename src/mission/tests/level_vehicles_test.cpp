@@ -53,7 +53,8 @@ public:
     void BikeCrashed() { ++crashes; }
 };
 const bool kCrashCounterRegistered = RegisterClass<CrashCounter, Behaviour>(
-    "LevelCrashCounter", +[](ClassBuilder<CrashCounter>& c) { c.Method("BikeCrashed", &CrashCounter::BikeCrashed); });
+    "LevelCrashCounter",
+    +[](ClassBuilder<CrashCounter>& c) { c.Method("BikeCrashed", &CrashCounter::BikeCrashed); });
 
 GameObject* Ground(float size = 400) {
     GameObject* road = GameObject::Create("Road");
@@ -119,11 +120,13 @@ TEST_F(Motorbike, AcceleratesThroughItsGearsAndReportsItsSpeed) {
     for (int i = 0; i < 100; ++i) {  // 3.3 s
         Frames(1);
         if (gears.empty() || gears.back() != bike->CurrentGear) gears.push_back(bike->CurrentGear);
-        EXPECT_LE(pro_bike5::EngineRPM(), bike->EngineRedline > bike->MaxEngineRPM ? bike->EngineRedline : 1e9f);
+        EXPECT_LE(pro_bike5::EngineRPM(),
+                  bike->EngineRedline > bike->MaxEngineRPM ? bike->EngineRedline : 1e9f);
         lastSpeed = pro_bike5::bikeSpeed();
     }
     EXPECT_EQ(gears, (std::vector<int>{0, 1, 2, 3, 4})) << "up through every gear, one at a time";
-    for (std::size_t i = 1; i < gears.size(); ++i) EXPECT_GT(gears[i], gears[i - 1]) << "only upward while it speeds up";
+    for (std::size_t i = 1; i < gears.size(); ++i)
+        EXPECT_GT(gears[i], gears[i - 1]) << "only upward while it speeds up";
     EXPECT_GT(lastSpeed, 90) << "km/h after 3.3 s";
     EXPECT_FALSE(bike->crashed);
     EXPECT_EQ(crashes->crashes, 0);
@@ -230,7 +233,8 @@ TEST_F(Motorbike, ForcedBikeSteersOnlyPastTheDeadZoneAndDiesOnAnEnemyVehicle) {
     EXPECT_EQ(bike->MaxVel, 10);
     bike->SetGear3();  // the lists have two gears: logged, kept
     EXPECT_EQ(bike->MaxVel, 10);
-    for (auto [h, expected] : {std::pair{0.2f, 0.0f}, std::pair{0.5f, 0.6f}, std::pair{0.7f, 1.0f}, std::pair{-1.f, -1.f}}) {
+    for (auto [h, expected] :
+         {std::pair{0.2f, 0.0f}, std::pair{0.5f, 0.6f}, std::pair{0.7f, 1.0f}, std::pair{-1.f, -1.f}}) {
         Input::SetAxis("Horizontal", h);
         RunFor(0.5);
         EXPECT_NEAR(bike->m_CurrentInputH, expected, 1e-4) << h;
@@ -401,7 +405,8 @@ TEST_F(Movers, CarrierPlatformMovesThePlayerThroughItsCarriedSteps) {
     RunFor(4);
     const Vector3 now = platform->transform()->InverseTransformPoint(rider->transform()->position());
     EXPECT_GT(platform->transform()->position().z, 3.5f);
-    EXPECT_LT((now - local).magnitude(), 0.1f) << "standing still, the player keeps its place on the platform";
+    EXPECT_LT((now - local).magnitude(), 0.1f)
+        << "standing still, the player keeps its place on the platform";
     const float spin = 2 * 30 * Mathf::Deg2Rad;  // the carried point's speed from the turn
     EXPECT_GE(box->CalculateVel.magnitude(), spin - 1 - 0.05f);
     EXPECT_LE(box->CalculateVel.magnitude(), spin + 1 + 0.05f) << "the drift plus the turn";
@@ -506,8 +511,9 @@ TEST_F(Movers, TrainKeepsItsCarriagesByWrappingTheHeadBehindTheTail) {
         if (c.wraps) {
             EXPECT_LE(head, 80.5f) << "the head never runs past the reset point";
             for (std::size_t i = 1; i < 8; ++i)
-                EXPECT_NEAR(train->listCarriage[i]->localPosition().z - train->listCarriage[i - 1]->localPosition().z, 9,
-                            0.5f)
+                EXPECT_NEAR(
+                    train->listCarriage[i]->localPosition().z - train->listCarriage[i - 1]->localPosition().z,
+                    9, 0.5f)
                     << "9 m apart, tail first";
             EXPECT_GT(tail, 0) << "wrapped carriages reappeared behind the tail";
         } else {
