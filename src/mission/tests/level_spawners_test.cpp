@@ -481,6 +481,39 @@ TEST_F(Spawners, CiviliansTurnIntoGrenadeThrowersThenTheRestDie) {
     }
 }
 
+TEST_F(Spawners, SceneWiresAVolumeToItsSpawnersAndCounter) {
+    // A level as a designer writes it: the gate's enter list asks the spawner for two enemies after
+    // a second, its exit list raises a counter whose first count opens a door.
+    SceneManager::RegisterScene("LevelGate", R"({"objects": [
+      {"name": "Door", "active": true},
+      {"name": "Gate", "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 4, 4]}},
+        {"type": "TriggerBox", "fields": {"Delay": 1,
+          "OnTriggerEnterEvent": [{"target": {"ref": "Spawner"}, "method": "Spawn"},
+                                  {"target": {"ref": "Spawner"}, "method": "Spawn"}],
+          "OnTriggerExitEvent": [{"target": {"ref": "Counter"}, "method": "Increase"}]}}]},
+      {"name": "Spawner", "position": [6, 0, 0], "components": [
+        {"type": "AISpawner", "fields": {"AIPrefabs": {"asset": "LevelTest/Soldier"},
+                                         "shouldSpawnOnNavMeshAlways": false}}]},
+      {"name": "Counter", "components": [
+        {"type": "CounterTrigger", "fields": {"IsPause": false, "CountToTrigger": [1],
+          "OnTriggerEvent": [{"target": {"ref": "Switch"}, "method": "TurnOff"}]}}]},
+      {"name": "Switch", "components": [{"type": "TurnOnOffObject", "fields": {"listObject": [{"ref": "Door"}]}}]}
+    ]})");
+    ASSERT_TRUE(SceneManager::LoadScene("LevelGate", LoadSceneMode::Additive));
+    Frames(1);
+    MovePlayer(Vector3(0, 0, 0));
+    Frames(3);
+    MovePlayer(Vector3(0, 0, -20));
+    Frames(3);
+    EXPECT_TRUE(Soldiers().empty()) << "a second of game time first";
+    EXPECT_NE(GameObject::Find("Door"), nullptr);
+    RunFor(1);
+    EXPECT_EQ(GameObject::Find("Door"), nullptr) << "the exit raised the counter, which closed the door";
+    ASSERT_EQ(Soldiers().size(), 2u);
+    EXPECT_EQ(Soldiers()[0]->transform()->position(), Vector3(6, 0, 0));
+}
+
 TEST_F(Spawners, EmptyOrShortDesignerListsAreSkipped) {
     // Each spawner below draws from a list the scene left empty: it logs, spawns nothing and keeps
     // running (no crash, no endless loop).

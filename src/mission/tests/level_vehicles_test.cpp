@@ -402,10 +402,13 @@ TEST_F(Movers, CarrierPlatformMovesThePlayerThroughItsCarriedSteps) {
     box->mCollider->isTrigger = true;
     box->mCollider->size = Vector3(10, 4, 10);
     const Vector3 local = platform->transform()->InverseTransformPoint(rider->transform()->position());
-    RunFor(4);
+    RunFor(20);
     const Vector3 now = platform->transform()->InverseTransformPoint(rider->transform()->position());
-    EXPECT_GT(platform->transform()->position().z, 3.5f);
-    EXPECT_LT((now - local).magnitude(), 0.1f)
+    EXPECT_GT(platform->transform()->position().z, 19.0f);
+    // Each step is measured from where the last one left the player, so nothing drifts however
+    // long the platform turns (a point taken before the step would drift by about 0.4 m
+    // over these 600 frames).
+    EXPECT_LT((now - local).magnitude(), 0.02f)
         << "standing still, the player keeps its place on the platform";
     const float spin = 2 * 30 * Mathf::Deg2Rad;  // the carried point's speed from the turn
     EXPECT_GE(box->CalculateVel.magnitude(), spin - 1 - 0.05f);
