@@ -521,5 +521,37 @@ TEST_F(Destructibles, SurfaceFlingsThePickablesLandingOnIt) {
     EXPECT_LT(std::fabs(stoneBody->velocity().y), 1) << "a stone just lands";
 }
 
+TEST_F(Destructibles, RockThudsOnlyAfterItsQuietHalfSecond) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+    struct Case {
+        float height;  // a drop of 0.2 m lands within 0.5 s, one of 3 m after it
+        bool thud;
+    };
+    for (Case c : {Case{0.4f, false}, Case{3.2f, true}}) {
+        GameObject* rock = GameObject::Create("Rock");
+        rock->transform()->SetPosition(Vector3(0, c.height, 0));
+        rock->AddComponent<SphereCollider>()->radius = 0.2f;
+        auto* body = rock->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        auto* source = rock->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        auto* sound = rock->AddComponent<RockCollisionSound>();
+        sound->RockSoundWhenCollide = AudioClip::CreateWithLength("Thud", 0.3f);
+        RunFor(1);
+        EXPECT_FALSE(sound->activeCheck) << "held while kinematic";
+        body->isKinematic = false;  // released
+        bool played = false;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            played |= source->isPlaying();
+        }
+        EXPECT_EQ(played, c.thud) << "from " << c.height << " m";
+        Destroy(rock);
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace game
