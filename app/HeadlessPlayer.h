@@ -30,9 +30,10 @@ public:
     bool Finished() const { return reachedMenu_ || Stuck(); }
     // Every scene the game could not load so far.
     static std::vector<std::string> FailedScenes();
+    // A message popup is up: read aloud (once) and closed with its button. True when one was.
+    bool HandlePopups();
 
 private:
-    bool HandlePopups();
     void PressLogin();
 
     bool reachedMenu_ = false;

@@ -1,0 +1,271 @@
+#include "Road.h"
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/MissionReplayData.h"
+#include "menu/GUIScreenMain.h"
+#include "missionapi/MissionApi.h"
+#include "net/HTTP.h"
+#include "net/screens/LoadingGUIManager.h"
+#include "net/screens/MainGUIManager.h"
+#include "ui/UICamera.h"
+
+namespace tavik {
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+// The open popup of a class (its behaviour, by the class's registered name), or null.
+GameObject* OpenPopup(std::string_view className) {
+    for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
+        const ClassInfo* info = b->classInfo();
+        if (info && info->name == className && b->gameObject()->activeInHierarchy()) return b->gameObject();
+    }
+    return nullptr;
+}
+
+// A button of an open popup, once a tap at its middle reaches it.
+bool TapButton(GameObject* popup, const char* path) {
+    Transform* t = popup ? popup->transform()->Find(path) : nullptr;
+    GameObject* button = t ? t->gameObject() : nullptr;
+    if (!button || !button->activeInHierarchy()) return false;
+    if (ui::UICamera::pendingInjectionFrames() > 0) return false;
+    if (ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(button)) != button) return false;
+    return ui::UICamera::Tap(button);
+}
+
+std::string ActiveScene() {
+    Scene* s = SceneManager::GetActiveScene();
+    return s ? s->name() : std::string();
+}
+
+bool Loading() {
+    LoadingGUIManager* l = LoadingGUIManager::Instance();
+    return l && l->isLoading;
+}
+
+bool MenuUp() {
+    MainGUIManager* gui = MainGUIManager::instance();
+    return ActiveScene() == HTTP::kSceneMain && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
+           GUIScreenMain::Instance() && !Loading();
+}
+
+nlohmann::json ReplayJson(const MissionReplayData& r) {
+    nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
+    for (const FireData& f : r.ListFire)
+        fire.push_back({f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
+    for (const PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
+    return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
+}
+
+}  // namespace
+
+Road::Road(RoadOptions options)
+    : options_(options),
+      menu_(options.mission.value_or(MissionChoice{}), log_),
+      pilot_(PilotOptions{options.lose}, log_) {}
+
+void Road::Stop(bool held, std::string reason) {
+    held_ = held;
+    reason_ = std::move(reason);
+    phase_ = Phase::Done;
+    pilot_.LiftAll();
+}
+
+void Road::Step() {
+    if (phase_ == Phase::Done) return;
+    ++framesInPhase_;
+    HTTP* http = HTTP::Existing();
+
+    switch (phase_) {
+    case Phase::StartUp: {
+        startUp_.Step();
+        if (startUp_.Stuck()) return Stop(false, startUp_.StuckReason());
+        // A player who never cleared the first mission is taken into it by the start-up itself.
+        if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
+            log_.Step("the start-up started the first mission by itself");
+            phase_ = Phase::Loading;
+            framesInPhase_ = 0;
+            return;
+        }
+        if (startUp_.ReachedMenu()) {
+            log_.Step("the menu is up");
+            if (options_.menuOnly) return Stop(true, "");
+            phase_ = Phase::Menu;
+            framesInPhase_ = 0;
+        }
+        return;
+    }
+    case Phase::Menu: {
+        if (startUp_.HandlePopups()) return;
+        if (!menu_.Step()) return Stop(false, menu_.StuckReason());
+        if (menu_.Started()) {
+            gameKeyBefore_ = http && http->PreviousStartMissionResponse ? http->PreviousStartMissionResponse->GameKey : "";
+            phase_ = Phase::Loading;
+            framesInPhase_ = 0;
+        }
+        return;
+    }
+    case Phase::Loading: {
+        if (startUp_.HandlePopups()) {
+            // A refused start shows its message and leaves the menu up.
+            if (!http || !http->PreviousStartMissionResponse ||
+                http->PreviousStartMissionResponse->GameKey == gameKeyBefore_)
+                return Stop(false, "the start of the mission was refused");
+            return;
+        }
+        if (!HeadlessPlayer::FailedScenes().empty())
+            return Stop(false, "the mission's scene could not be loaded");
+        if (!http || !http->PreviousStartMissionResponse) return;
+        const HTTPStartMissionResponse& reply = *http->PreviousStartMissionResponse;
+        if (reply.GameKey == gameKeyBefore_) return;
+        if (ActiveScene() != reply.SceneName || Loading() || !IGameManager::Instance()) return;
+        scene_ = reply.SceneName;
+        const GamerInfo* gamer = HTTP::CurrentProfile();
+        battlePointsBefore_ = gamer ? gamer->BattlePoint : 0;
+        log_.Event("start",
+                   {{"scene", reply.SceneName},
+                    {"type", std::string(EnumName(reply.Type))},
+                    {"chapter", reply.ChapterIdx},
+                    {"mission", reply.MissionIdx}},
+                   fmt::format("mission '{}' up ({} {}:{})", reply.SceneName, EnumName(reply.Type), reply.ChapterIdx,
+                               reply.MissionIdx));
+        phase_ = Phase::Mission;
+        framesInPhase_ = 0;
+        return;
+    }
+    case Phase::Mission: StepMission(); return;
+    case Phase::Back: CheckBack(); return;
+    case Phase::Done: return;
+    }
+}
+
+void Road::TrackKills() {
+    IGameManager* gm = IGameManager::Instance();
+    if (!gm) return;
+    while (kills_ < gm->EnemyCount()) {
+        ++kills_;
+        log_.Event("kill", {{"kills", kills_}, {"battlePoints", gm->BattlePoint()}}, fmt::format("kill {}", kills_));
+    }
+}
+
+void Road::StepMission() {
+    HTTP* http = HTTP::Existing();
+    if (!http) return Stop(false, "no server client");
+    TrackKills();
+    if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !won_) {
+        won_ = true;
+        log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}}, "the mission is won");
+        pilot_.LiftAll();
+    }
+
+    // The end-mission request is out: its counters into the log.
+    const auto& start = http->PreviousStartMissionResponse;
+    if (!endSent_ && http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
+        endSent_ = true;
+        const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
+        nlohmann::json sent = {{"isWin", end.IsWin}, {"bp", end.BP},        {"addLoseBP", end.AddLoseBP},
+                               {"gem", end.GEM},     {"kills", end.EnemyKills}, {"replay", nullptr}};
+        if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
+        log_.Set("endRequest", sent);
+        log_.Event("end-request", {{"isWin", end.IsWin}, {"bp", end.BP}},
+                   fmt::format("end-mission request sent: {}, {} battle points, {} kills, {}", end.IsWin ? "won" : "lost",
+                               end.BP, end.EnemyKills,
+                               end.Replay ? fmt::format("a replay of {} shots and {} positions",
+                                                        sent["replay"]["fire"].size(), sent["replay"]["positions"].size())
+                                          : std::string("no replay")));
+        if (!end.IsWin) return Stop(false, "the mission ended as a loss");
+        phase_ = Phase::Back;
+        framesInPhase_ = 0;
+        return;
+    }
+    if (HandleResultPopups()) return;
+    if (startUp_.HandlePopups()) return;
+    if (ActiveScene() != scene_) return;  // a reload after a revive, or the way back
+    pilot_.Step();
+}
+
+bool Road::HandleResultPopups() {
+    HTTP* http = HTTP::Existing();
+    if (GameObject* victory = OpenPopup("PopupMissionVictory")) {
+        pilot_.LiftAll();
+        if (!victorySeen_) {
+            victorySeen_ = true;
+            log_.Step("the victory popup is up");
+        }
+        if (TapButton(victory, "Ok")) log_.Step("tap the victory popup's button");
+        return true;
+    }
+    if (GameObject* complete = OpenPopup("PopupHoanThanh")) {
+        pilot_.LiftAll();
+        if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
+        return true;
+    }
+    if (GameObject* lose = OpenPopup("PopupMissionLose")) {
+        pilot_.LiftAll();
+        // The revive when the popup offers it (a player's first choice); else back to the menu.
+        GameObject* revive = nullptr;
+        if (Transform* t = lose->transform()->Find("All/Buttons/Revive")) revive = t->gameObject();
+        const bool offered = revive && revive->activeInHierarchy();
+        if (offered && revives_ < 3) {
+            if (TapButton(lose, "All/Buttons/Revive")) {
+                ++revives_;
+                log_.Event("revive", {{"revives", revives_}}, "tap the defeat popup's revive");
+            }
+        } else if (TapButton(lose, "All/Buttons/Back")) {
+            log_.Step("tap the defeat popup's back button");
+        }
+        return true;
+    }
+    if (GameObject* boss = OpenPopup("PopupBossRevival")) {
+        pilot_.LiftAll();
+        if (TapButton(boss, "BackToMenu")) log_.Step("tap the boss popup's back button");
+        return true;
+    }
+    (void)http;
+    return false;
+}
+
+void Road::CheckBack() {
+    if (startUp_.HandlePopups()) return;
+    if (!MenuUp()) return;
+    HTTP* http = HTTP::Existing();
+    const GamerInfo* gamer = HTTP::CurrentProfile();
+    const HTTPStartMissionResponse& start = *http->PreviousStartMissionResponse;
+    const int bp = gamer ? gamer->BattlePoint : 0;
+    std::string applied = fmt::format("battle points {} -> {}", battlePointsBefore_, bp);
+    bool ok = bp > battlePointsBefore_;
+    if (start.Type == MISSION_TYPE::STORY) {
+        bool cleared = false;
+        if (const auto& list = http->UserInfo().ChapterInfoList)
+            for (const ChapterInfo& c : *list)
+                if (c.ChapterIdx == start.ChapterIdx) cleared = c.IsMissionClear(start.MissionIdx);
+        applied += cleared ? ", mission cleared" : ", mission NOT cleared";
+        ok = ok && cleared;
+    } else if (start.Type == MISSION_TYPE::FARM && gamer) {
+        const bool cleared = gamer->CheckFarmStatus(start.MissionIdx) || gamer->FarmIndex > 0;
+        applied += cleared ? ", farm mission cleared" : ", farm mission NOT cleared";
+        ok = ok && cleared;
+    }
+    log_.Event("back", {{"battlePoints", bp}, {"applied", ok}}, "back in the menu: " + applied);
+    Stop(ok, ok ? "" : "the menu does not show the reply applied (" + applied + ")");
+}
+
+void Road::Finish(int framesRun, bool frameLimitReached) {
+    if (phase_ != Phase::Done) {
+        Stop(false, frameLimitReached ? "the frame limit came first" : "the run ended early");
+    }
+    log_.SetResult(held_ ? "held" : "failed: " + reason_);
+    log_.Step(fmt::format("the road {} after {} frames", held_ ? "held" : "did not hold", framesRun),
+              held_ ? "won" : "failed: " + reason_);
+}
+
+}  // namespace tavik
