@@ -56,6 +56,7 @@ TEST_F(BulletManagerTest, MadeOnFirstUseWithItsPools) {
 
 TEST_F(BulletManagerTest, PooledBulletsAreReusedWithAFreshArming) {
     camera->transform()->LookAt(Vector3(0, 1.5f, 10));
+    gm->scaledTimeSinceLevelLoad = 12.5f;
     const Vector3 muzzle(0.3f, 1.2f, 0.5f);
     std::vector<GameObject*> shots;
     for (int i = 0; i < 3; ++i) shots.push_back(bm->CreatePistolBullet(muzzle, Vector3::zero, 40, 100, 5));
@@ -94,6 +95,8 @@ TEST_F(BulletManagerTest, PooledBulletsAreReusedWithAFreshArming) {
     // Each shot is one replay entry with its pose and values.
     ASSERT_EQ(player->replay.ListFire.size(), 5u);
     const FireData& f = player->replay.ListFire.back();
+    EXPECT_FLOAT_EQ(f.fireTime, 12.5f) << "the mission's scaled time";
+    EXPECT_FLOAT_EQ(f.posX, muzzle.x);
     EXPECT_FLOAT_EQ(f.rotY, 20);
     EXPECT_FLOAT_EQ(f.damage, 55);
     EXPECT_FLOAT_EQ(f.speed, 130);

@@ -12,6 +12,7 @@
 #include "weapons/FirstSMG.h"
 #include "weapons/FirstShotGun.h"
 #include "weapons/FirstSniper.h"
+#include "weapons/RPG7Bullet.h"
 #include "weapons/tests/WeaponsTestSupport.h"
 
 namespace game::weapons_test {
@@ -345,6 +346,91 @@ TEST_F(GunsTest, DualPistolAlternatesAndTheSwayStaysWithinItsBounds) {
     for (int i = 0; i < 30; ++i) pistol->OnMouseLook(0, 0);  // 1 s of real time at 30 frames
     EXPECT_FLOAT_EQ(pistol->Target_Look_X, 0);
     EXPECT_FLOAT_EQ(pistol->Current_Look_X, 0);
+}
+
+TEST_F(GunsTest, GrenadeLauncherOfTheSubmachineGun) {
+    auto* smg = Equip<FirstSMG>("SMG_BIZON_GRE", 30, 2);
+    engine::Time::SetTimeScale(0.03f);
+    ASSERT_TRUE(smg->FireSecondary());
+    EXPECT_EQ(smg->m_SecondaryAmmo(), 1);
+    EXPECT_FLOAT_EQ(smg->GetSecondaryFireCd(), 0.5f);
+    EXPECT_EQ(player->log.Last("SetStopSlowMotion"), "SetStopSlowMotion(0.1)");
+    auto rockets = engine::FindObjectsOfType<RPG7Bullet>();
+    ASSERT_EQ(rockets.size(), 1u);
+    EXPECT_FLOAT_EQ(rockets[0]->Damage, 300);
+    EXPECT_FLOAT_EQ(rockets[0]->m_BlastRadius, 4);
+    EXPECT_EQ(rockets[0]->TeamID, 0);
+    EXPECT_FALSE(rockets[0]->useRagdoll);
+    EXPECT_LT(Vector3::Distance(rockets[0]->transform()->position(), smg->GreLancherSpawn->position()), 1e-4f);
+    EXPECT_FALSE(smg->FireSecondary()) << "its own cool-down, in game time";
+    RunGameTime(0.51);
+    ASSERT_TRUE(smg->FireSecondary());
+    RunGameTime(0.51);
+    EXPECT_FALSE(smg->FireSecondary()) << "no grenade left";
+    EXPECT_EQ(smg->GetAmmo(), 30) << "the gun's own rounds are not touched";
+}
+
+// The base-attack specials of the submachine gun and the shotgun, from the base-attack table.
+TEST_F(GunsTest, CriticalShotsAndZombieDamage) {
+    ASSERT_TRUE(ConfigManager::instance().ReadBattleSimulationConfig(R"({"GunCfgList": [
+        {"Type": 4, "BulletDamage": 25, "CriticalShot": {"ActiveProbabilityInPercent": 100, "DamageMultiply": 3}},
+        {"Type": 10, "BulletDamage": 20, "ZombieHighDamage": {"DamageMultiply": 4}}]})"));
+    auto* info = player->gameObject()->AddComponent<TestBsnAttackInfo>();
+    info->damage = -1;
+    info->special = true;
+    auto* smg = Equip<FirstSMG>("SMG_BIZON", 30);
+    ASSERT_TRUE(smg->Fire(true));
+    RunGameTime(0.3, 0.1);
+    ASSERT_EQ(player->replay.ListFire.size(), 3u);
+    for (const FireData& f : player->replay.ListFire) EXPECT_FLOAT_EQ(f.damage, 75) << "every bullet critical";
+
+    player->replay.ListFire.clear();
+    info->special = false;
+    RunGameTime(0.3, 0.1);
+    ASSERT_TRUE(smg->Fire(true));
+    RunGameTime(0.3, 0.1);
+    for (const FireData& f : player->replay.ListFire) EXPECT_FLOAT_EQ(f.damage, 25) << "none without the special";
+
+    // The shotgun aimed at a zombie: every pellet of the volley multiplied.
+    info->special = true;
+    target.brain->agentType = AgentType::ZOMBIE;
+    auto* shotgun = Equip<FirstShotGun>("SHOTGUN_KS23", 10);
+    AimAt(target.go);
+    player->replay.ListFire.clear();
+    ASSERT_TRUE(shotgun->Fire(true));
+    EXPECT_FLOAT_EQ(player->replay.ListFire.back().damage, 80);
+    RunGameTime(0.6, 0.1);
+    AimAt(wall);  // a zombie no longer under the crosshair
+    ASSERT_TRUE(shotgun->Fire(true));
+    EXPECT_FLOAT_EQ(player->replay.ListFire.back().damage, 20);
+}
+
+TEST_F(GunsTest, SniperEffectsAndBreakables) {
+    auto* glass = Box("Glass", Vector3(0, 1.5f, 5), Vector3(2, 2, 0.05f), names::kTagExceptPlayerBullet)
+                      ->AddComponent<FakeHitBox>();
+    auto* sniper = Equip<FirstSniper>("SR_AWP", 10);
+    auto count = [](const char* prefix) {
+        int n = 0;
+        for (GameObject* go : engine::World::Current().Objects(false)) n += go->name().rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    AimAt(glass->gameObject());
+    ASSERT_TRUE(sniper->Fire(true));
+    EXPECT_EQ(glass->log.Count("Damage(BulletInfo)"), 1) << "the glass takes the shot";
+    EXPECT_EQ(count("SniperMissEffect"), 0) << "but shows no miss effect";
+    engine::Destroy(glass->gameObject());
+
+    auto* breakable = wall->AddComponent<TestBreakable>();
+    RunGameTime(1.1, 0.1);
+    AimAt(wall);
+    ASSERT_TRUE(sniper->Fire(true));
+    EXPECT_EQ(count("SniperMissEffect"), 1);
+    EXPECT_EQ(breakable->hits, 1);
+    RunGameTime(1.1, 0.1);
+    EXPECT_EQ(count("SniperMissEffect"), 0) << "gone after its second";
+    AimAt(target.go);
+    ASSERT_TRUE(sniper->Fire(true));
+    EXPECT_EQ(count("SniperHitEffect"), 1) << "a hit box shows the hit effect";
 }
 
 }  // namespace
