@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -62,10 +63,23 @@ const bool kBenchBulletRegistered = RegisterClass<BenchBullet, Behaviour>("Bench
 
 constexpr int kStaticBoxes = 1500;
 
+// The asset root: $TAVIK_ASSETS, else the source tree's assets/ (found from this file's path, or
+// from the program's place in the build tree when that path is relative to another folder).
+std::filesystem::path AssetRoot() {
+    if (const char* env = std::getenv("TAVIK_ASSETS")) return env;
+    const auto fromSource = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    if (std::filesystem::exists(fromSource / "Resources")) return fromSource;
+    std::error_code ec;
+    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path())
+        if (std::filesystem::exists(dir / "assets" / "Resources")) return dir / "assets";
+    return fromSource;
+}
+
 struct Range {
     World world{[] {
         WorldOptions o;
-        o.assetRoot = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+        o.assetRoot = AssetRoot();
         return o;
     }()};
     game::BulletManager* bm = nullptr;
