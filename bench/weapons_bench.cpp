@@ -1,11 +1,12 @@
 // The player's projectiles at mission scale, against bare ray casts of the same count, in a level
 // of 1,500 static boxes:
 //   BulletsInFlight/200     one physics step (one frame of 1/30 s with a fixed step of 1/30 s) with
-//                           200 pooled player bullets flying; each bullet moves and tests its stretch
+//                           200 pooled player bullets flying at its start (spent ones are replaced
+//                           between steps, untimed); each bullet moves and tests its stretch
 //                           with one ray, as the bullets in flight do (the damage model's
 //                           BulletScript when it is linked, else a stand-in doing exactly that)
 //   EmptyStep               the same frame without bullets (what the bullets add is the difference)
-//   RayCasts/200            200 bare ray casts of one bullet's stretch (4 m)
+//   RayCasts/200            200 bare ray casts of the same stretches (4 m from each bullet)
 //   ShotgunVolley/N         one volley of N pellets asked (N + 1 fired: the grid draw, pool take,
 //                           placement and arming of each pellet, the replay entry)
 //   RayCasts/N+1            the same count of bare ray casts
@@ -136,16 +137,16 @@ struct Range {
 void BM_BulletsInFlight(benchmark::State& state) {
     Range range;
     const int count = static_cast<int>(state.range(0));
-    int frame = 0;
+    double flying = 0;
     for (auto _ : state) {
-        if (frame++ % 10 == 0) {
-            state.PauseTiming();
-            range.Fill(count);
-            state.ResumeTiming();
-        }
+        // Every timed step has exactly `count` bullets in flight (the spent ones are replaced).
+        state.PauseTiming();
+        range.Fill(count);
+        flying += range.ActiveBullets();
+        state.ResumeTiming();
         range.world.Step(1.0 / 30);
     }
-    state.counters["bullets"] = count;
+    state.counters["bullets"] = flying / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BulletsInFlight)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -155,19 +156,27 @@ void BM_EmptyStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyStep)->Unit(benchmark::kMicrosecond);
 
+// Bare ray casts of the stretches the bullets in flight test: from each of `count` bullets placed
+// as BulletsInFlight places them, along its heading, one step (4 m) long.
 void BM_RayCasts(benchmark::State& state) {
     Range range;
     const int count = static_cast<int>(state.range(0));
-    std::size_t k = 0;
+    range.Fill(count);
+    std::vector<Vector3> from, along;
+    for (const auto& b : range.bm->MainPistolBulletPool->Objects()) {
+        if (!b->activeSelf()) continue;
+        from.push_back(b->transform()->position());
+        along.push_back(b->transform()->forward());
+    }
     for (auto _ : state) {
         int hits = 0;
-        for (int i = 0; i < count; ++i, ++k) {
-            const std::size_t j = k % range.origins.size();
+        for (std::size_t i = 0; i < from.size(); ++i) {
             RaycastHit hit;
-            hits += Physics::Raycast(range.origins[j], range.directions[j], hit, 4.0f) ? 1 : 0;
+            hits += Physics::Raycast(from[i], along[i], hit, 120.0f / 30) ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
     }
+    state.counters["rays"] = static_cast<double>(from.size());
 }
 BENCHMARK(BM_RayCasts)->Arg(200)->Arg(11)->Arg(49)->Unit(benchmark::kMicrosecond);
 
