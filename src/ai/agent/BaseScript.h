@@ -253,6 +253,7 @@ public:
     bool isEnableSkills() const override { return isEnableSkills_; }
     bool CrawlingState() const override { return CrawlingState_; }
     bool IsMeleeEnemy() const override { return isMeleeEnemy; }
+    bool IsMeleeing() const override { return isMeleeing; }
     bool CanFire() const override { return canFire; }
     void SetCanFire(bool value) override { canFire = value; }
     bool inCover() const override { return inCover_; }
