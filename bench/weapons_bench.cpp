@@ -60,7 +60,8 @@ public:
     }
 };
 void DescribeBenchBullet(ClassBuilder<BenchBullet>&) {}
-const bool kBenchBulletRegistered = RegisterClass<BenchBullet, Behaviour>("BenchBullet", &DescribeBenchBullet);
+const bool kBenchBulletRegistered =
+    RegisterClass<BenchBullet, Behaviour>("BenchBullet", &DescribeBenchBullet);
 
 constexpr int kStaticBoxes = 1500;
 
@@ -90,7 +91,8 @@ struct Range {
     Range() {
         (void)kBenchBulletRegistered;
         if (!Registry::Find("BulletScript")) {
-            const std::string bullet = R"({"prefab": {"name": "B", "components": [{"type": "BenchBullet"}]}})";
+            const std::string bullet =
+                R"({"prefab": {"name": "B", "components": [{"type": "BenchBullet"}]}})";
             Resources::RegisterTemplate("Prefabs/PistolBullet", bullet);
             Resources::RegisterTemplate("Prefabs/ShotgunBullet", bullet);
         }

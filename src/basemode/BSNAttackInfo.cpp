@@ -14,11 +14,20 @@ namespace game {
 namespace {
 
 constexpr std::array<WeaponName, BSNAttackInfo::kGunCount> kDefaultGuns = {
-    WeaponName::PISTOL_MAKAROV,  WeaponName::PISTOL_P228,         WeaponName::PISTOL_GLOCK17,
-    WeaponName::SHOTGUN_KS23,    WeaponName::SHOTGUN_MOSSBERG500, WeaponName::SHOTGUN_SAIGA12,
-    WeaponName::SMG_UMP45,       WeaponName::SMG_VITYAZ,          WeaponName::SMG_BIZON,
-    WeaponName::AR_AK47,         WeaponName::AR_AK12,             WeaponName::AR_M4A1,
-    WeaponName::SR_AWP,          WeaponName::SR_G3,
+    WeaponName::PISTOL_MAKAROV,
+    WeaponName::PISTOL_P228,
+    WeaponName::PISTOL_GLOCK17,
+    WeaponName::SHOTGUN_KS23,
+    WeaponName::SHOTGUN_MOSSBERG500,
+    WeaponName::SHOTGUN_SAIGA12,
+    WeaponName::SMG_UMP45,
+    WeaponName::SMG_VITYAZ,
+    WeaponName::SMG_BIZON,
+    WeaponName::AR_AK47,
+    WeaponName::AR_AK12,
+    WeaponName::AR_M4A1,
+    WeaponName::SR_AWP,
+    WeaponName::SR_G3,
 };
 
 bool IsBsnGunMode(WeaponMode mode) {
@@ -41,7 +50,9 @@ std::string GunText(WeaponName name) {
 
 }  // namespace
 
-void BSNAttackInfo::Awake() { InitAttackInfoFromUserData(); }
+void BSNAttackInfo::Awake() {
+    InitAttackInfoFromUserData();
+}
 
 void BSNAttackInfo::InitDefaultGuns() {
     for (std::size_t i = 0; i < kGunCount; ++i) {
@@ -95,7 +106,8 @@ int BSNAttackInfo::GetBulletDamage(WeaponMode mode, WeaponName name, int level) 
     const BattleSimulationGunConfig* row = GunRow(name);
     if (!row) {
         // A gun without a row keeps the damage its weapon set up; the caller is told by -1.
-        UlqDebug::LogError("BSN: no base-attack gun row for " + GunText(name) + "; its damage stays unchanged");
+        UlqDebug::LogError("BSN: no base-attack gun row for " + GunText(name) +
+                           "; its damage stays unchanged");
         return -1;
     }
     if ((mode == WeaponMode::PISTOL || mode == WeaponMode::SNIPER) && row->SpecialUpgradeUnlocked(level) &&

@@ -33,7 +33,8 @@ constexpr const char* kShieldHitEffect = "Prefabs/Effect/BulletShieldEffect";
 BulletManager* BulletManager::Get() {
     IBulletManager* any = IBulletManager::Instance();
     auto* bm = dynamic_cast<BulletManager*>(any);
-    if (any && !bm) LogMissingOnce("BulletManager", "the scene's bullet manager is another class; no player bullets");
+    if (any && !bm)
+        LogMissingOnce("BulletManager", "the scene's bullet manager is another class; no player bullets");
     return bm;
 }
 
@@ -80,9 +81,12 @@ void BulletManager::PlayBulletHitSound(Vector3 hitPoint) {
 
 GameObject* BulletManager::CreateMainFlashEff(WeaponMode mode, Vector3 pos, Quaternion rot) {
     GameObjectPool* pool = MainFlashSMGPool.get();
-    if (mode == WeaponMode::PISTOL) pool = MainFlashPistolPool.get();
-    else if (mode == WeaponMode::SHOTGUN) pool = MainFlashShotgunPool.get();
-    else if (mode == WeaponMode::ASSAULT_RIFLE) pool = MainFlashRiflePool.get();
+    if (mode == WeaponMode::PISTOL)
+        pool = MainFlashPistolPool.get();
+    else if (mode == WeaponMode::SHOTGUN)
+        pool = MainFlashShotgunPool.get();
+    else if (mode == WeaponMode::ASSAULT_RIFLE)
+        pool = MainFlashRiflePool.get();
     return Take(pool, pos, rot);
 }
 
@@ -114,7 +118,9 @@ GameObject* BulletManager::CreateBulletShieldEff(Vector3 pos, Quaternion rot) {
     return go;
 }
 
-GameObject* BulletManager::CreateAIBullet(Vector3 pos, Quaternion rot) { return Take(AIBulletPool.get(), pos, rot); }
+GameObject* BulletManager::CreateAIBullet(Vector3 pos, Quaternion rot) {
+    return Take(AIBulletPool.get(), pos, rot);
+}
 
 void BulletManager::RecordShot(Vector3 pos, Vector3 rotEuler, float damage, float speed, int number) {
     ITavikFPSController* player = weapons::MainPlayer();
@@ -138,7 +144,8 @@ GameObject* BulletManager::CreatePistolBullet(Vector3 pos, Vector3 rotEuler, flo
     GameObject* bullet = Take(MainPistolBulletPool.get(), pos, Quaternion::Euler(rotEuler));
     if (bullet) {
         if (IBulletScript* script = bullet->GetComponent<IBulletScript>())
-            script->InitBulletInfo(weapons::PlayerTeam(nullptr), damage, bulletSpeed, throughPercent, 0, nullptr);
+            script->InitBulletInfo(weapons::PlayerTeam(nullptr), damage, bulletSpeed, throughPercent, 0,
+                                   nullptr);
         // Bullets leave a muzzle beside the camera: over their first instants they slide onto the
         // camera's centre line, at the muzzle's distance from the camera.
         if (auto* snap = bullet->GetComponent<SnapToCenterView>()) {
@@ -213,8 +220,8 @@ GameObject* BulletManager::CreateCrossBowBullet(Vector3 pos, Vector3 rotEuler, f
     GameObject* bolt = Instantiate(crossBowBulletPrefab.get(), pos, Quaternion::Euler(rotEuler));
     if (!bolt) return nullptr;
     if (IBulletScript* script = bolt->GetComponent<IBulletScript>())
-        script->InitBulletInfo(weapons::PlayerTeam(nullptr), damage, weapons::Tunables()->CrossBowBulletSpeed0, 0, 0,
-                               nullptr);
+        script->InitBulletInfo(weapons::PlayerTeam(nullptr), damage,
+                               weapons::Tunables()->CrossBowBulletSpeed0, 0, 0, nullptr);
     return bolt;
 }
 
@@ -223,7 +230,8 @@ GameObject* BulletManager::CreateRPGBullet(Vector3 pos, Vector3 rotEuler, float 
     GameObject* rocket = Instantiate(rpgBulletPrefab.get(), pos, Quaternion::Euler(rotEuler));
     if (!rocket) return nullptr;
     if (IRPG7Bullet* r = rocket->GetComponent<IRPG7Bullet>())
-        r->UpdateRPGDamage(damage, weapons::Tunables()->AntiTankRadius0, weapons::PlayerTeam(nullptr), useRagdoll);
+        r->UpdateRPGDamage(damage, weapons::Tunables()->AntiTankRadius0, weapons::PlayerTeam(nullptr),
+                           useRagdoll);
     return rocket;
 }
 

@@ -50,7 +50,8 @@ public:
     // Loads the templates and clips and builds the pools, once per manager.
     void Init() override;
     void PlayBulletHitSound(engine::Vector3 hitPoint) override;
-    engine::GameObject* CreateBulletHitEff(engine::Vector3 pos, engine::Quaternion rot, bool playSound) override;
+    engine::GameObject* CreateBulletHitEff(engine::Vector3 pos, engine::Quaternion rot,
+                                           bool playSound) override;
     engine::GameObject* CreateBulletMissEff(engine::Vector3 pos, engine::Quaternion rot) override;
     engine::GameObject* CreateBulletHitSpecialEff(engine::Vector3 pos, engine::Quaternion rot) override;
     engine::GameObject* CreateBulletShieldEff(engine::Vector3 pos, engine::Quaternion rot) override;
@@ -59,8 +60,8 @@ public:
                                            float bulletSpeed, float throughPercent) override;
     // A `number` outside 0 … kMaxShotgunPellets is clamped into it for the pellets (logged); the
     // replay keeps the number given.
-    void CreateShotGunBullets(engine::Vector3 pos, engine::Vector3 rotEuler, int number, float damage, float speed,
-                              float colLength) override;
+    void CreateShotGunBullets(engine::Vector3 pos, engine::Vector3 rotEuler, int number, float damage,
+                              float speed, float colLength) override;
 
     // ---- the player's weapons
     // A pooled muzzle flash: PISTOL, SHOTGUN and ASSAULT_RIFLE have their own, every other mode the SMG's.
@@ -75,7 +76,8 @@ public:
     // One crossbow bolt, armed with the bolt speed of the tunables; not recorded.
     engine::GameObject* CreateCrossBowBullet(engine::Vector3 pos, engine::Vector3 rotEuler, float damage);
     // One rocket with the player's blast radius and team; not recorded.
-    engine::GameObject* CreateRPGBullet(engine::Vector3 pos, engine::Vector3 rotEuler, float damage, bool useRagdoll);
+    engine::GameObject* CreateRPGBullet(engine::Vector3 pos, engine::Vector3 rotEuler, float damage,
+                                        bool useRagdoll);
 
     bool initialised() const { return initialised_; }
 

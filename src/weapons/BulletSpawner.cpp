@@ -20,7 +20,8 @@ namespace game {
 void BulletSpawner::Arm(GameObject* go) {
     if (!go) return;
     if (IBulletScript* script = go->GetComponent<IBulletScript>())
-        script->InitBulletInfo(names::kEnemyTeam, 100, -1, 0, weapons::Tunables()->AIBulletTangTocTime, nullptr);
+        script->InitBulletInfo(names::kEnemyTeam, 100, -1, 0, weapons::Tunables()->AIBulletTangTocTime,
+                               nullptr);
 }
 
 void BulletSpawner::Start() {

@@ -11,7 +11,7 @@ namespace game {
 
 class BulletSpawner : public engine::Behaviour {
 public:
-    bool playerHeading = false;  // also one bullet aimed at the player
+    bool playerHeading = false;              // also one bullet aimed at the player
     engine::Ref<engine::GameObject> bullet;  // template carrying a bullet in flight
     int NoBullet = 0;
     engine::Vector3 Offset;

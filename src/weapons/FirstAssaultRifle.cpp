@@ -52,7 +52,8 @@ bool FirstAssaultRifle::Fire(bool) {
     if (bullet) {
         IBsnSpecialBullet* marker = bullet->GetComponent<IBsnSpecialBullet>();
         if (bsnStopEnemyUnlocked()) {
-            if (!marker) marker = AddComponentByName<IBsnSpecialBullet>(bullet, names::kClassBsnSpecialBullet);
+            if (!marker)
+                marker = AddComponentByName<IBsnSpecialBullet>(bullet, names::kClassBsnSpecialBullet);
             if (marker) marker->Init(true, stunDuration());
         } else if (marker) {
             // A pooled bullet keeps no stun of an earlier shot.

@@ -38,7 +38,8 @@ constexpr const char* kHandMaterial = "TD_Hand_AS1_DIF";
 
 // ---------------------------------------------------------------- set-up
 
-void FirstBaseGun::InitGun(ITavikFPSController* player, int ammo, int secondaryAmmo, const std::string& gunSkin) {
+void FirstBaseGun::InitGun(ITavikFPSController* player, int ammo, int secondaryAmmo,
+                           const std::string& gunSkin) {
     controller = player;
     m_Ammo = ammo;
     mSecondaryAmmo = secondaryAmmo;
@@ -91,8 +92,10 @@ void FirstBaseGun::init() {
             case WeaponMode::RPG7:
             case WeaponMode::ASSAULT_RIFLE: {
                 float run = 0;
-                if (weapons::CharacterUnlocked(CharacterUnlockEnum::MOVE_SPEED2)) run = 1;
-                else if (weapons::CharacterUnlocked(CharacterUnlockEnum::MOVE_SPEED1)) run = 0.5f;
+                if (weapons::CharacterUnlocked(CharacterUnlockEnum::MOVE_SPEED2))
+                    run = 1;
+                else if (weapons::CharacterUnlocked(CharacterUnlockEnum::MOVE_SPEED1))
+                    run = 0.5f;
                 anim::SetFloat(a, runspeedHash, run);
                 break;
             }
@@ -132,7 +135,9 @@ void FirstBaseGun::SetShown(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-float FirstBaseGun::CoolDown() const { return 1.0f / weapons::PositiveOr(FireRate, 5.0f, "FireRate"); }
+float FirstBaseGun::CoolDown() const {
+    return 1.0f / weapons::PositiveOr(FireRate, 5.0f, "FireRate");
+}
 
 // ---------------------------------------------------------------- firing
 
@@ -174,7 +179,9 @@ void FirstBaseGun::UpdateCrossHair() {
     crossHair->FireAnimation(cd);
 }
 
-void FirstBaseGun::SetFirespeedAnim(float speed) { anim::SetFloat(m_Animator.get(), firespeedHash, speed); }
+void FirstBaseGun::SetFirespeedAnim(float speed) {
+    anim::SetFloat(m_Animator.get(), firespeedHash, speed);
+}
 
 void FirstBaseGun::SetFireAnimation() {
     if (Animator* a = m_Animator.get()) {
@@ -228,7 +235,8 @@ void FirstBaseGun::BSNBulletsInit() {
     const int damage = info->GetBulletDamage(mode, weaponName, level);
     if (damage < 0) return;  // no row (logged by the record): the set-up's damage stays
     Damage = damage;
-    UlqDebug::CLog(UlqDebug::Join({"BSN: Gun ", std::string(EnumName(weaponName)), " has damage of ", Damage}));
+    UlqDebug::CLog(
+        UlqDebug::Join({"BSN: Gun ", std::string(EnumName(weaponName)), " has damage of ", Damage}));
 }
 
 // ---------------------------------------------------------------- look, animation, frame
@@ -238,12 +246,16 @@ void FirstBaseGun::OnMouseLook(float x, float y) {
     if (!a) return;
     const float r = weapons::RealDeltaTime() * MAX_LOOK / weapons::PositiveOr(LOOK_TIME, 0.3f, "LOOK_TIME");
     if (x == 0) {
-        if (Target_Look_X > 0) x = std::max(-r, -Target_Look_X);
-        else if (Target_Look_X < 0) x = std::min(r, -Target_Look_X);
+        if (Target_Look_X > 0)
+            x = std::max(-r, -Target_Look_X);
+        else if (Target_Look_X < 0)
+            x = std::min(r, -Target_Look_X);
     }
     if (y == 0) {
-        if (Target_Look_Y > 0) y = std::max(-r, -Target_Look_Y);
-        else if (Target_Look_Y < 0) y = std::min(r, -Target_Look_Y);
+        if (Target_Look_Y > 0)
+            y = std::max(-r, -Target_Look_Y);
+        else if (Target_Look_Y < 0)
+            y = std::min(r, -Target_Look_Y);
     }
     Target_Look_X = Mathf::Clamp(Target_Look_X + x, -MAX_LOOK, MAX_LOOK);
     Target_Look_Y = Mathf::Clamp(Target_Look_Y + y, -MAX_LOOK, MAX_LOOK);
@@ -254,8 +266,12 @@ void FirstBaseGun::OnMouseLook(float x, float y) {
     anim::SetFloat(a, lookrightHash, Current_Look_Y / max);
 }
 
-void FirstBaseGun::OnNemLuu() { anim::SetTrigger(m_Animator.get(), AnimNemLuuHash); }
-void FirstBaseGun::OnDie() { anim::SetTrigger(m_Animator.get(), AnimDieHash); }
+void FirstBaseGun::OnNemLuu() {
+    anim::SetTrigger(m_Animator.get(), AnimNemLuuHash);
+}
+void FirstBaseGun::OnDie() {
+    anim::SetTrigger(m_Animator.get(), AnimDieHash);
+}
 
 void FirstBaseGun::Update() {
     if (NeedSetAlwayRender) {
@@ -333,7 +349,8 @@ void FirstBaseGun::SetHook(bool on) {
         GameObject* templ = Resources::Load<GameObject>(kHookHand);
         if (!templ) return;
         Transform* cam = weapons::PlayerCamera(Player());
-        const Vector3 pos = cam ? cam->TransformPoint(Vector3(-0.12f, 0.125f, -0.145f)) : transform()->position();
+        const Vector3 pos =
+            cam ? cam->TransformPoint(Vector3(-0.12f, 0.125f, -0.145f)) : transform()->position();
         const Quaternion rot = cam ? cam->rotation() : transform()->rotation();
         GameObject* hand = Instantiate(templ, pos, rot);
         if (!hand) return;
@@ -344,7 +361,8 @@ void FirstBaseGun::SetHook(bool on) {
         anim::SetTrigger(a, AnimRopeEndHash);
         DisableHookFixRotation();
         if (GameObject* hand = m_HandHookObj.get())
-            anim::SetBool(hand->GetComponentInChildren<Animator>(true), Animator::StringToHash("rope"), false);
+            anim::SetBool(hand->GetComponentInChildren<Animator>(true), Animator::StringToHash("rope"),
+                          false);
         StartCoroutine(DestroyHandAfter(m_HandHookObj, 0.15f, true));
     }
 }
@@ -399,7 +417,8 @@ void FirstBaseGun::SetDuDay(bool on) {
     } else {
         anim::SetTrigger(a, AnimRopeEndHash);
         if (GameObject* hand = m_HandRopeObj.get())
-            anim::SetBool(hand->GetComponentInChildren<Animator>(true), Animator::StringToHash("rope"), false);
+            anim::SetBool(hand->GetComponentInChildren<Animator>(true), Animator::StringToHash("rope"),
+                          false);
         StartCoroutine(DestroyHandAfter(m_HandRopeObj, 0.1f, false));
     }
 }

@@ -54,9 +54,9 @@ public:
     engine::Ref<engine::GameObject> LaserParticle, LaserLineRenderer;
     engine::Ref<engine::Animation> m_Animation;
     engine::Ref<engine::Animator> m_Animator;
-    int AnimRunHash = 0, AnimFiringHash = 0, AnimFireHash = 0, AnimNemLuuHash = 0, AnimDieHash = 0, AnimRopeHash = 0,
-        AnimRopeStartHash = 0, AnimRopeEndHash = 0, lookupHash = 0, lookrightHash = 0, runspeedHash = 0,
-        firespeedHash = 0;
+    int AnimRunHash = 0, AnimFiringHash = 0, AnimFireHash = 0, AnimNemLuuHash = 0, AnimDieHash = 0,
+        AnimRopeHash = 0, AnimRopeStartHash = 0, AnimRopeEndHash = 0, lookupHash = 0, lookrightHash = 0,
+        runspeedHash = 0, firespeedHash = 0;
     bool IsGetFromPick = false;
     float MAX_LOOK = 14;
     float LOOK_TIME = 0.3f;
@@ -72,7 +72,8 @@ public:
     bool mLockingTarget = false;
 
     // ---- IFirstBaseGun
-    void InitGun(ITavikFPSController* player, int ammo, int secondaryAmmo, const std::string& gunSkin) override;
+    void InitGun(ITavikFPSController* player, int ammo, int secondaryAmmo,
+                 const std::string& gunSkin) override;
     void SetAmmo(int ammo, int secondaryAmmo) override;
     int GetAmmo() const override { return m_Ammo; }
     int m_SecondaryAmmo() const override { return mSecondaryAmmo; }

@@ -15,7 +15,9 @@ void FirstBaseOther::init() {
     AnimNemLuuHash = Animator::StringToHash("nemluu");
 }
 
-void FirstBaseOther::OnNemLuu() { anim::SetTrigger(m_Animator.get(), AnimNemLuuHash); }
+void FirstBaseOther::OnNemLuu() {
+    anim::SetTrigger(m_Animator.get(), AnimNemLuuHash);
+}
 
 }  // namespace game
 

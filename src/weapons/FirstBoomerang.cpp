@@ -32,7 +32,8 @@ bool FirstBoomerang::Launch() {
     Transform* cam = weapons::MainCameraTransform();
     if (!cam) return false;
     RaycastHit hit;
-    if (!Physics::Raycast(cam->position(), cam->forward(), hit, kAimDistance, layerMask) || !hit.collider) return false;
+    if (!Physics::Raycast(cam->position(), cam->forward(), hit, kAimDistance, layerMask) || !hit.collider)
+        return false;
     GameObject* struck = hit.collider->gameObject();
     if (struck->CompareTag(names::kTagHitBox) && hitEffect) {
         SpawnHitEffect(hit.point, struck->transform()->rotation());
@@ -105,8 +106,10 @@ void FirstBoomerang::FlyPath() {
     timer += Time::deltaTime();
     // The destination: the followed object, its last position once it is gone, or the point.
     Vector3 d = targetPos;
-    if (target) d = target->position();
-    else if (following_) d = lastPosition;
+    if (target)
+        d = target->position();
+    else if (following_)
+        d = lastPosition;
     lastPosition = d;
 
     Transform* self = transform();

@@ -15,7 +15,6 @@ using namespace engine;
 
 namespace game {
 
-
 void FirstCrossBow::init() {
     FirstBaseGun::init();
     mode = WeaponMode::CROSSBOW;
@@ -26,7 +25,8 @@ bool FirstCrossBow::Fire(bool) {
     if (FireCd > 0 || !FirstBaseGun::Fire(true)) return false;
     Vector3 pos, euler;
     weapons::SpawnPose(BulletSpawn ? BulletSpawn->transform() : transform(), 0.2f, pos, euler);
-    if (BulletManager* bm = BulletManager::Get()) bm->CreateCrossBowBullet(pos, euler, static_cast<float>(Damage));
+    if (BulletManager* bm = BulletManager::Get())
+        bm->CreateCrossBowBullet(pos, euler, static_cast<float>(Damage));
     FireCd = CoolDown();
     SetFireAnimation();
     PlayClassFireSound();
@@ -46,4 +46,6 @@ Routine FirstCrossBow::ShowArrow() {
 
 using game::FirstBaseGun;
 using game::FirstCrossBow;
-TAVIK_REGISTER(FirstCrossBow, FirstBaseGun) { c.Field("ArrowBullet", &FirstCrossBow::ArrowBullet); }
+TAVIK_REGISTER(FirstCrossBow, FirstBaseGun) {
+    c.Field("ArrowBullet", &FirstCrossBow::ArrowBullet);
+}

@@ -15,7 +15,6 @@ using namespace engine;
 
 namespace game {
 
-
 void FirstGrenade::init() {
     FirstBaseGun::init();
     mode = WeaponMode::GRENADE;
@@ -56,4 +55,6 @@ bool FirstGrenade::Fire(bool) {
 
 using game::FirstBaseGun;
 using game::FirstGrenade;
-TAVIK_REGISTER(FirstGrenade, FirstBaseGun) { c.Field("GrenadePrefab", &FirstGrenade::GrenadePrefab); }
+TAVIK_REGISTER(FirstGrenade, FirstBaseGun) {
+    c.Field("GrenadePrefab", &FirstGrenade::GrenadePrefab);
+}

@@ -47,7 +47,8 @@ bool FirstHand::Fire(bool) {
     Transform* self = TransformOf(player);
     const Vector3 targetPos = target->transform()->position();
     const float h = target->GetComponent<IDogZombieAnimation>() ? 0.5f : 1.2f;
-    const float distance = (targetPos + Vector3(0, h, 0) - (self ? self->position() : Vector3::zero)).magnitude();
+    const float distance =
+        (targetPos + Vector3(0, h, 0) - (self ? self->position() : Vector3::zero)).magnitude();
 
     LockTargetEnemy lock;
     lock.enemy = target;
@@ -71,4 +72,6 @@ bool FirstHand::Fire(bool) {
 
 using game::FirstBaseGun;
 using game::FirstHand;
-TAVIK_REGISTER(FirstHand, FirstBaseGun) { c.Method("SetStealthMode", &FirstHand::SetStealthMode); }
+TAVIK_REGISTER(FirstHand, FirstBaseGun) {
+    c.Method("SetStealthMode", &FirstHand::SetStealthMode);
+}

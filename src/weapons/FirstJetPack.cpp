@@ -80,7 +80,9 @@ void FirstJetPack::EndDash() {
     SetShown(DashParticle.get(), false);
 }
 
-void FirstJetPack::OnMelee() { anim::SetTrigger(m_Animator.get(), AnimFiringHash); }
+void FirstJetPack::OnMelee() {
+    anim::SetTrigger(m_Animator.get(), AnimFiringHash);
+}
 
 }  // namespace game
 

@@ -59,8 +59,10 @@ void FirstLightSaber::ReflectBullet() {
         Transform* t = go->transform();
         if (!isAimable) {
             const int a = Random::Range(0, 100);
-            if (static_cast<float>(a) < ReflectAccuracy) t->Rotate(Vector3(-1, 0, r1), r2, Space::Self);
-            else t->Rotate(Vector3(-1, 0, 0), 180.0f, Space::Self);
+            if (static_cast<float>(a) < ReflectAccuracy)
+                t->Rotate(Vector3(-1, 0, r1), r2, Space::Self);
+            else
+                t->Rotate(Vector3(-1, 0, 0), 180.0f, Space::Self);
             continue;
         }
         if (!first || !cam) {

@@ -15,7 +15,6 @@ using namespace engine;
 
 namespace game {
 
-
 void FirstRPG7::init() {
     FirstBaseGun::init();
     mode = WeaponMode::RPG7;
@@ -42,7 +41,8 @@ Routine FirstRPG7::DelayFire() {
     RecoilOnShot();
     Vector3 pos, euler;
     weapons::SpawnPose(BulletSpawn ? BulletSpawn->transform() : transform(), 1.2f, pos, euler);
-    if (BulletManager* bm = BulletManager::Get()) bm->CreateRPGBullet(pos, euler, static_cast<float>(Damage), true);
+    if (BulletManager* bm = BulletManager::Get())
+        bm->CreateRPGBullet(pos, euler, static_cast<float>(Damage), true);
     co_await WaitForSeconds{1.0f / weapons::PositiveOr(FireSpeedAnim, 1.0f, "FireSpeedAnim")};
     SetShown(RPGBullet.get(), true);
 }

@@ -113,7 +113,8 @@ bool FirstSMG::FireSecondary() {
     mSecondaryFireCd = 1.0f / weapons::PositiveOr(SecondaryFireRate, 2.0f, "SecondaryFireRate");
     StopSlow(0.1f);
     anim::SetTrigger(m_Animator.get(), phongLuuHash);
-    Transform* at = GreLancherSpawn ? GreLancherSpawn.get() : (BulletSpawn ? BulletSpawn->transform() : transform());
+    Transform* at =
+        GreLancherSpawn ? GreLancherSpawn.get() : (BulletSpawn ? BulletSpawn->transform() : transform());
     GameObject* grenade = nullptr;
     if (GameObject* templ = Resources::Load<GameObject>("Prefabs/SMGGreBullet"))
         grenade = Instantiate(templ, at->position(), at->rotation());
@@ -131,4 +132,6 @@ bool FirstSMG::FireSecondary() {
 
 using game::FirstBaseGun;
 using game::FirstSMG;
-TAVIK_REGISTER(FirstSMG, FirstBaseGun) { c.Field("GreLancherSpawn", &FirstSMG::GreLancherSpawn); }
+TAVIK_REGISTER(FirstSMG, FirstBaseGun) {
+    c.Field("GreLancherSpawn", &FirstSMG::GreLancherSpawn);
+}

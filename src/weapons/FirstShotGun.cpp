@@ -49,7 +49,8 @@ bool FirstShotGun::hitAZombie() const {
 
 float FirstShotGun::bulletDamage() {
     const float damage = static_cast<float>(Damage);
-    if (zombieHighDamageUnlocked() && hitAZombie()) return damage * static_cast<float>(zombieDamageMultiply());
+    if (zombieHighDamageUnlocked() && hitAZombie())
+        return damage * static_cast<float>(zombieDamageMultiply());
     return damage;
 }
 
@@ -89,4 +90,6 @@ bool FirstShotGun::Fire(bool) {
 
 using game::FirstBaseGun;
 using game::FirstShotGun;
-TAVIK_REGISTER(FirstShotGun, FirstBaseGun) { c.Field("numberBulletPerRound", &FirstShotGun::numberBulletPerRound); }
+TAVIK_REGISTER(FirstShotGun, FirstBaseGun) {
+    c.Field("numberBulletPerRound", &FirstShotGun::numberBulletPerRound);
+}

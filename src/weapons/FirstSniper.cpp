@@ -67,8 +67,10 @@ void FirstSniper::UnzoomSniper() {
 }
 
 void FirstSniper::TraceHit() {
-    if (bulletsGoThrough) ProcessMultipleHit();
-    else ProcessSingleHit();
+    if (bulletsGoThrough)
+        ProcessMultipleHit();
+    else
+        ProcessSingleHit();
 }
 
 void FirstSniper::ProcessSingleHit() {
@@ -120,7 +122,8 @@ void FirstSniper::ProcessHit(const RaycastHit& h) {
         if (GameObject* fx = Instantiate(hitEffect.get(), h.point, h.collider->transform()->rotation()))
             engine::Destroy(fx, hitEffectDestroyTime);
     } else if (missEffect && !struck->CompareTag(names::kTagExceptPlayerBullet)) {
-        if (GameObject* fx = Instantiate(missEffect.get(), h.point + h.normal * 0.01f, Quaternion::LookRotation(h.normal)))
+        if (GameObject* fx =
+                Instantiate(missEffect.get(), h.point + h.normal * 0.01f, Quaternion::LookRotation(h.normal)))
             engine::Destroy(fx, missEffectDestroyTime);
     }
     if (IBreakable* breakable = struck->GetComponent<IBreakable>()) {

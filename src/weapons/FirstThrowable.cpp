@@ -21,11 +21,14 @@ bool FirstThrowable::Fire(bool) {
 
 Routine FirstThrowable::BackToHand() {
     co_await WaitForSeconds{0.3f};
-    if (ITavikFPSController* player = Player()) player->SetWeaponMode(WeaponMode::HAND, WeaponName::NONE, 1, nullptr);
+    if (ITavikFPSController* player = Player())
+        player->SetWeaponMode(WeaponMode::HAND, WeaponName::NONE, 1, nullptr);
 }
 
 }  // namespace game
 
 using game::FirstBaseGun;
 using game::FirstThrowable;
-TAVIK_REGISTER(FirstThrowable, FirstBaseGun) { c.Field("ThrowItemRoot", &FirstThrowable::mThrowItemRoot); }
+TAVIK_REGISTER(FirstThrowable, FirstBaseGun) {
+    c.Field("ThrowItemRoot", &FirstThrowable::mThrowItemRoot);
+}

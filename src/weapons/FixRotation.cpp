@@ -8,13 +8,16 @@ using namespace engine;
 
 namespace game {
 
-void FixRotation::Start() { virtualParent = weapons::PlayerCamera(weapons::MainPlayer()); }
+void FixRotation::Start() {
+    virtualParent = weapons::PlayerCamera(weapons::MainPlayer());
+}
 
 void FixRotation::LateUpdate() {
     Transform* cam = virtualParent.get();
     if (!cam) return;
     const float f = Vector3::Dot(transform()->forward(), cam->forward());
-    transform()->SetPosition(cam->TransformPoint(Vector3(KeepPos.x, KeepPos.y + (f - 1.0f) * 0.1f, KeepPos.z)));
+    transform()->SetPosition(
+        cam->TransformPoint(Vector3(KeepPos.x, KeepPos.y + (f - 1.0f) * 0.1f, KeepPos.z)));
 }
 
 void FixRotation::Disable() {

@@ -16,7 +16,9 @@ Color GUIJetPackManager::BackgroundColor(float progress) {
     return progress >= 1 ? Color(Color32(255, 255, 255, 230)) : Color(Color32(140, 140, 140, 230));
 }
 
-void GUIJetPackManager::Start() { _controller = weapons::MainPlayer(); }
+void GUIJetPackManager::Start() {
+    _controller = weapons::MainPlayer();
+}
 
 void GUIJetPackManager::Show(ui::UIProgressBar* slider, ui::UIWidget* label, float progress) {
     if (slider) {

@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace game {
 
-void HomingMissile::Awake() { StartCoroutine(SetTimeToDestroy()); }
+void HomingMissile::Awake() {
+    StartCoroutine(SetTimeToDestroy());
+}
 
 Routine HomingMissile::SetTimeToDestroy() {
     co_await WaitForSeconds{MaxTimeLife};
@@ -46,8 +48,8 @@ void HomingMissile::FixedUpdate() {
     const Vector3 to = m_TargetTranform->position() - mRigidbody->position();
     if (to.magnitude() < MinDistanceToHoming) _LossTarget = true;
     if (to.sqrMagnitude() > 1e-8f)
-        mRigidbody->MoveRotation(Quaternion::RotateTowards(mRigidbody->rotation(), Quaternion::LookRotation(to),
-                                                           AnglesTurn * Time::deltaTime()));
+        mRigidbody->MoveRotation(Quaternion::RotateTowards(
+            mRigidbody->rotation(), Quaternion::LookRotation(to), AnglesTurn * Time::deltaTime()));
 }
 
 void HomingMissile::OnCollisionEnter(const Collision& c) {

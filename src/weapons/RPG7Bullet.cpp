@@ -31,7 +31,8 @@ void RPG7Bullet::Start() {
     if (TeamID == names::kPlayerTeam) {
         const auto tun = weapons::Tunables();
         const UnlockMasks m = weapons::PlayerUnlocks();
-        const float ladder = tun->BulletSpeed(CombatGunClass::AntiTank, CombatConfig::BulletSpeedTier(m.GunBasicUnlock));
+        const float ladder =
+            tun->BulletSpeed(CombatGunClass::AntiTank, CombatConfig::BulletSpeedTier(m.GunBasicUnlock));
         StartSpeed = weapons::PositiveOr(ladder, StartSpeed, "AntiTankBulletSpeed");
         if (auto turn = tun->HomingTurnSpeed(m.GunAdvanceUnlock)) m_AngleTurnSpeed = *turn;
     }
@@ -112,7 +113,8 @@ void RPG7Bullet::Explosion() {
         if (GameObject* blast = Instantiate(ExplosionObj.get(), t->position(), t->rotation())) {
             if (IExplosionScript* ex = blast->GetComponent<IExplosionScript>()) {
                 if (TeamID == names::kPlayerTeam)
-                    ex->UpdateInfo(Damage, names::kPlayerTeam, m_BlastRadius, ExplosionType::RPG, true, useRagdoll);
+                    ex->UpdateInfo(Damage, names::kPlayerTeam, m_BlastRadius, ExplosionType::RPG, true,
+                                   useRagdoll);
                 else
                     ex->UpdateInfo(Damage, TeamID, -1, ExplosionType::RPG, useRagdoll, false);
             }

@@ -35,7 +35,9 @@ void RopeController::Init(IRope* rope) {
     r->StartRope();
 }
 
-float RopeController::Progress() const { return timeToTravel > 0 ? Mathf::Clamp01(timeDelta / timeToTravel) : 1.0f; }
+float RopeController::Progress() const {
+    return timeToTravel > 0 ? Mathf::Clamp01(timeDelta / timeToTravel) : 1.0f;
+}
 
 void RopeController::Move() {
     if (!StartPoint || !EndPoint) return;

@@ -103,7 +103,8 @@ Mesh* RopeTube::Generate(GameObject* start, Transform* end, const RopeTubeShape&
     return mesh;
 }
 
-void RopeTube::Refresh(Mesh* mesh, GameObject* start, Transform* end, const RopeTubeShape& rawShape, float& length) {
+void RopeTube::Refresh(Mesh* mesh, GameObject* start, Transform* end, const RopeTubeShape& rawShape,
+                       float& length) {
     if (!mesh || !start || !end) return;
     const RopeTubeShape shape = Checked(rawShape);
     length = Vector3::Distance(start->transform()->position(), end->position());

@@ -28,16 +28,16 @@ public:
     // The shape with at least 3 sides (a fan cap needs them; fewer are raised, with a log line).
     static RopeTubeShape Checked(RopeTubeShape shape);
     // Vertices and texture coordinates of a tube `length` long.
-    static void Rings(const RopeTubeShape& shape, float length, bool refresh, std::vector<engine::Vector3>& vertices,
-                      std::vector<engine::Vector2>& uv);
+    static void Rings(const RopeTubeShape& shape, float length, bool refresh,
+                      std::vector<engine::Vector3>& vertices, std::vector<engine::Vector2>& uv);
     static std::vector<int> SideTriangles(int sides);
     static std::vector<int> CapTriangles(int sides);
 
     // Builds a new mesh from `start` to `end` and gives it to the start object (adding a mesh
     // renderer with two slots of `material` and a mesh filter where missing). The length is
     // returned in `length`. Null without both points.
-    static engine::Mesh* Generate(engine::GameObject* start, engine::Transform* end, const RopeTubeShape& shape,
-                                  engine::Material* material, float& length);
+    static engine::Mesh* Generate(engine::GameObject* start, engine::Transform* end,
+                                  const RopeTubeShape& shape, engine::Material* material, float& length);
     // Rewrites the mesh's vertices and texture coordinates for the points' current places.
     static void Refresh(engine::Mesh* mesh, engine::GameObject* start, engine::Transform* end,
                         const RopeTubeShape& shape, float& length);

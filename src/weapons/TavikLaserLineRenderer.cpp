@@ -31,7 +31,8 @@ void TavikLaserLineRenderer::UpdateLineRendere() {
     const Vector3 from = transform()->position();
     RaycastHit hit;
     Vector3 to;
-    if (Physics::Raycast(cam->position(), cam->forward(), hit, 1000, mLayerMask, QueryTriggerInteraction::Ignore)) {
+    if (Physics::Raycast(cam->position(), cam->forward(), hit, 1000, mLayerMask,
+                         QueryTriggerInteraction::Ignore)) {
         to = hit.point;
         if (mDot) {
             mDot->SetActive(true);

@@ -56,8 +56,10 @@ void ThrowingItem::Update() {
     mLifeTimer -= dt;
     PassTimer += dt;
     if (mLifeTimer < 0) {
-        if (mIsImmotal) engine::Destroy(this);
-        else engine::Destroy(gameObject());
+        if (mIsImmotal)
+            engine::Destroy(this);
+        else
+            engine::Destroy(gameObject());
     }
 }
 
@@ -107,15 +109,17 @@ void ThrowingItem::OnHitEnemy(IHitBox* hitbox, const ContactPoint& contact) {
                                           names::kPlayerTeam, DamageType::THROW, playerObject, false));
                 if (IBulletManager* bm = IBulletManager::Instance()) {
                     Transform* healthTransform = TransformOf(health);
-                    bm->CreateBulletHitEff(contact.point,
-                                           healthTransform ? healthTransform->rotation() : Quaternion::identity, false);
+                    bm->CreateBulletHitEff(
+                        contact.point, healthTransform ? healthTransform->rotation() : Quaternion::identity,
+                        false);
                 }
             } else {
                 hitbox->StunAI(weapons::Tunables()->CharacterThrowStun0);
             }
         }
     }
-    if (IBreakable* breakable = gameObject()->GetComponentInChildren<IBreakable>(true)) breakable->BreakFunction();
+    if (IBreakable* breakable = gameObject()->GetComponentInChildren<IBreakable>(true))
+        breakable->BreakFunction();
     if (!mIsImmotal) engine::Destroy(gameObject(), 1.0f);
 }
 

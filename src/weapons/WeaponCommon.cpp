@@ -19,9 +19,15 @@ UnlockMasks PlayerUnlocks() {
     const GamerInfo* g = HTTP::CurrentProfile();
     return g ? UnlockMasks::Of(*g) : UnlockMasks{};
 }
-bool GunBasicUnlocked(GunBasicUnlockEnum e) { return HasUnlock(PlayerUnlocks().GunBasicUnlock, e); }
-bool GunAdvanceUnlocked(GunAdvanceUnlockEnum e) { return HasUnlock(PlayerUnlocks().GunAdvanceUnlock, e); }
-bool CharacterUnlocked(CharacterUnlockEnum e) { return HasUnlock(PlayerUnlocks().CharacterUnlock, e); }
+bool GunBasicUnlocked(GunBasicUnlockEnum e) {
+    return HasUnlock(PlayerUnlocks().GunBasicUnlock, e);
+}
+bool GunAdvanceUnlocked(GunAdvanceUnlockEnum e) {
+    return HasUnlock(PlayerUnlocks().GunAdvanceUnlock, e);
+}
+bool CharacterUnlocked(CharacterUnlockEnum e) {
+    return HasUnlock(PlayerUnlocks().CharacterUnlock, e);
+}
 
 std::shared_ptr<const CombatConfig> Tunables() {
     static const auto empty = std::make_shared<const CombatConfig>();
@@ -78,7 +84,8 @@ FireRateStep FireRateOf(CombatGunClass c, float templateRate) {
     const float step = tun->FireRate(c, CombatConfig::FireRateTier(PlayerUnlocks().GunBasicUnlock));
     const float first = tun->FireRate(c, 0);
     FireRateStep out;
-    out.rate = PositiveOr(step, templateRate, "fire-rate ladder of gun class " + std::to_string(static_cast<int>(c)));
+    out.rate = PositiveOr(step, templateRate,
+                          "fire-rate ladder of gun class " + std::to_string(static_cast<int>(c)));
     out.firespeed = step > 0 && first > 0 ? step / first : 1.0f;
     return out;
 }
@@ -87,7 +94,8 @@ float BulletSpeedOf(CombatGunClass c) {
     return Tunables()->BulletSpeed(c, CombatConfig::BulletSpeedTier(PlayerUnlocks().GunBasicUnlock));
 }
 
-void SpawnPose(const engine::Transform* spawn, float ahead, engine::Vector3& position, engine::Vector3& euler) {
+void SpawnPose(const engine::Transform* spawn, float ahead, engine::Vector3& position,
+               engine::Vector3& euler) {
     if (!spawn) return;
     position = spawn->position() + spawn->forward() * ahead;
     euler = spawn->eulerAngles();

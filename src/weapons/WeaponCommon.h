@@ -54,6 +54,7 @@ FireRateStep FireRateOf(CombatGunClass c, float templateRate);
 float BulletSpeedOf(CombatGunClass c);
 
 // The shot's start: spawn position + its forward axis × `ahead`, and its Euler angles in degrees.
-void SpawnPose(const engine::Transform* spawn, float ahead, engine::Vector3& position, engine::Vector3& euler);
+void SpawnPose(const engine::Transform* spawn, float ahead, engine::Vector3& position,
+               engine::Vector3& euler);
 
 }  // namespace game::weapons

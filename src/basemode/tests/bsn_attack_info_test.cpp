@@ -46,7 +46,7 @@ TEST_F(BsnAttackInfoTest, DefaultsWithoutLoginAndLevelsFromTheUserData) {
     user.BSNGunInfoList = std::vector<BSNGunInfo>{{1, 1, 7, 2}, {2, 1, 13, 4}, {3, 1, 7, 3}};
     LogCapture cap;
     BSNAttackInfo* info = Make();
-    EXPECT_EQ(info->GetPurchasedGunLevel(WeaponName::AR_AK47), 3);  // the later record wins
+    EXPECT_EQ(info->GetPurchasedGunLevel(WeaponName::AR_AK47), 3);   // the later record wins
     EXPECT_EQ(info->GetPurchasedGunLevel(WeaponName::AT_RPG7), -1);  // skipped, logged
     EXPECT_TRUE(cap.Contains("not a base-mode gun"));
     EXPECT_EQ(info->equippedGunType(), WeaponName::AR_AK47);
@@ -67,14 +67,15 @@ TEST_F(BsnAttackInfoTest, BulletDamageByModeLevelAndRow) {
         {WeaponMode::PISTOL, WeaponName::PISTOL_GLOCK17, 3, 300},  // the special's damage
         {WeaponMode::SNIPER, WeaponName::SR_AWP, 3, 900},
         {WeaponMode::SNIPER, WeaponName::SR_AWP, 2, 150},
-        {WeaponMode::PISTOL, WeaponName::PISTOL_MAKAROV, 3, 35},     // another special: BulletDamage
-        {WeaponMode::SHOTGUN, WeaponName::SHOTGUN_KS23, 3, 20},      // only pistols and snipers switch
+        {WeaponMode::PISTOL, WeaponName::PISTOL_MAKAROV, 3, 35},  // another special: BulletDamage
+        {WeaponMode::SHOTGUN, WeaponName::SHOTGUN_KS23, 3, 20},   // only pistols and snipers switch
         {WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 0, 45},
         {WeaponMode::RPG7, WeaponName::AT_RPG7, 1, -1},
         {WeaponMode::GRENADE, WeaponName::GRENADE_M67, 1, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(info->GetBulletDamage(c.mode, c.name, c.level), c.damage) << EnumName(c.name) << " " << c.level;
+        EXPECT_EQ(info->GetBulletDamage(c.mode, c.name, c.level), c.damage)
+            << EnumName(c.name) << " " << c.level;
 
     LogCapture cap;
     EXPECT_EQ(info->GetBulletDamage(WeaponMode::SMG, WeaponName::SMG_BIZON, 1), -1);  // no row

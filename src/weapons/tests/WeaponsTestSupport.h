@@ -64,7 +64,8 @@ public:
     float life = 0;
     int hits = 0;
 
-    void InitBulletInfo(int team, float damage, float s, float through, float tangToc, engine::Transform* owner) override {
+    void InitBulletInfo(int team, float damage, float s, float through, float tangToc,
+                        engine::Transform* owner) override {
         armings.push_back({team, damage, s, through, tangToc, owner});
         if (s > 0) speed = s;
         info = BulletInfo(damage, team);
@@ -80,7 +81,8 @@ public:
         Transform* t = transform();
         const float step = speed * dt;
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(t->position(), t->forward(), hit, step, engine::Physics::DefaultRaycastLayers,
+        if (engine::Physics::Raycast(t->position(), t->forward(), hit, step,
+                                     engine::Physics::DefaultRaycastLayers,
                                      engine::QueryTriggerInteraction::Ignore)) {
             ++hits;
             info.BulletTranform = t;
@@ -183,14 +185,16 @@ inline void DescribeTestBulletScript(engine::ClassBuilder<TestBulletScript>&) {}
 inline const bool kTestBulletScriptRegistered =
     engine::RegisterClass<TestBulletScript, engine::Behaviour>("TestBulletScript", &DescribeTestBulletScript);
 inline void DescribeTestBsnSpecialBullet(engine::ClassBuilder<TestBsnSpecialBullet>&) {}
-inline const bool kTestBsnSpecialBulletRegistered = engine::RegisterClass<TestBsnSpecialBullet, engine::Behaviour>(
-    names::kClassBsnSpecialBullet, &DescribeTestBsnSpecialBullet);
+inline const bool kTestBsnSpecialBulletRegistered =
+    engine::RegisterClass<TestBsnSpecialBullet, engine::Behaviour>(names::kClassBsnSpecialBullet,
+                                                                   &DescribeTestBsnSpecialBullet);
 inline void DescribeTestGrenadeScript(engine::ClassBuilder<TestGrenadeScript>&) {}
-inline const bool kTestGrenadeScriptRegistered =
-    engine::RegisterClass<TestGrenadeScript, engine::Behaviour>("TestGrenadeScript", &DescribeTestGrenadeScript);
+inline const bool kTestGrenadeScriptRegistered = engine::RegisterClass<TestGrenadeScript, engine::Behaviour>(
+    "TestGrenadeScript", &DescribeTestGrenadeScript);
 inline void DescribeTestExplosionScript(engine::ClassBuilder<TestExplosionScript>&) {}
 inline const bool kTestExplosionScriptRegistered =
-    engine::RegisterClass<TestExplosionScript, engine::Behaviour>("TestExplosionScript", &DescribeTestExplosionScript);
+    engine::RegisterClass<TestExplosionScript, engine::Behaviour>("TestExplosionScript",
+                                                                  &DescribeTestExplosionScript);
 
 // ---- the combat tables of the tests
 

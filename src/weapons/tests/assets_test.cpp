@@ -67,7 +67,8 @@ TEST_F(AssetsTest, FirstPersonWeapons) {
         auto* animator = templ->GetComponent<engine::Animator>();
         ASSERT_NE(animator, nullptr);
         EXPECT_NE(engine::Resources::Load<engine::AnimatorController>(animator->controller), nullptr);
-        EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/Guns/" + std::string(EnumName(w.mode)) + "_Fire"),
+        EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/Guns/" + std::string(EnumName(w.mode)) +
+                                                             "_Fire"),
                   nullptr);
     }
 }
@@ -98,7 +99,8 @@ TEST_F(AssetsTest, PooledEffectsDeactivateThemselvesAndProjectilesCarryTheirPart
     ASSERT_NE(missile, nullptr);
     EXPECT_TRUE(missile->ExplosionObj && missile->MisileFlame);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/bullet_flesh_impact_large_0" + std::to_string(i)),
+        EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/bullet_flesh_impact_large_0" +
+                                                             std::to_string(i)),
                   nullptr);
 }
 

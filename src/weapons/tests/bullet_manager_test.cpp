@@ -179,7 +179,8 @@ TEST_F(BulletManagerTest, FlashesByClassAndEffectsReturnToTheirPools) {
     // The hit, miss and flash templates carry their timer; once it runs out they are free again.
     GameObject* hit = bm->CreateBulletHitEff(Vector3::zero, engine::Quaternion::identity, true);
     GameObject* miss = bm->CreateBulletMissEff(Vector3::zero, engine::Quaternion::identity);
-    GameObject* flash = bm->CreateMainFlashEff(WeaponMode::PISTOL, Vector3::zero, engine::Quaternion::identity);
+    GameObject* flash =
+        bm->CreateMainFlashEff(WeaponMode::PISTOL, Vector3::zero, engine::Quaternion::identity);
     for (GameObject* go : {hit, miss, flash}) {
         ASSERT_NE(go, nullptr);
         EXPECT_NE(go->GetComponent<DeactiveSelfTimer>(), nullptr) << go->name();
@@ -190,7 +191,8 @@ TEST_F(BulletManagerTest, FlashesByClassAndEffectsReturnToTheirPools) {
     EXPECT_EQ(bm->BulletHitEffectPool->Objects().size(), 10u);
 
     // The one-shot effects are made fresh and destroyed by their timers (5 s and 3 s).
-    engine::Ref<GameObject> special = bm->CreateBulletHitSpecialEff(Vector3::zero, engine::Quaternion::identity);
+    engine::Ref<GameObject> special =
+        bm->CreateBulletHitSpecialEff(Vector3::zero, engine::Quaternion::identity);
     engine::Ref<GameObject> shieldFx = bm->CreateBulletShieldEff(Vector3::zero, engine::Quaternion::identity);
     ASSERT_TRUE(special && shieldFx);
     RunGameTime(3.1, 0.1);
@@ -201,8 +203,9 @@ TEST_F(BulletManagerTest, FlashesByClassAndEffectsReturnToTheirPools) {
 }
 
 TEST_F(BulletManagerTest, BulletSpawnerBurst) {
-    Resources::RegisterTemplate("Test/SpawnerBullet",
-                                R"({"prefab": {"name": "SpawnerBullet", "components": [{"type": "TestBulletScript"}]}})");
+    Resources::RegisterTemplate(
+        "Test/SpawnerBullet",
+        R"({"prefab": {"name": "SpawnerBullet", "components": [{"type": "TestBulletScript"}]}})");
     auto* spawner = GameObject::Create("Spawner")->AddComponent<BulletSpawner>();
     spawner->transform()->SetPosition(Vector3(0, 0, 20));
     spawner->bullet = Resources::Load<GameObject>("Test/SpawnerBullet");

@@ -34,7 +34,7 @@ struct ShotRow {
     bool reachesTarget;  // the aimed hit box takes it
     float coolDown;      // game seconds
     std::optional<Recoil> recoil;
-    float replaySpeed;   // NaN: no replay entry
+    float replaySpeed;  // NaN: no replay entry
     int replayNumber;
 };
 
@@ -44,9 +44,12 @@ class GunsTest : public WeaponsTest {
 protected:
     Enemy& AimedEnemy(Aim a) { return a == Aim::Shielded ? shielded : target; }
     void AimRow(Aim a) {
-        if (a == Aim::Target) AimAt(target.go);
-        else if (a == Aim::Wall) AimAt(wall);
-        else AimAt(shielded.go);
+        if (a == Aim::Target)
+            AimAt(target.go);
+        else if (a == Aim::Wall)
+            AimAt(wall);
+        else
+            AimAt(shielded.go);
     }
     // Every "Damage" with a bullet record the enemy's hit box took, as damage values.
     static std::vector<std::string> BulletHits(const Enemy& e) {
@@ -230,7 +233,8 @@ TEST_F(GunsTest, LaddersFollowTheUnlocks) {
     auto* rifle = Equip<FirstAssaultRifle>("AR_AK47", 10);
     ASSERT_TRUE(rifle->Fire(true));
     world.Step(1.0 / 30);
-    auto* bullet = BulletManager::Get()->MainPistolBulletPool->Objects().front()->GetComponent<TestBulletScript>();
+    auto* bullet =
+        BulletManager::Get()->MainPistolBulletPool->Objects().front()->GetComponent<TestBulletScript>();
     bool sawThrough = false;
     for (const auto& ref : BulletManager::Get()->MainPistolBulletPool->Objects())
         for (const auto& a : ref->GetComponent<TestBulletScript>()->armings) sawThrough |= a.through == 20;
@@ -312,7 +316,8 @@ TEST_F(GunsTest, SniperPierceEndsInAClosedRoom) {
     Unlock(0, Bit(GunAdvanceUnlockEnum::SNIPER_SPECIAL));
     std::vector<FakeHitBox*> panels;
     for (int i = 0; i < 80; ++i) {
-        GameObject* p = Box("Panel", Vector3(0, 1.5f, 2 + 0.05f * static_cast<float>(i)), Vector3(1, 1, 0.02f));
+        GameObject* p =
+            Box("Panel", Vector3(0, 1.5f, 2 + 0.05f * static_cast<float>(i)), Vector3(1, 1, 0.02f));
         panels.push_back(p->AddComponent<FakeHitBox>());
     }
     auto* sniper = Equip<FirstSniper>("SR_AWP", 10);
@@ -361,7 +366,8 @@ TEST_F(GunsTest, GrenadeLauncherOfTheSubmachineGun) {
     EXPECT_FLOAT_EQ(rockets[0]->m_BlastRadius, 4);
     EXPECT_EQ(rockets[0]->TeamID, 0);
     EXPECT_FALSE(rockets[0]->useRagdoll);
-    EXPECT_LT(Vector3::Distance(rockets[0]->transform()->position(), smg->GreLancherSpawn->position()), 1e-4f);
+    EXPECT_LT(Vector3::Distance(rockets[0]->transform()->position(), smg->GreLancherSpawn->position()),
+              1e-4f);
     EXPECT_FALSE(smg->FireSecondary()) << "its own cool-down, in game time";
     RunGameTime(0.51);
     ASSERT_TRUE(smg->FireSecondary());
@@ -382,14 +388,16 @@ TEST_F(GunsTest, CriticalShotsAndZombieDamage) {
     ASSERT_TRUE(smg->Fire(true));
     RunGameTime(0.3, 0.1);
     ASSERT_EQ(player->replay.ListFire.size(), 3u);
-    for (const FireData& f : player->replay.ListFire) EXPECT_FLOAT_EQ(f.damage, 75) << "every bullet critical";
+    for (const FireData& f : player->replay.ListFire)
+        EXPECT_FLOAT_EQ(f.damage, 75) << "every bullet critical";
 
     player->replay.ListFire.clear();
     info->special = false;
     RunGameTime(0.3, 0.1);
     ASSERT_TRUE(smg->Fire(true));
     RunGameTime(0.3, 0.1);
-    for (const FireData& f : player->replay.ListFire) EXPECT_FLOAT_EQ(f.damage, 25) << "none without the special";
+    for (const FireData& f : player->replay.ListFire)
+        EXPECT_FLOAT_EQ(f.damage, 25) << "none without the special";
 
     // The shotgun aimed at a zombie: every pellet of the volley multiplied.
     info->special = true;
@@ -411,7 +419,8 @@ TEST_F(GunsTest, SniperEffectsAndBreakables) {
     auto* sniper = Equip<FirstSniper>("SR_AWP", 10);
     auto count = [](const char* prefix) {
         int n = 0;
-        for (GameObject* go : engine::World::Current().Objects(false)) n += go->name().rfind(prefix, 0) == 0 ? 1 : 0;
+        for (GameObject* go : engine::World::Current().Objects(false))
+            n += go->name().rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     };
     AimAt(glass->gameObject());

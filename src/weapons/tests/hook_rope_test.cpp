@@ -142,7 +142,8 @@ TEST_F(HookTest, AFreeShotFailsAtItsDistanceFromTheCamera) {
     ASSERT_TRUE(line->HookDone());
     EXPECT_FALSE(line->IsMoving());
     EXPECT_GE(Vector3::Distance(camera->transform()->position(), line->EndVisualPoint->position()), 10.0f);
-    EXPECT_LT(Vector3::Distance(camera->transform()->position(), line->EndVisualPoint->position()), 10.0f + 5.1f);
+    EXPECT_LT(Vector3::Distance(camera->transform()->position(), line->EndVisualPoint->position()),
+              10.0f + 5.1f);
     EXPECT_EQ(gui->log.Count("ShowWarningText"), 1);
     EXPECT_NE(gui->log.Last("ShowWarningText").find(", 2, true, false)"), std::string::npos);
 

@@ -92,7 +92,7 @@ TEST_F(MeleeTest, SaberSwingsCycleAndReflectBullets) {
         return b;
     };
     TestBulletScript* close = bullet("Close", Vector3(0, 1.5f, 3));
-    TestBulletScript* far = bullet("Far", Vector3(0, 1.5f, 7));        // 6.5 or more away
+    TestBulletScript* far = bullet("Far", Vector3(0, 1.5f, 7));         // 6.5 or more away
     TestBulletScript* aside = bullet("Aside", Vector3(4, 1.5f, 0.5f));  // 80 degrees or more off the view
     const Vector3 closeForward = close->transform()->forward();
 
@@ -184,7 +184,8 @@ TEST_F(MeleeTest, ThrowableReturnsToHandsAfterItsThrow) {
 
 TEST_F(MeleeTest, GrenadeWeaponThrowsFromTheThrowingPoint) {
     // The live grenade's component comes with the damage model; the test's stands in.
-    engine::Resources::RegisterTemplate("Test/LiveGrenade", R"({"prefab": {"name": "LiveGrenade", "components": [
+    engine::Resources::RegisterTemplate("Test/LiveGrenade",
+                                        R"({"prefab": {"name": "LiveGrenade", "components": [
         {"type": "Rigidbody", "fields": {"mass": 0.5, "isKinematic": true}},
         {"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "TestGrenadeScript"}]}})");
     GameObject* weapon = GameObject::Create("GrenadeWeapon");
@@ -204,7 +205,8 @@ TEST_F(MeleeTest, GrenadeWeaponThrowsFromTheThrowingPoint) {
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->started, 1);
     Transform* from = player->throwObjectSpawn;
-    EXPECT_LT(Vector3::Distance(live[0]->transform()->position(), from->position() + from->forward() * 0.8f), 1e-4f);
+    EXPECT_LT(Vector3::Distance(live[0]->transform()->position(), from->position() + from->forward() * 0.8f),
+              1e-4f);
     auto* body = live[0]->GetComponent<engine::Rigidbody>();
     EXPECT_FALSE(body->isKinematic);
     world.Step(1.0 / 30);

@@ -30,8 +30,8 @@ protected:
     // (the camera looks along +z from (0, 1.5, 0)), `distance` away.
     GameObject* EnemyAt(const char* name, float angle, float distance) {
         const float a = angle * engine::Mathf::Deg2Rad;
-        GameObject* go = Box(name, Vector3(std::sin(a) * distance, 1.5f, std::cos(a) * distance), Vector3(1, 2, 1),
-                             names::kTagEnemy);
+        GameObject* go = Box(name, Vector3(std::sin(a) * distance, 1.5f, std::cos(a) * distance),
+                             Vector3(1, 2, 1), names::kTagEnemy);
         auto* record = go->AddComponent<FakeTargetScript>();
         record->teamID = names::kEnemyTeam;
         return go;
@@ -46,7 +46,8 @@ TEST_F(ProjectilesTest, RocketHomesOntoTheEnemyNearestTheCameraAxisAndExplodesOn
     GameObject* near = EnemyAt("Near", 15, 12);
     EnemyAt("Far", 35, 12);
 
-    GameObject* rocket = BulletManager::Get()->CreateRPGBullet(Vector3(0, 1.5f, 0.5f), Vector3::zero, 500, true);
+    GameObject* rocket =
+        BulletManager::Get()->CreateRPGBullet(Vector3(0, 1.5f, 0.5f), Vector3::zero, 500, true);
     ASSERT_NE(rocket, nullptr);
     auto* r = rocket->GetComponent<RPG7Bullet>();
     world.Step(1.0 / 30);
@@ -80,8 +81,8 @@ TEST_F(ProjectilesTest, RocketsThatDoNotHome) {
     AimAt(Vector3(0, 1.5f, 10));
     auto launch = [&](WeaponMode held, int team) {
         player->weaponMode = held;
-        GameObject* go = engine::Instantiate(BulletManager::Get()->rpgBulletPrefab.get(), Vector3(0, 1.5f, 0.5f),
-                                             Quaternion::Euler(0, 180, 0));
+        GameObject* go = engine::Instantiate(BulletManager::Get()->rpgBulletPrefab.get(),
+                                             Vector3(0, 1.5f, 0.5f), Quaternion::Euler(0, 180, 0));
         go->GetComponent<RPG7Bullet>()->UpdateTeamID(team);
         world.Step(1.0 / 30);
         return go->GetComponent<RPG7Bullet>();
