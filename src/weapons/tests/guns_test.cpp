@@ -312,7 +312,7 @@ TEST_F(GunsTest, SniperPierceAndShields) {
 }
 
 TEST_F(GunsTest, SniperPierceEndsInAClosedRoom) {
-    // Forty thin panels in a row and a mirror-like stack of them: the shot passes at most the cap.
+    // Eighty thin panels in a row, more than the cap: the shot passes exactly the cap.
     Unlock(0, Bit(GunAdvanceUnlockEnum::SNIPER_SPECIAL));
     std::vector<FakeHitBox*> panels;
     for (int i = 0; i < 80; ++i) {
