@@ -8,6 +8,7 @@
 #include "weapons/DrawHooker.h"
 #include "weapons/FirstBaseGun.h"
 #include "weapons/FirstBoomerang.h"
+#include "weapons/FirstGrenade.h"
 #include "weapons/FixRotation.h"
 #include "weapons/HomingMissile.h"
 #include "weapons/RPG7Bullet.h"
@@ -53,6 +54,7 @@ TEST_F(AssetsTest, FirstPersonWeapons) {
         {"SR_G3", WeaponMode::SNIPER, WeaponName::SR_G3},
         {"CROSSBOW", WeaponMode::CROSSBOW, WeaponName::CROSSBOW},
         {"JETPACK", WeaponMode::JETPACK, WeaponName::JETPACK},
+        {"GRENADE_M67", WeaponMode::GRENADE, WeaponName::GRENADE_M67},
     };
     for (const auto& w : weapons) {
         SCOPED_TRACE(w.path);
@@ -98,6 +100,11 @@ TEST_F(AssetsTest, PooledEffectsDeactivateThemselvesAndProjectilesCarryTheirPart
     auto* missile = Load("Prefabs/HomingMissile")->GetComponent<HomingMissile>();
     ASSERT_NE(missile, nullptr);
     EXPECT_TRUE(missile->ExplosionObj && missile->MisileFlame);
+    // The grenade weapon throws a live grenade with a physics body.
+    auto* grenades = Load("Prefabs/FirstWeapon/GRENADE_M67")->GetComponent<FirstGrenade>();
+    ASSERT_NE(grenades, nullptr);
+    ASSERT_TRUE(grenades->GrenadePrefab);
+    EXPECT_NE(grenades->GrenadePrefab->GetComponent<engine::Rigidbody>(), nullptr);
     for (int i = 1; i <= 4; ++i)
         EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sounds/bullet_flesh_impact_large_0" +
                                                              std::to_string(i)),
