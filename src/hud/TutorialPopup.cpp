@@ -31,6 +31,8 @@ TutorialPopup* TutorialPopup::Create(const std::string& tutName) {
     if (!p) return nullptr;
     Slot() = p;
     SetSceneSingleton<ITutorialPopup>(p);
+    // Named as in the definitions' paths ("PopupManager/TutorialPopup/Total/TextGroup").
+    p->gameObject()->SetName("TutorialPopup");
     AddToManager(p->gameObject());
     p->root = ui::UIRoot::Find(p->gameObject());
     p->m_dicTutorial = tutorial::Load();
