@@ -24,12 +24,12 @@ protected:
 TEST_F(HudRoot, SetsItselfUpOnItsFirstFrame) {
     EXPECT_EQ(hud->transform()->position(), Vector3(0, 500, 0)) << "moved away from the 3D scene";
     EXPECT_FALSE(hud->Won());
-    EXPECT_FALSE(Shown("JetPackGUI"));
-    EXPECT_FALSE(Shown("Controls/ShieldBtn")) << "without a profile no shield is unlocked";
-    EXPECT_FALSE(Shown("TopBar/TongDame"));
-    EXPECT_TRUE(Shown("TopBar/BPTracking"));
-    EXPECT_FALSE(Shown("HPBar")) << "the boss bar has no agent";
-    EXPECT_TRUE(Shown("Controls/JumpBtn"));
+    EXPECT_FALSE(Shown("HUD/JetPackGUI"));
+    EXPECT_FALSE(Shown("HUD/Controls/ShieldBtn")) << "without a profile no shield is unlocked";
+    EXPECT_FALSE(Shown("HUD/TopBar/TongDame"));
+    EXPECT_TRUE(Shown("HUD/TopBar/BPTracking"));
+    EXPECT_FALSE(Shown("HUD/HPBar")) << "the boss bar has no agent";
+    EXPECT_TRUE(Shown("HUD/Controls/JumpBtn"));
     EXPECT_NE(hud->IndicatorRoot(), nullptr);
     EXPECT_NE(hud->KillMessage(), nullptr);
     EXPECT_NE(hud->BPUpdater(), nullptr);
@@ -40,11 +40,11 @@ TEST_F(HudRoot, SetsItselfUpOnItsFirstFrame) {
 TEST_F(HudRoot, ATransformerBossSceneShowsTheDamageLineInsteadOfTheBattlePoints) {
     GameObject::Create("Transformer")->AddComponent<TestTransformerBoss>();
     hud->InitHUD();
-    EXPECT_TRUE(Shown("TopBar/TongDame"));
-    EXPECT_EQ(LabelText(Hud("TopBar/TongDame")), "");
-    EXPECT_FALSE(Shown("TopBar/BPTracking"));
+    EXPECT_TRUE(Shown("HUD/TopBar/TongDame"));
+    EXPECT_EQ(LabelText(Hud("HUD/TopBar/TongDame")), "");
+    EXPECT_FALSE(Shown("HUD/TopBar/BPTracking"));
     hud->UpdateTongDameBoss(1234.5f);
-    EXPECT_EQ(LabelText(Hud("TopBar/TongDame")), "Total damage : 1234.5");
+    EXPECT_EQ(LabelText(Hud("HUD/TopBar/TongDame")), "Total damage : 1234.5");
 }
 
 TEST_F(HudRoot, TheCrossHairFollowsTheWeaponClass) {
@@ -70,13 +70,13 @@ TEST_F(HudRoot, TheCrossHairFollowsTheWeaponClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.mode));
         hud->SetCrossHair(c.mode, "", false);
-        EXPECT_EQ(Shown("CrossHairGroup/CrossHair"), c.plain);
-        EXPECT_EQ(Shown("CrossHairGroup/GunCrossHairRoot"), c.gunGroup);
-        EXPECT_EQ(Shown("CrossHairGroup/SniperCrossHairRoot"), c.sniper);
-        EXPECT_EQ(Sprite("CrossHairGroup/CrossHair")->spriteName(), c.sprite);
-        EXPECT_EQ(LabelText(Hud("CrossHairGroup/OutOfAmmoText")), c.outOfAmmo);
+        EXPECT_EQ(Shown("HUD/CrossHairGroup/CrossHair"), c.plain);
+        EXPECT_EQ(Shown("HUD/CrossHairGroup/GunCrossHairRoot"), c.gunGroup);
+        EXPECT_EQ(Shown("HUD/CrossHairGroup/SniperCrossHairRoot"), c.sniper);
+        EXPECT_EQ(Sprite("HUD/CrossHairGroup/CrossHair")->spriteName(), c.sprite);
+        EXPECT_EQ(LabelText(Hud("HUD/CrossHairGroup/OutOfAmmoText")), c.outOfAmmo);
     }
-    ui::UISprite* cross = Sprite("CrossHairGroup/CrossHair");
+    ui::UISprite* cross = Sprite("HUD/CrossHairGroup/CrossHair");
     hud->SetCrossHair(CrossHairMode::LightSaber, "", false);
     EXPECT_EQ(cross->width(), 70);
     EXPECT_NEAR(cross->alpha(), 200.0f / 255.0f, 1e-6f);
@@ -86,7 +86,7 @@ TEST_F(HudRoot, TheCrossHairFollowsTheWeaponClass) {
 
     gun->ammo = 5;
     hud->SetCrossHair(CrossHairMode::Pistol, "TAP", true);
-    EXPECT_EQ(LabelText(Hud("CrossHairGroup/OutOfAmmoText")), "");
+    EXPECT_EQ(LabelText(Hud("HUD/CrossHairGroup/OutOfAmmoText")), "");
     EXPECT_EQ(LabelText(hud->CrossHairText.get()), "TAP");
     EXPECT_EQ(hud->CrossHairText->color, Color(1, 0, 0, 1));
     hud->SetCrossHair(CrossHairMode::Pistol, "", false);
@@ -94,11 +94,11 @@ TEST_F(HudRoot, TheCrossHairFollowsTheWeaponClass) {
     player->weaponObj = nullptr;
     hud->SetOutOfAmmoWarning("kept", true);
     hud->SetCrossHair(CrossHairMode::SMG, "", false);
-    EXPECT_EQ(LabelText(Hud("CrossHairGroup/OutOfAmmoText")), "kept") << "no gun held: nothing to say";
+    EXPECT_EQ(LabelText(Hud("HUD/CrossHairGroup/OutOfAmmoText")), "kept") << "no gun held: nothing to say";
 }
 
 TEST_F(HudRoot, TheThrowAndFireButtonsChangeOnlyWhenTheirModeChanges) {
-    ui::UISprite* fire = Sprite("Controls/FireBtn/Icon");
+    ui::UISprite* fire = Sprite("HUD/Controls/FireBtn/Icon");
     hud->SetFireSprite(WeaponMode::HAND);
     EXPECT_EQ(fire->spriteName(), "gun_fire") << "the first HAND changes nothing";
     hud->SetFireSprite(WeaponMode::LIGHTSABER);
@@ -112,13 +112,13 @@ TEST_F(HudRoot, TheThrowAndFireButtonsChangeOnlyWhenTheirModeChanges) {
 
     // The throw button is shown at first in the GRENADE mode: the same call keeps the old caption.
     hud->SetActiveThrowGrenadeButton(true, "new caption", GrenadeButtonMode::GRENADE);
-    EXPECT_EQ(LabelText(Hud("Controls/GrenadeBtn/Caption")), "");
+    EXPECT_EQ(LabelText(Hud("HUD/Controls/GrenadeBtn/Caption")), "");
     hud->SetActiveThrowGrenadeButton(true, "Hook", GrenadeButtonMode::HOOKER);
-    EXPECT_EQ(LabelText(Hud("Controls/GrenadeBtn/Caption")), "Hook");
-    EXPECT_EQ(Sprite("Controls/GrenadeBtn/Icon")->spriteName(), "banday_icon");
+    EXPECT_EQ(LabelText(Hud("HUD/Controls/GrenadeBtn/Caption")), "Hook");
+    EXPECT_EQ(Sprite("HUD/Controls/GrenadeBtn/Icon")->spriteName(), "banday_icon");
     hud->SetActiveThrowGrenadeButton(false, "", GrenadeButtonMode::HOOKER);
-    EXPECT_FALSE(Shown("Controls/GrenadeBtn"));
-    EXPECT_FALSE(Shown("Controls/GrenadeBtn/GrenadeText"));
+    EXPECT_FALSE(Shown("HUD/Controls/GrenadeBtn"));
+    EXPECT_FALSE(Shown("HUD/Controls/GrenadeBtn/GrenadeText"));
 }
 
 TEST_F(HudRoot, TheWeaponPanelShowsAmmunitionUpTo999) {
@@ -132,12 +132,12 @@ TEST_F(HudRoot, TheWeaponPanelShowsAmmunitionUpTo999) {
     }
     EXPECT_EQ(LabelText(hud->WeaponModeLb.get()), "Pistol");
     EXPECT_EQ(LabelText(hud->WeaponNameLb.get()), "Glock 17");
-    EXPECT_TRUE(Shown("WeaponPanel/WeaponAmmoSprite"));
+    EXPECT_TRUE(Shown("HUD/WeaponPanel/WeaponAmmoSprite"));
     hud->SetWeaponText("PISTOL_GLOCK17", "PISTOL", nullptr);
     EXPECT_EQ(LabelText(hud->WeaponAmmo.get()), "");
     player->weaponMode = WeaponMode::THROWABLE;
     hud->SetWeaponText("Barrel", "THROWABLE", nullptr);
-    EXPECT_FALSE(Shown("WeaponPanel/WeaponsSprite"));
+    EXPECT_FALSE(Shown("HUD/WeaponPanel/WeaponsSprite"));
     hud->SetThrowBtnText(WeaponMode::PISTOL);
     EXPECT_EQ(LabelText(hud->ThrowGunLb.get()), "Tap to throw");
     hud->SetThrowBtnText(WeaponMode::JETPACK);
@@ -201,7 +201,7 @@ TEST_F(HudRoot, TheFarmLineShowsTheGoal) {
 class MissionClock : public HudRoot {
 protected:
     void Start(float seconds) { hud->StartCoroutine("ClockCountDown", seconds); }
-    std::string Clock() const { return LabelText(Hud("TopBar/ClockLabel")); }
+    std::string Clock() const { return LabelText(Hud("HUD/TopBar/ClockLabel")); }
     int Deaths() const { return gm->log.Count("OnMainPlayDie"); }
 };
 
@@ -246,14 +246,14 @@ TEST_F(MissionClock, TheTimeUpWaitsWhileThePlayerIsDeadOrAPopupHoldsTime) {
 }
 
 TEST_F(MissionClock, WithoutItsLabelThereIsNoClock) {
-    Hud("TopBar/ClockLabel")->SetActive(false);
+    Hud("HUD/TopBar/ClockLabel")->SetActive(false);
     Start(1);
     Seconds(3);
     EXPECT_EQ(Deaths(), 0);
 }
 
 TEST_F(HudRoot, TheLockButtonBlinksInRealTimeUnlessTheHandsAreEmpty) {
-    GameObject* highlight = Hud("Controls/LockBtn/HighLight");
+    GameObject* highlight = Hud("HUD/Controls/LockBtn/HighLight");
     player->weaponMode = WeaponMode::HAND;
     hud->ShowLockBtnHighLightBlink();
     EXPECT_FALSE(hud->IsLockBlinkRunning());
@@ -278,7 +278,7 @@ class RoutineHost : public Behaviour {};
 
 TEST_F(HudRoot, TheFireFillEmptiesInGameTimeAndStopsOnReset) {
     auto* host = GameObject::Create("Gun")->AddComponent<RoutineHost>();
-    ui::UISprite* fill = Sprite("Controls/FireBtn/Cooldown");
+    ui::UISprite* fill = Sprite("HUD/Controls/FireBtn/Cooldown");
     Time::SetTimeScale(0.5f);
     host->StartCoroutine(hud->SetFireBtnCooldownVisual(1));
     Frames(16);  // 16 frames of 1/60 s of game time
@@ -290,13 +290,13 @@ TEST_F(HudRoot, TheFireFillEmptiesInGameTimeAndStopsOnReset) {
     Time::SetTimeScale(1);
     host->StartCoroutine(hud->SetThrowGrenadeCooldownVisual(0.5f));
     Frames(6);
-    EXPECT_GT(HudPart<ui::UISprite>("Controls/GrenadeBtn/Cooldown")->fillAmount(), 0);
+    EXPECT_GT(HudPart<ui::UISprite>("HUD/Controls/GrenadeBtn/Cooldown")->fillAmount(), 0);
     Seconds(0.6);
-    EXPECT_EQ(HudPart<ui::UISprite>("Controls/GrenadeBtn/Cooldown")->fillAmount(), 0);
+    EXPECT_EQ(HudPart<ui::UISprite>("HUD/Controls/GrenadeBtn/Cooldown")->fillAmount(), 0);
 }
 
 TEST_F(HudRoot, ThePauseButtonStopsTimeUntilResume) {
-    Tap(Hud("TopBar/PauseBtn"));
+    Tap(Hud("HUD/TopBar/PauseBtn"));
     PopupPause* pause = PopupPause::Instance().get();
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(gm->pause);
