@@ -91,11 +91,15 @@ protected:
     MissionFixture() = default;
 
     void SetUp() override { OpenMission(); }
+    // The HUD root's template of the mission.
+    virtual std::string HudTemplate() const { return "GUI/HUD/GUIManager"; }
+    // Runs after the scene is loaded and before its first frame.
+    virtual void BeforeFirstFrame() {}
 
     // Loads the mission scene (the HUD root from its template, as mission scenes hold it) and
     // adds the manager, the player and its camera; then one frame.
     void OpenMission(const std::string& extraObjects = "") {
-        std::string scene = R"({"objects": [{"template": "GUI/HUD/GUIManager"})";
+        std::string scene = R"({"objects": [{"template": ")" + HudTemplate() + R"("})";
         if (!extraObjects.empty()) scene += "," + extraObjects;
         scene += "]}";
         engine::SceneManager::RegisterScene("HudMission", scene);
@@ -111,6 +115,7 @@ protected:
         player->camera = eye->AddComponent<engine::Camera>();
         hud = GUIManager::Instance();
         ASSERT_NE(hud, nullptr) << "the HUD root is found by its object's name";
+        BeforeFirstFrame();
         Frames(1);
     }
 
