@@ -113,7 +113,7 @@ TEST_F(Tally, KillsWithinTheWindowPayTheirBonusTogether) {
     tally->UpdateMessageData(BattlePointType::GIET_LINH);  // 100
     Frames(1);
     EXPECT_EQ(LabelText(tally->PointLb.get()), "+100") << "alone after a quiet spell: paid at once, no bonus";
-    EXPECT_EQ(LabelText(tally->Message1Lb.get()), "Soldier killed");
+    EXPECT_EQ(LabelText(tally->Message1Lb.get()), ui::Localization::Get("GIET_LINH"));
     EXPECT_EQ(gm->battlePoint, 100);
     tally->UpdateMessageData(BattlePointType::GIET_LINH);
     tally->UpdateMessageData(BattlePointType::HEAD_SHOT);  // 150, another event
@@ -123,8 +123,8 @@ TEST_F(Tally, KillsWithinTheWindowPayTheirBonusTogether) {
     for (const BattlePointCfg& row : ConfigManager::instance().OtherCfg()->BattlePoint)
         if (row.Type == BattlePointType::DOUBLE_KILL) doubleKill = row.Point;
     ASSERT_GT(doubleKill, 0);
-    EXPECT_EQ(LabelText(tally->Message1Lb.get()), "Double kill");
-    EXPECT_EQ(LabelText(tally->Message2Lb.get()), "Head shot");
+    EXPECT_EQ(LabelText(tally->Message1Lb.get()), ui::Localization::Get("DOUBLE_KILL"));
+    EXPECT_EQ(LabelText(tally->Message2Lb.get()), ui::Localization::Get("HEAD_SHOT"));
     const int paid = gm->battlePoint - 100;
     EXPECT_EQ(paid, 100 + 150 + 60 + doubleKill) << "the points collected and the double-kill bonus";
     EXPECT_EQ(LabelText(tally->PointLb.get()), "+" + std::to_string(paid));

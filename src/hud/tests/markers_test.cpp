@@ -139,7 +139,7 @@ protected:
         auto* c = go->AddComponent<IndicatorCreator>();
         c->IsEnemy = isEnemy;
         c->ShowOnStart = showOnStart;
-        c->text = "GIET_LINH";  // any key with a text
+        c->text = "RevivalBtn";  // any key with a text
         return c;
     }
 };
@@ -159,7 +159,7 @@ TEST_F(TargetMarkers, ACreatorMakesItsMarkerAndListsItWithTheMissionManager) {
     red->ShowIndicator();
     EXPECT_TRUE(red->IsIndicatorActive());
     EXPECT_EQ(gm->indicators.size(), 2u);
-    EXPECT_EQ(LabelText(shown->m_HUDIndicator->textLb.get()), "Soldier killed");
+    EXPECT_EQ(LabelText(shown->m_HUDIndicator->textLb.get()), "Revive");
 }
 
 TEST_F(TargetMarkers, OffScreenATargetMarkerSitsAtTheEdgeTowardsItsTarget) {
@@ -185,7 +185,7 @@ TEST_F(TargetMarkers, OffScreenATargetMarkerSitsAtTheEdgeTowardsItsTarget) {
     Seconds(0.7);
     EXPECT_EQ(b->icon->spriteName(), "indicator");
     EXPECT_TRUE(b->icon->gameObject()->activeSelf()) << "the blink ends with the icon shown";
-    EXPECT_EQ(LabelText(b->textLb.get()), "Soldier killed\n20m");
+    EXPECT_EQ(LabelText(b->textLb.get()), "Revive\n20m");
 }
 
 TEST_F(Markers, ANameMarkerShowsOnlyWhileItsTargetIsOnScreen) {

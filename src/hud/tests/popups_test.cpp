@@ -191,14 +191,14 @@ TEST_F(Popups, TheBossBarFollowsItsAgentOrItsOwner) {
     // A bar given an agent follows its health and hides once the agent is gone.
     GameObject* boss = GameObject::Create("ZombieBoss");
     auto* brain = boss->AddComponent<FakeBaseScript>();
-    brain->agentName = "GIET_BOSS_ZOMBIE";
+    brain->agentName = "DroneBossName";
     brain->hpValue = 0.8f;
     bar->BossBaseScript = brain;
     bar->CheckBaseOnAI = false;
     bar->Start();
     bar->ShowHPBar(true);
     Frames(1);
-    EXPECT_EQ(LabelText(bar->NameLb.get()), "Zombie boss killed");
+    EXPECT_EQ(LabelText(bar->NameLb.get()), "War drone");
     EXPECT_FLOAT_EQ(bar->HPBar->value(), 0.8f);
     brain->hpValue = 0.3f;
     Frames(1);

@@ -81,7 +81,7 @@ TEST_F(Speaker, PlayerVersusPlayerAndWeeklyMissionsShowOnlyTheCodesLines) {
     IMissionPopups::Get()->MessageInGamePopup_Create(start, true);
     IMissionPopups::Get()->MessageInGamePopup_ShowNextMessageInGame(true);
     EXPECT_TRUE(Showing());
-    EXPECT_EQ(Line(), "WEEKLY_EVENT_GRENADE_ONLY_START_MESSAGE");
+    EXPECT_EQ(Line(), ui::Localization::Get("WEEKLY_EVENT_GRENADE_ONLY_START_MESSAGE"));
     EXPECT_EQ(Box()->Guider->spriteName(), "");
 }
 
