@@ -9,7 +9,9 @@ using namespace engine;
 
 namespace game {
 
-Ref<BloodSpatterPopup>& BloodSpatterPopup::Instance() { return World::Current().Singleton<BloodSpatterPopup>(); }
+Ref<BloodSpatterPopup>& BloodSpatterPopup::Instance() {
+    return World::Current().Singleton<BloodSpatterPopup>();
+}
 
 BloodSpatterPopup* BloodSpatterPopup::Create() {
     BloodSpatterPopup* p = OpenInstance<BloodSpatterPopup>(Instance(), "BloodSpatterPopup");
@@ -17,7 +19,9 @@ BloodSpatterPopup* BloodSpatterPopup::Create() {
     return p;
 }
 
-void BloodSpatterPopup::DestroyPopup() { CloseInstance(Instance(), true); }
+void BloodSpatterPopup::DestroyPopup() {
+    CloseInstance(Instance(), true);
+}
 
 void BloodSpatterPopup::Init() {
     ui::TweenAlpha* fade = gameObject()->GetComponentInChildren<ui::TweenAlpha>(true);
@@ -25,7 +29,9 @@ void BloodSpatterPopup::Init() {
     fade->duration = hud::InFirstStoryChapter() ? kFadeFirstChapter : kFade;
 }
 
-void BloodSpatterPopup::OnBackBtnClick() { DestroyPopup(); }
+void BloodSpatterPopup::OnBackBtnClick() {
+    DestroyPopup();
+}
 
 }  // namespace game
 

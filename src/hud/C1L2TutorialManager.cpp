@@ -43,7 +43,9 @@ void C1L2TutorialManager::ShowDodgeTutorial() {
     StartCoroutine(DodgeStart(0.25f));
 }
 
-void C1L2TutorialManager::ShowNextTutorialDelay(float time) { StartCoroutine(DodgeStart(time)); }
+void C1L2TutorialManager::ShowNextTutorialDelay(float time) {
+    StartCoroutine(DodgeStart(time));
+}
 
 void C1L2TutorialManager::ShowNextTutorial() {
     if (TutorialPopup* overlay = TutorialPopup::instance()) overlay->ShowNextTutorial();

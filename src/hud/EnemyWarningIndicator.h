@@ -38,8 +38,8 @@ public:
     float passTimeWhenAIStopFiring = 0;
     bool isFadeInIconOfScreen = false;
 
-    void SetData(engine::Transform* m_target, IBaseScript* baseScript, float m_heightOffset, const std::string& text,
-                 bool showDistance, bool big);
+    void SetData(engine::Transform* m_target, IBaseScript* baseScript, float m_heightOffset,
+                 const std::string& text, bool showDistance, bool big);
     void DestroyIndicator() override;
     void FadeOut();
     void SetMarkToDestroy() { markToDestroy = true; }

@@ -9,15 +9,18 @@ using namespace engine;
 
 namespace game {
 
-Ref<ExplainTutorialPopup>& ExplainTutorialPopup::Instance() { return World::Current().Singleton<ExplainTutorialPopup>(); }
+Ref<ExplainTutorialPopup>& ExplainTutorialPopup::Instance() {
+    return World::Current().Singleton<ExplainTutorialPopup>();
+}
 
 ExplainTutorialPopup* ExplainTutorialPopup::Create() {
-    return OpenInstance<ExplainTutorialPopup>(Instance(), "ExplainTutorialPopup", [](ExplainTutorialPopup& p) {
-        hud::SetActive(p.Message1.get(), false);
-        hud::SetActive(p.Message2.get(), false);
-        hud::SetPause(true);
-        p.StartCoroutine(p.Play());
-    });
+    return OpenInstance<ExplainTutorialPopup>(Instance(), "ExplainTutorialPopup",
+                                              [](ExplainTutorialPopup& p) {
+                                                  hud::SetActive(p.Message1.get(), false);
+                                                  hud::SetActive(p.Message2.get(), false);
+                                                  hud::SetPause(true);
+                                                  p.StartCoroutine(p.Play());
+                                              });
 }
 
 void ExplainTutorialPopup::DestroyPopup() {

@@ -41,18 +41,31 @@ void SetRect(ui::UIWidget* w, float left, float bottom, int width, int height) {
     if (!w) return;
     w->SetDimensions(width, height);
     const Vector2 po = w->pivotOffset();
-    w->transform()->SetLocalPosition({left + po.x * static_cast<float>(width), bottom + po.y * static_cast<float>(height),
+    w->transform()->SetLocalPosition({left + po.x * static_cast<float>(width),
+                                      bottom + po.y * static_cast<float>(height),
                                       w->transform()->localPosition().z});
 }
 }  // namespace
 
-GUIManager* GUIManager::Instance() { return dynamic_cast<GUIManager*>(IGUIManager::Instance()); }
+GUIManager* GUIManager::Instance() {
+    return dynamic_cast<GUIManager*>(IGUIManager::Instance());
+}
 
-ITutorialGUIManager* GUIManager::TutorialGuiManager() const { return m_TutorialGuiManager.get(); }
-IScoreCounter* GUIManager::BPUpdater() const { return m_BPUpdater.get(); }
-IKillMessageManager* GUIManager::KillMessage() const { return m_KillMessage.get(); }
-IHPBarGUI* GUIManager::HPBar() const { return m_HPBar.get(); }
-GameObject* GUIManager::CrossHair() const { return m_CrossHair ? m_CrossHair->gameObject() : nullptr; }
+ITutorialGUIManager* GUIManager::TutorialGuiManager() const {
+    return m_TutorialGuiManager.get();
+}
+IScoreCounter* GUIManager::BPUpdater() const {
+    return m_BPUpdater.get();
+}
+IKillMessageManager* GUIManager::KillMessage() const {
+    return m_KillMessage.get();
+}
+IHPBarGUI* GUIManager::HPBar() const {
+    return m_HPBar.get();
+}
+GameObject* GUIManager::CrossHair() const {
+    return m_CrossHair ? m_CrossHair->gameObject() : nullptr;
+}
 
 void GUIManager::Awake() {
     if (!m_TutorialGuiManager) m_TutorialGuiManager = GetComponent<TutorialGUIManager>();
@@ -85,7 +98,8 @@ void GUIManager::InitHUD() {
     if (LockBtnHighLight) hud::SetActive(LockBtnHighLight, false);
     if (m_HPBar) m_HPBar->ShowHPBar(static_cast<bool>(m_HPBar->BossBaseScript));
     const GamerInfo* gamer = hud::Gamer();
-    const bool shield = gamer && gamer->CheckCharacterUnlock(CharacterUnlockEnum::SHIELD1) && !m_TutorialGuiManager;
+    const bool shield =
+        gamer && gamer->CheckCharacterUnlock(CharacterUnlockEnum::SHIELD1) && !m_TutorialGuiManager;
     SetActiveShieldBtn(shield);
     const bool transformer = FindObjectOfType<IAITransformerBoss>() != nullptr;
     hud::SetActive(TongDame, transformer);
@@ -93,13 +107,19 @@ void GUIManager::InitHUD() {
     hud::SetActive(RecordingImage.get(), false);
 }
 
-void GUIManager::ShowOrHideJumpBtn(bool isDriving) { hud::SetActive(JumpBtn.get(), !isDriving); }
+void GUIManager::ShowOrHideJumpBtn(bool isDriving) {
+    hud::SetActive(JumpBtn.get(), !isDriving);
+}
 
-void GUIManager::SetActiveShieldBtn(bool active) { hud::SetActive(ShieldBtn.get(), active); }
+void GUIManager::SetActiveShieldBtn(bool active) {
+    hud::SetActive(ShieldBtn.get(), active);
+}
 
 void GUIManager::OnActiveShield() {
-    if (ITavikFPSController* player = hud::Player()) player->ActiveShield();
-    else LogMissingOnce("TavikFPSController (shield button)", "no player: the shield button does nothing");
+    if (ITavikFPSController* player = hud::Player())
+        player->ActiveShield();
+    else
+        LogMissingOnce("TavikFPSController (shield button)", "no player: the shield button does nothing");
 }
 
 void GUIManager::SetShieldBtnCooldownVisual(float percent) {
@@ -128,7 +148,9 @@ void GUIManager::SetActiveThrowGrenadeButton(bool value, const std::string& text
     hud::SetActive(GrenadeText, value);
 }
 
-void GUIManager::SetGrenadeText(const std::string& text) { hud::SetText(GrenadeText.get(), text); }
+void GUIManager::SetGrenadeText(const std::string& text) {
+    hud::SetText(GrenadeText.get(), text);
+}
 
 Routine GUIManager::SetThrowGrenadeCooldownVisual(float time) {
     Ref<ui::UISprite> fill = CooldownGrenadeImage;
@@ -174,19 +196,24 @@ void GUIManager::SetFireSprite(WeaponMode mode) {
     if (mode == mLastWeaponMode) return;
     mLastWeaponMode = mode;
     const char* sprite = "gun_fire";
-    if (mode == WeaponMode::LIGHTSABER) sprite = "lightsaber_fire";
-    else if (mode == WeaponMode::HAND) sprite = "cut";
-    else if (mode == WeaponMode::JETPACK) sprite = "jetpack_fire";
+    if (mode == WeaponMode::LIGHTSABER)
+        sprite = "lightsaber_fire";
+    else if (mode == WeaponMode::HAND)
+        sprite = "cut";
+    else if (mode == WeaponMode::JETPACK)
+        sprite = "jetpack_fire";
     hud::SetSprite(FireSprite.get(), sprite);
 }
 
 void GUIManager::SetThrowBtnText(WeaponMode mode) {
     ITavikFPSController* player = hud::Player();
-    const bool none = mode == WeaponMode::HAND || mode == WeaponMode::JETPACK || (player && player->IsDriving());
+    const bool none =
+        mode == WeaponMode::HAND || mode == WeaponMode::JETPACK || (player && player->IsDriving());
     hud::SetText(ThrowGunLb.get(), none ? std::string() : hud::Text("TAP_TO_THROW"));
 }
 
-void GUIManager::SetWeaponText(const std::string& weaponName, const std::string& weaponMode, IFirstBaseGun* gun) {
+void GUIManager::SetWeaponText(const std::string& weaponName, const std::string& weaponMode,
+                               IFirstBaseGun* gun) {
     ITavikFPSController* player = hud::Player();
     const WeaponMode current = player ? player->CurrentWeaponMode() : WeaponMode::HAND;
     if (WeaponsSprite) {
@@ -200,7 +227,8 @@ void GUIManager::SetWeaponText(const std::string& weaponName, const std::string&
     hud::SetText(WeaponModeLb.get(), hud::Text(weaponMode));
     if (gun) {
         const int ammo = gun->GetAmmo();
-        hud::SetText(WeaponAmmo.get(), ammo < names::kUnlimitedAmmo ? std::to_string(ammo) : std::string("∞"));
+        hud::SetText(WeaponAmmo.get(),
+                     ammo < names::kUnlimitedAmmo ? std::to_string(ammo) : std::string("∞"));
         hud::SetText(WeaponNameLb.get(), hud::Text(weaponName));
     } else {
         hud::SetText(WeaponAmmo.get(), "");
@@ -225,9 +253,12 @@ void GUIManager::SetCrossHair(CrossHairMode mode, const std::string& text, bool 
         case CrossHairMode::Pick:
         case CrossHairMode::Punch:
         case CrossHairMode::LightSaber:
-            if (mode == CrossHairMode::HandPoint) hud::SetSprite(cross, "HandCrossHair");
-            else if (mode == CrossHairMode::Pick) hud::SetSprite(cross, "PickCrossHair");
-            else if (mode == CrossHairMode::Punch) hud::SetSprite(cross, "PunchCrossHair");
+            if (mode == CrossHairMode::HandPoint)
+                hud::SetSprite(cross, "HandCrossHair");
+            else if (mode == CrossHairMode::Pick)
+                hud::SetSprite(cross, "PickCrossHair");
+            else if (mode == CrossHairMode::Punch)
+                hud::SetSprite(cross, "PunchCrossHair");
             else if (cross) {
                 SetRect(cross, -35, -35, 70, 70);
                 cross->SetAlpha(200.0f / 255.0f);
@@ -292,7 +323,8 @@ void GUIManager::GetAmmoStateFromPlayer() {
     SetOutOfAmmoWarning(gun->GetAmmo() == 0 ? hud::Text("OUT_OF_AMMO") : std::string(), true);
 }
 
-void GUIManager::ShowWarningText(const std::string& msg, float timeLife, bool isRealTime, bool IsDeathMessage) {
+void GUIManager::ShowWarningText(const std::string& msg, float timeLife, bool isRealTime,
+                                 bool IsDeathMessage) {
     ITavikFPSController* player = hud::Player();
     if (player && player->DeadAlready() && !IsDeathMessage) return;
     if (!WarningText) return;
@@ -347,7 +379,9 @@ void GUIManager::ThrowCurrentGun() {
     if (ITavikFPSController* player = hud::Player()) player->ThrowCurrentGun(false);
 }
 
-void GUIManager::HideRecordingIcon() { hud::SetActive(RecordingImage.get(), false); }
+void GUIManager::HideRecordingIcon() {
+    hud::SetActive(RecordingImage.get(), false);
+}
 
 void GUIManager::OpenCustomHUDPopup() {
     if (TavikCustomHUD) hud::SetActive(TavikCustomHUD->gameObject(), false);
@@ -409,10 +443,13 @@ Routine GUIManager::ClockCountDown(float limitTime) {
         // revival) the death path waits: it is taken once, when play goes on.
         IGameManager* gm = hud::Manager();
         ITavikFPSController* player = hud::Player();
-        const bool held = (player && player->DeadAlready()) || (gm && gm->IsPause()) || Time::timeScale() <= 0;
+        const bool held =
+            (player && player->DeadAlready()) || (gm && gm->IsPause()) || Time::timeScale() <= 0;
         if (!held) {
-            if (gm) gm->OnMainPlayDie(nullptr, false);
-            else LogMissingOnce("GameManager (mission clock)", "no mission manager: the time-up ends nothing");
+            if (gm)
+                gm->OnMainPlayDie(nullptr, false);
+            else
+                LogMissingOnce("GameManager (mission clock)", "no mission manager: the time-up ends nothing");
             co_return;
         }
         co_await NextFrame{};
@@ -431,12 +468,13 @@ void GUIManager::ProcessFarmMissionGUI() {
             MissionInfoLabel->SetText("");
             break;
         case FarmMissionType::KILL_AI:
-            MissionInfoLabel->SetText(hud::Text(gm->MissionInfo()) + " " + std::to_string(gm->EnemyCount()) + "/" +
-                                      std::to_string(gm->EnemyCountToWin()));
+            MissionInfoLabel->SetText(hud::Text(gm->MissionInfo()) + " " + std::to_string(gm->EnemyCount()) +
+                                      "/" + std::to_string(gm->EnemyCountToWin()));
             break;
         case FarmMissionType::KILL_HELICOPTER:
-            MissionInfoLabel->SetText(hud::Text(gm->MissionInfo()) + " " + std::to_string(gm->HelicpoterDiedCount()) +
-                                      "/" + std::to_string(gm->HelicopterCountToWin()));
+            MissionInfoLabel->SetText(hud::Text(gm->MissionInfo()) + " " +
+                                      std::to_string(gm->HelicpoterDiedCount()) + "/" +
+                                      std::to_string(gm->HelicopterCountToWin()));
             break;
         case FarmMissionType::REACH_WINBOX:
         case FarmMissionType::SURVIVAL_WAVE_AI:

@@ -48,10 +48,10 @@ public:
     engine::Ref<engine::GameObject> m_GunCrossHairRoot;  // "GunCrossHairRoot"; may be absent
     Handle<ITavikGunCrossHair> m_TavikGunCrossHair;      // "TavikGunCrossHair"
     std::map<std::string, engine::Ref<engine::GameObject>> EnemyIndicatorDic;  // nothing fills it
-    engine::Ref<engine::GameObject> m_IndicatorRoot;           // "IndicatorRoot"
-    engine::Ref<engine::GameObject> m_PickableIndicatorRoot;  // "PickableIndicatorRoot"
-    engine::Ref<engine::GameObject> m_JetPackGUI;              // "JetPackGUI"
-    engine::Ref<KillMessageManager> m_KillMessage;             // "KillMessage"
+    engine::Ref<engine::GameObject> m_IndicatorRoot;                           // "IndicatorRoot"
+    engine::Ref<engine::GameObject> m_PickableIndicatorRoot;                   // "PickableIndicatorRoot"
+    engine::Ref<engine::GameObject> m_JetPackGUI;                              // "JetPackGUI"
+    engine::Ref<KillMessageManager> m_KillMessage;                             // "KillMessage"
     engine::Ref<ui::UILabel> MissionInfoLabel;
     float limitTimeInSecond = 0;  // 0 or less: no clock
     engine::Ref<engine::GameObject> SniperCrossHairRoot;
@@ -70,7 +70,7 @@ public:
     engine::Ref<engine::GameObject> ShieldBtn;
     Handle<ITavikMoveStick> m_TavikMovestick;  // "TavikMovestick"
     engine::Ref<ui::UISprite> FireSprite;
-    engine::Ref<ScoreCounter> m_BPUpdater;  // "BPUpdater"
+    engine::Ref<ScoreCounter> m_BPUpdater;       // "BPUpdater"
     engine::Ref<ui::UISprite> LockBtnHighLight;  // may be absent
     engine::Ref<HPBarGUI> m_HPBar;               // "HPBar"
     engine::Ref<engine::GameObject> BPTracking;
@@ -99,7 +99,8 @@ public:
     engine::GameObject* PickableIndicatorRoot() const override { return m_PickableIndicatorRoot.get(); }
     engine::GameObject* IndicatorRoot() const override { return m_IndicatorRoot.get(); }
 
-    void ShowWarningText(const std::string& msg, float timeLife, bool isRealTime, bool IsDeathMessage) override;
+    void ShowWarningText(const std::string& msg, float timeLife, bool isRealTime,
+                         bool IsDeathMessage) override;
     void SetGoBombText(const std::string& text) override;
     void SetThrowBtnText(WeaponMode mode) override;
     void SetFireSprite(WeaponMode mode) override;
@@ -107,7 +108,8 @@ public:
     void SetActiveThrowGrenadeButton(bool value, const std::string& textLB, GrenadeButtonMode mode) override;
     void SetGrenadeText(const std::string& text) override;
     void SetCrossHair(CrossHairMode mode, const std::string& text, bool warningColor) override;
-    void SetWeaponText(const std::string& weaponName, const std::string& weaponMode, IFirstBaseGun* gun) override;
+    void SetWeaponText(const std::string& weaponName, const std::string& weaponMode,
+                       IFirstBaseGun* gun) override;
     void ShowLockBtnHighLightBlink() override;
     void HideLockBtnHighLightBlink() override;
     void ResetFireBtnCooldownVisual() override;

@@ -17,8 +17,10 @@ void HPBarGUI::Start() {
 void HPBarGUI::Update() {
     if (!CheckBaseOnAI) return;
     Behaviour* agent = BehaviourOf(BossBaseScript.get());
-    if (agent && agent->isActiveAndEnabled()) UpdateHPValue(BossBaseScript->HPValue());
-    else ShowHPBar(false);
+    if (agent && agent->isActiveAndEnabled())
+        UpdateHPValue(BossBaseScript->HPValue());
+    else
+        ShowHPBar(false);
 }
 
 void HPBarGUI::UpdateHPValue(float value) {
@@ -26,11 +28,17 @@ void HPBarGUI::UpdateHPValue(float value) {
     if (HPBar) HPBar->SetValue(value);
 }
 
-void HPBarGUI::ShowHPBar(bool value) { hud::SetActive(gameObject(), value); }
+void HPBarGUI::ShowHPBar(bool value) {
+    hud::SetActive(gameObject(), value);
+}
 
-bool HPBarGUI::IsHPBarVisible() const { return gameObject()->activeInHierarchy(); }
+bool HPBarGUI::IsHPBarVisible() const {
+    return gameObject()->activeInHierarchy();
+}
 
-void HPBarGUI::SetName(const std::string& name) { hud::SetText(NameLb.get(), name); }
+void HPBarGUI::SetName(const std::string& name) {
+    hud::SetText(NameLb.get(), name);
+}
 
 void HPBarGUI::SetColorHPBarFore(const Color& c) {
     if (HPBar && HPBar->foregroundWidget) HPBar->foregroundWidget->color = c;

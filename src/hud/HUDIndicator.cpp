@@ -34,8 +34,9 @@ float AngleAround(const Vector3& p, const Vector3& c) {
 }
 }  // namespace
 
-void HUDIndicator::SetData(Transform* m_target, const std::string& visible_icon, const std::string& ofscreen_icon,
-                           const std::string& text, bool m_isShowDistance, float m_heightOffset) {
+void HUDIndicator::SetData(Transform* m_target, const std::string& visible_icon,
+                           const std::string& ofscreen_icon, const std::string& text, bool m_isShowDistance,
+                           float m_heightOffset) {
     target = m_target;
     visible_icon_spriteName = visible_icon;
     ofscreen_icon_spriteName = ofscreen_icon;
@@ -101,7 +102,9 @@ void HUDIndicator::Update() {
         std::string text = textDiscriotion;
         if (isShowDistance) {
             const int d = hud::HorizontalDistance(target->position(), playerObject->transform()->position());
-            if (d >= 1) text = textDiscriotion.empty() ? std::to_string(d) + "m" : textDiscriotion + "\n" + std::to_string(d) + "m";
+            if (d >= 1)
+                text = textDiscriotion.empty() ? std::to_string(d) + "m"
+                                               : textDiscriotion + "\n" + std::to_string(d) + "m";
         }
         hud::SetText(textLb.get(), text);
     } else {

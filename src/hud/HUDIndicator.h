@@ -31,8 +31,9 @@ public:
     std::string textDiscriotion;
     bool isShowBlinkEffect = false;
 
-    void SetData(engine::Transform* m_target, const std::string& visible_icon, const std::string& ofscreen_icon,
-                 const std::string& text, bool m_isShowDistance, float m_heightOffset);
+    void SetData(engine::Transform* m_target, const std::string& visible_icon,
+                 const std::string& ofscreen_icon, const std::string& text, bool m_isShowDistance,
+                 float m_heightOffset);
     void SetVisible(bool val);
     // Where the line through p1 and p2 meets screen edge `edgeLine` (0 right, 1 top, 2 left,
     // 3 bottom), in screen pixels.

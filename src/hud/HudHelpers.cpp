@@ -27,15 +27,22 @@ namespace game::hud {
 
 float RealDeltaTime() {
     if (IGameManager* gm = IGameManager::Instance()) return gm->RealDeltaTime();
-    LogMissingOnce("GameManager (HUD clocks)", "no mission manager: the HUD counts the engine's unscaled frame time");
+    LogMissingOnce("GameManager (HUD clocks)",
+                   "no mission manager: the HUD counts the engine's unscaled frame time");
     return Time::unscaledDeltaTime();
 }
 
-std::string Text(std::string_view key) { return ui::Localization::Get(key); }
+std::string Text(std::string_view key) {
+    return ui::Localization::Get(key);
+}
 
-bool HasText(std::string_view key) { return ui::Localization::Get(key) != key; }
+bool HasText(std::string_view key) {
+    return ui::Localization::Get(key) != key;
+}
 
-HTTP* Http() { return HTTP::Existing(); }
+HTTP* Http() {
+    return HTTP::Existing();
+}
 
 const HTTPStartMissionResponse* StartReply() {
     HTTP* http = Http();
@@ -52,9 +59,13 @@ const GamerInfo* Gamer() {
     return u && u->Gamer ? &*u->Gamer : nullptr;
 }
 
-const OtherConfig* Other() { return ConfigManager::instance().OtherCfg().get(); }
+const OtherConfig* Other() {
+    return ConfigManager::instance().OtherCfg().get();
+}
 
-IGameManager* Manager() { return IGameManager::Instance(); }
+IGameManager* Manager() {
+    return IGameManager::Instance();
+}
 
 ITavikFPSController* Player() {
     if (IGameManager* gm = IGameManager::Instance()) return gm->MainPlayer();
@@ -99,7 +110,9 @@ void SetActive(GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-bool IsActive(GameObject* go) { return go && go->activeInHierarchy(); }
+bool IsActive(GameObject* go) {
+    return go && go->activeInHierarchy();
+}
 
 void SetText(ui::UILabel* label, const std::string& text) {
     if (label) label->SetText(text);
@@ -109,9 +122,13 @@ void SetSprite(ui::UISprite* sprite, const std::string& name) {
     if (sprite) sprite->SetSpriteName(name);
 }
 
-Vector3 ToViewport(const Camera& camera, const Vector3& world) { return camera.WorldToViewportPoint(world); }
+Vector3 ToViewport(const Camera& camera, const Vector3& world) {
+    return camera.WorldToViewportPoint(world);
+}
 
-bool OnScreen(const Vector3& v) { return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1; }
+bool OnScreen(const Vector3& v) {
+    return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+}
 
 std::optional<Vector3> HudWorldPointOfScreen(const GameObject* marker, const Vector2& screen) {
     ui::UIRoot* root = ui::UIRoot::Find(marker);

@@ -98,7 +98,8 @@ bool OnScreen(const engine::Vector3& viewport);
 std::optional<engine::Vector3> HudWorldPointOfViewport(const engine::GameObject* marker,
                                                        const engine::Vector3& viewport);
 // The same for a screen point (pixels, (0, 0) at the bottom left).
-std::optional<engine::Vector3> HudWorldPointOfScreen(const engine::GameObject* marker, const engine::Vector2& screen);
+std::optional<engine::Vector3> HudWorldPointOfScreen(const engine::GameObject* marker,
+                                                     const engine::Vector2& screen);
 // Local position with x and y taken to the nearest whole numbers and z 0.
 void SnapLocalPosition(engine::Transform* t, bool whole);
 // The horizontal distance between two points to the nearest whole metre (heights ignored).

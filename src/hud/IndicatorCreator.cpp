@@ -23,7 +23,8 @@ void IndicatorCreator::Start() {
     go->SetName(gameObject()->name() + "_indicator");
     go->transform()->SetLocalScale({1, 1, 1});
     std::string visible = visible_icon_sprite_name.empty() ? "indicator" : visible_icon_sprite_name;
-    std::string offscreen = ofscreen_icon_sprite_name.empty() ? "ofscreen_indicator" : ofscreen_icon_sprite_name;
+    std::string offscreen =
+        ofscreen_icon_sprite_name.empty() ? "ofscreen_indicator" : ofscreen_icon_sprite_name;
     if (IsEnemy) {
         visible += "_red";
         offscreen += "_red";
@@ -33,8 +34,11 @@ void IndicatorCreator::Start() {
         marker->SetData(transform(), visible, offscreen, hud::Text(text), ShowDistance, heightOffset);
     }
     if (ShowOnStart) {
-        if (IGameManager* gm = hud::Manager()) gm->AddListShowingIndicator(this);
-        else LogMissingOnce("GameManager (target markers)", "no mission manager: target markers are not listed");
+        if (IGameManager* gm = hud::Manager())
+            gm->AddListShowingIndicator(this);
+        else
+            LogMissingOnce("GameManager (target markers)",
+                           "no mission manager: target markers are not listed");
     } else {
         HideIndicator();
     }

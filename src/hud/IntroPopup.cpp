@@ -17,10 +17,14 @@ using namespace engine;
 namespace game {
 
 namespace {
-void RestoreSound() { AudioListener::SetVolume(PlayerPrefs::GetFloat(SettingManager::kSoundVolume, 1)); }
+void RestoreSound() {
+    AudioListener::SetVolume(PlayerPrefs::GetFloat(SettingManager::kSoundVolume, 1));
+}
 }  // namespace
 
-Ref<IntroPopup>& IntroPopup::Instance() { return World::Current().Singleton<IntroPopup>(); }
+Ref<IntroPopup>& IntroPopup::Instance() {
+    return World::Current().Singleton<IntroPopup>();
+}
 
 IntroPopup* IntroPopup::Create(int index) {
     return OpenInstance<IntroPopup>(Instance(), "IntroPopup", [index](IntroPopup& p) { p.Init(index); });
@@ -28,7 +32,8 @@ IntroPopup* IntroPopup::Create(int index) {
 
 void IntroPopup::Init(int index) {
     page = index;
-    for (size_t k = 0; k < IntroList.size(); ++k) hud::SetActive(IntroList[k].get(), static_cast<int>(k) == index);
+    for (size_t k = 0; k < IntroList.size(); ++k)
+        hud::SetActive(IntroList[k].get(), static_cast<int>(k) == index);
     hud::SetActive(Tap2SkipLb, false);
     isShowingTap2SkipLb = false;
     if (ITavikFPSController* player = hud::Player()) player->SetCharacterController(false);
@@ -63,7 +68,9 @@ void IntroPopup::OnBkgrClick() {
     DestroyPopup();
 }
 
-void IntroPopup::LoadMainSceneAfterCutscene() { hud::LoadSceneMain(); }
+void IntroPopup::LoadMainSceneAfterCutscene() {
+    hud::LoadSceneMain();
+}
 
 void IntroPopup::Update() {
     if (!isShowingTap2SkipLb) return;

@@ -95,7 +95,9 @@ void KillMessage::ScaleDown() {
     m_TweenScale->onFinished.Clear();
 }
 
-void KillMessage::TypingFinish() { ScaleUp(); }
+void KillMessage::TypingFinish() {
+    ScaleUp();
+}
 
 void KillMessage::ScaleUp() {
     if (!m_TweenScale) return;
@@ -145,8 +147,9 @@ void KillMessage::SlideDownFinish() {
 void KillMessage::Update() {
     if (alreadyFadeout) return;
     GUIManager* gui = GUIManager::Instance();
-    KillMessageManager* manager = gui && gui->m_KillMessage ? gui->m_KillMessage.get()
-                                                            : gameObject()->GetComponentInParent<KillMessageManager>();
+    KillMessageManager* manager = gui && gui->m_KillMessage
+                                      ? gui->m_KillMessage.get()
+                                      : gameObject()->GetComponentInParent<KillMessageManager>();
     if (!manager || Index < manager->MaxMessage) return;
     SlideDown(KillMessageManager::kLineHeight);
     FadeOut();

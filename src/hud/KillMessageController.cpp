@@ -77,8 +77,10 @@ void KillMessageController::Update() {
         const std::string mes1 = Mes1.value_or("");
         const std::string mes2 = Mes2.value_or("");
         std::string second;
-        if (mes1.empty() && !mes2.empty()) first = mes2;
-        else second = mes2;
+        if (mes1.empty() && !mes2.empty())
+            first = mes2;
+        else
+            second = mes2;
         if (!first.empty()) hud::SetText(Message1Lb.get(), first);
         hud::SetText(Message2Lb.get(), second);
         const int earned = bonus + Point;
@@ -91,7 +93,8 @@ void KillMessageController::Update() {
         if (IGameManager* gm = hud::Manager()) {
             gm->SetBattlePoint(gm->BattlePoint() + earned);
             IGUIManager* gui = IGUIManager::Instance();
-            if (IScoreCounter* counter = gui ? gui->BPUpdater() : nullptr) counter->UpdateScore(gm->BattlePoint());
+            if (IScoreCounter* counter = gui ? gui->BPUpdater() : nullptr)
+                counter->UpdateScore(gm->BattlePoint());
         }
         isShowing = true;
         mShowTimer = 0;

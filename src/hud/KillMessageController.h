@@ -19,7 +19,7 @@ public:
 
     engine::Ref<ui::UILabel> PointLb, Message1Lb, Message2Lb;
     engine::Ref<ui::TweenAlpha> PointTweenAlpha;
-    engine::Ref<ui::TweenAlpha> FadeOutKillMessage;  // no operation reads it
+    engine::Ref<ui::TweenAlpha> FadeOutKillMessage;                  // no operation reads it
     engine::Ref<engine::GameObject> Mes1AutoTyping, Mes2AutoTyping;  // no operation reads them
     float UpdateTime = 0.15f;
     int Point = 0;

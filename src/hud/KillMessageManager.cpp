@@ -24,7 +24,8 @@ void KillMessageManager::AddMessage(const std::string& message) {
     KillMessage* line = go->GetComponent<KillMessage>();
     if (line) line->AddMessage(message);
     ShowingListMessage.clear();
-    for (KillMessage* m : gameObject()->GetComponentsInChildren<KillMessage>(false)) ShowingListMessage.emplace_back(m);
+    for (KillMessage* m : gameObject()->GetComponentsInChildren<KillMessage>(false))
+        ShowingListMessage.emplace_back(m);
     for (auto& m : ShowingListMessage)
         if (m && m.get() != line && m->isShowingMessage) m->SlideDown(kLineHeight);
 }

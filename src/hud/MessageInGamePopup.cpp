@@ -11,7 +11,9 @@ using namespace engine;
 namespace game {
 
 namespace {
-Ref<MessageInGamePopup>& Slot() { return World::Current().Singleton<MessageInGamePopup>(); }
+Ref<MessageInGamePopup>& Slot() {
+    return World::Current().Singleton<MessageInGamePopup>();
+}
 
 // Waits `seconds` of the mission manager's real time.
 Routine WaitReal(float seconds) {
@@ -23,7 +25,9 @@ Routine WaitReal(float seconds) {
 }
 }  // namespace
 
-MessageInGamePopup* MessageInGamePopup::instance() { return Slot().get(); }
+MessageInGamePopup* MessageInGamePopup::instance() {
+    return Slot().get();
+}
 
 MessageInGamePopup* MessageInGamePopup::Create(const MessageInGame& m, bool shouldBlink) {
     // A box still live goes first, so the back key and the releases never meet an orphan box.

@@ -10,7 +10,9 @@ using namespace engine;
 namespace game {
 
 // A speaker line in a scene file: {"Name": "C1L1_Line1", "lifeTime": 4}.
-void to_json(nlohmann::json& j, const MessageInGame::MessageData& d) { j = {{"Name", d.Name}, {"lifeTime", d.lifeTime}}; }
+void to_json(nlohmann::json& j, const MessageInGame::MessageData& d) {
+    j = {{"Name", d.Name}, {"lifeTime", d.lifeTime}};
+}
 void from_json(const nlohmann::json& j, MessageInGame::MessageData& d) {
     d = {};
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a speaker line must be an object", &j);
@@ -25,7 +27,9 @@ MessageInGame MessageInGameTrigger::Message() const {
     return m;
 }
 
-void MessageInGameTrigger::CreateBox() { MessageInGamePopup::Create(Message(), ShouldBlink); }
+void MessageInGameTrigger::CreateBox() {
+    MessageInGamePopup::Create(Message(), ShouldBlink);
+}
 
 void MessageInGameTrigger::CreateMessageInGame() {
     CreateBox();
@@ -37,7 +41,9 @@ void MessageInGameTrigger::ShowNextMessageInGame() {
     if (MessageInGamePopup* box = MessageInGamePopup::instance()) box->ShowNextMessageInGame(false);
 }
 
-void MessageInGameTrigger::DestroyMessageInGame() { MessageInGamePopup::Release(); }
+void MessageInGameTrigger::DestroyMessageInGame() {
+    MessageInGamePopup::Release();
+}
 
 void MessageInGameTrigger::ShowMessage(int n) {
     if (!MessageInGamePopup::instance()) {

@@ -18,7 +18,8 @@ public:
     void PopupMissionLose_DestroyPopup() override;
     void PopupBossRevival_Create(std::function<void()> backToMenuAction) override;
     void PopupBossRevival_DestroyPopup() override;
-    void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp) override;
+    void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,
+                               int exp) override;
     void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp,
                                int enemyCount, int reward, int gem) override;
     void PopupHoanThanh_Create(int gold, MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,

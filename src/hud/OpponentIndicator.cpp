@@ -23,7 +23,9 @@ void OpponentIndicator::Hide() {
     if (gameObject()->activeInHierarchy()) gameObject()->SetActive(false);
 }
 
-bool OpponentIndicator::IsVisible() const { return gameObject()->activeInHierarchy(); }
+bool OpponentIndicator::IsVisible() const {
+    return gameObject()->activeInHierarchy();
+}
 
 void OpponentIndicator::Update() {
     if (!target) {

@@ -42,7 +42,9 @@ void PickableIndicator::Hide() {
     }
 }
 
-bool PickableIndicator::IsVisible() const { return Root && Root->activeInHierarchy(); }
+bool PickableIndicator::IsVisible() const {
+    return Root && Root->activeInHierarchy();
+}
 
 void PickableIndicator::Update() {
     if (!target) {

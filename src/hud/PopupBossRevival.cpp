@@ -20,14 +20,18 @@ int RevivesLeft() {
 }
 }  // namespace
 
-Ref<PopupBossRevival>& PopupBossRevival::instance() { return World::Current().Singleton<PopupBossRevival>(); }
+Ref<PopupBossRevival>& PopupBossRevival::instance() {
+    return World::Current().Singleton<PopupBossRevival>();
+}
 
 PopupBossRevival* PopupBossRevival::Create(std::function<void()> backToMenuAction) {
     return OpenInstance<PopupBossRevival>(instance(), "PopupBossRevival",
                                           [&](PopupBossRevival& p) { p.Fill(std::move(backToMenuAction)); });
 }
 
-void PopupBossRevival::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupBossRevival::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupBossRevival::Fill(std::function<void()> back) {
     BackMenuAction = std::move(back);
@@ -48,18 +52,22 @@ void PopupBossRevival::Fill(std::function<void()> back) {
                     boss = &b;
                     break;
                 }
-        if (!boss) Log::Warn("boss revival: no boss record for this fight; the allowed revives show the ones left");
+        if (!boss)
+            Log::Warn("boss revival: no boss record for this fight; the allowed revives show the ones left");
         hud::SetText(SoLanHoiSinhLb.get(),
                      ui::Localization::Format("DanhBossRevivalMessage", boss ? boss->SoLanHoiSinh : r, r));
     }
     HTTP* http = hud::Http();
-    hud::SetText(TongDameLb.get(), ui::Localization::Format("TongDameDanhBoss", http ? http->TongDameDanhBoss : 0));
+    hud::SetText(TongDameLb.get(),
+                 ui::Localization::Format("TongDameDanhBoss", http ? http->TongDameDanhBoss : 0));
 }
 
 void PopupBossRevival::OnRevivalBtnClick() {
     if (HTTP* http = hud::Http()) --http->SoLanDaHoiSinhDanhBoss;
-    if (IGameManager* gm = hud::Manager()) gm->HoiSinhMainPlayerInStoryMode();
-    else hud::SetPause(false);
+    if (IGameManager* gm = hud::Manager())
+        gm->HoiSinhMainPlayerInStoryMode();
+    else
+        hud::SetPause(false);
     DestroyPopup();
 }
 
@@ -74,8 +82,10 @@ void PopupBossRevival::OnBackToMenuClick() {
 }
 
 void PopupBossRevival::OnBackBtnClick() {
-    if (RevivesLeft() <= 0) OnBackToMenuClick();
-    else OnRevivalBtnClick();
+    if (RevivesLeft() <= 0)
+        OnBackToMenuClick();
+    else
+        OnRevivalBtnClick();
 }
 
 }  // namespace game

@@ -12,7 +12,9 @@ using namespace engine;
 
 namespace game {
 
-Ref<PopupCostumUI>& PopupCostumUI::Instance() { return World::Current().Singleton<PopupCostumUI>(); }
+Ref<PopupCostumUI>& PopupCostumUI::Instance() {
+    return World::Current().Singleton<PopupCostumUI>();
+}
 
 PopupCostumUI* PopupCostumUI::Create() {
     PopupCostumUI* p = OpenInstance<PopupCostumUI>(Instance(), "PopupCostumUI");
@@ -46,11 +48,14 @@ GameObject* PopupCostumUI::Copy(CustomUIType type) const {
     return nullptr;
 }
 
-void PopupCostumUI::Start() { RepositionAndResize(); }
+void PopupCostumUI::Start() {
+    RepositionAndResize();
+}
 
 void PopupCostumUI::RepositionAndResize() {
     for (CustomUIType type : TavikCustomUI::kTypes)
-        if (auto placement = TavikCustomUI::GetUICustomData(type)) TavikCustomUI::Apply(Copy(type), *placement);
+        if (auto placement = TavikCustomUI::GetUICustomData(type))
+            TavikCustomUI::Apply(Copy(type), *placement);
 }
 
 void PopupCostumUI::OnSaveBtnClick() {
@@ -58,12 +63,15 @@ void PopupCostumUI::OnSaveBtnClick() {
     for (CustomUIType type : TavikCustomUI::kTypes) {
         GameObject* copy = Copy(type);
         if (!copy) continue;
-        TavikCustomUI::SetUICustomData(type, copy->transform()->localPosition(), copy->transform()->localScale());
+        TavikCustomUI::SetUICustomData(type, copy->transform()->localPosition(),
+                                       copy->transform()->localScale());
     }
     DestroyPopup();
 }
 
-void PopupCostumUI::OnCancelBtnClock() { DestroyPopup(); }
+void PopupCostumUI::OnCancelBtnClock() {
+    DestroyPopup();
+}
 
 void PopupCostumUI::OnResetBtnClick() {
     for (CustomUIType type : TavikCustomUI::kTypes)

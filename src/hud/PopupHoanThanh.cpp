@@ -32,7 +32,8 @@ using Kind = RewardItem::FinishMissionRewardType;
 
 // Toward zero, kept inside the range of int (not a number gives 0).
 int Truncate(float v) {
-    if (!std::isfinite(v)) return v > 0 ? std::numeric_limits<int>::max() : (v < 0 ? std::numeric_limits<int>::min() : 0);
+    if (!std::isfinite(v))
+        return v > 0 ? std::numeric_limits<int>::max() : (v < 0 ? std::numeric_limits<int>::min() : 0);
     const double t = std::trunc(static_cast<double>(v));
     return static_cast<int>(std::clamp(t, static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
@@ -40,16 +41,20 @@ int Truncate(float v) {
 
 float KilledWeight() {
     if (IBSNSpawningManager* m = IBSNSpawningManager::Instance()) return m->TotalWeight();
-    LogMissingOnce("BSNSpawningManager (base-attack gold)", "no base-attack spawning manager: no defender weighed");
+    LogMissingOnce("BSNSpawningManager (base-attack gold)",
+                   "no base-attack spawning manager: no defender weighed");
     return 0;
 }
 }  // namespace
 
-Ref<PopupHoanThanh>& PopupHoanThanh::instance() { return World::Current().Singleton<PopupHoanThanh>(); }
+Ref<PopupHoanThanh>& PopupHoanThanh::instance() {
+    return World::Current().Singleton<PopupHoanThanh>();
+}
 
 int PopupHoanThanh::BaseAttackGold(int percent, int defenderGold, float mapWeight, float killedWeight) {
     if (!(mapWeight > 0)) return 0;
-    const float perWeight = static_cast<float>(percent) / 100.0f * static_cast<float>(defenderGold) / mapWeight;
+    const float perWeight =
+        static_cast<float>(percent) / 100.0f * static_cast<float>(defenderGold) / mapWeight;
     return Truncate(killedWeight * static_cast<float>(Truncate(perWeight)));
 }
 
@@ -115,8 +120,10 @@ void PopupHoanThanh::AddRow(const std::string& key, int number, Kind type) {
     Ref<PopupHoanThanh> self(this);
     auto display = [rowRef] {
         if (!rowRef) return;
-        if (RewardItem* r = rowRef->GetComponent<RewardItem>()) r->OnDisplay();
-        else rowRef->SetActive(true);
+        if (RewardItem* r = rowRef->GetComponent<RewardItem>())
+            r->OnDisplay();
+        else
+            rowRef->SetActive(true);
     };
     auto reposition = [self] {
         if (self) self->Reposition();
@@ -138,7 +145,8 @@ void PopupHoanThanh::AddRow(const std::string& key, int number, Kind type) {
     listItems.emplace_back(item);
 }
 
-PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int bonus, int total, int experience) {
+PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int bonus, int total,
+                                       int experience) {
     PopupHoanThanh* p = Open();
     if (!p) return nullptr;
     p->Begin(false, false);
@@ -147,7 +155,8 @@ PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int b
     p->AddRow("BPTrongTran", p->BattlePoint, Kind::BP);
     if (bonus > 0) p->AddRow(type == MISSION_TYPE::STORY ? "BPThuongLanDau" : "BPThuong", bonus, Kind::BP);
     p->AddRow("ExpStr", experience, Kind::EXP);
-    if (type == MISSION_TYPE::PVP) p->AddRow("PopupHoanThanh_PvpPoint", other ? other->PvPWinPoint : 0, Kind::PVP_RANK);
+    if (type == MISSION_TYPE::PVP)
+        p->AddRow("PopupHoanThanh_PvpPoint", other ? other->PvPWinPoint : 0, Kind::PVP_RANK);
     if (type == MISSION_TYPE::WEEKLY_EVENT) {
         const auto& weekly = ConfigManager::instance().WeeklyEventCfgList();
         const GamerInfo* gamer = hud::Gamer();
@@ -161,8 +170,8 @@ PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int b
     return p;
 }
 
-PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int bonus, int total, int experience,
-                                       int enemyCount, int reward, int gem) {
+PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int bonus, int total,
+                                       int experience, int enemyCount, int reward, int gem) {
     PopupHoanThanh* p = Open();
     if (!p) return nullptr;
     // A kill count at or below the first kill level reaches no reward step: nothing per kill, no gems.
@@ -180,7 +189,8 @@ PopupHoanThanh* PopupHoanThanh::Create(MISSION_TYPE type, int bpTrongTran, int b
     if (bonus > 0) p->AddRow("BPThuong", bonus, Kind::BP);
     p->AddRow("ExpStr", experience, Kind::EXP);
     p->AddRow("Endless_BonusGem", gem, Kind::GEM);
-    hud::SetText(p->lb_EndlessReward.get(), ui::Localization::Format("Endless_RewardHoanThanh", enemyCount, reward));
+    hud::SetText(p->lb_EndlessReward.get(),
+                 ui::Localization::Format("Endless_RewardHoanThanh", enemyCount, reward));
     p->Finish();
     return p;
 }
@@ -195,8 +205,8 @@ PopupHoanThanh* PopupHoanThanh::Create(int /*Gold*/, MISSION_TYPE type, int bpTr
         HTTP* http = hud::Http();
         const auto& bsn = ConfigManager::instance().BsnCfg;
         const float mapWeight = http && http->MapDefData ? http->MapDefData->GetTotalEnemyWeights() : 0.0f;
-        const int gold = BaseAttackGold(bsn ? bsn->MaxAchievedGoldPercentage : 0, http ? http->DefUserGold : 0,
-                                        mapWeight, KilledWeight());
+        const int gold = BaseAttackGold(bsn ? bsn->MaxAchievedGoldPercentage : 0,
+                                        http ? http->DefUserGold : 0, mapWeight, KilledWeight());
         p->AddRow("BSN_Gold", gold, Kind::GOLD);
     }
     p->AddRow("BPTrongTran", p->BattlePoint, Kind::BP);
@@ -224,15 +234,17 @@ PopupHoanThanh* PopupHoanThanh::CreateHoanThanhBoss(const HTTPEndBossMissionResp
     if (reply.BossInfo) {
         const BossHitInfo& info = *reply.BossInfo;
         hud::SetText(p->lb_RankBoss.get(),
-                     info.LastRank >= 100 ? ui::Localization::Format("PopupHoanThanh_NoRankBoss", info.SoDamage)
-                                          : ui::Localization::Format("PopupHoanThanh_RankBoss", info.LastRank,
-                                                                     info.SoDamage));
+                     info.LastRank >= 100
+                         ? ui::Localization::Format("PopupHoanThanh_NoRankBoss", info.SoDamage)
+                         : ui::Localization::Format("PopupHoanThanh_RankBoss", info.LastRank, info.SoDamage));
     }
     p->Finish();
     return p;
 }
 
-void PopupHoanThanh::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupHoanThanh::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupHoanThanh::Reposition() {
     if (!RootRewardItem) return;
@@ -254,8 +266,8 @@ void PopupHoanThanh::OnOkClick() {
         return;
     }
     const HTTPUserInfo* user = hud::User();
-    const bool firstChapterClear =
-        user && user->ChapterInfoList && !user->ChapterInfoList->empty() && user->ChapterInfoList->front().IsChapterClear();
+    const bool firstChapterClear = user && user->ChapterInfoList && !user->ChapterInfoList->empty() &&
+                                   user->ChapterInfoList->front().IsChapterClear();
     if (bpTong > 0 && type != MISSION_TYPE::WEEKLY_EVENT && firstChapterClear) {
         if (type == MISSION_TYPE::CHALLENGE || type == MISSION_TYPE::ENDLESS) {
             http->WinMission(bpTong, false);
@@ -265,7 +277,8 @@ void PopupHoanThanh::OnOkClick() {
             modes->PopupX5Bounus_Create(missionType, BattlePoint, bpThuong, bpTong, exp);
             DestroyPopup();
         } else {
-            LogMissingOnce("PopupX5Bounus", "no side-mode popups: the win is sent without the multiplier offer");
+            LogMissingOnce("PopupX5Bounus",
+                           "no side-mode popups: the win is sent without the multiplier offer");
             http->WinMission(bpTong, false);
         }
         return;

@@ -44,13 +44,14 @@ public:
 
     static engine::Ref<PopupHoanThanh>& instance();
     // Story, farm, weekly-event, player-versus-player and challenge missions.
-    static PopupHoanThanh* Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp);
-    // The endless mode.
-    static PopupHoanThanh* Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp,
-                                  int enemyCount, int reward, int gem);
-    // A base attack (the gold argument is not used: the popup works the attacker's gold out).
-    static PopupHoanThanh* Create(int Gold, MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,
+    static PopupHoanThanh* Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,
                                   int exp);
+    // The endless mode.
+    static PopupHoanThanh* Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,
+                                  int exp, int enemyCount, int reward, int gem);
+    // A base attack (the gold argument is not used: the popup works the attacker's gold out).
+    static PopupHoanThanh* Create(int Gold, MISSION_TYPE missionType, int bpTrongTran, int bpThuong,
+                                  int bpTong, int exp);
     // A boss fight, from the end-boss reply (before its user data is applied).
     static PopupHoanThanh* CreateHoanThanhBoss(const HTTPEndBossMissionResponse& endBossResponse);
     static void DestroyPopup();

@@ -23,17 +23,22 @@ using namespace engine;
 
 namespace game {
 
-Ref<PopupMissionLose>& PopupMissionLose::instance() { return World::Current().Singleton<PopupMissionLose>(); }
+Ref<PopupMissionLose>& PopupMissionLose::instance() {
+    return World::Current().Singleton<PopupMissionLose>();
+}
 
 PopupMissionLose* PopupMissionLose::Create(int bp, std::function<void()> backToMenuAction,
-                                           std::function<void()> restartAction, std::function<void()> revivalAction,
-                                           bool isHoiSinh) {
+                                           std::function<void()> restartAction,
+                                           std::function<void()> revivalAction, bool isHoiSinh) {
     return OpenInstance<PopupMissionLose>(instance(), "PopupMissionLose", [&](PopupMissionLose& p) {
-        p.Fill(bp, std::move(backToMenuAction), std::move(restartAction), std::move(revivalAction), isHoiSinh);
+        p.Fill(bp, std::move(backToMenuAction), std::move(restartAction), std::move(revivalAction),
+               isHoiSinh);
     });
 }
 
-void PopupMissionLose::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupMissionLose::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupMissionLose::Fill(int bp, std::function<void()> back, std::function<void()> restart,
                             std::function<void()> revive, bool isHoiSinh) {
@@ -239,9 +244,15 @@ void PopupMissionLose::Off(GameObject* button) {
         if (auto* grid = group_All->GetComponent<ui::UIGrid>()) grid->Reposition();
 }
 
-void PopupMissionLose::OffRestartBtn() { Off(button_restart.get()); }
-void PopupMissionLose::OffHoiSinhBtn() { Off(button_hoiSinh.get()); }
-void PopupMissionLose::OffBackBtn() { Off(button_back.get()); }
+void PopupMissionLose::OffRestartBtn() {
+    Off(button_restart.get());
+}
+void PopupMissionLose::OffHoiSinhBtn() {
+    Off(button_hoiSinh.get());
+}
+void PopupMissionLose::OffBackBtn() {
+    Off(button_back.get());
+}
 
 }  // namespace game
 

@@ -11,14 +11,18 @@ using namespace engine;
 
 namespace game {
 
-Ref<PopupMissionVictory>& PopupMissionVictory::instance() { return World::Current().Singleton<PopupMissionVictory>(); }
+Ref<PopupMissionVictory>& PopupMissionVictory::instance() {
+    return World::Current().Singleton<PopupMissionVictory>();
+}
 
 PopupMissionVictory* PopupMissionVictory::Create(std::function<void()> ok) {
     return OpenInstance<PopupMissionVictory>(instance(), "PopupMissionVictory",
                                              [&](PopupMissionVictory& p) { p.Fill(std::move(ok)); });
 }
 
-void PopupMissionVictory::DestroyPopup() { CloseInstance(instance(), true); }
+void PopupMissionVictory::DestroyPopup() {
+    CloseInstance(instance(), true);
+}
 
 void PopupMissionVictory::Fill(std::function<void()> ok) {
     hud::SetText(lb_message.get(), hud::Text("VictoryMissionMessage"));

@@ -11,7 +11,9 @@ using namespace engine;
 
 namespace game {
 
-Ref<PopupPause>& PopupPause::Instance() { return World::Current().Singleton<PopupPause>(); }
+Ref<PopupPause>& PopupPause::Instance() {
+    return World::Current().Singleton<PopupPause>();
+}
 
 PopupPause* PopupPause::Create() {
     PopupPause* p = OpenInstance<PopupPause>(Instance(), "PopupPause");
@@ -31,7 +33,9 @@ void PopupPause::DestroyPopup() {
     Instance() = nullptr;
 }
 
-void PopupPause::OnResumeClick() { DestroyPopup(); }
+void PopupPause::OnResumeClick() {
+    DestroyPopup();
+}
 
 void PopupPause::OnSettingClick() {
     DestroyPopup();

@@ -23,7 +23,8 @@ const char* RewardItem::IconOf(FinishMissionRewardType type) {
     return "reward_bp";
 }
 
-void RewardItem::SetInfo(const std::string& caption, int count, FinishMissionRewardType typeReward, bool anchor) {
+void RewardItem::SetInfo(const std::string& caption, int count, FinishMissionRewardType typeReward,
+                         bool anchor) {
     text = caption;
     number = count;
     rewardType = typeReward;

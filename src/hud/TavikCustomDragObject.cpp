@@ -11,8 +11,10 @@ namespace game {
 
 void TavikCustomDragObject::OnSelect(bool selected) {
     if (!helper) return;
-    if (selected) helper->SelectObject(gameObject());
-    else helper->DeselectObject(gameObject());
+    if (selected)
+        helper->SelectObject(gameObject());
+    else
+        helper->DeselectObject(gameObject());
 }
 
 void TavikCustomDragObject::OnDrag(Vector2 delta) {

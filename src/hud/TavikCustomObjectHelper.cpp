@@ -63,7 +63,8 @@ void TavikCustomObjectHelper::Update() {
     const bool held = IsSelectingDot();
     for (auto& dot : DotScalers) {
         if (!dot) continue;
-        if (auto* sprite = dot->GetComponent<ui::UISprite>()) sprite->color = held ? Color(0, 1, 0, 1) : Color::white;
+        if (auto* sprite = dot->GetComponent<ui::UISprite>())
+            sprite->color = held ? Color(0, 1, 0, 1) : Color::white;
     }
     if (edittingObject) {
         FollowEdited();

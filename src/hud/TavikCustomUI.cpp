@@ -17,7 +17,9 @@ std::string TavikCustomUI::Key(CustomUIType type, const char* suffix) {
     return std::string(EnumName(type)) + suffix;
 }
 
-std::string TavikCustomUI::Preset() { return PlayerPrefs::GetString(kDeviceUIType, kDefaultPreset); }
+std::string TavikCustomUI::Preset() {
+    return PlayerPrefs::GetString(kDeviceUIType, kDefaultPreset);
+}
 
 std::optional<CustomUIPlacement> TavikCustomUI::GetPresetData(CustomUIType type) {
     const OtherConfig* other = hud::Other();
@@ -78,11 +80,14 @@ void TavikCustomUI::RepositionAndResize() {
         Apply(Control(type), *placement);
         if (type != CustomUIType::JOYSTICK) continue;
         IGUIManager* gui = IGUIManager::Instance();
-        if (ITavikMoveStick* stick = gui ? gui->TavikMovestick() : nullptr) stick->SetScale(placement->scale.x);
+        if (ITavikMoveStick* stick = gui ? gui->TavikMovestick() : nullptr)
+            stick->SetScale(placement->scale.x);
     }
 }
 
-void TavikCustomUI::Start() { RepositionAndResize(); }
+void TavikCustomUI::Start() {
+    RepositionAndResize();
+}
 
 }  // namespace game
 

@@ -22,8 +22,9 @@ class TavikCustomUI : public engine::Behaviour {
 public:
     static constexpr const char* kDeviceUIType = "DeviceUIType";
     static constexpr const char* kDefaultPreset = "Default";
-    static constexpr CustomUIType kTypes[] = {CustomUIType::LOCK,  CustomUIType::JOYSTICK, CustomUIType::JUMP,
-                                              CustomUIType::FIRE,  CustomUIType::GRENADE,  CustomUIType::SHIELD};
+    static constexpr CustomUIType kTypes[] = {CustomUIType::LOCK,    CustomUIType::JOYSTICK,
+                                              CustomUIType::JUMP,    CustomUIType::FIRE,
+                                              CustomUIType::GRENADE, CustomUIType::SHIELD};
 
     engine::Ref<engine::GameObject> LockBtn, JoyStick, JumpBtn, FireBtn, GrenadeBtn, ShieldBtn;
 
@@ -36,7 +37,8 @@ public:
     static std::optional<CustomUIPlacement> GetUICustomData(CustomUIType type);
     // The preset record's placement (a reset), or none.
     static std::optional<CustomUIPlacement> GetPresetData(CustomUIType type);
-    static void SetUICustomData(CustomUIType type, const engine::Vector3& position, const engine::Vector3& scale);
+    static void SetUICustomData(CustomUIType type, const engine::Vector3& position,
+                                const engine::Vector3& scale);
     // Applies a placement to a control.
     static void Apply(engine::GameObject* control, const CustomUIPlacement& placement);
 

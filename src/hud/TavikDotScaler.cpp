@@ -46,7 +46,9 @@ void TavikDotScaler::OnDragEnd() {
     isDragging = false;
 }
 
-void TavikDotScaler::OnOnDragStart() { UlqDebug::Log("OnOnDragStart"); }
+void TavikDotScaler::OnOnDragStart() {
+    UlqDebug::Log("OnOnDragStart");
+}
 
 void TavikDotScaler::Update() {
     if (isDragging) UlqDebug::CLog({"increaseScale =", increaseScale});

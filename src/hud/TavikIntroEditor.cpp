@@ -47,8 +47,11 @@ void TavikIntroEditor::Finish() {
     IsPaused = true;
     if (!FinishIntroEventDelegates.empty()) FinishIntroEventDelegates.Execute();
     if (CallOnWinWhenFinish) {
-        if (IGameManager* gm = hud::Manager()) gm->OnWin();
-        else LogMissingOnce("GameManager (intro sequence)", "no mission manager: the intro's win is not declared");
+        if (IGameManager* gm = hud::Manager())
+            gm->OnWin();
+        else
+            LogMissingOnce("GameManager (intro sequence)",
+                           "no mission manager: the intro's win is not declared");
     }
     gameObject()->SetActive(false);
     if (IntroPopup::Instance()) IntroPopup::DestroyPopup();
@@ -58,20 +61,22 @@ void TavikIntroEditor::Finish() {
 
 namespace engine {
 
-bool FieldCodec<game::TavikIntroEditor::IntroPhase>::Read(const json& j, game::TavikIntroEditor::IntroPhase& v,
+bool FieldCodec<game::TavikIntroEditor::IntroPhase>::Read(const json& j,
+                                                          game::TavikIntroEditor::IntroPhase& v,
                                                           LoadContext& ctx) {
     if (!j.is_object()) return false;
     v = {};
     if (auto it = j.find("Name"); it != j.end() && it->is_string()) v.Name = it->get<std::string>();
     if (auto it = j.find("Duration"); it != j.end() && it->is_number()) v.Duration = it->get<float>();
-    if (auto it = j.find("SubtitleText"); it != j.end() && it->is_string()) v.SubtitleText = it->get<std::string>();
+    if (auto it = j.find("SubtitleText"); it != j.end() && it->is_string())
+        v.SubtitleText = it->get<std::string>();
     if (auto it = j.find("Item"); it != j.end() && !it->is_null())
         return ReadObjectRef(*it, ctx, [&v](GameObject* go) { v.Item = go; });
     return true;
 }
 
-void FieldCodec<game::TavikIntroEditor::IntroPhase>::Write(const game::TavikIntroEditor::IntroPhase& v, json& j,
-                                                           SaveContext& ctx) {
+void FieldCodec<game::TavikIntroEditor::IntroPhase>::Write(const game::TavikIntroEditor::IntroPhase& v,
+                                                           json& j, SaveContext& ctx) {
     j = {{"Name", v.Name}, {"Duration", v.Duration}, {"SubtitleText", v.SubtitleText}};
     j["Item"] = WriteObjectRef(v.Item.get(), ctx);
 }

@@ -58,7 +58,8 @@ void TutorialGUIManager::Update() {
     TutorialPopup* overlay = TutorialPopup::instance();
     const bool showing = overlay && overlay->isShowing();
     const float vertical = Input::GetAxisRaw("Vertical");
-    const float lookX = std::fabs(Input::GetAxisRaw("Mouse X")), lookY = std::fabs(Input::GetAxisRaw("Mouse Y"));
+    const float lookX = std::fabs(Input::GetAxisRaw("Mouse X")),
+                lookY = std::fabs(Input::GetAxisRaw("Mouse Y"));
     const float horizontal = std::fabs(Input::GetAxisRaw("Horizontal"));
     if (IsShowingMoveTut && showing && vertical != 0) {
         overlay->Hide();
@@ -164,7 +165,9 @@ void TutorialGUIManager::Init() {
     m_IsShowingLockTut = false;
 }
 
-void TutorialGUIManager::ShowExplainMessage() { ExplainTutorialPopup::Create(); }
+void TutorialGUIManager::ShowExplainMessage() {
+    ExplainTutorialPopup::Create();
+}
 
 void TutorialGUIManager::AIShot() {
     if (!FirstAITutDodge) return;
@@ -181,7 +184,9 @@ Routine TutorialGUIManager::ThrowAfter(float seconds) {
     if (ITavikFPSController* player = hud::Player()) player->ThrowCurrentGun(true);
 }
 
-void TutorialGUIManager::CheckGuongVo() { StartCoroutine(CheckGuong(2)); }
+void TutorialGUIManager::CheckGuongVo() {
+    StartCoroutine(CheckGuong(2));
+}
 
 Routine TutorialGUIManager::CheckGuong(float time) {
     co_await Utils::WaitForRealSeconds(time);

@@ -20,10 +20,14 @@ using namespace engine;
 namespace game {
 
 namespace {
-Ref<TutorialPopup>& Slot() { return World::Current().Singleton<TutorialPopup>(); }
+Ref<TutorialPopup>& Slot() {
+    return World::Current().Singleton<TutorialPopup>();
+}
 }  // namespace
 
-TutorialPopup* TutorialPopup::instance() { return Slot().get(); }
+TutorialPopup* TutorialPopup::instance() {
+    return Slot().get();
+}
 
 TutorialPopup* TutorialPopup::Create(const std::string& tutName) {
     Release();
@@ -57,13 +61,21 @@ void TutorialPopup::OnDestroy() {
     if (Slot().get() == this) Slot() = nullptr;
 }
 
-bool TutorialPopup::isShowing() const { return totalGroup && totalGroup->activeInHierarchy(); }
+bool TutorialPopup::isShowing() const {
+    return totalGroup && totalGroup->activeInHierarchy();
+}
 
-void TutorialPopup::Hide() { hud::SetActive(totalGroup.get(), false); }
+void TutorialPopup::Hide() {
+    hud::SetActive(totalGroup.get(), false);
+}
 
-void TutorialPopup::Show() { hud::SetActive(totalGroup.get(), true); }
+void TutorialPopup::Show() {
+    hud::SetActive(totalGroup.get(), true);
+}
 
-void TutorialPopup::Hide(float delay) { StartCoroutine(HideAfter(delay)); }
+void TutorialPopup::Hide(float delay) {
+    StartCoroutine(HideAfter(delay));
+}
 
 Routine TutorialPopup::HideAfter(float delay) {
     co_await WaitForSeconds{delay};
@@ -91,13 +103,21 @@ void TutorialPopup::ShowNextTutorial() {
     StartCoroutine(StepRoutine(index));
 }
 
-void TutorialPopup::OnCloseClick() { Release(); }
+void TutorialPopup::OnCloseClick() {
+    Release();
+}
 
-bool TutorialPopup::IsMessageStep() const { return targetTransform && targetTransform->name() == kTextGroup; }
+bool TutorialPopup::IsMessageStep() const {
+    return targetTransform && targetTransform->name() == kTextGroup;
+}
 
-void TutorialPopup::OnTextGroupClick() { OnMessageTap(); }
+void TutorialPopup::OnTextGroupClick() {
+    OnMessageTap();
+}
 
-void TutorialPopup::OnBlackBackgroundClick() { OnMessageTap(); }
+void TutorialPopup::OnBlackBackgroundClick() {
+    OnMessageTap();
+}
 
 void TutorialPopup::OnMessageTap() {
     if (!IsMessageStep()) return;
@@ -107,8 +127,10 @@ void TutorialPopup::OnMessageTap() {
         if (driver && driver->IsShowingPickGunTut()) {
             // The pick-up runs on the player, so it outlives this overlay.
             ITavikFPSController* player = hud::Player();
-            if (Behaviour* body = BehaviourOf(player)) body->StartCoroutine(player->PickItemManual());
-            else LogMissingOnce("TavikFPSController (tutorial pick-up)", "no player: nothing is picked up");
+            if (Behaviour* body = BehaviourOf(player))
+                body->StartCoroutine(player->PickItemManual());
+            else
+                LogMissingOnce("TavikFPSController (tutorial pick-up)", "no player: nothing is picked up");
             driver->SetIsShowingPickGunTut(false);
         }
     }
@@ -135,18 +157,24 @@ Routine TutorialPopup::StepRoutine(int stepIndex) {
     if (auto hole = tutorial::ParseSize(step.size)) {
         size = *hole;
     } else {
-        Log::Warn("tutorial {} step {}: size '{}' is not two integers; no hole", m_CurrentTut, stepIndex, step.size);
+        Log::Warn("tutorial {} step {}: size '{}' is not two integers; no hole", m_CurrentTut, stepIndex,
+                  step.size);
         size = {0, 0, -1};
     }
     if (NhanVatGroup) {
         Transform* guide = NhanVatGroup->transform();
         if (step.anchor) {
-            if (*step.anchor == "right") guide->SetLocalPosition(RightLocation);
-            else if (*step.anchor == "left") guide->SetLocalPosition(LeftLocation);
-            else if (*step.anchor == "ui2dcenter") guide->SetLocalPosition(InGUI2DLocation);
+            if (*step.anchor == "right")
+                guide->SetLocalPosition(RightLocation);
+            else if (*step.anchor == "left")
+                guide->SetLocalPosition(LeftLocation);
+            else if (*step.anchor == "ui2dcenter")
+                guide->SetLocalPosition(InGUI2DLocation);
         } else if (step.pos) {
             auto p = tutorial::ParsePosition(*step.pos);
-            if (!p) Log::Warn("tutorial {} step {}: pos '{}' is not three integers", m_CurrentTut, stepIndex, *step.pos);
+            if (!p)
+                Log::Warn("tutorial {} step {}: pos '{}' is not three integers", m_CurrentTut, stepIndex,
+                          *step.pos);
             guide->SetLocalPosition(p.value_or(CenterLocation));
         } else {
             guide->SetLocalPosition(CenterLocation);
@@ -162,8 +190,10 @@ Routine TutorialPopup::StepRoutine(int stepIndex) {
         co_return;
     }
     if (GUIManager* gui = GUIManager::Instance()) {
-        if (step.path.find("LockBtn") != std::string::npos) gui->ShowLockBtnHighLightBlink();
-        else gui->HideLockBtnHighLightBlink();
+        if (step.path.find("LockBtn") != std::string::npos)
+            gui->ShowLockBtnHighLightBlink();
+        else
+            gui->HideLockBtnHighLightBlink();
     }
     if (IsMessageStep()) {
         hud::SetActive(arrowGroup.get(), false);

@@ -32,11 +32,14 @@ TEST_F(StoryWin, TheRewardsAppearOneByOneAndOkReportsTheWin) {
     // The mission manager's reward step for a first clear: the mission's battle points as bonus,
     // total and experience the bonus plus the run's points. The victory popup is still open.
     PopupMissionVictory::Create([] {});
-    PopupHoanThanh* p = PopupHoanThanh::Create(MISSION_TYPE::STORY, run, firstClear, firstClear + run, firstClear + run);
+    PopupHoanThanh* p =
+        PopupHoanThanh::Create(MISSION_TYPE::STORY, run, firstClear, firstClear + run, firstClear + run);
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(PopupMissionVictory::instance()) << "the victory popup closes";
     EXPECT_EQ(LabelText(p->lb_title.get()), "Mission complete");
-    EXPECT_EQ(Rows(*p), (RowList{{"Battle points", run}, {"First clear bonus", firstClear}, {"Experience", firstClear + run}}));
+    EXPECT_EQ(Rows(*p), (RowList{{"Battle points", run},
+                                 {"First clear bonus", firstClear},
+                                 {"Experience", firstClear + run}}));
 
     // The bar from the new player's experience (0 of level 0's 800) to the gain.
     const int M = ConfigManager::instance().OtherCfg()->MaxExp[static_cast<size_t>(Gamer().Level)];
@@ -104,8 +107,10 @@ TEST_F(CompletePopup, TheRowsOfEachVariant) {
     EXPECT_EQ(p->lb_RankBoss->alpha(), 0);
 
     p = PopupHoanThanh::Create(MISSION_TYPE::ENDLESS, 100, 1500, 1600, 1600, 25, 60, 5);
-    EXPECT_EQ(Rows(*p), (RowList{{"Battle points", 100}, {"Bonus battle points", 1500}, {"Experience", 1600},
-                                 {"Bonus gems", 5}}));
+    EXPECT_EQ(
+        Rows(*p),
+        (RowList{
+            {"Battle points", 100}, {"Bonus battle points", 1500}, {"Experience", 1600}, {"Bonus gems", 5}}));
     EXPECT_EQ(LabelText(p->lb_EndlessReward.get()), "Kills: 25 - 60 battle points per kill");
     EXPECT_EQ(p->lb_EndlessReward->alpha(), 1);
 
@@ -141,7 +146,10 @@ TEST_F(CompletePopup, TheBaseAttackGoldAndTheExperienceBarAreGuarded) {
         float map, killed;
         int gold;
     };
-    const Gold golds[] = {{50, 1000, 20, 8, 200}, {50, 1000, 0, 8, 0}, {50, 1000, -5, 8, 0}, {100, 999, 7, 7, 994},
+    const Gold golds[] = {{50, 1000, 20, 8, 200},
+                          {50, 1000, 0, 8, 0},
+                          {50, 1000, -5, 8, 0},
+                          {100, 999, 7, 7, 994},
                           {50, 1000, 20, 0, 0}};
     for (const Gold& g : golds)
         EXPECT_EQ(PopupHoanThanh::BaseAttackGold(g.percent, g.defenderGold, g.map, g.killed), g.gold)

@@ -21,8 +21,9 @@ protected:
         gm->battlePoint = 340;
         HTTP* client = http;
         auto* p = PopupMissionLose::Create(
-            gm->battlePoint, [client] { client->LoseMissionBackToMenu(); }, [client] { client->LoseMissionRestart(); },
-            [client] { client->LoseMissionRevival(); }, canRevive);
+            gm->battlePoint, [client] { client->LoseMissionBackToMenu(); },
+            [client] { client->LoseMissionRestart(); }, [client] { client->LoseMissionRevival(); },
+            canRevive);
         Seconds(2.5);  // in the first chapter the details appear after 2.1 s of real time
         return p;
     }
@@ -34,7 +35,9 @@ protected:
         GameObject* b = Button(p, which);
         return b && b->activeInHierarchy();
     }
-    void NoRevialTutorial() { PlayerPrefs::SetInt(std::to_string(http->UserInfo().GID) + "_ShowRevialTut", 1); }
+    void NoRevialTutorial() {
+        PlayerPrefs::SetInt(std::to_string(http->UserInfo().GID) + "_ShowRevialTut", 1);
+    }
 };
 
 TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
@@ -138,7 +141,8 @@ TEST_F(FirstRevive, TheReviveTutorialRevivesOnceForFree) {
     Frames(2);
     EXPECT_EQ(tut->targetTransform.get(), Button(popup, "Revive")->transform());
     // Outside the hole the boxes take the touch.
-    EXPECT_NE(ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(Button(popup, "Back"))), Button(popup, "Back"));
+    EXPECT_NE(ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(Button(popup, "Back"))),
+              Button(popup, "Back"));
 
     const int gems = Gamer().Gem;
     Tap(Button(popup, "Revive"));

@@ -54,8 +54,8 @@ TEST_F(HudRoot, TheCrossHairFollowsTheWeaponClass) {
     struct Case {
         CrossHairMode mode;
         bool plain, gunGroup, sniper;
-        const char* sprite;      // the plain crosshair's sprite afterwards
-        const char* outOfAmmo;   // the warning afterwards
+        const char* sprite;     // the plain crosshair's sprite afterwards
+        const char* outOfAmmo;  // the warning afterwards
     };
     const Case cases[] = {
         {CrossHairMode::HandPoint, true, false, false, "HandCrossHair", ""},

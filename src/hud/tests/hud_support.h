@@ -35,7 +35,8 @@ inline constexpr double kFrame = 1.0 / 30.0;
 
 inline std::filesystem::path FreshDataDir() {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("tavik_hud_" + std::to_string(rd()) + std::to_string(rd()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tavik_hud_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -55,8 +56,8 @@ inline void LoadEnglish(engine::World& world) {
 // A World with the shipped assets, its own device data folder, the tables and the English texts.
 class HudWorld {
 public:
-    explicit HudWorld(std::filesystem::path dataDir = {}) : dataDir_(dataDir.empty() ? FreshDataDir() : dataDir),
-                                                             ownsDir_(dataDir.empty()) {
+    explicit HudWorld(std::filesystem::path dataDir = {})
+        : dataDir_(dataDir.empty() ? FreshDataDir() : dataDir), ownsDir_(dataDir.empty()) {
         Open();
     }
     ~HudWorld() {

@@ -1,9 +1,9 @@
 // The kill feed's order and life, its pool, and the multi-kill tally; the battle-point counter.
+#include "foundation/OtherConfig.h"
 #include "hud/KillMessage.h"
 #include "hud/KillMessageController.h"
 #include "hud/KillMessageManager.h"
 #include "hud/ScoreCounter.h"
-#include "foundation/OtherConfig.h"
 #include "hud_support.h"
 
 namespace game::hudtest {
@@ -17,7 +17,8 @@ protected:
     // The lines in use (shown or fading), newest first by their index.
     std::vector<KillMessage*> Lines() const {
         std::vector<KillMessage*> out;
-        for (KillMessage* m : feed()->gameObject()->GetComponentsInChildren<KillMessage>(false)) out.push_back(m);
+        for (KillMessage* m : feed()->gameObject()->GetComponentsInChildren<KillMessage>(false))
+            out.push_back(m);
         std::sort(out.begin(), out.end(), [](KillMessage* a, KillMessage* b) { return a->Index < b->Index; });
         return out;
     }
@@ -38,8 +39,10 @@ TEST_F(KillFeed, NewLinesComeInAtTheTopAndPushTheOthersDown) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lines[static_cast<size_t>(i)]->Index, i + 1);
-        EXPECT_EQ(LabelText(lines[static_cast<size_t>(i)]->MessageLB.get()), texts[3 - i]) << "newest at the top";
-        EXPECT_NEAR(Y(lines[static_cast<size_t>(i)]), -30.0f * static_cast<float>(i), 0.5f) << "30 units apart";
+        EXPECT_EQ(LabelText(lines[static_cast<size_t>(i)]->MessageLB.get()), texts[3 - i])
+            << "newest at the top";
+        EXPECT_NEAR(Y(lines[static_cast<size_t>(i)]), -30.0f * static_cast<float>(i), 0.5f)
+            << "30 units apart";
         EXPECT_NEAR(lines[static_cast<size_t>(i)]->transform()->localScale().x, i == 0 ? 1.0f : 0.85f, 1e-3f);
     }
     // The fifth: the first line reaches index 5, fades and moves a further 30 units down.

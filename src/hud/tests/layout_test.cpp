@@ -29,12 +29,15 @@ protected:
         Transform* t = c ? c->transform()->Find(path) : nullptr;
         return t ? t->gameObject() : nullptr;
     }
-    Vector3 Live(const char* control) const { return Hud(std::string("HUD/Controls/") + control)->transform()->localPosition(); }
+    Vector3 Live(const char* control) const {
+        return Hud(std::string("HUD/Controls/") + control)->transform()->localPosition();
+    }
     TavikMoveStick* stick() const { return HudPart<TavikMoveStick>("HUD/Controls/JoyStick"); }
 };
 
 TEST_F(LayoutEditor, AMovedAndScaledButtonIsKeptAcrossARestart) {
-    const CustomUICfg* preset = ConfigManager::instance().OtherCfg()->GetCustomUICfg("Default", CustomUIType::LOCK);
+    const CustomUICfg* preset =
+        ConfigManager::instance().OtherCfg()->GetCustomUICfg("Default", CustomUIType::LOCK);
     ASSERT_NE(preset, nullptr);
     EXPECT_EQ(Live("LockBtn"), Vector3(preset->X, preset->Y, 0)) << "a fresh install lays out the preset";
 
@@ -81,7 +84,8 @@ TEST_F(LayoutEditor, AMovedAndScaledButtonIsKeptAcrossARestart) {
     EXPECT_NEAR(Live("LockBtn").x, moved.x, 1e-3f);
     EXPECT_NEAR(Live("LockBtn").y, moved.y, 1e-3f);
     EXPECT_NEAR(Hud("HUD/Controls/LockBtn")->transform()->localScale().x, scale, 1e-4f);
-    EXPECT_EQ(Live("JumpBtn"), TavikCustomUI::GetPresetData(CustomUIType::JUMP)->position) << "the others untouched";
+    EXPECT_EQ(Live("JumpBtn"), TavikCustomUI::GetPresetData(CustomUIType::JUMP)->position)
+        << "the others untouched";
 }
 
 TEST_F(LayoutEditor, ResetThenCancelKeepsTheLayoutAndResetThenSaveStoresThePreset) {
@@ -101,7 +105,8 @@ TEST_F(LayoutEditor, ResetThenCancelKeepsTheLayoutAndResetThenSaveStoresThePrese
     Tap(Child(editor, "Buttons/Save"));
     for (CustomUIType type : TavikCustomUI::kTypes) {
         const auto p = TavikCustomUI::GetPresetData(type);
-        for (const char* suffix : {"_X", "_Y", "_S"}) EXPECT_TRUE(PlayerPrefs::HasKey(TavikCustomUI::Key(type, suffix)));
+        for (const char* suffix : {"_X", "_Y", "_S"})
+            EXPECT_TRUE(PlayerPrefs::HasKey(TavikCustomUI::Key(type, suffix)));
         EXPECT_EQ(PlayerPrefs::GetFloat(TavikCustomUI::Key(type, "_X"), -1), p->position.x);
         EXPECT_EQ(PlayerPrefs::GetFloat(TavikCustomUI::Key(type, "_S"), -1), p->scale.x);
     }
@@ -113,7 +118,8 @@ TEST_F(LayoutEditor, ResetThenCancelKeepsTheLayoutAndResetThenSaveStoresThePrese
 }
 
 TEST_F(LayoutEditor, AnIPadLaysOutThePresetOfItsDeviceType) {
-    const CustomUICfg* ipad = ConfigManager::instance().OtherCfg()->GetCustomUICfg("iPad", CustomUIType::JOYSTICK);
+    const CustomUICfg* ipad =
+        ConfigManager::instance().OtherCfg()->GetCustomUICfg("iPad", CustomUIType::JOYSTICK);
     ASSERT_NE(ipad, nullptr);
     PlayerPrefs::SetString("DeviceUIType", "iPad");
     auto data = TavikCustomUI::GetUICustomData(CustomUIType::JOYSTICK);
@@ -130,12 +136,13 @@ TEST(DotScaler, EachCornerGrowsOutwardByOneStepWithinItsBounds) {
         bool grows;
     };
     const Case cases[] = {
-        {T::TOPRIGHT, 1, 0, true},   {T::TOPRIGHT, 0, 1, true},  {T::TOPRIGHT, -1, -1, false},
+        {T::TOPRIGHT, 1, 0, true},   {T::TOPRIGHT, 0, 1, true},     {T::TOPRIGHT, -1, -1, false},
         {T::BOTLEFT, -1, -1, true},  {T::BOTLEFT, -1, 0.2f, false}, {T::BOTLEFT, 0, 0, true},
-        {T::TOPLEFT, -1, 1, true},   {T::TOPLEFT, 1, 1, false},  {T::BOTRIGHT, 0, -1, true},
+        {T::TOPLEFT, -1, 1, true},   {T::TOPLEFT, 1, 1, false},     {T::BOTRIGHT, 0, -1, true},
         {T::BOTRIGHT, -1, 1, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TavikDotScaler::Grows(c.type, c.dx, c.dy), c.grows) << static_cast<int>(c.type);
+    for (const Case& c : cases)
+        EXPECT_EQ(TavikDotScaler::Grows(c.type, c.dx, c.dy), c.grows) << static_cast<int>(c.type);
 
     HudWorld hw;
     GameObject* target = GameObject::Create("Control");

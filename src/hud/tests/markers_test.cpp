@@ -87,8 +87,10 @@ TEST_F(Markers, AGunnersMarkerHidesOnceItsGunIsQuietAndAMeleeMarkerStays) {
     melee.brain->meleeEnemy = true;
     gunner.gun->firing = true;
     gunner.gun->delayTimeToHideIndicator = 1;
-    auto* g = dynamic_cast<EnemyWarningIndicator*>(hud->ShowEnemyWarningIndicator(gunner.go, gunner.brain, 0.5f));
-    auto* m = dynamic_cast<EnemyWarningIndicator*>(hud->ShowEnemyWarningIndicator(melee.go, melee.brain, 0.5f));
+    auto* g =
+        dynamic_cast<EnemyWarningIndicator*>(hud->ShowEnemyWarningIndicator(gunner.go, gunner.brain, 0.5f));
+    auto* m =
+        dynamic_cast<EnemyWarningIndicator*>(hud->ShowEnemyWarningIndicator(melee.go, melee.brain, 0.5f));
     Frames(2);
     EXPECT_TRUE(Active(g->icon));
     gunner.gun->firing = false;
@@ -133,7 +135,8 @@ TEST_F(Markers, AMarkerWhoseTargetIsGoneDestroysItself) {
 
 class TargetMarkers : public Markers {
 protected:
-    IndicatorCreator* MakeTarget(const char* name, Vector3 at, bool isEnemy = false, bool showOnStart = true) {
+    IndicatorCreator* MakeTarget(const char* name, Vector3 at, bool isEnemy = false,
+                                 bool showOnStart = true) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
         auto* c = go->AddComponent<IndicatorCreator>();

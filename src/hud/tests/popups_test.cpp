@@ -70,8 +70,10 @@ TEST_F(Popups, TheHitOverlayFadesSlowerInTheFirstStoryChapter) {
                           {MISSION_TYPE::STORY, 0, false, 0.02f}};
     for (const Case& c : cases) {
         gm->missionType = c.managerType;
-        if (c.reply) Reply(MISSION_TYPE::STORY, c.chapter);
-        else HTTP::Instance()->PreviousStartMissionResponse.reset();
+        if (c.reply)
+            Reply(MISSION_TYPE::STORY, c.chapter);
+        else
+            HTTP::Instance()->PreviousStartMissionResponse.reset();
         BloodSpatterPopup* p = BloodSpatterPopup::Create();
         ASSERT_NE(p, nullptr);
         EXPECT_FLOAT_EQ(p->GetComponentInChildren<ui::TweenAlpha>(true)->duration, c.fade);
@@ -126,10 +128,10 @@ TEST_F(Popups, TheDefeatPopupsCostsAndButtonsByMissionType) {
         bool restartShown, tipShown;
     };
     const Case cases[] = {
-        {MISSION_TYPE::STORY, std::to_string(o.RestartStoryMissionTheLuc), std::to_string(o.StoryMissionHoiSinhGem + 25),
-         true, true},
-        {MISSION_TYPE::FARM, std::to_string(o.RestartFarmMissionTheLuc), std::to_string(o.FarmMissionHoiSinhGem + 25),
-         true, false},
+        {MISSION_TYPE::STORY, std::to_string(o.RestartStoryMissionTheLuc),
+         std::to_string(o.StoryMissionHoiSinhGem + 25), true, true},
+        {MISSION_TYPE::FARM, std::to_string(o.RestartFarmMissionTheLuc),
+         std::to_string(o.FarmMissionHoiSinhGem + 25), true, false},
         {MISSION_TYPE::PVP, "", std::to_string(o.PVPHoiSinhGem + 25), false, false},
         {MISSION_TYPE::WEEKLY_EVENT, std::to_string(o.RestartWeeklyEventTheLuc),
          std::to_string(o.WeeklyEventHoiSinhGem + 25), true, true},

@@ -30,7 +30,9 @@ public:
         return c;
     }
     void ReportRunAchievements(const RunCounters&) override {}
-    void TrackEvent(const std::string& name, const platform::AnalyticsParams&) override { events.push_back(name); }
+    void TrackEvent(const std::string& name, const platform::AnalyticsParams&) override {
+        events.push_back(name);
+    }
     void MarkTutorialDone() override {}
     void RestartLevelLocally() override {}
     void RevivePlayer() override {

@@ -16,7 +16,8 @@ using namespace engine;
 
 class Speaker : public MissionFixture {
 protected:
-    MessageInGameTrigger* Trigger(std::vector<std::pair<std::string, float>> lines, const char* name = "Trigger") {
+    MessageInGameTrigger* Trigger(std::vector<std::pair<std::string, float>> lines,
+                                  const char* name = "Trigger") {
         auto* t = GameObject::Create(name)->AddComponent<MessageInGameTrigger>();
         for (auto& [key, life] : lines) t->ListMessageData.push_back({key, life});
         return t;

@@ -46,8 +46,9 @@ TEST(TutorialDefinitions, StepsTakeTheirMembersAndDefaults) {
 
     // The built-in definitions hold every tutorial with the steps its callers show.
     const TutorialDefinitions shipped = tutorial::Load();
-    const std::pair<const char*, size_t> needed[] = {{"C1L1", 6}, {"C1L2_INGAME", 2}, {"C1L2", 2},       {"C1L4", 4},
-                                                     {"Tut_Farm", 1}, {"Tut_PVP", 1}, {"Tut_DailyEvent", 1}, {"Tut_Revial", 1}};
+    const std::pair<const char*, size_t> needed[] = {
+        {"C1L1", 6},     {"C1L2_INGAME", 2}, {"C1L2", 2},           {"C1L4", 4},
+        {"Tut_Farm", 1}, {"Tut_PVP", 1},     {"Tut_DailyEvent", 1}, {"Tut_Revial", 1}};
     for (auto [name, steps] : needed) {
         ASSERT_TRUE(shipped.count(name)) << name;
         EXPECT_GE(shipped.at(name).size(), steps) << name;
@@ -142,10 +143,13 @@ protected:
         PlayerPrefs::SetInt(TutorialGUIManager::kPrefFpsTutGui, prefBefore);
         cut = GameObject::Create("CutSceneManager")->AddComponent<TestCutScene>();
         InputState& in = world().input();
-        for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) in.RegisterVirtualAxis(axis);
+        for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"})
+            in.RegisterVirtualAxis(axis);
     }
     void Axis(const char* name, float v) { world().input().SetAxis(name, v); }
-    TutorialGUIManager* driver() const { return dynamic_cast<TutorialGUIManager*>(hud->TutorialGuiManager()); }
+    TutorialGUIManager* driver() const {
+        return dynamic_cast<TutorialGUIManager*>(hud->TutorialGuiManager());
+    }
     TutorialPopup* overlay() const { return TutorialPopup::instance(); }
     int prefBefore = 0;
     TestCutScene* cut = nullptr;
