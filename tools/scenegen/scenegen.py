@@ -90,8 +90,12 @@ def asset(path):
     return {"asset": path}
 
 
-def call(target, method, *parameters):
+def call(target, method, *parameters, component=None):
+    """A designer callback; `component` names the class when another component of the target has a
+    method of the same name (an AISpawner and its SpawnerTimer both have "UnPause")."""
     c = {"target": ref(target), "method": method}
+    if component:
+        c["component"] = component
     if parameters:
         c["parameters"] = list(parameters)
     return c
@@ -186,7 +190,7 @@ class Mission:
             center, size = trigger
             self.objects.append(obj(f"{name}Trigger", center, [
                 comp("BoxCollider", isTrigger=True, size=rounded(size)),
-                comp("TriggerBox", TriggerOnce=True, OnTriggerEnterEvent=[call(f"Spawners/{name}", "UnPause")]),
+                comp("TriggerBox", TriggerOnce=True, OnTriggerEnterEvent=[call(f"Spawners/{name}", "UnPause", component="SpawnerTimer")]),
             ]))
         return name
 
