@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "player/TavikButtonHandler.h"
 #include "player/TavikMoveControls.h"
 #include "player/TavikTouchpad.h"
 #include "ui/UICamera.h"
@@ -47,20 +48,22 @@ Vector2 TouchControls::CenterOf(const GameObject* go) { return ui::UICamera::Scr
 bool TouchControls::Find() {
     auto* stick = FindObjectOfType<game::TavikMoveStick>();
     auto* pad = FindObjectOfType<game::TavikTouchpad>();
-    moveStick = stick ? stick->gameObject() : nullptr;
-    lookPad = pad ? pad->gameObject() : nullptr;
+    moveStick = stick && stick->gameObject()->activeInHierarchy() ? stick->gameObject() : nullptr;
+    lookPad = pad && pad->gameObject()->activeInHierarchy() ? pad->gameObject() : nullptr;
     lockButton = fireButton = grenadeButton = jumpButton = nullptr;
+    // The buttons by what they press: the virtual button of their name; the lock button presses
+    // none and calls the stick's lock instead.
+    for (game::TavikButtonHandler* b : FindObjectsOfType<game::TavikButtonHandler>()) {
+        GameObject* go = b->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        if (b->Name == "Fire1") fireButton = go;
+        else if (b->Name == "Submit") grenadeButton = go;
+        else if (b->Name == "Jump") jumpButton = go;
+        else if (b->Name.empty())
+            for (const auto& call : b->onDown.entries)
+                if (call.method == "OnLockDown") lockButton = go;
+    }
     if (stick) {
-        if (Transform* root = stick->transform()->parent()) {
-            auto child = [root](const char* name) -> GameObject* {
-                Transform* t = root->Find(name);
-                return t ? t->gameObject() : nullptr;
-            };
-            lockButton = child("LockButton");
-            fireButton = child("FireButton");
-            grenadeButton = child("GrenadeButton");
-            jumpButton = child("JumpButton");
-        }
         // A full push: the knob's travel of 50 toolkit units, on the screen.
         const Vector2 c = ui::UICamera::WorldToScreen(stick->transform()->position(), stick->gameObject());
         const Vector2 e = ui::UICamera::WorldToScreen(stick->transform()->TransformPoint({50, 0, 0}), stick->gameObject());

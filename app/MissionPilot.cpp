@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "RoadLog.h"
 #include "engine/GameObject.h"
@@ -114,6 +115,58 @@ std::optional<Vector3> MissionPilot::GunPickup(bool grenadesToo) const {
     return best;
 }
 
+std::optional<Vector3> MissionPilot::NextPlace() {
+    // The places enemies come from, as a player learns the level: each is walked to once, the
+    // nearest first.
+    if (!placesFound_) {
+        placesFound_ = true;
+        for (IAISpawner* s : FindObjectsOfType<IAISpawner>())
+            if (Transform* t = TransformOf(s)) places_.push_back(t->position());
+    }
+    std::optional<Vector3> best;
+    float bestDistance = 1e9f;
+    for (auto it = places_.begin(); it != places_.end();) {
+        const float d = Vector3::Distance(Flat(position_), Flat(*it));
+        if (d < 3.0f) {
+            it = places_.erase(it);
+            continue;
+        }
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = *it;
+        }
+        ++it;
+    }
+    return best;
+}
+
+std::optional<Vector3> MissionPilot::Dodge() const {
+    // Shots fly slowly while time stands: one that will pass within a metre of the chest in the
+    // next 20 m of its flight is stepped away from, sideways to its line.
+    const Vector3 chest = position_ + Vector3(0, 0.6f, 0);
+    std::optional<Vector3> away;
+    float soonest = 20;
+    for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
+        if (!b->activeInHierarchy()) continue;
+        const Vector3 p = b->transform()->position();
+        const Vector3 v = b->transform()->forward().normalized();
+        const float t = Vector3::Dot(chest - p, v);
+        if (t < 0 || t > soonest) continue;
+        const Vector3 miss = chest - (p + v * t);
+        if (miss.magnitude() > 1.0f) continue;
+        Vector3 side = Flat(miss);
+        if (side.sqrMagnitude() < 1e-4f) side = Vector3(v.z, 0, -v.x);
+        soonest = t;
+        away = side.normalized();
+    }
+    if (away) {
+        // Not into a wall: the other side then.
+        NavMeshHit edge;
+        if (NavMesh::Raycast(position_, position_ + *away * 1.2f, edge, NavMesh::AllAreas)) away = -*away;
+    }
+    return away;
+}
+
 std::optional<Vector3> MissionPilot::Exit() const {
     GameObject* box = GameObject::Find("WinBox");
     if (!box || !box->activeInHierarchy()) return std::nullopt;
@@ -196,7 +249,13 @@ void MissionPilot::Trigger(bool firing) {
         fire_.Lift();
         return;
     }
-    // Pulled and let go in turns: each pull is a press of the fire button.
+    // Automatic guns fire while held; the others once per pull, so they are pulled and let go in
+    // turns.
+    const WeaponMode m = player_ ? player_->CurrentWeaponMode() : WeaponMode::HAND;
+    if (m == WeaponMode::SMG || m == WeaponMode::ASSAULT_RIFLE) {
+        fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
+        return;
+    }
     ++fireFrame_;
     if (fireFrame_ % 4 < 2) fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
     else fire_.Lift();
@@ -256,6 +315,15 @@ void MissionPilot::Step() {
     const bool armed = IsGunMode(weapon);
 
     std::vector<Seen> enemies = Enemies();
+    if (std::getenv("TAVIK_PILOT_TRACE") && Time::frameCount() % 15 == 0) {
+        IFirstBaseGun* gun = player_->GetCurrentFirstGun();
+        fmt::print(stderr, "trace f{} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
+                   Time::frameCount(), position_.x, position_.y, position_.z, Yaw(forward_), forward_.y,
+                   static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
+                   enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
+                   enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
+                   enemies.empty() ? false : enemies[0].inView, fire_.down(), lock_.down(), move_.down(), look_.down());
+    }
     const Seen* target = nullptr;
     int inView = 0;
     for (const Seen& s : enemies)
@@ -311,26 +379,53 @@ void MissionPilot::Step() {
         Activity("walking toward the nearest enemy");
         if (GoTo(enemies.front().enemy->transform()->position(), 3.0f)) return;
     }
+    if (auto place = NextPlace()) {
+        Activity("walking on to where enemies come from");
+        if (GoTo(*place, 2.5f)) return;
+    }
     Activity("walking about, waiting");
     Wander();
 }
 
 void MissionPilot::Fight(const Seen& target, int visibleCount) {
     Activity(fmt::format("fighting {} in view", visibleCount));
-    Walk(std::nullopt);  // time stands while it aims; each shot lets it run a moment
-    const bool facing = TurnToward(target.aim, 12.0f, false);
-    // Lock-on once it roughly faces the target; again for a new target.
-    if (lockedOn_.get() != target.enemy.get()) {
-        HoldLock(false);
-        lockedOn_ = nullptr;
+    // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
+    // out of the line of a shot coming at it, and walks on toward a target far off.
+    if (auto away = Dodge()) {
+        Activity("stepping out of a shot's way");
+        Walk(away);
+    } else if (target.distance > 25) {
+        GoTo(target.enemy->transform()->position(), 20.0f);
+    } else {
+        Walk(std::nullopt);
     }
-    if (facing || lock_.down()) {
-        HoldLock(true);
-        lockedOn_ = target.enemy;
-    }
+
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    const bool centred = std::fabs(target.screen.x - w * 0.5f) < w * 0.06f && std::fabs(target.screen.y - h * 0.5f) < h * 0.1f;
+    const float dx = target.screen.x - w * 0.5f, dy = target.screen.y - h * 0.5f;
+    // Far from the crosshair: the look pad turns it near, the lock-on lifted.
+    if (!target.onScreen || std::fabs(dx) > w * 0.25f || std::fabs(dy) > h * 0.3f) {
+        HoldLock(false);
+        lockedOn_ = nullptr;
+        Trigger(false);
+        TurnToward(target.aim, 3.0f, false);
+        return;
+    }
+    // Near it: the lock-on turns onto the enemy nearest the crosshair, for a moment after each
+    // press; pressed again while the aim drifts, and for a new target.
+    look_.Lift();
+    const bool centred = std::fabs(dx) < w * 0.03f && std::fabs(dy) < h * 0.06f;
+    if (lock_.down()) {
+        ++lockFrames_;
+        if (lockedOn_.get() != target.enemy.get() || (!centred && lockFrames_ > 20)) {
+            HoldLock(false);
+            lockedOn_ = nullptr;
+        }
+    } else {
+        HoldLock(true);
+        lockFrames_ = 0;
+        lockedOn_ = target.enemy;
+    }
     Trigger(centred);
 }
 

@@ -66,6 +66,10 @@ private:
     std::vector<Seen> Enemies() const;
     std::optional<engine::Vector3> GunPickup(bool grenadesToo) const;
     std::optional<engine::Vector3> Exit() const;
+    // The way out of the line of an enemy shot about to hit, if one is.
+    std::optional<engine::Vector3> Dodge() const;
+    // The nearest place enemies come from that it has not walked to yet.
+    std::optional<engine::Vector3> NextPlace();
 
     void Fight(const Seen& target, int visibleCount);
     void FightBareHanded(const Seen& target);
@@ -101,6 +105,7 @@ private:
     float lastYaw_ = 0;
     float lastDragPx_ = 0;
     int fireFrame_ = 0;
+    int lockFrames_ = 0;
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;
@@ -109,6 +114,8 @@ private:
     int stuckFrames_ = 0;
     engine::Vector3 lastPosition_;
     engine::Ref<engine::GameObject> lockedOn_;
+    std::vector<engine::Vector3> places_;
+    bool placesFound_ = false;
     bool wasDead_ = false;
     bool diedOnPurpose_ = false;
     int deaths_ = 0;

@@ -32,14 +32,21 @@ GameObject* OpenPopup(std::string_view className) {
     return nullptr;
 }
 
+// Frames a tap of a popup's button is given to arrive before anything is tapped again.
+constexpr int kTapSettleFrames = 10;
+int lastPopupTap = -1000;
+
 // A button of an open popup, once a tap at its middle reaches it.
 bool TapButton(GameObject* popup, const char* path) {
     Transform* t = popup ? popup->transform()->Find(path) : nullptr;
     GameObject* button = t ? t->gameObject() : nullptr;
     if (!button || !button->activeInHierarchy()) return false;
+    if (Time::frameCount() - lastPopupTap < kTapSettleFrames) return false;
     if (ui::UICamera::pendingInjectionFrames() > 0) return false;
     if (ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(button)) != button) return false;
-    return ui::UICamera::Tap(button);
+    if (!ui::UICamera::Tap(button)) return false;
+    lastPopupTap = Time::frameCount();
+    return true;
 }
 
 std::string ActiveScene() {
