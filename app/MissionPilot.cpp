@@ -27,6 +27,7 @@ namespace {
 constexpr uint32_t kLevelParts = 1u << 8;
 constexpr float kFightRange = 45;   // metres: enemies farther off are walked toward, not shot at
 constexpr float kMeleeRange = 2.0f;  // bare hands strike within it
+constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
 
 float Yaw(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
@@ -89,7 +90,9 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
         s.onScreen = p.z > 0.5f && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
-        s.inView = s.onScreen && !Physics::Linecast(eye_, s.aim, kLevelParts);
+        // Seen when the chest or the head shows over what stands between.
+        s.inView = s.onScreen && (!Physics::Linecast(eye_, s.aim, kLevelParts) ||
+                                  !Physics::Linecast(eye_, s.aim + Vector3(0, 0.35f, 0), kLevelParts));
         out.push_back(s);
     }
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
@@ -140,31 +143,57 @@ std::optional<Vector3> MissionPilot::NextPlace() {
     return best;
 }
 
-std::optional<Vector3> MissionPilot::Dodge() const {
-    // Shots fly slowly while time stands: one that will pass within a metre of the chest in the
-    // next 20 m of its flight is stepped away from, sideways to its line.
-    const Vector3 chest = position_ + Vector3(0, 0.6f, 0);
-    std::optional<Vector3> away;
-    float soonest = 20;
-    for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
-        if (!b->activeInHierarchy()) continue;
+bool MissionPilot::Clear(const Vector3& direction, float distance) const {
+    RaycastHit hit;
+    return !Physics::SphereCast(position_, 0.35f, Flat(direction).normalized(), hit, distance, kLevelParts,
+                                QueryTriggerInteraction::Ignore);
+}
+
+std::optional<Vector3> MissionPilot::Dodge() {
+    // Shots fly slowly while time stands. One that will pass within 1.2 m of the body (feet to
+    // chest) in the next 20 m of its flight is stepped away from, sideways to its line, until it
+    // will miss by more than 1.8 m or has gone by.
+    struct Line {
+        float ahead = 0;  // metres of flight to the nearest point
+        float miss = 1e9f;
+        Vector3 away;     // from its line toward the body, level
+    };
+    auto line = [&](GameObject* b) {
         const Vector3 p = b->transform()->position();
         const Vector3 v = b->transform()->forward().normalized();
-        const float t = Vector3::Dot(chest - p, v);
-        if (t < 0 || t > soonest) continue;
-        const Vector3 miss = chest - (p + v * t);
-        if (miss.magnitude() > 1.0f) continue;
-        Vector3 side = Flat(miss);
-        if (side.sqrMagnitude() < 1e-4f) side = Vector3(v.z, 0, -v.x);
-        soonest = t;
-        away = side.normalized();
+        Line best;
+        for (float up : {-0.5f, 0.0f, 0.6f}) {
+            const Vector3 body = position_ + Vector3(0, up, 0);
+            const float ahead = Vector3::Dot(body - p, v);
+            const Vector3 miss = body - (p + v * ahead);
+            if (miss.magnitude() < best.miss) best = {ahead, miss.magnitude(), Flat(miss)};
+        }
+        if (best.away.sqrMagnitude() < 1e-4f) best.away = Vector3(v.z, 0, -v.x);
+        best.away = best.away.normalized();
+        return best;
+    };
+    if (GameObject* b = dodging_.get(); b && b->activeInHierarchy()) {
+        const Line l = line(b);
+        if (l.ahead < 0 || l.miss > 1.8f) dodging_ = nullptr;
+    } else {
+        dodging_ = nullptr;
     }
-    if (away) {
-        // Not into a wall: the other side then.
-        NavMeshHit edge;
-        if (NavMesh::Raycast(position_, position_ + *away * 1.2f, edge, NavMesh::AllAreas)) away = -*away;
+    if (!dodging_) {
+        float soonest = 20;
+        for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
+            if (!b->activeInHierarchy()) continue;
+            const Line l = line(b);
+            if (l.ahead < 0 || l.ahead > soonest || l.miss > 1.2f) continue;
+            soonest = l.ahead;
+            dodging_ = b;
+        }
+        if (!dodging_) return std::nullopt;
+        ++dodges_;
     }
-    return away;
+    Vector3 side = line(dodging_.get()).away;
+    // Not into a wall: the other side then.
+    if (!Clear(side, 1.0f) && Clear(-side, 1.0f)) side = -side;
+    return side;
 }
 
 std::optional<Vector3> MissionPilot::Exit() const {
@@ -317,8 +346,16 @@ void MissionPilot::Step() {
     std::vector<Seen> enemies = Enemies();
     if (std::getenv("TAVIK_PILOT_TRACE") && Time::frameCount() % 15 == 0) {
         IFirstBaseGun* gun = player_->GetCurrentFirstGun();
-        fmt::print(stderr, "trace f{} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
-                   Time::frameCount(), position_.x, position_.y, position_.z, Yaw(forward_), forward_.y,
+        for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
+            const Vector3 p = b->transform()->position();
+            const Vector3 v = b->transform()->forward().normalized();
+            const Vector3 chest = position_ + Vector3(0, 0.6f, 0);
+            const float t = Vector3::Dot(chest - p, v);
+            fmt::print(stderr, "  bullet {} at {:.1f}m t {:.1f} miss {:.2f} active {}\n", b->name(),
+                       Vector3::Distance(p, chest), t, (chest - (p + v * t)).magnitude(), b->activeInHierarchy());
+        }
+        fmt::print(stderr, "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
+                   Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_), forward_.y,
                    static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
                    enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
                    enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
@@ -326,10 +363,19 @@ void MissionPilot::Step() {
     }
     const Seen* target = nullptr;
     int inView = 0;
+    // The enemy to fight: of those in view, the one nearest the crosshair (the one the lock-on
+    // takes), the nearer one when both are about as near.
+    const Vector2 centre(static_cast<float>(World::Current().screen().width) * 0.5f,
+                         static_cast<float>(World::Current().screen().height) * 0.5f);
+    float best = 1e9f;
     for (const Seen& s : enemies)
         if (s.inView && s.distance < kFightRange) {
             ++inView;
-            if (!target) target = &s;
+            const float score = Vector2::Distance(s.screen, centre) + s.distance * 4;
+            if (score < best) {
+                best = score;
+                target = &s;
+            }
         }
 
     // Deliberate deaths: once with --lose, and the end of an endless run.
@@ -369,6 +415,17 @@ void MissionPilot::Step() {
     lockedOn_ = nullptr;
     Trigger(false);
 
+    // An enemy close by out of sight: it turns to where it is, time standing, and walks toward it
+    // only once it faces it.
+    if (!enemies.empty() && enemies.front().distance < kCloseRange) {
+        Activity("turning to an enemy close by");
+        if (!TurnToward(enemies.front().aim, 10.0f, true)) {
+            Walk(std::nullopt);
+            return;
+        }
+        if (GoTo(enemies.front().enemy->transform()->position(), 2.0f)) return;
+    }
+
     // Nothing to shoot: the exit when there is one, else the nearest enemy, else walk about until
     // the next ones come.
     if (auto exit = Exit()) {
@@ -392,7 +449,6 @@ void MissionPilot::Fight(const Seen& target, int visibleCount) {
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
     if (auto away = Dodge()) {
-        Activity("stepping out of a shot's way");
         Walk(away);
     } else if (target.distance > 25) {
         GoTo(target.enemy->transform()->position(), 20.0f);
@@ -412,14 +468,27 @@ void MissionPilot::Fight(const Seen& target, int visibleCount) {
         return;
     }
     // Near it: the lock-on turns onto the enemy nearest the crosshair, for a moment after each
-    // press; pressed again while the aim drifts, and for a new target.
-    look_.Lift();
+    // press; pressed again for a new target. When a press leaves the aim off, the look pad turns
+    // it the rest of the way for a while.
     const bool centred = std::fabs(dx) < w * 0.03f && std::fabs(dy) < h * 0.06f;
+    if (padAimFrames_ > 0) {
+        --padAimFrames_;
+        HoldLock(false);
+        lockedOn_ = nullptr;
+        TurnToward(target.aim, 1.0f, false);
+        Trigger(centred);
+        return;
+    }
+    look_.Lift();
     if (lock_.down()) {
         ++lockFrames_;
-        if (lockedOn_.get() != target.enemy.get() || (!centred && lockFrames_ > 20)) {
+        if (lockedOn_.get() != target.enemy.get()) {
             HoldLock(false);
             lockedOn_ = nullptr;
+        } else if (!centred && lockFrames_ > 20) {
+            HoldLock(false);
+            lockedOn_ = nullptr;
+            padAimFrames_ = 30;
         }
     } else {
         HoldLock(true);

@@ -67,7 +67,9 @@ private:
     std::optional<engine::Vector3> GunPickup(bool grenadesToo) const;
     std::optional<engine::Vector3> Exit() const;
     // The way out of the line of an enemy shot about to hit, if one is.
-    std::optional<engine::Vector3> Dodge() const;
+    std::optional<engine::Vector3> Dodge();
+    // No wall within `distance` that way.
+    bool Clear(const engine::Vector3& direction, float distance) const;
     // The nearest place enemies come from that it has not walked to yet.
     std::optional<engine::Vector3> NextPlace();
 
@@ -106,6 +108,9 @@ private:
     float lastDragPx_ = 0;
     int fireFrame_ = 0;
     int lockFrames_ = 0;
+    int padAimFrames_ = 0;  // frames the look pad aims after a lock-on press that left it off
+    engine::Ref<engine::GameObject> dodging_;  // the shot it steps away from
+    int dodges_ = 0;
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;

@@ -18,6 +18,8 @@ public:
     void Event(const std::string& kind, nlohmann::json details, const std::string& what);
     void SetResult(const std::string& result) { log_["result"] = result; }
     void Set(const std::string& key, nlohmann::json value) { log_[key] = std::move(value); }
+    // Appends to the array under `key`.
+    void Append(const std::string& key, nlohmann::json value) { log_[key].push_back(std::move(value)); }
     const nlohmann::json& json() const { return log_; }
     // Writes the log; false (logged) when the file cannot be written.
     bool Write(const std::string& path) const;

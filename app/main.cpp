@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     std::string server;
     std::vector<std::string> scripts;
     std::uint32_t seed = 0;
-    std::string mission;
+    std::vector<std::string> missions;
     bool lose = false;
     std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
                  "play the start-up: terms, login, configuration, menu; exit 0 at the menu, 1 when the road "
                  "cannot go on");
     app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
-    app.add_option("--mission", mission,
+    app.add_option("--mission", missions,
                    "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
-                   "default: the campaign's current mission");
+                   "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--service", scripts, "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
@@ -122,10 +122,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::optional<tavik::MissionChoice> choice;
-    if (!mission.empty() && !(choice = ParseMission(mission))) {
-        engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'", mission);
-        return 1;
+    std::vector<tavik::MissionChoice> choices;
+    for (const std::string& mission : missions) {
+        std::optional<tavik::MissionChoice> choice = ParseMission(mission);
+        if (!choice) {
+            engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'", mission);
+            return 1;
+        }
+        choices.push_back(*choice);
     }
 
     if (!app.count("--seed")) seed = std::random_device{}();
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    tavik::Road road(tavik::RoadOptions{choice, lose, false});
+    tavik::Road road(tavik::RoadOptions{choices, lose, false});
     if (play) road.log().Set("seed", seed);
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {

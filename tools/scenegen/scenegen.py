@@ -172,13 +172,17 @@ class Mission:
         self.player_at = [0.0, 1.0, 0.0]
         self.player_yaw = 0
         self.weapon = ("AR_AK47", 60)
+        # The mission gives its own gun, not the player's (the "Other" table's protected missions).
+        self.protected = scene.upper() in PROTECTED
         self.grenades = 0
         self.enemy_total = 0
 
     # Enemies: each group is an AISpawner with the template, made `count` times when its timer fires.
     def group(self, template, at, count, delays=None, radius=2.0, trigger=None, name=None):
+        """`count` enemies of `template` made around `at`, by default one every few seconds of game
+        time (the first chapters' fights come one enemy at a time)."""
         name = name or f"Spawner{len(self.spawners)}"
-        waits = delays if delays is not None else [0.2 * i for i in range(count)]
+        waits = delays if delays is not None else [0.5 + 4.0 * i for i in range(count)]
         comps = [
             comp("AISpawner", AIPrefabs=asset(template), RandomRadius=radius, shouldSpawnOnNavMeshAlways=True),
             comp("SpawnerTimer", TimeToSpawn=rounded([float(w) for w in waits]), IsPause=trigger is not None),
@@ -232,6 +236,14 @@ class Mission:
 
     def build(self):
         gun = GUN.get(self.weapon[0]) if self.weapon else None
+        if gun and not self.protected:
+            # Outside the protected missions the player starts with the gun bought for the base
+            # attack, which this client does not sell: the mission's gun lies just ahead.
+            import math
+            yaw = math.radians(self.player_yaw)
+            x, _, z = self.player_at
+            self.gun_pickup([x + 2.5 * math.sin(yaw), 0.6, z + 2.5 * math.cos(yaw)], self.weapon[0],
+                            self.weapon[1])
         controller = {
             "CurrentWeaponMode": gun[0] if gun else HAND,
             "CurrentWeaponName": gun[1] if gun else 0,
@@ -281,24 +293,20 @@ def story_mission(scene, chapter, index, row):
         m.level.wall(f"Cross{k}L", [-half_w + left_w / 2, 0.0, zc], [left_w, 4.0, 0.6])
         m.level.wall(f"Cross{k}R", [half_w - right_w / 2, 0.0, zc], [right_w, 4.0, 0.6])
     kinds = CHAPTER_ENEMIES[chapter]
-    per_room = 2 + (index + chapter) % 3  # 2 to 4
+    per_room = 1 + (index + chapter) % 2  # 1 or 2
     rooms = [(-24.0, None), (0.0, (-12.0 - 3.0)), (24.0, (12.0 - 3.0))]
     for r, (zc, trigger_z) in enumerate(rooms):
         for c in range(3):
             x = -6.0 + 6.0 * c + rng.uniform(-1.0, 1.0)
             m.level.crate(x, zc - 5.0 + rng.uniform(-1.0, 1.0))
         kind = kinds[(r + index) % len(kinds)]
-        count = per_room if r > 0 else max(1, per_room - 1)
+        count = per_room if r > 0 else 1
         at = [rng.uniform(-4.0, 4.0), 0.0, zc + 4.0]
         trigger = None if trigger_z is None else ([0.0, 1.5, trigger_z], [2 * half_w, 3.0, 1.0])
         m.group(kind, at, count, trigger=trigger)
     if row.get("MissionIdxFirst"):
         pass
-    protected = scene in ("C1L1", "C1L2")
-    m.weapon = ("PISTOL_GLOCK17", 40) if protected else ("AR_AK47", 60)
-    if not protected:
-        # Outside the protected first missions the player starts bare-handed: a rifle at the start.
-        m.gun_pickup([1.5, 0.6, z0 + 6.0], "AR_AK47", 90)
+    m.weapon = ("PISTOL_GLOCK17", 40) if m.protected else ("AR_AK47", 90)
     m.gun_pickup([-6.0, 0.6, 2.0], "SMG_BIZON", 60)
     m.grenade_pickup([6.0, 0.6, -20.0])
     m.checkpoint([0.0, 1.5, -10.0], [2 * half_w, 3.0, 2.0])
@@ -325,9 +333,8 @@ def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
     m.group(boss, [0.0, 0.0, 14.0], 1, delays=[1.0], radius=0.0, name="BossSpawner")
     for i, kind in enumerate(minions):
         m.group(kind, [(-10.0 if i % 2 == 0 else 10.0), 0.0, 10.0], 2, delays=[0.5, 3.0])
-    m.gun_pickup([1.5, 0.6, -15.0], "AR_M4A1", 150)
     m.grenade_pickup([-3.0, 0.6, -14.0], 4)
-    m.weapon = ("AR_M4A1", 120)
+    m.weapon = ("AR_M4A1", 150)
     m.manager["MissionInfo"] = "MISSION_INFO_KILL_BOSS"
     m.boss_spawner = "BossSpawner"
     return m
@@ -364,8 +371,7 @@ def farm_mission(scene, index, row):
         else:
             m.level.crate(x, z, width=rng.choice((1.6, 2.4)))
     kinds = [SOLDIER, DOG] if row.get("Chapter", 0) % 2 else [SOLDIER, ZOMBIE]
-    m.gun_pickup([-18.0, 0.6, -18.0], "AR_AK47", 120)
-    m.weapon = ("AR_AK47", 90)
+    m.weapon = ("AR_AK47", 120)
     if goal == FARM_KILL_AI:
         for i, at in enumerate(([6.0, 0.0, 6.0], [-10.0, 0.0, 12.0], [14.0, 0.0, -8.0])):
             m.group(kinds[i % len(kinds)], at, 2 + i % 2)
@@ -480,12 +486,18 @@ def read_table(assets, name):
         return json.load(f)
 
 
+PROTECTED = set()
+
+
 def missions(assets):
+    other = read_table(assets, "Other")
+    PROTECTED.clear()
+    PROTECTED.update(n.upper() for n in other.get("StoryMissionProtectWeapon", []))
+    PROTECTED.update(n.upper() for n in other.get("FarmMissionProtectWeapon", []))
     chapters = read_table(assets, "Chapter")
     farm = read_table(assets, "FarmMission")
     weekly = read_table(assets, "WeeklyEvent")
     challenge = read_table(assets, "WiningChallenge")
-    other = read_table(assets, "Other")
     out = {}
     for c, chapter in enumerate(chapters):
         rows = chapter.get("ListMission", [])
