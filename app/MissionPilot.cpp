@@ -27,6 +27,7 @@ namespace {
 constexpr uint32_t kLevelParts = 1u << 8;
 constexpr float kFightRange = 45;   // metres: enemies farther off are walked toward, not shot at
 constexpr float kMeleeRange = 2.0f;  // bare hands strike within it
+constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought first, seen or not
 constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
 
 float Yaw(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
@@ -371,12 +372,17 @@ void MissionPilot::Step() {
     for (const Seen& s : enemies)
         if (s.inView && s.distance < kFightRange) {
             ++inView;
-            const float score = Vector2::Distance(s.screen, centre) + s.distance * 4;
+            // The enemy it fights already stays its target while it shows.
+            const float score = s.enemy.get() == lockedOn_.get() ? -1.0f
+                                                                 : Vector2::Distance(s.screen, centre) + s.distance * 4;
             if (score < best) {
                 best = score;
                 target = &s;
             }
         }
+
+    // An enemy within a few steps comes first, seen or not: it strikes at close range.
+    if (!enemies.empty() && enemies.front().distance < kMeleeThreat) target = &enemies.front();
 
     // Deliberate deaths: once with --lose, and the end of an endless run.
     const bool offering = (options_.lose && deaths_ == 0) ||
@@ -436,6 +442,13 @@ void MissionPilot::Step() {
         Activity("walking toward the nearest enemy");
         if (GoTo(enemies.front().enemy->transform()->position(), 3.0f)) return;
     }
+    // In endless survival the enemies come to the middle: it waits for them there.
+    if (mode == MISSION_TYPE::ENDLESS) {
+        Activity("waiting in the middle");
+        if (GoTo(Vector3(0, position_.y, 0), 3.0f)) return;
+        Wander();
+        return;
+    }
     if (auto place = NextPlace()) {
         Activity("walking on to where enemies come from");
         if (GoTo(*place, 2.5f)) return;
@@ -452,6 +465,8 @@ void MissionPilot::Fight(const Seen& target, int visibleCount) {
         Walk(away);
     } else if (target.distance > 25) {
         GoTo(target.enemy->transform()->position(), 20.0f);
+    } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
+        Walk(position_ - target.enemy->transform()->position());  // backs off from one too close
     } else {
         Walk(std::nullopt);
     }
@@ -470,7 +485,7 @@ void MissionPilot::Fight(const Seen& target, int visibleCount) {
     // Near it: the lock-on turns onto the enemy nearest the crosshair, for a moment after each
     // press; pressed again for a new target. When a press leaves the aim off, the look pad turns
     // it the rest of the way for a while.
-    const bool centred = std::fabs(dx) < w * 0.03f && std::fabs(dy) < h * 0.06f;
+    const bool centred = std::fabs(dx) < w * 0.012f && std::fabs(dy) < h * 0.02f;
     if (padAimFrames_ > 0) {
         --padAimFrames_;
         HoldLock(false);

@@ -204,7 +204,7 @@ class Mission:
         self.spawners.append(obj(name, at, [
             comp("AISpawner", AIPrefabs=asset(template), RandomRadius=radius, shouldSpawnOnNavMeshAlways=True),
             comp("SpawnerTimerLoop", IsPause=False, TimeBetweenEachSpawn=every, minSpawnEachTime=1,
-                 maxSpawnEachTime=2),
+                 maxSpawnEachTime=1),
         ]))
 
     def gun_pickup(self, at, gun, ammo):
@@ -374,7 +374,7 @@ def farm_mission(scene, index, row):
     m.weapon = ("AR_AK47", 120)
     if goal == FARM_KILL_AI:
         for i, at in enumerate(([6.0, 0.0, 6.0], [-10.0, 0.0, 12.0], [14.0, 0.0, -8.0])):
-            m.group(kinds[i % len(kinds)], at, 2 + i % 2)
+            m.group(kinds[i % len(kinds)], at, 1 + i % 2, delays=[4.0 * i + 6.0 * k for k in range(1 + i % 2)])
         m.manager["EnemyCountToWin"] = m.enemy_total
         m.manager["MissionInfo"] = "FARM_INFO_KILL_AI"
     elif goal == FARM_SURVIVAL_WAVE_AI:
@@ -472,7 +472,7 @@ def endless_mission(scene):
     m.player_at = [0.0, 1.0, -2.0]
     m.weapon = ("AR_AK47", 300)
     for i, (x, z) in enumerate(((0.0, 17.0), (17.0, 0.0), (0.0, -17.0), (-17.0, 0.0))):
-        m.loop_group([SOLDIER, ZOMBIE, DOG, SOLDIER][i], [x, 0.0, z], every=8.0 + 2.0 * i)
+        m.loop_group([SOLDIER, ZOMBIE, DOG, SOLDIER][i], [x, 0.0, z], every=12.0 + 5.0 * i)
     m.manager["MissionInfo"] = "ENDLESS_INFO"
     del math
     return m
