@@ -455,7 +455,9 @@ def challenge_mission(scene, index, row):
     kinds = [SOLDIER, ZOMBIE, DOG]
     for i in range(3):
         a = math.radians(90.0 + 120.0 * i + rng.uniform(-10.0, 10.0))
-        m.group(kinds[(i + index) % 3], [13.0 * math.cos(a), 0.0, 13.0 * math.sin(a)], 2, delays=[0.5, 15.0])
+        # The three gates open one after the other, each sending a second enemy later.
+        m.group(kinds[(i + index) % 3], [13.0 * math.cos(a), 0.0, 13.0 * math.sin(a)], 2,
+                delays=[2.0 + 7.0 * i, 22.0 + 7.0 * i])
     m.manager["EnemyCountToWin"] = m.enemy_total
     m.manager["MissionInfo"] = "CHALLENGE_INFO"
     return m
