@@ -15,7 +15,9 @@ namespace tavik {
 
 using namespace engine;
 
-double Finger::heldFor() const { return down_ ? Time::realtimeSinceStartup() - downAt_ : 0; }
+double Finger::heldFor() const {
+    return down_ ? Time::realtimeSinceStartup() - downAt_ : 0;
+}
 
 void Finger::Press(Vector2 p) {
     if (down_) Lift();
@@ -39,11 +41,15 @@ void Finger::Lift() {
 }
 
 void Finger::HoldAt(Vector2 p) {
-    if (!down_) Press(p);
-    else MoveTo(p);
+    if (!down_)
+        Press(p);
+    else
+        MoveTo(p);
 }
 
-Vector2 TouchControls::CenterOf(const GameObject* go) { return ui::UICamera::ScreenPointOf(go); }
+Vector2 TouchControls::CenterOf(const GameObject* go) {
+    return ui::UICamera::ScreenPointOf(go);
+}
 
 bool TouchControls::Find() {
     auto* stick = FindObjectOfType<game::TavikMoveStick>();
@@ -56,9 +62,12 @@ bool TouchControls::Find() {
     for (game::TavikButtonHandler* b : FindObjectsOfType<game::TavikButtonHandler>()) {
         GameObject* go = b->gameObject();
         if (!go->activeInHierarchy()) continue;
-        if (b->Name == "Fire1") fireButton = go;
-        else if (b->Name == "Submit") grenadeButton = go;
-        else if (b->Name == "Jump") jumpButton = go;
+        if (b->Name == "Fire1")
+            fireButton = go;
+        else if (b->Name == "Submit")
+            grenadeButton = go;
+        else if (b->Name == "Jump")
+            jumpButton = go;
         else if (b->Name.empty())
             for (const auto& call : b->onDown.entries)
                 if (call.method == "OnLockDown") lockButton = go;
@@ -66,14 +75,17 @@ bool TouchControls::Find() {
     if (stick) {
         // A full push: the knob's travel of 50 toolkit units, on the screen.
         const Vector2 c = ui::UICamera::WorldToScreen(stick->transform()->position(), stick->gameObject());
-        const Vector2 e = ui::UICamera::WorldToScreen(stick->transform()->TransformPoint({50, 0, 0}), stick->gameObject());
+        const Vector2 e =
+            ui::UICamera::WorldToScreen(stick->transform()->TransformPoint({50, 0, 0}), stick->gameObject());
         stickRadius = std::max(8.0f, Vector2::Distance(c, e));
     }
     if (pad) {
         const auto* w = pad->GetComponent<ui::UIWidget>();
         const Vector2 half = w ? w->localSize() * 0.5f : Vector2(100, 100);
-        const Vector2 a = ui::UICamera::WorldToScreen(pad->transform()->TransformPoint({-half.x, -half.y, 0}), pad->gameObject());
-        const Vector2 b = ui::UICamera::WorldToScreen(pad->transform()->TransformPoint({half.x, half.y, 0}), pad->gameObject());
+        const Vector2 a = ui::UICamera::WorldToScreen(pad->transform()->TransformPoint({-half.x, -half.y, 0}),
+                                                      pad->gameObject());
+        const Vector2 b = ui::UICamera::WorldToScreen(pad->transform()->TransformPoint({half.x, half.y, 0}),
+                                                      pad->gameObject());
         lookPadMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
         lookPadMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
     }

@@ -39,7 +39,7 @@ private:
 // Where the touch controls of the mission's HUD are on the screen.
 struct TouchControls {
     engine::Ref<engine::GameObject> moveStick, lookPad, lockButton, fireButton, grenadeButton, jumpButton;
-    float stickRadius = 50;  // screen pixels from the stick's centre to a full push
+    float stickRadius = 50;                  // screen pixels from the stick's centre to a full push
     engine::Vector2 lookPadMin, lookPadMax;  // the look pad's area on the screen
 
     // Found under the active scene's HUD; false while a control is missing.

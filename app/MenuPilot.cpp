@@ -113,12 +113,13 @@ bool MenuPilot::StepStory() {
     GUIMissionChapterItem* page = campaign->PageAt(choice_.chapter);
     if (!page) return true;
     if (choice_.mission >= static_cast<int>(page->list_mission_icons.size()))
-        return Stuck(fmt::format("chapter {} shows no icon of mission {}", choice_.chapter + 1, choice_.mission + 1));
+        return Stuck(
+            fmt::format("chapter {} shows no icon of mission {}", choice_.chapter + 1, choice_.mission + 1));
     GUIMissionIcon* icon = page->list_mission_icons[static_cast<std::size_t>(choice_.mission)].get();
     // The icons grow in when the page appears: tap once one is at its full size.
     if (icon && icon->transform()->localScale().x >= 1)
-        TapWhenReady(icon->gameObject(), fmt::format("the icon of mission {}-{}", choice_.chapter + 1,
-                                                     choice_.mission + 1));
+        TapWhenReady(icon->gameObject(),
+                     fmt::format("the icon of mission {}-{}", choice_.chapter + 1, choice_.mission + 1));
     return true;
 }
 
@@ -129,8 +130,9 @@ bool MenuPilot::StartThroughServer() {
     request.Type = choice_.type;
     request.ChapterIdx = std::max(0, choice_.chapter);
     request.MissionIdx = std::max(0, choice_.mission);
-    log_.Step(fmt::format("start request of {} {}:{} through the server client (the mode's menu is not built)",
-                          EnumName(choice_.type), request.ChapterIdx, request.MissionIdx));
+    log_.Step(
+        fmt::format("start request of {} {}:{} through the server client (the mode's menu is not built)",
+                    EnumName(choice_.type), request.ChapterIdx, request.MissionIdx));
     http->StartMission(std::move(request));
     started_ = true;
     return true;

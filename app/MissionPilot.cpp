@@ -25,12 +25,15 @@ using namespace game;
 namespace {
 
 constexpr uint32_t kLevelParts = 1u << 8;
-constexpr float kFightRange = 45;   // metres: enemies farther off are walked toward, not shot at
+constexpr float kFightRange = 45;    // metres: enemies farther off are walked toward, not shot at
 constexpr float kMeleeRange = 2.0f;  // bare hands strike within it
 constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought first, seen or not
+constexpr int kSteadyFrames = 6;     // frames an activity lasts before it is printed
 constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
 
-float Yaw(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
+float Yaw(const Vector3& v) {
+    return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
+}
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -52,7 +55,14 @@ bool Alive(GameObject* enemy) {
 }  // namespace
 
 void MissionPilot::Activity(const std::string& what) {
-    if (what == lastActivity_) return;
+    // Printed once it has lasted a few frames: a moment's turn between two fights is no new step.
+    if (what == pendingActivity_) {
+        ++pendingFrames_;
+    } else {
+        pendingActivity_ = what;
+        pendingFrames_ = 1;
+    }
+    if (pendingFrames_ != kSteadyFrames || what == lastActivity_) return;
     lastActivity_ = what;
     log_.Step("pilot: " + what);
 }
@@ -107,7 +117,8 @@ std::optional<Vector3> MissionPilot::GunPickup(bool grenadesToo) const {
         GameObject* go = GameObjectOf(item);
         if (!go || !go->activeInHierarchy()) continue;
         const WeaponMode m = item->WeaponMode();
-        const bool wanted = IsGunMode(m) && m != WeaponMode::GRENADE ? true : (grenadesToo && m == WeaponMode::GRENADE);
+        const bool wanted =
+            IsGunMode(m) && m != WeaponMode::GRENADE ? true : (grenadesToo && m == WeaponMode::GRENADE);
         if (!wanted) continue;
         const Vector3 at = go->transform()->position();
         const float d = Vector3::Distance(position_, at);
@@ -157,7 +168,7 @@ std::optional<Vector3> MissionPilot::Dodge() {
     struct Line {
         float ahead = 0;  // metres of flight to the nearest point
         float miss = 1e9f;
-        Vector3 away;     // from its line toward the body, level
+        Vector3 away;  // from its line toward the body, level
     };
     auto line = [&](GameObject* b) {
         const Vector3 p = b->transform()->position();
@@ -228,15 +239,16 @@ bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level)
     const float yawErr = Mathf::DeltaAngle(yawNow, Yaw(to));
     // Pitch: level by default, else toward the point.
     const float pitchNow = std::asin(std::clamp(forward_.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-    const float pitchWant = level ? 0.0f
-                                  : std::atan2(to.y, std::max(0.01f, Flat(to).magnitude())) * Mathf::Rad2Deg;
+    const float pitchWant =
+        level ? 0.0f : std::atan2(to.y, std::max(0.01f, Flat(to).magnitude())) * Mathf::Rad2Deg;
     const float pitchErr = pitchWant - pitchNow;
 
     // Learn the gain from the last drag: the camera turned by this much for that many pixels.
     if (look_.down() && std::fabs(lastDragPx_) > 2) {
         const float turned = Mathf::DeltaAngle(lastYaw_, yawNow);
         if (std::fabs(turned) > 0.2f && (turned > 0) == (lastDragPx_ > 0))
-            pixelsPerDegree_ = std::clamp(0.7f * pixelsPerDegree_ + 0.3f * (lastDragPx_ / turned), 0.5f, 40.0f);
+            pixelsPerDegree_ =
+                std::clamp(0.7f * pixelsPerDegree_ + 0.3f * (lastDragPx_ / turned), 0.5f, 40.0f);
     }
     lastYaw_ = yawNow;
     lastDragPx_ = 0;
@@ -269,8 +281,10 @@ bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level)
 
 void MissionPilot::HoldLock(bool on) {
     if (!controls_.lockButton) return;
-    if (on) lock_.HoldAt(TouchControls::CenterOf(controls_.lockButton.get()));
-    else lock_.Lift();
+    if (on)
+        lock_.HoldAt(TouchControls::CenterOf(controls_.lockButton.get()));
+    else
+        lock_.Lift();
 }
 
 void MissionPilot::Trigger(bool firing) {
@@ -287,8 +301,10 @@ void MissionPilot::Trigger(bool firing) {
         return;
     }
     ++fireFrame_;
-    if (fireFrame_ % 4 < 2) fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
-    else fire_.Lift();
+    if (fireFrame_ % 4 < 2)
+        fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
+    else
+        fire_.Lift();
 }
 
 void MissionPilot::TapLookPad() {
@@ -334,36 +350,23 @@ void MissionPilot::Step() {
     }
 
     // Stuck against something while walking: step aside for a while.
-    if (move_.down() && Vector3::Distance(lastPosition_, position_) < 0.01f) ++stuckFrames_;
-    else stuckFrames_ = 0;
+    if (move_.down() && Vector3::Distance(lastPosition_, position_) < 0.01f)
+        ++stuckFrames_;
+    else
+        stuckFrames_ = 0;
     lastPosition_ = position_;
 
     const MISSION_TYPE mode = gm->MissionType();
-    const bool meleeOnly = mode == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY;
-    const bool grenadeOnly = mode == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::GRENADE_ONLY;
+    const bool meleeOnly =
+        mode == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::MELEE_ONLY;
+    const bool grenadeOnly =
+        mode == MISSION_TYPE::WEEKLY_EVENT && gm->WeeklyEventType() == WEEKLY_EVENT::GRENADE_ONLY;
     const WeaponMode weapon = player_->CurrentWeaponMode();
     const bool armed = IsGunMode(weapon);
 
     std::vector<Seen> enemies = Enemies();
-    if (std::getenv("TAVIK_PILOT_TRACE") && Time::frameCount() % 15 == 0) {
-        IFirstBaseGun* gun = player_->GetCurrentFirstGun();
-        for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
-            const Vector3 p = b->transform()->position();
-            const Vector3 v = b->transform()->forward().normalized();
-            const Vector3 chest = position_ + Vector3(0, 0.6f, 0);
-            const float t = Vector3::Dot(chest - p, v);
-            fmt::print(stderr, "  bullet {} at {:.1f}m t {:.1f} miss {:.2f} active {}\n", b->name(),
-                       Vector3::Distance(p, chest), t, (chest - (p + v * t)).magnitude(), b->activeInHierarchy());
-        }
-        fmt::print(stderr, "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
-                   Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_), forward_.y,
-                   static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
-                   enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
-                   enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
-                   enemies.empty() ? false : enemies[0].inView, fire_.down(), lock_.down(), move_.down(), look_.down());
-    }
+    if (trace_ && Time::frameCount() % 15 == 0) Trace(enemies);
     const Seen* target = nullptr;
-    int inView = 0;
     // The enemy to fight: of those in view, the one nearest the crosshair (the one the lock-on
     // takes), the nearer one when both are about as near.
     const Vector2 centre(static_cast<float>(World::Current().screen().width) * 0.5f,
@@ -371,10 +374,10 @@ void MissionPilot::Step() {
     float best = 1e9f;
     for (const Seen& s : enemies)
         if (s.inView && s.distance < kFightRange) {
-            ++inView;
             // The enemy it fights already stays its target while it shows.
-            const float score = s.enemy.get() == lockedOn_.get() ? -1.0f
-                                                                 : Vector2::Distance(s.screen, centre) + s.distance * 4;
+            const float score = s.enemy.get() == lockedOn_.get()
+                                    ? -1.0f
+                                    : Vector2::Distance(s.screen, centre) + s.distance * 4;
             if (score < best) {
                 best = score;
                 target = &s;
@@ -385,8 +388,9 @@ void MissionPilot::Step() {
     if (!enemies.empty() && enemies.front().distance < kMeleeThreat) target = &enemies.front();
 
     // Deliberate deaths: once with --lose, and the end of an endless run.
-    const bool offering = (options_.lose && deaths_ == 0) ||
-                          (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath);
+    const bool offering =
+        (options_.lose && deaths_ == 0) ||
+        (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath);
     if (offering) {
         if (!enemies.empty()) {
             Offer(enemies.front());
@@ -412,9 +416,12 @@ void MissionPilot::Step() {
     }
 
     if (target) {
-        if (grenadeOnly) ThrowGrenadeAt(*target, inView);
-        else if (!armed) FightBareHanded(*target);
-        else Fight(*target, inView);
+        if (grenadeOnly)
+            ThrowGrenadeAt(*target);
+        else if (!armed)
+            FightBareHanded(*target);
+        else
+            Fight(*target);
         return;
     }
     HoldLock(false);
@@ -457,8 +464,30 @@ void MissionPilot::Step() {
     Wander();
 }
 
-void MissionPilot::Fight(const Seen& target, int visibleCount) {
-    Activity(fmt::format("fighting {} in view", visibleCount));
+void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
+    const WeaponMode weapon = player_->CurrentWeaponMode();
+    IFirstBaseGun* gun = player_->GetCurrentFirstGun();
+    for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
+        const Vector3 p = b->transform()->position();
+        const Vector3 v = b->transform()->forward().normalized();
+        const Vector3 chest = position_ + Vector3(0, 0.6f, 0);
+        const float t = Vector3::Dot(chest - p, v);
+        fmt::print(stderr, "  bullet {} at {:.1f}m t {:.1f} miss {:.2f} active {}\n", b->name(),
+                   Vector3::Distance(p, chest), t, (chest - (p + v * t)).magnitude(), b->activeInHierarchy());
+    }
+    fmt::print(
+        stderr,
+        "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} "
+        "enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
+        Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_),
+        forward_.y, static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
+        enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
+        enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
+        enemies.empty() ? false : enemies[0].inView, fire_.down(), lock_.down(), move_.down(), look_.down());
+}
+
+void MissionPilot::Fight(const Seen& target) {
+    Activity("fighting the enemies in view");
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
     if (auto away = Dodge()) {
@@ -527,8 +556,8 @@ void MissionPilot::FightBareHanded(const Seen& target) {
     }
 }
 
-void MissionPilot::ThrowGrenadeAt(const Seen& target, int visibleCount) {
-    Activity(fmt::format("throwing grenades at {} in view", visibleCount));
+void MissionPilot::ThrowGrenadeAt(const Seen& target) {
+    Activity("throwing grenades at the enemies in view");
     HoldLock(false);
     Trigger(false);
     const float d = target.distance;
@@ -614,8 +643,9 @@ void MissionPilot::Wander() {
     Walk(dir);
     if (controls_.lookPad && camera_) {
         // Turn slowly to look around.
-        TurnToward(eye_ + Quaternion::Euler(0, 20.0f * static_cast<float>(wanderSign_), 0) * Flat(forward_) * 10.0f,
-                   1.0f, true);
+        TurnToward(
+            eye_ + Quaternion::Euler(0, 20.0f * static_cast<float>(wanderSign_), 0) * Flat(forward_) * 10.0f,
+            1.0f, true);
     }
     ++idleFrames_;
 }

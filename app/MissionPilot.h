@@ -11,6 +11,7 @@
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
 // to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
 // stops fighting after a few kills, since only its death ends the run.
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +36,16 @@ namespace tavik {
 class RoadLog;
 
 struct PilotOptions {
-    bool lose = false;           // die once (and take the revive) before winning
+    bool lose = false;  // die once (and take the revive) before winning
     int endlessKillsBeforeDeath = 4;
 };
 
 class MissionPilot {
 public:
-    MissionPilot(PilotOptions options, RoadLog& log) : options_(options), log_(log) {}
+    // TAVIK_PILOT_TRACE=1 in the environment prints what it sees every 15 frames (its place and
+    // aim, the nearest enemy, the shots in flight, its fingers), for looking into a run.
+    MissionPilot(PilotOptions options, RoadLog& log)
+        : options_(options), log_(log), trace_(std::getenv("TAVIK_PILOT_TRACE") != nullptr) {}
 
     // Once per frame while the mission scene is up; its touches reach the game in the next frame.
     void Step();
@@ -59,10 +63,11 @@ private:
         float distance = 0;
         engine::Vector2 screen;  // where it shows on the screen
         bool onScreen = false;
-        bool inView = false;     // on the screen with a clear line from the camera
+        bool inView = false;  // on the screen with a clear line from the camera
     };
 
     void Look();
+    void Trace(const std::vector<Seen>& enemies) const;
     std::vector<Seen> Enemies() const;
     std::optional<engine::Vector3> GunPickup(bool grenadesToo) const;
     std::optional<engine::Vector3> Exit() const;
@@ -73,9 +78,9 @@ private:
     // The nearest place enemies come from that it has not walked to yet.
     std::optional<engine::Vector3> NextPlace();
 
-    void Fight(const Seen& target, int visibleCount);
+    void Fight(const Seen& target);
     void FightBareHanded(const Seen& target);
-    void ThrowGrenadeAt(const Seen& target, int visibleCount);
+    void ThrowGrenadeAt(const Seen& target);
     void Offer(const Seen& target);  // walk into the open toward it, without firing
     bool GoTo(const engine::Vector3& point, float arriveWithin);
     void Wander();
@@ -94,6 +99,7 @@ private:
 
     PilotOptions options_;
     RoadLog& log_;
+    bool trace_ = false;
     TouchControls controls_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
 
@@ -124,7 +130,9 @@ private:
     bool wasDead_ = false;
     bool diedOnPurpose_ = false;
     int deaths_ = 0;
-    std::string lastActivity_;
+    std::string lastActivity_;     // the activity printed last
+    std::string pendingActivity_;  // this frame's, and for how many frames in a row
+    int pendingFrames_ = 0;
     void Activity(const std::string& what);
 };
 

@@ -54,7 +54,8 @@ bool MenuUp() {
 nlohmann::json ReplayJson(const MissionReplayData& r) {
     nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
     for (const FireData& f : r.ListFire)
-        fire.push_back({f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
+        fire.push_back(
+            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
     for (const PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
     return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
 }
@@ -98,59 +99,65 @@ void Road::Step() {
     HTTP* http = HTTP::Existing();
 
     switch (phase_) {
-    case Phase::StartUp: {
-        startUp_.Step();
-        if (startUp_.Stuck()) return Stop(false, startUp_.StuckReason());
-        // A player who never cleared the first mission is taken into it by the start-up itself.
-        if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
-            log_.Step("the start-up started the first mission by itself");
-            phase_ = Phase::Loading;
+        case Phase::StartUp: {
+            startUp_.Step();
+            if (startUp_.Stuck()) return Stop(false, startUp_.StuckReason());
+            // A player who never cleared the first mission is taken into it by the start-up itself.
+            if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
+                log_.Step("the start-up started the first mission by itself");
+                phase_ = Phase::Loading;
+                return;
+            }
+            if (startUp_.ReachedMenu()) {
+                log_.Step("the menu is up");
+                if (options_.menuOnly) return Stop(true, "");
+                if (http && http->PreviousStartMissionResponse)
+                    leg_.gameKeyBefore = http->PreviousStartMissionResponse->GameKey;
+                phase_ = Phase::Menu;
+            }
             return;
         }
-        if (startUp_.ReachedMenu()) {
-            log_.Step("the menu is up");
-            if (options_.menuOnly) return Stop(true, "");
-            if (http && http->PreviousStartMissionResponse)
-                leg_.gameKeyBefore = http->PreviousStartMissionResponse->GameKey;
-            phase_ = Phase::Menu;
-        }
-        return;
-    }
-    case Phase::Menu: {
-        if (startUp_.HandlePopups()) return;
-        if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
-        if (leg_.menu->Started()) phase_ = Phase::Loading;
-        return;
-    }
-    case Phase::Loading: {
-        if (startUp_.HandlePopups()) {
-            // A refused start shows its message and leaves the menu up.
-            if (!http || !http->PreviousStartMissionResponse ||
-                http->PreviousStartMissionResponse->GameKey == leg_.gameKeyBefore)
-                return Stop(false, "the start of the mission was refused");
+        case Phase::Menu: {
+            if (startUp_.HandlePopups()) return;
+            if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
+            if (leg_.menu->Started()) phase_ = Phase::Loading;
             return;
         }
-        if (!HeadlessPlayer::FailedScenes().empty()) return Stop(false, "the mission's scene could not be loaded");
-        if (!http || !http->PreviousStartMissionResponse) return;
-        const HTTPStartMissionResponse& reply = *http->PreviousStartMissionResponse;
-        if (reply.GameKey == leg_.gameKeyBefore) return;
-        if (ActiveScene() != reply.SceneName || Loading() || !IGameManager::Instance()) return;
-        leg_.scene = reply.SceneName;
-        const GamerInfo* gamer = HTTP::CurrentProfile();
-        leg_.battlePointsBefore = gamer ? gamer->BattlePoint : 0;
-        log_.Event("start",
-                   {{"scene", reply.SceneName},
-                    {"type", std::string(EnumName(reply.Type))},
-                    {"chapter", reply.ChapterIdx},
-                    {"mission", reply.MissionIdx}},
-                   fmt::format("mission '{}' up ({} {}:{})", reply.SceneName, EnumName(reply.Type), reply.ChapterIdx,
-                               reply.MissionIdx));
-        phase_ = Phase::Mission;
-        return;
-    }
-    case Phase::Mission: StepMission(); return;
-    case Phase::Back: CheckBack(); return;
-    case Phase::Done: return;
+        case Phase::Loading: {
+            if (startUp_.HandlePopups()) {
+                // A refused start shows its message and leaves the menu up.
+                if (!http || !http->PreviousStartMissionResponse ||
+                    http->PreviousStartMissionResponse->GameKey == leg_.gameKeyBefore)
+                    return Stop(false, "the start of the mission was refused");
+                return;
+            }
+            if (!HeadlessPlayer::FailedScenes().empty())
+                return Stop(false, "the mission's scene could not be loaded");
+            if (!http || !http->PreviousStartMissionResponse) return;
+            const HTTPStartMissionResponse& reply = *http->PreviousStartMissionResponse;
+            if (reply.GameKey == leg_.gameKeyBefore) return;
+            if (ActiveScene() != reply.SceneName || Loading() || !IGameManager::Instance()) return;
+            leg_.scene = reply.SceneName;
+            const GamerInfo* gamer = HTTP::CurrentProfile();
+            leg_.battlePointsBefore = gamer ? gamer->BattlePoint : 0;
+            log_.Event("start",
+                       {{"scene", reply.SceneName},
+                        {"type", std::string(EnumName(reply.Type))},
+                        {"chapter", reply.ChapterIdx},
+                        {"mission", reply.MissionIdx}},
+                       fmt::format("mission '{}' up ({} {}:{})", reply.SceneName, EnumName(reply.Type),
+                                   reply.ChapterIdx, reply.MissionIdx));
+            phase_ = Phase::Mission;
+            return;
+        }
+        case Phase::Mission:
+            StepMission();
+            return;
+        case Phase::Back:
+            CheckBack();
+            return;
+        case Phase::Done:
+            return;
     }
 }
 
@@ -170,7 +177,8 @@ void Road::StepMission() {
     TrackKills();
     if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !leg_.won) {
         leg_.won = true;
-        log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}}, "the mission is won");
+        log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}},
+                   "the mission is won");
         leg_.pilot->LiftAll();
     }
 
@@ -178,7 +186,7 @@ void Road::StepMission() {
     const auto& start = http->PreviousStartMissionResponse;
     if (http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
         const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
-        nlohmann::json sent = {{"scene", leg_.scene},     {"isWin", end.IsWin}, {"bp", end.BP},
+        nlohmann::json sent = {{"scene", leg_.scene},        {"isWin", end.IsWin}, {"bp", end.BP},
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};
         if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
@@ -186,10 +194,11 @@ void Road::StepMission() {
         leg_.sentBattlePoints = end.BP + end.AddLoseBP;
         leg_.sentKills = end.EnemyKills;
         log_.Event("end-request", {{"isWin", end.IsWin}, {"bp", end.BP}, {"kills", end.EnemyKills}},
-                   fmt::format("end-mission request sent: {}, {} battle points, {} kills, {}", end.IsWin ? "won" : "lost",
-                               end.BP, end.EnemyKills,
+                   fmt::format("end-mission request sent: {}, {} battle points, {} kills, {}",
+                               end.IsWin ? "won" : "lost", end.BP, end.EnemyKills,
                                end.Replay ? fmt::format("a replay of {} shots and {} positions",
-                                                        sent["replay"]["fire"].size(), sent["replay"]["positions"].size())
+                                                        sent["replay"]["fire"].size(),
+                                                        sent["replay"]["positions"].size())
                                           : std::string("no replay")));
         if (!end.IsWin) return Stop(false, "the mission ended as a loss");
         phase_ = Phase::Back;
@@ -251,27 +260,29 @@ void Road::CheckBack() {
     // drop them all).
     bool ok = leg_.sentBattlePoints > 0 ? bp > leg_.battlePointsBefore : bp >= leg_.battlePointsBefore;
     switch (start.Type) {
-    case MISSION_TYPE::STORY: {
-        bool cleared = false;
-        if (const auto& list = http->UserInfo().ChapterInfoList)
-            for (const ChapterInfo& c : *list)
-                if (c.ChapterIdx == start.ChapterIdx) cleared = c.IsMissionClear(start.MissionIdx);
-        applied += cleared ? ", mission cleared" : ", mission NOT cleared";
-        ok = ok && cleared && leg_.sentBattlePoints > 0;
-        break;
-    }
-    case MISSION_TYPE::FARM: {
-        const bool cleared = gamer && (gamer->CheckFarmStatus(start.MissionIdx) || gamer->FarmIndex > 0);
-        applied += cleared ? ", farm mission cleared" : ", farm mission NOT cleared";
-        ok = ok && cleared && leg_.sentBattlePoints > 0;
-        break;
-    }
-    case MISSION_TYPE::ENDLESS:
-        // Only the player's death ends it, and it counts as a win with the kills of the run.
-        applied += fmt::format(", {} kills counted", leg_.sentKills);
-        ok = ok && leg_.sentKills > 0;
-        break;
-    default: ok = ok && leg_.sentBattlePoints > 0; break;
+        case MISSION_TYPE::STORY: {
+            bool cleared = false;
+            if (const auto& list = http->UserInfo().ChapterInfoList)
+                for (const ChapterInfo& c : *list)
+                    if (c.ChapterIdx == start.ChapterIdx) cleared = c.IsMissionClear(start.MissionIdx);
+            applied += cleared ? ", mission cleared" : ", mission NOT cleared";
+            ok = ok && cleared && leg_.sentBattlePoints > 0;
+            break;
+        }
+        case MISSION_TYPE::FARM: {
+            const bool cleared = gamer && (gamer->CheckFarmStatus(start.MissionIdx) || gamer->FarmIndex > 0);
+            applied += cleared ? ", farm mission cleared" : ", farm mission NOT cleared";
+            ok = ok && cleared && leg_.sentBattlePoints > 0;
+            break;
+        }
+        case MISSION_TYPE::ENDLESS:
+            // Only the player's death ends it, and it counts as a win with the kills of the run.
+            applied += fmt::format(", {} kills counted", leg_.sentKills);
+            ok = ok && leg_.sentKills > 0;
+            break;
+        default:
+            ok = ok && leg_.sentBattlePoints > 0;
+            break;
     }
     log_.Event("back", {{"battlePoints", bp}, {"applied", ok}}, "back in the menu: " + applied);
     if (!ok) return Stop(false, "the menu does not show the reply applied (" + applied + ")");
@@ -283,7 +294,8 @@ void Road::CheckBack() {
 }
 
 void Road::Finish(int framesRun, bool frameLimitReached) {
-    if (phase_ != Phase::Done) Stop(false, frameLimitReached ? "the frame limit came first" : "the run ended early");
+    if (phase_ != Phase::Done)
+        Stop(false, frameLimitReached ? "the frame limit came first" : "the run ended early");
     log_.SetResult(held_ ? "held" : "failed: " + reason_);
     log_.Step(fmt::format("the road {} after {} frames", held_ ? "held" : "did not hold", framesRun),
               held_ ? "won" : "failed: " + reason_);

@@ -27,9 +27,10 @@ int RoadLog::BattlePoints() {
 
 void RoadLog::Step(const std::string& what, const std::string& result) {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    engine::Log::Info("road: {} | scene {} | kills {} | battle points {} | game {:.2f} s | real {:.2f} s | {}", what,
-                      scene ? scene->name() : std::string("-"), Kills(), BattlePoints(), Time::timeAsDouble(),
-                      Time::realtimeSinceStartup(), result);
+    engine::Log::Info(
+        "road: {} | scene {} | kills {} | battle points {} | game {:.2f} s | real {:.2f} s | {}", what,
+        scene ? scene->name() : std::string("-"), Kills(), BattlePoints(), Time::timeAsDouble(),
+        Time::realtimeSinceStartup(), result);
 }
 
 void RoadLog::Event(const std::string& kind, nlohmann::json details, const std::string& what) {

@@ -12,7 +12,8 @@ namespace tavik {
 
 class RoadLog {
 public:
-    // One line: "road: <what> | scene ... | kills ... | battle points ... | game ... s | real ... s | <result>".
+    // One line: "road: <what> | scene ... | kills ... | battle points ... | game ... s | real ... s |
+    // <result>".
     void Step(const std::string& what, const std::string& result = "ok");
     // An event of the log, stamped with the frame; also printed as a step.
     void Event(const std::string& kind, nlohmann::json details, const std::string& what);

@@ -31,7 +31,8 @@
 namespace {
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tavik";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tavik";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tavik";
     return std::filesystem::temp_directory_path() / "tavik";
@@ -101,12 +102,14 @@ int main(int argc, char** argv) {
                  "play the start-up: terms, login, configuration, menu; exit 0 at the menu, 1 when the road "
                  "cannot go on");
     app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
-    app.add_option("--mission", missions,
-                   "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
-                   "given again, the next one after it, from the menu; default: the campaign's current mission");
+    app.add_option(
+        "--mission", missions,
+        "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
+        "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
-    app.add_option("--service", scripts, "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
+    app.add_option("--service", scripts,
+                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
     app.add_option("--assets", assets, "asset root");
@@ -126,7 +129,8 @@ int main(int argc, char** argv) {
     for (const std::string& mission : missions) {
         std::optional<tavik::MissionChoice> choice = ParseMission(mission);
         if (!choice) {
-            engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'", mission);
+            engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'",
+                               mission);
             return 1;
         }
         choices.push_back(*choice);
@@ -162,7 +166,8 @@ int main(int argc, char** argv) {
         world.Step(1.0 / fps);
         // Each server reply is reached in the frame after its request, however long it took.
         if (!platform::HttpClient::WaitForReplies(kReplyWaitSeconds))
-            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it", kReplyWaitSeconds);
+            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it",
+                              kReplyWaitSeconds);
         if (!play) continue;
         road.Step();
         if (road.Finished()) break;
@@ -177,8 +182,10 @@ int main(int argc, char** argv) {
     if (play) {
         road.Finish(stepped, stepped >= frames);
         if (!road.Held()) {
-            if (!road.ReachedMenu()) engine::Log::Error("tavik: the menu was not reached: {}", road.Reason());
-            else engine::Log::Error("tavik: the road did not hold: {}", road.Reason());
+            if (!road.ReachedMenu())
+                engine::Log::Error("tavik: the menu was not reached: {}", road.Reason());
+            else
+                engine::Log::Error("tavik: the road did not hold: {}", road.Reason());
             status = 1;
         }
         if (!events.empty() && !road.log().Write(events)) status = 1;

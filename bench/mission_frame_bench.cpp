@@ -24,8 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <typeindex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "ai/damage/BulletScript.h"
@@ -124,7 +124,8 @@ struct Mission {
         for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet"))
             if (b->activeInHierarchy()) ++flying;
         for (; flying < kBullets; ++flying) {
-            const Vector3 from(Random::Range(-14.0f, 14.0f), Random::Range(1.0f, 2.5f), Random::Range(-14.0f, 14.0f));
+            const Vector3 from(Random::Range(-14.0f, 14.0f), Random::Range(1.0f, 2.5f),
+                               Random::Range(-14.0f, 14.0f));
             const Quaternion heading = Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0);
             GameObject* b = Instantiate(bulletTemplate, from, heading);
             if (auto* script = b->GetComponent<game::BulletScript>())
@@ -142,7 +143,8 @@ template <class F>
 double TimeNs(F&& f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
 }
 
 void BM_MissionFrame(benchmark::State& state) {
@@ -208,7 +210,8 @@ void BM_MissionFrameBySubsystem(benchmark::State& state) {
                     }
             });
         const float dt = Time::deltaTime();
-        if (EngineSystem* s = m.world->FindSystem<PhysicsWorld>()) parts["sys_physics"] += TimeNs([&] { s->FixedStep(Time::fixedDeltaTime()); });
+        if (EngineSystem* s = m.world->FindSystem<PhysicsWorld>())
+            parts["sys_physics"] += TimeNs([&] { s->FixedStep(Time::fixedDeltaTime()); });
         if (EngineSystem* s = m.world->FindSystem<NavigationWorld>())
             parts["sys_navigation"] += TimeNs([&] {
                 s->AfterUpdate(dt);

@@ -5,8 +5,8 @@
 // mission that keeps a replay, the stored replay decoded back to the run's fire and position
 // entries. Prints one line per check; the status is 0 only when every check holds.
 // Usage: road_check --db FILE --events FILE
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -31,7 +31,8 @@ void Check(bool ok, const std::string& what) {
 nlohmann::json ReplayJson(const game::MissionReplayData& r) {
     nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
     for (const game::FireData& f : r.ListFire)
-        fire.push_back({f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
+        fire.push_back(
+            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
     for (const game::PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
     return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
 }
@@ -71,12 +72,13 @@ int main(int argc, char** argv) {
             if (e.value("kind", "") == "start") s.push_back(e);
         return s;
     }();
-    Check(!ends.empty() && ends.size() == starts.size(), fmt::format("every started mission sent its end ({} of {})",
-                                                                   ends.size(), starts.size()));
+    Check(!ends.empty() && ends.size() == starts.size(),
+          fmt::format("every started mission sent its end ({} of {})", ends.size(), starts.size()));
     int sent = 0;
     for (const auto& end : ends) sent += end.value("bp", 0) + end.value("addLoseBP", 0);
-    Check(g.BattlePoint == sent, fmt::format("the profile's battle points are those sent ({} stored, {} sent)",
-                                             g.BattlePoint, sent));
+    Check(
+        g.BattlePoint == sent,
+        fmt::format("the profile's battle points are those sent ({} stored, {} sent)", g.BattlePoint, sent));
 
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
         const nlohmann::json& end = ends[i];
@@ -89,12 +91,14 @@ int main(int argc, char** argv) {
             bool cleared = false;
             for (const game::ChapterInfo& c : profile->Chapters)
                 if (c.ChapterIdx == chapter) cleared = c.IsMissionClear(mission);
-            Check(cleared, fmt::format("{}: mission {}-{} is cleared in the store", scene, chapter + 1, mission + 1));
+            Check(cleared,
+                  fmt::format("{}: mission {}-{} is cleared in the store", scene, chapter + 1, mission + 1));
         } else if (type == "FARM") {
             Check(g.CheckFarmStatus(mission) || g.FarmIndex > 0,
                   fmt::format("{}: farm mission {} is cleared in the store", scene, mission + 1));
         } else if (type == "ENDLESS") {
-            Check(end.value("kills", 0) > 0, fmt::format("{}: the run sent its kills ({})", scene, end.value("kills", 0)));
+            Check(end.value("kills", 0) > 0,
+                  fmt::format("{}: the run sent its kills ({})", scene, end.value("kills", 0)));
             Check(g.GhiChuTrongNgay.find(game::GamerInfo::EndlessDone) != std::string::npos,
                   fmt::format("{}: the day's note records the endless run", scene));
         }
@@ -105,16 +109,18 @@ int main(int argc, char** argv) {
                 if (storedScene != scene) continue;
                 found = true;
                 auto text = store->LoadReplay(id);
-                auto replay = text ? platform::FromJsonText<game::MissionReplayBinaryString>(*text) : std::nullopt;
+                auto replay =
+                    text ? platform::FromJsonText<game::MissionReplayBinaryString>(*text) : std::nullopt;
                 if (replay && ReplayJson(replay->ConvertToReplayData()) == end["replay"]) same = true;
             }
             Check(found, fmt::format("{}: the store keeps the run's replay", scene));
-            Check(same, fmt::format("{}: the stored replay decodes to the run's {} shots and {} positions", scene,
-                                    end["replay"]["fire"].size(), end["replay"]["positions"].size()));
+            Check(same, fmt::format("{}: the stored replay decodes to the run's {} shots and {} positions",
+                                    scene, end["replay"]["fire"].size(), end["replay"]["positions"].size()));
             Check(!end["replay"]["fire"].empty() && !end["replay"]["positions"].empty(),
                   fmt::format("{}: the replay holds shots and positions", scene));
         }
     }
-    std::printf("road_check: %s\n", failures == 0 ? "the store holds what the road sent" : "the store differs");
+    std::printf("road_check: %s\n",
+                failures == 0 ? "the store holds what the road sent" : "the store differs");
     return failures == 0 ? 0 : 1;
 }
