@@ -62,6 +62,8 @@ public:
     virtual bool isEnableSkills() const = 0;
     virtual bool CrawlingState() const = 0;
     virtual bool IsMeleeEnemy() const = 0;
+    // A melee attack is under way (the gun starts no volley meanwhile).
+    virtual bool IsMeleeing() const = 0;
     // Whether the agent fires on its own.
     virtual bool CanFire() const = 0;
     virtual void SetCanFire(bool value) = 0;

@@ -146,7 +146,7 @@ public:
     // How long a behaviour stops moving after each shot, seconds.
     virtual float DelayFiringTime() const = 0;
     virtual void SetDelayFiringTime(float seconds) = 0;
-    // Raised after every shot.
+    // Raised at the start of every burst it fires.
     virtual engine::Event<>& onFire() = 0;
     // What to hit and what must be visible.
     virtual void AssignTarget(engine::Transform* target, engine::Transform* losTarget) = 0;

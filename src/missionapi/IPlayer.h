@@ -158,6 +158,10 @@ public:
     virtual ~ITavikGunCrossHair() = default;
     // When the crosshair is shown, runs its fire-kick position and colour tweens over `duration`.
     virtual void FireAnimation(float duration) = 0;
+    // Pulls every piece zoomLevel units toward the centre over `duration` (lock-on).
+    virtual void ZoomInTween(float duration, float zoomLevel) = 0;
+    // Returns every piece to its rest position over `duration` (end of lock-on).
+    virtual void ZoomOutTween(float duration) = 0;
 };
 
 // The move stick of the touch controls (held by the HUD root as its live move control).

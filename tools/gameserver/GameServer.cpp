@@ -1,11 +1,9 @@
 #include "GameServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <exception>
 
 #include "Frame.h"
+#include "LogText.h"
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -56,6 +54,38 @@ void GameServer::Register(Status (Rules::*fn)(Session&, const Req&, Resp&)) {
     };
 }
 
+namespace {
+
+// One request's transaction: rolled back unless committed, also when a rule throws, and the
+// profiles written in it are handed on only once it committed.
+class Transaction {
+public:
+    Transaction(Store& store, Rules& rules) : store_(store), rules_(rules) {}
+    ~Transaction() {
+        if (open_) store_.Rollback();
+        if (!committed_) rules_.TakeWrittenProfiles();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Begin() { return open_ = store_.Begin(); }
+    bool Commit(std::vector<Rules::WrittenProfile>* written) {
+        if (!open_ || !store_.Commit()) return false;
+        open_ = false;
+        committed_ = true;
+        *written = rules_.TakeWrittenProfiles();
+        return true;
+    }
+
+private:
+    Store& store_;
+    Rules& rules_;
+    bool open_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace
+
 template <Operation Op, class Req, class Resp>
 std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body) {
     Resp rp;
@@ -71,39 +101,42 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
         if (!rq) {
             rp.Status = Status::E_SERVER_EXCEPTION;
             rp.ErrorMsg = error;
-            engine::Log::Debug("gameserver: {} unreadable: {}", OperationPath(Op), error);
+            engine::Log::Info("gameserver: {} unreadable: {}", OperationPath(Op), LogText(error));
             return platform::ToJsonText(rp);
         }
         gid = rq->GID;
 
-        auto lock = store_->Lock();
-        if (!store_->Begin()) {
-            rp.Status = Status::E_SERVER_EXCEPTION;
-            rp.ErrorMsg = "The store is unavailable";
-            return platform::ToJsonText(rp);
-        }
-        Session session;
+        std::vector<Rules::WrittenProfile> written;
         Status status = Status::OK;
-        if constexpr (Op != Operation::Login)
-            status = rules_->Authenticate(rq->GID, rq->AccessToken, session, rp.ErrorMsg);
-        if (status == Status::OK) status = ((*rules_).*fn)(session, *rq, rp);
-        if (status == Status::OK && (!rules_->Save(session) || !store_->Commit())) {
-            store_->Rollback();
-            rp = Resp{};
-            rp.ErrorMsg = "The store failed";
-            status = Status::E_SERVER_EXCEPTION;
-        } else if (status != Status::OK) {
-            store_->Rollback();
+        {
+            auto lock = store_->Lock();
+            Transaction transaction(*store_, *rules_);
+            if (!transaction.Begin()) {
+                rp.Status = Status::E_SERVER_EXCEPTION;
+                rp.ErrorMsg = "The store is unavailable";
+                return platform::ToJsonText(rp);
+            }
+            Session session;
+            if constexpr (Op != Operation::Login)
+                status = rules_->Authenticate(rq->GID, rq->AccessToken, session, rp.ErrorMsg);
+            if (status == Status::OK) status = ((*rules_).*fn)(session, *rq, rp);
+            if (status == Status::OK && !(rules_->Save(session) && transaction.Commit(&written))) {
+                rp = Resp{};
+                rp.ErrorMsg = "The store failed";
+                status = Status::E_SERVER_EXCEPTION;
+            }
+            gid = session.user.gid ? session.user.gid : gid;
         }
         rp.Status = status;
-        gid = session.user.gid ? session.user.gid : gid;
-        engine::Log::Debug("gameserver: {} gid {} status {}", OperationPath(Op), gid,
-                           static_cast<int>(status));
+        rules_->RememberProfiles(std::move(written));
+        if (engine::Log::GetLevel() <= engine::LogLevel::Debug)
+            engine::Log::Debug("gameserver: {} gid {} status {}", OperationPath(Op), gid,
+                               static_cast<int>(status));
     } catch (const std::exception& e) {
         rp = Resp{};
         rp.Status = Status::E_SERVER_EXCEPTION;
         rp.ErrorMsg = "Server exception";
-        engine::Log::Error("gameserver: {} gid {} failed: {}", OperationPath(Op), gid, e.what());
+        engine::Log::Error("gameserver: {} gid {} failed: {}", OperationPath(Op), gid, LogText(e.what()));
     }
     return platform::ToJsonText(rp);
 }
@@ -125,46 +158,42 @@ std::string GameServer::ServiceUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_) + servicePath_;
 }
 
+HttpReply GameServer::Serve(const HttpRequestView& request) {
+    std::string_view path = request.target;
+    if (const auto q = path.find('?'); q != std::string_view::npos) path = path.substr(0, q);
+    const std::string prefix = servicePath_ + "/";
+    if (request.method == "POST" && path.substr(0, prefix.size()) == prefix) {
+        const std::string_view operation = path.substr(prefix.size());
+        if (request.refusal != HttpRefusal::None) {
+            HTTPResponseBase rp;
+            rp.Status = Status::E_SERVER_EXCEPTION;
+            const bool tooLarge = request.refusal == HttpRefusal::BodyTooLarge;
+            rp.ErrorMsg = tooLarge ? "The request is larger than the server takes (" +
+                                         std::to_string(rules_->options().http.maxBodyBytes) + " bytes)"
+                                   : std::string("The server is busy; try again shortly");
+            engine::Log::Info("gameserver: {} refused: {}", LogText(operation, 64), rp.ErrorMsg);
+            return {tooLarge ? 413 : 503, "text/plain; charset=utf-8",
+                    EncodeReply(platform::ToJsonText(rp), *cipher_)};
+        }
+        HttpReply reply;
+        reply.body = Handle(operation, request.body, &reply.status);
+        return reply;
+    }
+    if (request.method == "GET" && path == tables_->bundlePath() && request.refusal == HttpRefusal::None)
+        return {200, "application/octet-stream", bundle_};
+    return {404, "text/plain", "not found"};
+}
+
 int GameServer::Start(int port) {
     if (http_) return port_;
-    http_ = std::make_unique<httplib::Server>();
-    auto& http = *http_;
-    http.new_task_queue = [] { return new httplib::ThreadPool(16); };
-    http.set_payload_max_length(std::size_t{16} << 20);
-    http.set_read_timeout(std::chrono::seconds(10));
-    http.set_write_timeout(std::chrono::seconds(10));
-    http.set_keep_alive_max_count(1000);
-    http.set_keep_alive_timeout(1);  // an idle connection holds a worker (and Stop) for at most a second
-    http.set_tcp_nodelay(true);      // replies go out whole at once, without waiting for an ACK
-
-    const std::string prefix = servicePath_ + "/";
-    http.Post(".*", [this, prefix](const httplib::Request& req, httplib::Response& res) {
-        if (req.path.compare(0, prefix.size(), prefix) != 0) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        int status = 200;
-        std::string reply = Handle(std::string_view(req.path).substr(prefix.size()), req.body, &status);
-        res.status = status;
-        res.set_content(reply, "text/plain; charset=utf-8");
-    });
-    http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        if (req.path != tables_->bundlePath()) {
-            res.status = 404;
-            res.set_content("not found", "text/plain");
-            return;
-        }
-        const auto& bytes = tables_->bundle();
-        res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
-    });
-
-    if (port == 0) {
-        port_ = http.bind_to_any_port("127.0.0.1");
-    } else {
-        port_ = http.bind_to_port("127.0.0.1", port) ? port : -1;
-    }
+    const auto& bytes = tables_->bundle();
+    bundle_.assign(bytes.begin(), bytes.end());
+    http_ = std::make_unique<HttpFront>(rules_->options().http,
+                                        [this](const HttpRequestView& request) { return Serve(request); });
+    std::string why;
+    port_ = http_->Bind("127.0.0.1", port, &why);
     if (port_ <= 0) {
+        engine::Log::Error("gameserver: cannot listen on 127.0.0.1:{}: {}", port, why);
         port_ = -1;
         http_.reset();
         return -1;
@@ -179,16 +208,11 @@ int GameServer::Start(int port) {
     login.cfgIOSCRC = login.cfgAndroidCRC;
     login.cfgVer = rules_->options().announcedBundleVersion.value_or(tables_->bundleVersion());
     rules_->SetLoginConfig(login);
-
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
-    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->Run();
     return port_;
 }
 
 void GameServer::Stop() {
-    if (http_) http_->stop();
-    if (thread_.joinable()) thread_.join();
     http_.reset();
 }
 

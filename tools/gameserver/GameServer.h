@@ -1,25 +1,22 @@
 #pragma once
-// The game server's HTTP front on cpp-httplib, bound to 127.0.0.1:
+// The game server, bound to 127.0.0.1 (the HTTP listener is HttpFront):
 //   POST <service path>/<operation>   one protocol operation (the 36 paths of net/records/Operations.h)
 //   GET  /bundles/config-<version>.tvkb   the configuration bundle the login reply announces
-// Each operation's body is decoded (frame, then record), its token checked, and its rules run
-// under the store's lock inside one transaction; the reply is the enciphered response record.
+// Each operation's body is decoded (frame, then record) and its reply enciphered on the serving
+// thread; its token check and its rules run under the store's lock inside one transaction. A body
+// past the listener's limit gets HTTP 413 with a status-3 reply, a request refused as busy 503.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
+#include "HttpFront.h"
 #include "Rules.h"
 #include "ServerSettings.h"
 #include "ServerTables.h"
 #include "Store.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace gameserver {
 
@@ -46,6 +43,12 @@ public:
     // One operation without HTTP: the reply body for a request body; `httpStatus` gets 200, or 404
     // for an unknown operation.
     std::string Handle(std::string_view operation, std::string_view body, int* httpStatus = nullptr);
+    // One HTTP request as the listener hands it over.
+    HttpReply Serve(const HttpRequestView& request);
+    // Connections open right now (0 when not serving).
+    std::size_t connections() const { return http_ ? http_->connections() : 0; }
+    // Body bytes of requests being read right now.
+    std::size_t bufferedBodyBytes() const { return http_ ? http_->bufferedBytes() : 0; }
 
     Rules& rules() { return *rules_; }
     Store& store() { return *store_; }
@@ -64,8 +67,8 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Rules> rules_;
     std::unordered_map<std::string, std::function<std::string(std::string_view)>> handlers_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
+    std::string bundle_;  // the configuration bundle's bytes
+    std::unique_ptr<HttpFront> http_;
     int port_ = -1;
 };
 

@@ -10,6 +10,8 @@
 //   carry the GID and the token of the last login (status 4 otherwise). Linking a game-service or
 //   social id that another account holds reports the conflict; resolving it either moves this
 //   device to that account (server's profile) or moves the id to this account (device's profile).
+//   The conflict shows the other profile without its sign-in ids. A device, game-service or social
+//   id longer than 64 characters is refused.
 //
 // Time
 // - One server day is a calendar date of the server clock. On the first request of a new day the
@@ -54,6 +56,7 @@
 //   "BundleList" pack; battle points for a node cost 1 gem per "GemToExp" and the node is bought at
 //   once. A node needs its parent, costs its price in battle points, and can be bought only by its
 //   owner; a reset costs "ResetAllUnlockTreeGem" gems and gives back the nodes' battle points.
+//   A purchase of gold or battle points that would pass what the currency holds is refused.
 // - A watched video pays "WatchVideoGem" gems or "WatchVideoEnergy" energy, at most
 //   "LuotGetGemFromAd" times a server day; each claim id is accepted once and its digest must match.
 // - The daily reward (one a day) pays the rank tier's battle points, energy or gold. The challenge
@@ -73,7 +76,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 
+#include "LogText.h"
+#include "ProfileText.h"
 #include "engine/Log.h"
 #include "foundation/CommonHelper.h"
 #include "platform/Digest.h"
@@ -113,6 +119,26 @@ std::string Trim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n");
     return std::string(s.substr(b, e - b + 1));
+}
+
+// Sign-in ids of the protocol (a device's UUID, game-service and social-login ids) are far
+// shorter; a longer one is refused rather than stored and matched.
+constexpr std::size_t kMaxIdLength = 64;
+
+std::optional<std::string> OverlongId(const std::string& device, const std::string& google,
+                                      const std::string& apple, const std::string& facebook) {
+    for (const auto& [name, id] : {std::pair<const char*, const std::string*>{"DeviceID", &device},
+                                   {"GoogleID", &google},
+                                   {"AppleID", &apple},
+                                   {"FacebookID", &facebook}})
+        if (id->size() > kMaxIdLength)
+            return std::string(name) + " is longer than " + std::to_string(kMaxIdLength) + " characters";
+    return std::nullopt;
+}
+
+// Whether `have` + `add` stays within what a currency can hold.
+bool Fits(int have, std::int64_t add) {
+    return static_cast<std::int64_t>(have) + add <= std::numeric_limits<int>::max();
 }
 
 bool IsLowerHex32(std::string_view s) {
@@ -268,9 +294,18 @@ DateTime Rules::Now() const {
 }
 
 std::string Rules::RandomHex(std::size_t bytes) {
-    platform::Bytes b(bytes);
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
-        for (auto& x : b) x = static_cast<std::uint8_t>(rng_());
+    // Tokens and keys come from the system's secure generator, drawn a few kilobytes at a time.
+    platform::Bytes b;
+    b.reserve(bytes);
+    while (b.size() < bytes) {
+        if (randomUsed_ == randomPool_.size()) {
+            if (RAND_bytes(randomPool_.data(), static_cast<int>(randomPool_.size())) != 1)
+                for (auto& x : randomPool_) x = static_cast<std::uint8_t>(rng_());
+            randomUsed_ = 0;
+        }
+        b.push_back(randomPool_[randomUsed_]);
+        randomPool_[randomUsed_++] = 0;  // each byte serves once
+    }
     return platform::HexLower(b);
 }
 
@@ -280,18 +315,31 @@ int Rules::RandomInt(int lo, int hi) {
 
 // ---- sessions
 
+std::optional<ServerProfile> Rules::ReadProfile(const StoredUser& user, std::string* error) {
+    return profiles_.Read(user.gid, user.profile, error);
+}
+
+std::optional<BSNMapInfo> Rules::ReadMap(const StoredMap& map) {
+    return maps_.Read(map.id, map.data);
+}
+
 bool Rules::LoadSession(int gid, Session& s, std::string& error) {
     auto user = store_.LoadUser(gid);
     if (!user) {
         error = "no such account";
         return false;
     }
-    auto profile = platform::FromJsonText<ServerProfile>(user->profile, &error);
+    return LoadSession(std::move(*user), s, error);
+}
+
+bool Rules::LoadSession(StoredUser user, Session& s, std::string& error) {
+    auto profile = ReadProfile(user, &error);
     if (!profile) {
         error = "the stored profile does not read: " + error;
         return false;
     }
-    s.user = std::move(*user);
+    s.saved = user;
+    s.user = std::move(user);
     s.profile = std::move(*profile);
     s.now = Now();
     Refresh(s);
@@ -304,7 +352,7 @@ Status Rules::Authenticate(int gid, const std::string& token, Session& s, std::s
         error = "Invalid access token";
         return Status::E_INVALID_ACCESS_TOKEN;
     }
-    if (!LoadSession(gid, s, error)) return Status::E_SERVER_EXCEPTION;
+    if (!LoadSession(std::move(*user), s, error)) return Status::E_SERVER_EXCEPTION;
     return Status::OK;
 }
 
@@ -315,8 +363,19 @@ bool Rules::Save(Session& s) {
     s.user.appleId = g.AppleID;
     s.user.facebookId = g.FacebookID;
     s.user.rankPoints = g.BSNRankPoint;
-    s.user.profile = platform::ToJsonText(s.profile);
-    return store_.SaveUser(s.user);
+    s.user.profile = ProfileText(s.profile);  // s.profile is now what the text reads back as
+    if (!store_.SaveUser(s.user, s.saved)) return false;
+    if (s.user.profile != s.saved.profile) written_.push_back({s.user.gid, s.user.profile, s.profile});
+    s.saved = s.user;
+    return true;
+}
+
+std::vector<Rules::WrittenProfile> Rules::TakeWrittenProfiles() {
+    return std::exchange(written_, {});
+}
+
+void Rules::RememberProfiles(std::vector<WrittenProfile> written) {
+    for (auto& w : written) profiles_.Remember(w.gid, std::move(w.text), std::move(w.profile));
 }
 
 void Rules::Refresh(Session& s) {
@@ -464,6 +523,8 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     if (gid == 0) return false;
     s.user = StoredUser{};
     s.user.gid = gid;
+    s.saved = s.user;
+    s.saved.profile.clear();  // what CreateUser stored is not a profile
     s.profile = ServerProfile{};
     auto& g = s.gamer();
     g.GID = gid;
@@ -506,6 +567,7 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
 
 Status Rules::Login(Session& s, const HTTPLoginRequest& rq, HTTPLoginResponse& rp) {
     s.now = Now();
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     switch (rq.LoginType) {
         case LoginType::DEVICE_ID:
             if (rq.DeviceID.empty()) return Refuse(rp, "A device login needs a DeviceID");
@@ -610,18 +672,25 @@ std::string& IdField(GamerInfo& g, IdKind kind) {
 // Shared by both link operations.
 static Status LinkAccount(Rules& rules, Store& store, Session& s, const HTTPCheckAndLinkRequest& rq,
                           HTTPCheckAndLinkResponse& rp, const std::optional<LinkId>& id) {
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     if (!id) return Refuse(rp, "Nothing to link");
     const auto owner = store.FindUser(id->kind, id->id);
     if (owner && *owner != s.user.gid) {
         auto user = store.LoadUser(*owner);
         std::string error;
-        auto other = user ? platform::FromJsonText<ServerProfile>(user->profile, &error) : std::nullopt;
+        auto other = user ? rules.ReadProfile(*user, &error) : std::nullopt;
         if (!other) {
             rp.ErrorMsg = "The other account does not read";
             return Status::E_SERVER_EXCEPTION;
         }
         rp.IsConflict = true;
+        // The other profile as the player may see it: never that account's sign-in ids.
         rp.serverGamerInfo = other->Gamer;
+        rp.serverGamerInfo->DeviceID.clear();
+        rp.serverGamerInfo->GoogleID.clear();
+        rp.serverGamerInfo->AppleID.clear();
+        rp.serverGamerInfo->FacebookID.clear();
+        rp.serverGamerInfo->GameToken.clear();
         rp.cacheRequest = rq;
         rp.cacheRequest->AccessToken.clear();
         rp.UpdateUserInfo = rules.UserInfo(s);
@@ -649,6 +718,7 @@ namespace {
 Status ResolveConflict(Rules& rules, Store& store, Session& s, const HTTPResolveLinkConflictRequest& rq,
                        HTTPResolveLinkConlictResponse& rp, const std::optional<LinkId>& id,
                        const std::function<bool(int, Session&, std::string&)>& load) {
+    if (auto why = OverlongId(rq.DeviceID, rq.GoogleID, rq.AppleID, rq.FacebookID)) return Refuse(rp, *why);
     if (!id) return Refuse(rp, "Nothing to resolve");
     const auto owner = store.FindUser(id->kind, id->id);
     if (!owner || *owner == s.user.gid) {
@@ -758,7 +828,7 @@ Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionR
         if (auto text = store_.LoadReplay(m.ReplayID))
             rp.Replay = platform::FromJsonText<MissionReplayBinaryString>(*text);
     if (m.Type == MISSION_TYPE::BSN)
-        if (auto map = store_.LoadMap(m.MapID)) rp.MapDef = platform::FromJsonText<BSNMapInfo>(map->data);
+        if (auto map = store_.LoadMap(m.MapID)) rp.MapDef = ReadMap(*map);
     rp.UpdateUserInfo = UserInfo(s);
     return Status::OK;
 }
@@ -882,9 +952,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
             if (rq.MapDef && rq.MapDef->ID != attack.MapID)
                 return Refuse(rp, "That is not the base that was found");
             const auto stored = store_.LoadMap(attack.MapID);
-            auto map = stored && stored->gid == attack.DefenderID
-                           ? platform::FromJsonText<BSNMapInfo>(stored->data)
-                           : std::nullopt;
+            auto map = stored && stored->gid == attack.DefenderID ? ReadMap(*stored) : std::nullopt;
             if (!map) return Refuse(rp, "The base is gone");
             const auto* layout = bsn().GetLayoutConfig(map->Layout);
             if (!layout) return Refuse(rp, "The base has an unknown layout");
@@ -911,8 +979,7 @@ Status Rules::RestartMission(Session& s, const HTTPStartMissionRequest&, HTTPSta
     auto m = key ? platform::FromJsonText<MissionDetails>(key->data) : std::nullopt;
     if (!m) return Refuse(rp, "No mission to restart");
     if (!SpendEnergy(s, RestartCost(other(), m->Type))) return Refuse(rp, "Not enough energy");
-    key->state = GameKeyState::Ended;  // the restart replaces the old key
-    if (!store_.SaveGameKey(*key)) return Status::E_SERVER_EXCEPTION;
+    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;  // the restart replaces it
     m->Revives = 0;
     return OpenMission(s, *m, rp);
 }
@@ -942,7 +1009,7 @@ void Rules::RecordBaseAttack(Session& s, const MissionDetails& m, const HTTPEndM
     std::string error;
     if (!LoadSession(m.DefenderID, defender, error)) {
         engine::Log::Warn("gameserver: the defender {} of a base attack does not load: {}", m.DefenderID,
-                          error);
+                          LogText(error));
         return;
     }
     auto& attacker = s.gamer();
@@ -1078,7 +1145,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
                     static_cast<double>(m->DefenderGold) * cfg.MaxAchievedGoldPercentage / 100.0 * rate));
                 gold = std::min(gold, cap);
                 if (auto user = store_.LoadUser(m->DefenderID)) {
-                    auto d = platform::FromJsonText<ServerProfile>(user->profile);
+                    auto d = ReadProfile(*user);
                     const int keeps =
                         d ? std::max(0, d->Gamer.Gold - std::max(0, cfg.DefenderMinimumGoldRemaining)) : 0;
                     gold = std::clamp(gold, 0, keeps);
@@ -1098,8 +1165,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
     AddBattlePoints(g, Clamp(static_cast<std::int64_t>(bp) * multiplier));
     AddBattlePoints(g, ClampReward(rq.AddLoseBP));
     UpdateChapters(s.profile);
-    key->state = GameKeyState::Ended;
-    if (!store_.SaveGameKey(*key)) return Status::E_SERVER_EXCEPTION;
+    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;
     rp.UpdateUserInfo = UserInfo(s);
     return Status::OK;
 }
@@ -1163,8 +1229,7 @@ Status Rules::EndBossMission(Session& s, const HTTPEndBossMissionRequest& rq,
     info.Loai = m->LoaiBoss;
     info.LastRank = rank && rank->PercentTop != 100 ? percentTop : 100.0;
     store_.InsertBossHit({s.user.gid, loai, damage, s.now.ticks, platform::ToJsonText(info)});
-    key->state = GameKeyState::Ended;
-    if (!store_.SaveGameKey(*key)) return Status::E_SERVER_EXCEPTION;
+    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;
     rp.PhanThuong = reward;
     rp.BossInfo = info;
     rp.UInfo = UserInfo(s);
@@ -1318,6 +1383,7 @@ Status Rules::MuaExp(Session& s, const HTTPMuaExpRequest& rq, HTTPMuaExpResponse
     const int gems = CeilDiv(rq.Exp, other().GemToExp);
     if (gems <= 0) return Refuse(rp, "Battle points are not for sale");
     if (g.Gem < gems) return Refuse(rp, "Not enough gems");
+    if (!Fits(g.BattlePoint, rq.Exp)) return Refuse(rp, "That many battle points cannot be held");
     g.Gem -= gems;
     AddBattlePoints(g, rq.Exp);
     UnlockResult result;
@@ -1379,8 +1445,9 @@ Status Rules::MuaGold(Session& s, const HTTPMuaGoldRequest& rq, HTTPMuaGoldRespo
         return Refuse(rp, "Unknown purchase");
     }
     if (g.Gem < gems) return Refuse(rp, "Not enough gems");
+    if (!Fits(g.Gold, gold)) return Refuse(rp, "That much gold cannot be held");
     g.Gem -= gems;
-    g.Gold = Add(g.Gold, gold);
+    g.Gold += gold;
     rp.GemNeed = gems;
     rp.GoldNeed = gold;
     rp.Level = rq.Level;
@@ -1394,21 +1461,21 @@ Status Rules::MuaGold(Session& s, const HTTPMuaGoldRequest& rq, HTTPMuaGoldRespo
 std::vector<BSNMapInfo> Rules::Maps(int gid) {
     std::vector<BSNMapInfo> out;
     for (const auto& stored : store_.ListMaps(gid))
-        if (auto map = platform::FromJsonText<BSNMapInfo>(stored.data)) out.push_back(std::move(*map));
+        if (auto map = ReadMap(stored)) out.push_back(std::move(*map));
     return out;
 }
 
 std::optional<BSNMapInfo> Rules::OwnMap(const Session& s, int mapId) {
     auto stored = store_.LoadMap(mapId);
     if (!stored || stored->gid != s.user.gid) return std::nullopt;
-    return platform::FromJsonText<BSNMapInfo>(stored->data);
+    return ReadMap(*stored);
 }
 
 // The map a player defends with: the chosen base when it has units, else the first map with units,
 // else the chosen base.
 std::optional<BSNMapInfo> Rules::DefendingMap(int gid) {
     auto user = store_.LoadUser(gid);
-    auto profile = user ? platform::FromJsonText<ServerProfile>(user->profile) : std::nullopt;
+    auto profile = user ? ReadProfile(*user) : std::nullopt;
     const int chosen = profile ? profile->Gamer.BaseMapID : 0;
     std::optional<BSNMapInfo> first, base;
     for (auto& map : Maps(gid)) {

@@ -3,13 +3,16 @@
 // rules themselves). The HTTP front (GameServer) decodes a request, checks its token, loads the
 // requester into a Session, calls the operation's method inside one store transaction, and keeps
 // the changes only when the method answers OK.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ParseMemo.h"
 #include "ServerSettings.h"
 #include "ServerTables.h"
 #include "Store.h"
@@ -61,6 +64,7 @@ struct MissionDetails {
 // The requester of one request, loaded by the front before the operation runs.
 struct Session {
     StoredUser user;
+    StoredUser saved;  // the row as the store holds it (Save writes only what differs)
     ServerProfile profile;
     platform::DateTime now;
     game::GamerInfo& gamer() { return profile.Gamer; }
@@ -84,6 +88,19 @@ public:
     Status Authenticate(int gid, const std::string& token, Session& session, std::string& error);
     // Writes the session's user back.
     bool Save(Session& session);
+    // The profiles Save wrote since the last call: the front drops them when it rolls back, and
+    // once the request committed hands them to the memo of parsed profiles.
+    struct WrittenProfile {
+        int gid = 0;
+        std::string text;
+        ServerProfile profile;
+    };
+    std::vector<WrittenProfile> TakeWrittenProfiles();
+    void RememberProfiles(std::vector<WrittenProfile> written);
+
+    // Stored records, read through the memo of parsed texts.
+    std::optional<ServerProfile> ReadProfile(const StoredUser& user, std::string* error = nullptr);
+    std::optional<game::BSNMapInfo> ReadMap(const StoredMap& map);
 
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
@@ -111,6 +128,7 @@ private:
     std::optional<int> FindAccount(const game::HTTPLoginRequest& rq);
     bool CreateAccount(Session& s, const game::HTTPLoginRequest& rq);
     bool LoadSession(int gid, Session& s, std::string& error);
+    bool LoadSession(StoredUser user, Session& s, std::string& error);
     void Refresh(Session& s);
     void UpdateChapters(ServerProfile& p);
 
@@ -145,6 +163,11 @@ private:
     ServerOptions options_;
     game::LoginConfig loginConfig_;
     std::mt19937_64 rng_;
+    std::array<std::uint8_t, 4096> randomPool_{};
+    std::size_t randomUsed_ = randomPool_.size();
+    ParseMemo<ServerProfile> profiles_;
+    ParseMemo<game::BSNMapInfo> maps_;
+    std::vector<WrittenProfile> written_;
 };
 
 }  // namespace gameserver

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "HttpFront.h"
 #include "platform/Cipher.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -54,6 +55,8 @@ struct ServerOptions {
     // version, another checksum (none: the served bundle's own).
     std::optional<int> announcedBundleVersion;
     std::optional<std::uint32_t> announcedBundleCrc;
+    // The HTTP listener: body and header limits, time-outs, connections and threads.
+    HttpFrontOptions http;
 };
 
 }  // namespace gameserver

@@ -8,15 +8,45 @@ namespace gameserver {
 
 // ---- Statement
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+namespace {
+
+sqlite3_stmt* Prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
         engine::Log::Error("gameserver store: cannot prepare a statement: {}", sqlite3_errmsg(db));
-        stmt_ = nullptr;
+        return nullptr;
+    }
+    return stmt;
+}
+
+}  // namespace
+
+Statement::Statement(Store& store, std::string_view sql) : db_(store.db_) {
+    auto it = store.statements_.find(sql);
+    if (it == store.statements_.end()) {
+        sqlite3_stmt* stmt = Prepare(db_, sql);
+        if (!stmt) return;
+        it = store.statements_.emplace(std::string(sql), Store::Cached{stmt, false}).first;
+    }
+    if (!it->second.busy) {
+        stmt_ = it->second.stmt;
+        busy_ = &it->second.busy;
+        *busy_ = true;
+    } else {
+        stmt_ = Prepare(db_, sql);
     }
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (!stmt_) return;
+    if (busy_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *busy_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
@@ -176,10 +206,19 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) 
         if (error) *error = std::string("cannot set up the database: ") + sqlite3_errmsg(store->db_);
         return nullptr;
     }
+    {
+        Statement s(*store, "SELECT IFNULL(MAX(seq), 0) FROM game_keys");
+        if (!s.Step()) {
+            if (error) *error = std::string("cannot read the database: ") + sqlite3_errmsg(store->db_);
+            return nullptr;
+        }
+        store->lastSeq_ = s.Int(0);
+    }
     return store;
 }
 
 Store::~Store() {
+    for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
     if (db_) sqlite3_close(db_);
 }
 
@@ -194,33 +233,33 @@ bool Store::Exec(const char* sql) {
 }
 
 bool Store::Begin() {
-    return Exec("BEGIN IMMEDIATE");
+    return Statement(*this, "BEGIN IMMEDIATE").Run();
 }
 bool Store::Commit() {
-    return Exec("COMMIT");
+    return Statement(*this, "COMMIT").Run();
 }
 void Store::Rollback() {
-    Exec("ROLLBACK");
+    Statement(*this, "ROLLBACK").Run();
 }
 
 // ---- users
 
 std::optional<int> Store::FindUser(IdKind kind, std::string_view id) {
     if (id.empty()) return std::nullopt;
-    Statement s(db_, IdColumnQuery(kind));
+    Statement s(*this, IdColumnQuery(kind));
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return static_cast<int>(s.Int(0));
 }
 
 int Store::CreateUser() {
-    Statement s(db_, "INSERT INTO users (profile) VALUES ('{}')");
+    Statement s(*this, "INSERT INTO users (profile) VALUES ('{}')");
     if (!s.Run()) return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
 
 std::optional<StoredUser> Store::LoadUser(int gid) {
-    Statement s(db_,
+    Statement s(*this,
                 "SELECT gid, device_id, google_id, apple_id, facebook_id, access_token, rank_points, profile "
                 "FROM users WHERE gid = ?1");
     s.Bind(1, gid);
@@ -237,18 +276,27 @@ std::optional<StoredUser> Store::LoadUser(int gid) {
     return u;
 }
 
-bool Store::SaveUser(const StoredUser& u) {
-    Statement s(db_,
-                "UPDATE users SET device_id = ?2, google_id = ?3, apple_id = ?4, facebook_id = ?5, "
-                "access_token = ?6, rank_points = ?7, profile = ?8 WHERE gid = ?1");
-    s.Bind(1, u.gid).Bind(2, u.deviceId).Bind(3, u.googleId).Bind(4, u.appleId).Bind(5, u.facebookId);
-    s.Bind(6, u.accessToken).Bind(7, u.rankPoints).Bind(8, u.profile);
-    return s.Run() && sqlite3_changes(db_) == 1;
+bool Store::SaveUser(const StoredUser& u, const StoredUser& before) {
+    if (u.deviceId != before.deviceId || u.googleId != before.googleId || u.appleId != before.appleId ||
+        u.facebookId != before.facebookId || u.rankPoints != before.rankPoints) {
+        Statement s(*this,
+                    "UPDATE users SET device_id = ?2, google_id = ?3, apple_id = ?4, facebook_id = ?5, "
+                    "rank_points = ?6 WHERE gid = ?1");
+        s.Bind(1, u.gid).Bind(2, u.deviceId).Bind(3, u.googleId).Bind(4, u.appleId).Bind(5, u.facebookId);
+        s.Bind(6, u.rankPoints);
+        if (!s.Run() || sqlite3_changes(db_) != 1) return false;
+    }
+    if (u.accessToken != before.accessToken || u.profile != before.profile) {
+        Statement s(*this, "UPDATE users SET access_token = ?2, profile = ?3 WHERE gid = ?1");
+        s.Bind(1, u.gid).Bind(2, u.accessToken).Bind(3, u.profile);
+        if (!s.Run() || sqlite3_changes(db_) != 1) return false;
+    }
+    return true;
 }
 
 std::vector<int> Store::FindDefenders(int excludeGid, int minRank, int maxRank, int limit) {
     Statement s(
-        db_,
+        *this,
         "SELECT DISTINCT u.gid FROM users u JOIN base_maps m ON m.gid = u.gid "
         "WHERE u.gid <> ?1 AND m.units > 0 AND u.rank_points BETWEEN ?2 AND ?3 ORDER BY u.gid LIMIT ?4");
     s.Bind(1, excludeGid).Bind(2, minRank).Bind(3, maxRank).Bind(4, limit);
@@ -260,20 +308,20 @@ std::vector<int> Store::FindDefenders(int excludeGid, int minRank, int maxRank, 
 // ---- base maps
 
 int Store::InsertMap(int gid, int layout, int units, std::string_view data) {
-    Statement s(db_, "INSERT INTO base_maps (gid, layout, units, data) VALUES (?1, ?2, ?3, ?4)");
+    Statement s(*this, "INSERT INTO base_maps (gid, layout, units, data) VALUES (?1, ?2, ?3, ?4)");
     s.Bind(1, gid).Bind(2, layout).Bind(3, units).Bind(4, data);
     if (!s.Run()) return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
 
 bool Store::SaveMap(int id, int units, std::string_view data) {
-    Statement s(db_, "UPDATE base_maps SET units = ?2, data = ?3 WHERE id = ?1");
+    Statement s(*this, "UPDATE base_maps SET units = ?2, data = ?3 WHERE id = ?1");
     s.Bind(1, id).Bind(2, units).Bind(3, data);
     return s.Run() && sqlite3_changes(db_) == 1;
 }
 
 std::optional<StoredMap> Store::LoadMap(int id) {
-    Statement s(db_, "SELECT id, gid, layout, data FROM base_maps WHERE id = ?1");
+    Statement s(*this, "SELECT id, gid, layout, data FROM base_maps WHERE id = ?1");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return StoredMap{static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)),
@@ -281,7 +329,7 @@ std::optional<StoredMap> Store::LoadMap(int id) {
 }
 
 std::vector<StoredMap> Store::ListMaps(int gid) {
-    Statement s(db_, "SELECT id, gid, layout, data FROM base_maps WHERE gid = ?1 ORDER BY id");
+    Statement s(*this, "SELECT id, gid, layout, data FROM base_maps WHERE gid = ?1 ORDER BY id");
     s.Bind(1, gid);
     std::vector<StoredMap> out;
     while (s.Step())
@@ -293,15 +341,14 @@ std::vector<StoredMap> Store::ListMaps(int gid) {
 // ---- game keys
 
 bool Store::InsertGameKey(const StoredGameKey& k) {
-    Statement s(db_,
-                "INSERT INTO game_keys (key, gid, state, data, seq) "
-                "VALUES (?1, ?2, ?3, ?4, (SELECT IFNULL(MAX(seq), 0) + 1 FROM game_keys))");
-    s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data);
+    Statement s(*this, "INSERT INTO game_keys (key, gid, state, data, seq) VALUES (?1, ?2, ?3, ?4, ?5)");
+    // A number taken by an insert that is rolled back stays unused: only the order matters.
+    s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data).Bind(5, ++lastSeq_);
     return s.Run();
 }
 
 std::optional<StoredGameKey> Store::LoadGameKey(std::string_view key) {
-    Statement s(db_, "SELECT key, gid, state, data FROM game_keys WHERE key = ?1");
+    Statement s(*this, "SELECT key, gid, state, data FROM game_keys WHERE key = ?1");
     s.Bind(1, key);
     if (!s.Step()) return std::nullopt;
     return StoredGameKey{s.Text(0), static_cast<int>(s.Int(1)), static_cast<GameKeyState>(s.Int(2)),
@@ -310,7 +357,7 @@ std::optional<StoredGameKey> Store::LoadGameKey(std::string_view key) {
 
 std::optional<StoredGameKey> Store::LatestOpenGameKey(int gid) {
     Statement s(
-        db_,
+        *this,
         "SELECT key, gid, state, data FROM game_keys WHERE gid = ?1 AND state = 0 ORDER BY seq DESC LIMIT 1");
     s.Bind(1, gid);
     if (!s.Step()) return std::nullopt;
@@ -319,29 +366,36 @@ std::optional<StoredGameKey> Store::LatestOpenGameKey(int gid) {
 }
 
 bool Store::SaveGameKey(const StoredGameKey& k) {
-    Statement s(db_, "UPDATE game_keys SET state = ?2, data = ?3 WHERE key = ?1");
+    Statement s(*this, "UPDATE game_keys SET state = ?2, data = ?3 WHERE key = ?1");
     s.Bind(1, k.key).Bind(2, static_cast<int>(k.state)).Bind(3, k.data);
+    return s.Run() && sqlite3_changes(db_) == 1;
+}
+
+bool Store::EndGameKey(std::string_view key) {
+    Statement s(*this, "UPDATE game_keys SET state = 1 WHERE key = ?1 AND state = 0");
+    s.Bind(1, key);
     return s.Run() && sqlite3_changes(db_) == 1;
 }
 
 // ---- replays
 
 int Store::InsertReplay(int gid, int kind, std::string_view scene, std::string_view data) {
-    Statement s(db_, "INSERT INTO replays (gid, kind, scene, data) VALUES (?1, ?2, ?3, ?4)");
+    Statement s(*this, "INSERT INTO replays (gid, kind, scene, data) VALUES (?1, ?2, ?3, ?4)");
     s.Bind(1, gid).Bind(2, kind).Bind(3, scene).Bind(4, data);
     if (!s.Run()) return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
 
 std::optional<std::string> Store::LoadReplay(int id) {
-    Statement s(db_, "SELECT data FROM replays WHERE id = ?1");
+    Statement s(*this, "SELECT data FROM replays WHERE id = ?1");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return s.Text(0);
 }
 
 std::vector<std::pair<int, std::string>> Store::ListReplays(int kind, int excludeGid, int limit) {
-    Statement s(db_, "SELECT id, scene FROM replays WHERE kind = ?1 AND gid <> ?2 ORDER BY id DESC LIMIT ?3");
+    Statement s(*this,
+                "SELECT id, scene FROM replays WHERE kind = ?1 AND gid <> ?2 ORDER BY id DESC LIMIT ?3");
     s.Bind(1, kind).Bind(2, excludeGid).Bind(3, limit);
     std::vector<std::pair<int, std::string>> out;
     while (s.Step()) out.emplace_back(static_cast<int>(s.Int(0)), s.Text(1));
@@ -352,7 +406,7 @@ std::vector<std::pair<int, std::string>> Store::ListReplays(int kind, int exclud
 
 int Store::InsertRevenge(const StoredRevenge& e) {
     Statement s(
-        db_,
+        *this,
         "INSERT INTO revenge (gid, target_gid, remove_ticks, data, replay_id) VALUES (?1, ?2, ?3, ?4, ?5)");
     s.Bind(1, e.gid).Bind(2, e.targetGid).Bind(3, e.removeTicks).Bind(4, e.data).Bind(5, e.replayId);
     if (!s.Run()) return 0;
@@ -360,7 +414,7 @@ int Store::InsertRevenge(const StoredRevenge& e) {
 }
 
 std::vector<StoredRevenge> Store::ListRevenge(int gid, std::int64_t nowTicks) {
-    Statement s(db_,
+    Statement s(*this,
                 "SELECT id, gid, target_gid, remove_ticks, data, replay_id FROM revenge "
                 "WHERE gid = ?1 AND remove_ticks > ?2 ORDER BY id");
     s.Bind(1, gid).Bind(2, nowTicks);
@@ -372,7 +426,7 @@ std::vector<StoredRevenge> Store::ListRevenge(int gid, std::int64_t nowTicks) {
 }
 
 bool Store::RemoveRevenge(int gid, int targetGid) {
-    Statement s(db_, "DELETE FROM revenge WHERE gid = ?1 AND target_gid = ?2");
+    Statement s(*this, "DELETE FROM revenge WHERE gid = ?1 AND target_gid = ?2");
     s.Bind(1, gid).Bind(2, targetGid);
     return s.Run() && sqlite3_changes(db_) > 0;
 }
@@ -380,14 +434,15 @@ bool Store::RemoveRevenge(int gid, int targetGid) {
 // ---- boss fights
 
 bool Store::InsertBossHit(const StoredBossHit& h) {
-    Statement s(db_, "INSERT INTO boss_hits (gid, loai, damage, ticks, data) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement s(*this, "INSERT INTO boss_hits (gid, loai, damage, ticks, data) VALUES (?1, ?2, ?3, ?4, ?5)");
     s.Bind(1, h.gid).Bind(2, h.loai).Bind(3, h.damage).Bind(4, h.ticks).Bind(5, h.data);
     return s.Run();
 }
 
 std::vector<StoredBossHit> Store::ListBossHits(int gid) {
     Statement s(
-        db_, "SELECT gid, loai, damage, ticks, data FROM boss_hits WHERE gid = ?1 ORDER BY id DESC LIMIT 50");
+        *this,
+        "SELECT gid, loai, damage, ticks, data FROM boss_hits WHERE gid = ?1 ORDER BY id DESC LIMIT 50");
     s.Bind(1, gid);
     std::vector<StoredBossHit> out;
     while (s.Step())
@@ -397,13 +452,13 @@ std::vector<StoredBossHit> Store::ListBossHits(int gid) {
 }
 
 int Store::CountBossHits(int loai, std::int64_t sinceTicks) {
-    Statement s(db_, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2");
+    Statement s(*this, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2");
     s.Bind(1, loai).Bind(2, sinceTicks);
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
 
 int Store::CountBossHitsAbove(int loai, std::int64_t sinceTicks, int damage) {
-    Statement s(db_, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2 AND damage > ?3");
+    Statement s(*this, "SELECT COUNT(*) FROM boss_hits WHERE loai = ?1 AND ticks >= ?2 AND damage > ?3");
     s.Bind(1, loai).Bind(2, sinceTicks).Bind(3, damage);
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
 }
@@ -411,7 +466,7 @@ int Store::CountBossHitsAbove(int loai, std::int64_t sinceTicks, int damage) {
 // ---- watched-video claims
 
 bool Store::InsertAdClaim(std::string_view uniqueId, int gid, std::int64_t ticks) {
-    Statement s(db_, "INSERT OR IGNORE INTO ad_claims (unique_id, gid, ticks) VALUES (?1, ?2, ?3)");
+    Statement s(*this, "INSERT OR IGNORE INTO ad_claims (unique_id, gid, ticks) VALUES (?1, ?2, ?3)");
     s.Bind(1, uniqueId).Bind(2, gid).Bind(3, ticks);
     return s.Run() && sqlite3_changes(db_) == 1;
 }

@@ -13,13 +13,15 @@
 //   ad_claims   the request ids of watched-video claims (each accepted once)
 //
 // The store is not thread-safe by itself: callers hold Lock() for a whole request, inside one
-// transaction (Begin / Commit / Rollback), so no update is lost between cpp-httplib's threads.
+// transaction (Begin / Commit / Rollback), so no update is lost between the serving threads.
+// Statements are prepared once and kept for the store's life.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -27,10 +29,14 @@ struct sqlite3_stmt;
 
 namespace gameserver {
 
-// One prepared statement; bind from 1, read columns from 0.
+class Store;
+
+// One use of a prepared statement; bind from 1, read columns from 0. The statement comes from the
+// store's cache and goes back to it, reset, when this ends (a second use of the same text while
+// one is open gets a statement of its own).
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
+    Statement(Store& store, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -52,6 +58,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* busy_ = nullptr;  // the cache's flag of a borrowed statement; none for an own one
 };
 
 enum class IdKind { Device, Google, Apple, Facebook };
@@ -115,7 +122,9 @@ public:
     // The new account's gid (0 on an error). The profile is written afterwards with SaveUser.
     int CreateUser();
     std::optional<StoredUser> LoadUser(int gid);
-    bool SaveUser(const StoredUser& user);
+    // Writes the columns of `user` that differ from `before`, the row as last read or written
+    // (an unchanged row writes nothing).
+    bool SaveUser(const StoredUser& user, const StoredUser& before);
     // Accounts other than `excludeGid` with a base map holding units and rank points within
     // [minRank, maxRank]; at most `limit`, in gid order.
     std::vector<int> FindDefenders(int excludeGid, int minRank, int maxRank, int limit);
@@ -132,6 +141,8 @@ public:
     // The gid's most recent open key; none when all its missions ended.
     std::optional<StoredGameKey> LatestOpenGameKey(int gid);
     bool SaveGameKey(const StoredGameKey& key);
+    // Open → ended; false when the key is not open (or not there).
+    bool EndGameKey(std::string_view key);
 
     // ---- replays (kind: 0 a player-versus-player run, 1 a base attack)
     int InsertReplay(int gid, int kind, std::string_view scene, std::string_view data);
@@ -157,10 +168,22 @@ public:
     bool InsertAdClaim(std::string_view uniqueId, int gid, std::int64_t ticks);
 
 private:
+    friend class Statement;
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool busy = false;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     Store() = default;
     bool Exec(const char* sql);
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
+    std::int64_t lastSeq_ = 0;  // the game keys' order of creation
 };
 
 }  // namespace gameserver

@@ -1,12 +1,12 @@
 // gameserver: the test game server.
-//   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE]
+//   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N]
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
 // SIGTERM or SIGINT.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +25,11 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
+    double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
     std::optional<std::uint32_t> announceCrc;
     bool verbose = false;
+    int threads = 0;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite database file, or :memory:");
     app.add_option("--assets", assets, "asset root (Resources/Config, Settings)");
@@ -38,8 +40,13 @@ int main(int argc, char** argv) {
     app.add_option("--start-cleared", startCleared,
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
+    app.add_option("--start-unlimited-energy", unlimitedEnergyHours,
+                   "hours after sign-up in which missions cost no energy (load runs)")
+        ->check(CLI::Range(0.0, 1e6));
     app.add_option("--announce-version", announceVersion, "bundle version the login reply announces (tests)");
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
+    app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
+        ->check(CLI::Range(0, 256));
     app.add_flag("--verbose", verbose, "debug log lines");
     CLI11_PARSE(app, argc, argv);
     if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
+    options.startUnlimitedEnergyHours = unlimitedEnergyHours;
+    options.http.threads = threads;
     options.announcedBundleVersion = announceVersion;
     options.announcedBundleCrc = announceCrc;
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);

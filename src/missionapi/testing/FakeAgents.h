@@ -49,6 +49,7 @@ public:
     bool enableSkills = false;
     bool crawling = false;
     bool meleeEnemy = false;
+    bool meleeing = false;
     bool canFire = true;
     bool inCoverNow = false;
     bool fallable = false;
@@ -91,6 +92,7 @@ public:
     bool isEnableSkills() const override { return enableSkills; }
     bool CrawlingState() const override { return crawling; }
     bool IsMeleeEnemy() const override { return meleeEnemy; }
+    bool IsMeleeing() const override { return meleeing; }
     bool CanFire() const override { return canFire; }
     void SetCanFire(bool value) override { canFire = value; }
     bool inCover() const override { return inCoverNow; }

@@ -123,11 +123,14 @@ public:
     void AddMessage(const std::string& text) override { lines.push_back(text); }
 };
 
-// The gun crosshair: the fire kicks (durations), in order.
+// The gun crosshair: the fire kicks (durations) and the zooms, in order.
 class FakeTavikGunCrossHair : public engine::Behaviour, public ITavikGunCrossHair {
 public:
     std::vector<float> kicks;
+    CallRecorder log;  // ZoomInTween, ZoomOutTween
     void FireAnimation(float duration) override { kicks.push_back(duration); }
+    void ZoomInTween(float duration, float zoomLevel) override { log.Record("ZoomInTween", duration, zoomLevel); }
+    void ZoomOutTween(float duration) override { log.Record("ZoomOutTween", duration); }
 };
 
 // The first mission's tutorial driver with settable flags.

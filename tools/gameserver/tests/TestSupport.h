@@ -10,11 +10,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "GameServer.h"
+#include "ProfileText.h"
 #include "platform/Cipher.h"
 #include "platform/Digest.h"
 #include "platform/JsonRecord.h"
@@ -43,10 +45,11 @@ struct RawReply {
 
 class Client {
 public:
-    Client(int port, std::string servicePath, platform::AesCipher cipher)
+    Client(int port, std::string servicePath, platform::AesCipher cipher,
+           std::chrono::seconds readTimeout = std::chrono::seconds(20))
         : http_("127.0.0.1", port), path_(std::move(servicePath)), cipher_(cipher) {
         http_.set_connection_timeout(std::chrono::seconds(5));
-        http_.set_read_timeout(std::chrono::seconds(20));
+        http_.set_read_timeout(readTimeout);
         http_.set_keep_alive(true);
         http_.set_tcp_nodelay(true);
     }
@@ -160,6 +163,20 @@ protected:
         p.token = rp.AccessToken;
         if (rp.UpdateUserInfo) p.info = *rp.UpdateUserInfo;
         return p;
+    }
+
+    // Changes a player's stored profile directly (for states no request sequence reaches quickly).
+    void EditProfile(int gid, const std::function<void(gameserver::ServerProfile&)>& edit) {
+        auto& store = server_->store();
+        auto lock = store.Lock();
+        auto before = store.LoadUser(gid);
+        ASSERT_TRUE(before);
+        auto profile = platform::FromJsonText<gameserver::ServerProfile>(before->profile);
+        ASSERT_TRUE(profile);
+        edit(*profile);
+        auto after = *before;
+        after.profile = gameserver::ProfileText(*profile);
+        ASSERT_TRUE(store.SaveUser(after, *before));
     }
 
     const game::OtherConfig& other() const { return server_->tables().other(); }

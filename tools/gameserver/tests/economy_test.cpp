@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "foundation/CommonHelper.h"
@@ -87,6 +88,39 @@ TEST_F(EconomyTest, GoldBySimplePurchaseOrBundle) {
         r.Level = c.level;
         EXPECT_EQ(p.Call<Operation::MuaGold>(r).Status, Status::E_UNKNOWN) << c.name;
     }
+}
+
+TEST_F(EconomyTest, PurchasesThatWouldPassWhatACurrencyHoldsAreRefused) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Player p = Login("rich");
+    EditProfile(p.gid, [](gameserver::ServerProfile& s) {
+        s.Gamer.Gold = kMax - 10;
+        s.Gamer.BattlePoint = kMax - 10;
+        s.Gamer.Gem = 1'000'000;
+    });
+    p.Call<Operation::UpdateUserInfo>();
+    const int gems = p.gamer().Gem;
+
+    game::HTTPMuaGoldRequest gold;
+    gold.Type = game::MuaGoldType::BUNDLE;
+    gold.Level = 0;
+    ASSERT_GT(other().BundleList[0].Gold, 10);
+    EXPECT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::E_UNKNOWN);
+    gold.Type = game::MuaGoldType::SIMPLE;
+    gold.GoldCount = 11;
+    EXPECT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::E_UNKNOWN);
+    game::HTTPMuaExpRequest exp;
+    exp.Exp = 11;
+    exp.Tree = UnlockTreeEnum::GUN_BASIC_TREE;
+    EXPECT_EQ(p.Call<Operation::MuaExp>(exp).Status, Status::E_UNKNOWN);
+    p.Call<Operation::UpdateUserInfo>();
+    EXPECT_EQ(p.gamer().Gem, gems) << "nothing charged";
+    EXPECT_EQ(p.gamer().Gold, kMax - 10);
+    EXPECT_EQ(p.gamer().BattlePoint, kMax - 10);
+
+    gold.GoldCount = 10;  // exactly what fits
+    ASSERT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::OK);
+    EXPECT_EQ(p.gamer().Gold, kMax);
 }
 
 class UnlockTest : public ServerTest {

@@ -1,9 +1,8 @@
-// Load: 8 client threads × 500 requests of login / start / end mission on loopback, two threads
-// per account so that updates of one profile race. Bounded in count (4000 requests) and in time.
+// Updates of one profile that race: 8 client threads × 40 start / end mission requests on loopback,
+// two threads per account; no update may be lost. (Throughput is measured by gameserver_load.)
 #include "TestSupport.h"
 
 #include <future>
-#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -19,8 +18,8 @@ protected:
     }
 };
 
-TEST_F(LoadTest, EightClientsFiveHundredRequestsEachLoseNothing) {
-    constexpr int kThreads = 8, kPerThread = 500, kAccounts = kThreads / 2;
+TEST_F(LoadTest, EightClientsOnFourAccountsLoseNoUpdate) {
+    constexpr int kThreads = 8, kPerThread = 40, kAccounts = kThreads / 2;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     std::vector<std::promise<Player>> logins(kAccounts);
     std::vector<std::shared_future<Player>> players;
@@ -64,11 +63,9 @@ TEST_F(LoadTest, EightClientsFiveHundredRequestsEachLoseNothing) {
         }
     };
 
-    const auto began = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) threads.emplace_back(worker, t);
     for (auto& th : threads) th.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     EXPECT_EQ(sent.load(), kThreads * kPerThread) << "stopped by the time limit";
     EXPECT_EQ(failed.load(), 0);
@@ -78,10 +75,6 @@ TEST_F(LoadTest, EightClientsFiveHundredRequestsEachLoseNothing) {
         ASSERT_EQ(p.Call<Operation::UpdateUserInfo>().Status, Status::OK);
         EXPECT_EQ(p.gamer().BattlePoint, rewards[static_cast<std::size_t>(a)].load()) << "account " << a;
     }
-    const double rate = sent.load() / seconds;
-    std::cout << "[ load     ] " << sent.load() << " requests in " << seconds
-              << " s: " << static_cast<int>(rate) << " requests/s\n";
-    RecordProperty("requests_per_second", static_cast<int>(rate));
 }
 
 }  // namespace

@@ -144,6 +144,66 @@ TEST_F(LoginTest, LogLinesNeverHoldTheTokenOrTheKey) {
     }
 }
 
+TEST_F(LoginTest, LogLinesShowRequestTextEscaped) {
+    engine::LogCapture capture;
+    // Member names that try to start log lines of their own, colour them, or leave their quotes.
+    client_->PostRaw("Login", client_->Body("{\"LoginType\":1,\"Evil\\nfake line\\u001b[31m\":1}"));
+    Login("dev-escape");
+    client_->PostRaw("UpdateUserInfo", client_->Body(R"({"GID":1,"AccessToken":"t","X\"\r\nforged: ok":1})"));
+    bool seen = false;
+    for (const auto& line : capture.Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\n\r\x1b"), std::string::npos) << line.text;
+        if (line.text.find("Evil\\x0afake line\\x1b[31m") != std::string::npos) seen = true;
+    }
+    EXPECT_TRUE(seen) << "the unreadable request's member shows, escaped";
+}
+
+TEST_F(LoginTest, OverlongIdsAreRefused) {
+    const std::string longId(128, 'x'), fullId(64, 'y');
+    struct Case {
+        const char* name;
+        std::string game::HTTPLoginRequest::*member;
+        LoginType type;
+    } cases[] = {
+        {"device", &game::HTTPLoginRequest::DeviceID, LoginType::DEVICE_ID},
+        {"game service", &game::HTTPLoginRequest::GoogleID, LoginType::GOOGLE},
+        {"other platform", &game::HTTPLoginRequest::AppleID, LoginType::APPLE},
+        {"social", &game::HTTPLoginRequest::FacebookID, LoginType::DEVICE_ID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::HTTPLoginRequest rq;
+        rq.LoginType = c.type;
+        rq.DeviceID = "dev-long";
+        rq.GoogleID = rq.AppleID = "svc-long";
+        rq.*c.member = longId;
+        const auto refused = client_->Call<Operation::Login>(rq);
+        EXPECT_EQ(refused.Status, Status::E_UNKNOWN);
+        EXPECT_EQ(refused.GID, 0);
+        EXPECT_NE(refused.ErrorMsg.find("64"), std::string::npos) << refused.ErrorMsg;
+        rq.*c.member = fullId;
+        EXPECT_EQ(client_->Call<Operation::Login>(rq).Status, Status::OK) << "64 characters are fine";
+    }
+
+    Player p = Login("dev-linker");
+    game::HTTPCheckAndLinkRequest link;
+    link.LoginType = LoginType::GOOGLE;
+    link.GoogleID = longId;
+    EXPECT_EQ(p.Call<Operation::CheckAndLinkGoogleAppleID>(link).Status, Status::E_UNKNOWN);
+    link.GoogleID.clear();
+    link.FacebookID = longId;
+    EXPECT_EQ(p.Call<Operation::CheckAndLinkFacebookID>(link).Status, Status::E_UNKNOWN);
+    game::HTTPResolveLinkConflictRequest resolve;
+    resolve.LoginType = LoginType::GOOGLE;
+    resolve.GoogleID = longId;
+    EXPECT_EQ(p.Call<Operation::ResolveConflictLinkGoogleAppleID>(resolve).Status, Status::E_UNKNOWN);
+    resolve.GoogleID.clear();
+    resolve.DeviceID = longId;
+    resolve.FacebookID = "fb-1";
+    EXPECT_EQ(p.Call<Operation::ResolveConflictLinkFacebookID>(resolve).Status, Status::E_UNKNOWN);
+    EXPECT_TRUE(p.Call<Operation::UpdateUserInfo>().UpdateUserInfo->Gamer->FacebookID.empty());
+}
+
 TEST_F(LoginTest, GameServiceIdJoinsTheDeviceAccount) {
     Player device = Login("dev-g");
     Player service = Login("dev-g", LoginType::GOOGLE, "g-1");
@@ -243,6 +303,12 @@ TEST_F(LoginTest, LinkConflictsResolveEitherWay) {
         ASSERT_TRUE(conflict.IsConflict);
         ASSERT_TRUE(conflict.serverGamerInfo && conflict.cacheRequest);
         EXPECT_EQ(conflict.serverGamerInfo->GID, a.gid);
+        EXPECT_EQ(conflict.serverGamerInfo->DisplayName, a.gamer().DisplayName);
+        // The other account's profile, never its sign-in ids.
+        EXPECT_TRUE(conflict.serverGamerInfo->DeviceID.empty()) << conflict.serverGamerInfo->DeviceID;
+        EXPECT_TRUE(conflict.serverGamerInfo->GoogleID.empty()) << conflict.serverGamerInfo->GoogleID;
+        EXPECT_TRUE(conflict.serverGamerInfo->AppleID.empty());
+        EXPECT_TRUE(conflict.serverGamerInfo->FacebookID.empty()) << conflict.serverGamerInfo->FacebookID;
         EXPECT_TRUE(conflict.cacheRequest->AccessToken.empty());
         EXPECT_EQ(c.social ? conflict.cacheRequest->FacebookID : conflict.cacheRequest->GoogleID, id1);
         EXPECT_TRUE((c.social ? b.gamer().FacebookID : b.gamer().GoogleID).empty()) << "nothing linked yet";

@@ -1,0 +1,211 @@
+#include "ai/agent/CoverFinderScript.h"
+
+#include "ai/agent/CoverNodeScript.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Serialize.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "missionapi/IDamageModel.h"
+
+namespace game {
+
+using namespace engine;
+
+void CoverFinderScript::Start() {
+    if (started_) return;
+    started_ = true;
+    myTransform = transform();
+    maxCoverDistSqrd = maxCoverDistFromEnemy * maxCoverDistFromEnemy;
+    minCoverDistSqrd = minCoverDistFromEnemy * minCoverDistFromEnemy;
+    minDistBetweenLastCoverSquared = minDistBetweenLastCover * minDistBetweenLastCover;
+    defendingDistSquared = defendingDist * defendingDist;
+    minDistToAdvance = minDistToAdvance * minDistToAdvance;
+
+    IControllerScript* controller = IControllerScript::currentController();
+    if (!controller) {
+        Log::Warn(
+            "No Controller has been detected!  An AIControllerScript is required for the AI to work!  Please "
+            "create a "
+            "new gameObject and attach the Vantor AI ControllerScript to it!");
+        return;
+    }
+    layerMask = controller->GetLayerMask();
+    CoverNodeParentGroup = controller->GetCoverNodeGroupObject(CoverNodeGroupName);
+    coverNodeScripts.clear();
+    if (GameObject* group = CoverNodeParentGroup.get()) {
+        for (Transform* child : group->transform()->children()) {
+            if (!child->gameObject()->CompareTag("Cover")) continue;
+            if (auto* node = child->gameObject()->GetComponent<CoverNodeScript>())
+                coverNodeScripts.emplace_back(node);
+        }
+    } else {
+        for (ICoverNodeScript* n : controller->GetCovers())
+            if (auto* node = dynamic_cast<CoverNodeScript*>(n)) coverNodeScripts.emplace_back(node);
+    }
+}
+
+CoverData CoverFinderScript::FindStaticCover(Transform* targetTransform, Transform* transformToDefend) {
+    if (!started_) Start();
+    if (!targetTransform || !myTransform) return {};
+    const Vector3 targetPos = targetTransform->position();
+    switch (currentCoverSeekMethod) {
+        case CoverSeekMethods::WithinCombatRange:
+            return FindCoverWithinCombatRange(targetPos, transformToDefend);
+        case CoverSeekMethods::AdvanceTowardsTarget:
+            return FindAdvancingCover(targetPos, transformToDefend);
+        default:
+            return FindRandomCover(targetPos, transformToDefend);
+    }
+}
+
+CoverData CoverFinderScript::Take(CoverNodeScript* node) {
+    lastCoverPos = node->GetPosition();
+    return CoverData(true, node->GetPosition(), node->GetSightNodePosition(), false, node);
+}
+
+CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos,
+                                                        Transform* transformToDefend) {
+    const Vector3 me = myTransform->position();
+    CoverNodeScript* best = nullptr;
+    float bound = maxDistToCover * maxDistToCover;
+    bool inBand = false;
+    for (const auto& ref : coverNodeScripts) {
+        CoverNodeScript* node = ref.get();
+        if (!node || node->isOccupied()) continue;
+        const Vector3 pos = node->GetPosition();
+        if ((pos - lastCoverPos).sqrMagnitude() <= minDistBetweenLastCoverSquared) continue;
+        if (transformToDefend && (pos - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared)
+            continue;
+        const float dT = (pos - targetPos).sqrMagnitude();
+        const float dM = (pos - me).sqrMagnitude();
+        if (!node->ValidCoverCheck(targetPos)) continue;
+        if (minCoverDistSqrd < dT && dT < maxCoverDistSqrd) {
+            if (dM < bound || !inBand) {
+                best = node;
+                inBand = true;
+                bound = dM;
+            }
+        } else if (!inBand && dM < bound) {
+            best = node;
+            bound = dM;
+        }
+    }
+    if (best) return Take(best);
+    if (shouldUseDynamicCover) return FindDynamicCover(targetPos, transformToDefend);
+    return {};
+}
+
+CoverData CoverFinderScript::FindAdvancingCover(const Vector3& targetPos, Transform* transformToDefend) {
+    const Vector3 me = myTransform->position();
+    const Vector3 r = transformToDefend ? transformToDefend->position() : targetPos;
+    const float limit = (me - r).sqrMagnitude() - minDistToAdvance;
+    float bound = limit;
+    CoverNodeScript* best = nullptr;
+    for (const auto& ref : coverNodeScripts) {
+        CoverNodeScript* node = ref.get();
+        if (!node || node->isOccupied()) continue;
+        const Vector3 pos = node->GetPosition();
+        if ((pos - r).sqrMagnitude() >= limit || !node->ValidCoverCheck(targetPos)) continue;
+        if ((pos - me).sqrMagnitude() < bound) {
+            best = node;
+            bound = (pos - r).sqrMagnitude();
+        }
+    }
+    if (best) return Take(best);
+    return {};
+}
+
+CoverData CoverFinderScript::FindRandomCover(const Vector3& targetPos, Transform* transformToDefend) {
+    std::vector<CoverNodeScript*> candidates;
+    for (const auto& ref : coverNodeScripts) {
+        CoverNodeScript* node = ref.get();
+        if (!node || node->isOccupied() || !node->ValidCoverCheck(targetPos)) continue;
+        if (transformToDefend &&
+            (node->GetPosition() - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared)
+            continue;
+        candidates.push_back(node);
+    }
+    if (!candidates.empty())
+        return Take(candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))]);
+    if (shouldUseDynamicCover) return FindDynamicCover(targetPos, transformToDefend);
+    return {};
+}
+
+CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transform* transformToDefend) {
+    const NavMeshTriangulation mesh = NavMesh::CalculateTriangulation();
+    const Vector3 r = (transformToDefend ? transformToDefend->position() : myTransform->position()) +
+                      Vector3::up * dynamicCoverNodeHeightOffset;
+    float bound = dynamicCoverMaxDistFromMe * dynamicCoverMaxDistFromMe;
+    Vector3 bestHide, bestFire;
+    IControllerScript* controller = IControllerScript::currentController();
+    const Vector3 right = myTransform->right();
+    const Vector3 forward = myTransform->forward();
+    auto hidesFrom = [&](const Vector3& spot, const Vector3& fire) {
+        return !Physics::Linecast(spot, fire, layerMask) && Physics::Linecast(spot, targetPos, layerMask);
+    };
+    for (const Vector3& v : mesh.vertices) {
+        if (Random::value() <= 0.5f) continue;
+        const float dR = (v - r).sqrMagnitude();
+        // The plain (unsquared) setting against a squared distance, as the search always did.
+        if (dR <= minDistBetweenLastCover) continue;
+        const float dT = (v - targetPos).sqrMagnitude();
+        if (!(minCoverDistSqrd < dT && dR < bound && dT < maxCoverDistSqrd)) continue;
+        const Vector3 f = v + Vector3::up * dynamicCoverNodeFireOffset;
+        if (Physics::Linecast(f, targetPos, layerMask)) continue;
+        const Vector3 h = v + Vector3::up * dynamicCoverNodeHeightOffset;
+        const Vector3 toTarget = targetPos - h;
+        if (toTarget.sqrMagnitude() <= 0 ||
+            !Physics::Raycast(h, toTarget.normalized(), maxDistBehindDynamicCover, layerMask))
+            continue;
+        if (controller && controller->isDynamicCoverSpotCurrentlyUsed(h)) continue;
+        if (!Physics::Linecast(targetPos, h, layerMask) && Physics::Linecast(h, targetPos, layerMask)) {
+            bestHide = h;
+            bestFire = h;
+            bound = dR;
+            continue;
+        }
+        bool sideTaken = false;
+        for (int k : {-1, 1}) {
+            const Vector3 s = h + right * (static_cast<float>(k) * dynamicCoverWidthNeededToHide);
+            if (hidesFrom(s, h)) {
+                bestHide = s;
+                bestFire = h;
+                bound = dR;
+                sideTaken = true;
+            }
+            if (sideTaken) continue;
+            const Vector3 p = h + forward * (static_cast<float>(k) * dynamicCoverWidthNeededToHide);
+            if (hidesFrom(p, h)) {
+                bestHide = p;
+                bestFire = h;
+                bound = dR;
+            }
+        }
+    }
+    if (bestHide == Vector3::zero) return {};
+    lastCoverPos = bestHide;
+    return CoverData(true, bestHide, bestFire, true, nullptr);
+}
+
+TAVIK_REGISTER(CoverFinderScript, Behaviour) {
+    using C = CoverFinderScript;
+    c.Field("CoverNodeGroupName", &C::CoverNodeGroupName);
+    c.Field("currentCoverSeekMethod", &C::currentCoverSeekMethod);
+    c.Field("lastCoverPos", &C::lastCoverPos);
+    c.Field("minDistBetweenLastCover", &C::minDistBetweenLastCover);
+    c.Field("minCoverDistFromEnemy", &C::minCoverDistFromEnemy);
+    c.Field("maxCoverDistFromEnemy", &C::maxCoverDistFromEnemy);
+    c.Field("maxDistToCover", &C::maxDistToCover);
+    c.Field("minDistToAdvance", &C::minDistToAdvance);
+    c.Field("coverNodeScripts", &C::coverNodeScripts);
+    c.Field("shouldUseDynamicCover", &C::shouldUseDynamicCover);
+    c.Field("dynamicCoverMaxDistFromMe", &C::dynamicCoverMaxDistFromMe);
+    c.Field("dynamicCoverNodeHeightOffset", &C::dynamicCoverNodeHeightOffset);
+    c.Field("dynamicCoverNodeFireOffset", &C::dynamicCoverNodeFireOffset);
+    c.Field("dynamicCoverWidthNeededToHide", &C::dynamicCoverWidthNeededToHide);
+    c.Field("maxDistBehindDynamicCover", &C::maxDistBehindDynamicCover);
+    c.Field("defendingDist", &C::defendingDist);
+}
+
+}  // namespace game

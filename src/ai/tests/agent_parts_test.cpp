@@ -1,0 +1,424 @@
+// The agent's parts on their own: cover finding, aim rotation, the animation drivers, boss sounds,
+// zombie idle variety and the agents' scene components.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "agent_support.h"
+#include "ai/agent/AdjustPriorityScript.h"
+#include "ai/agent/BossSoundManager.h"
+#include "ai/agent/ChangeBehaviour.h"
+#include "ai/agent/CreateSoundScript.h"
+#include "ai/agent/KeepDistanceWithOtherObj.h"
+#include "ai/agent/SoundScript.h"
+#include "ai/agent/ZombieAIStateMachine.h"
+#include "engine/audio/AudioClip.h"
+
+namespace game::agenttest {
+namespace {
+
+using AgentParts = AgentArena;
+
+// ---- cover
+
+struct FinderCase : AgentArena {
+    CoverFinderScript* finder = nullptr;
+    GameObject* me = nullptr;
+    void MakeFinder(Vector3 at) {
+        me = GameObject::Create("Seeker");
+        me->transform()->SetPosition(at);
+        finder = me->AddComponent<CoverFinderScript>();
+        Frames(1);
+    }
+};
+
+TEST_F(FinderCase, TheCombatBandPicksTheNearerValidNodeAndSkipsTakenOnes) {
+    MakeFinder({5, 0, -2});
+    ASSERT_EQ(finder->coverNodeScripts.size(), 2u) << "the registry's nodes";
+    CoverData d = finder->FindStaticCover(playerAim, nullptr);
+    ASSERT_TRUE(d.foundCover);
+    EXPECT_EQ(d.coverNodeScript.get(), coverB);
+    EXPECT_FALSE(d.isDynamicCover);
+    EXPECT_EQ(d.firingPosition, coverB->GetSightNodePosition());
+    EXPECT_EQ(finder->lastCoverPos, coverB->GetPosition());
+
+    finder->ResetLastCoverPos();
+    coverB->setOccupied(true);
+    d = finder->FindStaticCover(playerAim, nullptr);
+    EXPECT_EQ(d.coverNodeScript.get(), coverA) << "a held node is never shared";
+
+    // Near the last cover taken: the other one.
+    coverB->setOccupied(false);
+    finder->lastCoverPos = coverB->GetPosition() + Vector3(1, 0, 0);
+    d = finder->FindStaticCover(playerAim, nullptr);
+    EXPECT_EQ(d.coverNodeScript.get(), coverA);
+
+    // A node that does not hide (the target behind the wall with it) is no cover.
+    finder->ResetLastCoverPos();
+    GameObject* behind = GameObject::Create("Behind");
+    behind->transform()->SetPosition({2, 1.2f, -12});
+    d = finder->FindStaticCover(behind->transform(), nullptr);
+    EXPECT_NE(d.coverNodeScript.get(), coverA);
+    EXPECT_NE(d.coverNodeScript.get(), coverB);
+}
+
+TEST_F(FinderCase, BeforeAnyCoverTheOriginCountsAsTheLastCoverTaken) {
+    CoverNodeScript* origin = MakeCover("AtOrigin", {1, 0.5f, 0.5f});
+    GameObject* lowWall = GameObject::Create("LowWall");
+    lowWall->transform()->SetPosition({1, 0.6f, 1.5f});
+    lowWall->AddComponent<BoxCollider>()->size = {2, 1.2f, 0.4f};
+    controller->covers = {origin};
+    MakeFinder({3, 0, -1});
+    finder->shouldUseDynamicCover = false;
+    GameObject* far = GameObject::Create("Far");
+    far->transform()->SetPosition({1, 1.2f, 12});
+    ASSERT_TRUE(origin->ValidCoverCheck(far->transform()->position()));
+    EXPECT_FALSE(finder->FindStaticCover(far->transform(), nullptr).foundCover) << "within 4 of (0, 0, 0)";
+    finder->ResetLastCoverPos();
+    EXPECT_TRUE(finder->FindStaticCover(far->transform(), nullptr).foundCover);
+}
+
+TEST_F(FinderCase, DefendingAPointKeepsCoverNearItAndRandomCoverToo) {
+    MakeFinder({5, 0, -2});
+    GameObject* post = GameObject::Create("Post");
+    post->transform()->SetPosition({-2, 0, -10});
+    finder->defendingDistSquared = 9;  // within 3 of the post: A only
+    CoverData d = finder->FindStaticCover(playerAim, post->transform());
+    EXPECT_EQ(d.coverNodeScript.get(), coverA);
+    finder->currentCoverSeekMethod = CoverSeekMethods::RandomCover;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(finder->FindStaticCover(playerAim, post->transform()).coverNodeScript.get(), coverA);
+}
+
+TEST_F(FinderCase, WithoutANodeADynamicSpotBehindTheWallIsFound) {
+    controller->covers.clear();
+    MakeFinder({5, 0, -2});
+    GameObject* flank = GameObject::Create("Flank");  // west of the wall's line: its corners hide
+    flank->transform()->SetPosition({-10, 1.2f, 0});
+    CoverData d;
+    for (int i = 0; i < 8 && !d.foundCover; ++i) d = finder->FindStaticCover(flank->transform(), nullptr);
+    ASSERT_TRUE(d.foundCover);
+    EXPECT_TRUE(d.isDynamicCover);
+    EXPECT_EQ(d.coverNodeScript.get(), nullptr);
+    const Vector3 t = flank->transform()->position();
+    EXPECT_TRUE(Physics::Linecast(d.hidingPosition, t, 1)) << "hidden from the target";
+    EXPECT_FALSE(Physics::Linecast(d.firingPosition + Vector3::up * 1.2f, t, 1))
+        << "the target seen from above the firing spot";
+}
+
+TEST_F(FinderCase, AnInactiveNodeIsNoCoverUntilItsDelayHasRun) {
+    coverA->DeActivateNode();
+    EXPECT_FALSE(coverA->ValidCoverCheck(playerAim->position()));
+    coverA->ActivateNode(1);
+    Run(0.9f);
+    EXPECT_FALSE(coverA->isActive);
+    Run(0.2f);
+    EXPECT_TRUE(coverA->ValidCoverCheck(playerAim->position()));
+}
+
+// ---- aim rotation
+
+TEST(AgentAim, AnglesAreClampedAsSignedDegrees) {
+    EXPECT_FLOAT_EQ(RotateToAimGunScript::ClampEulerAngles(350, 60), -10);
+    EXPECT_FLOAT_EQ(RotateToAimGunScript::ClampEulerAngles(90, 60), 60);
+    EXPECT_FLOAT_EQ(RotateToAimGunScript::ClampEulerAngles(200, 60), -60);
+    EXPECT_FLOAT_EQ(RotateToAimGunScript::ClampEulerAngles(30, 60), 30);
+}
+
+TEST_F(AgentParts, TheSpineTurnsTheMuzzleOntoTheTargetButNotTooClose) {
+    Agent a = MakeAgent({.position = {8, 0, 4}, .yaw = 0, .withGun = false, .sees = false});
+    Frames(1);
+    a.nav->SetEnabled(false);
+    EXPECT_EQ(a.aim->maximumRotationAngles, Vector3(60, 60, 60)) << "a designer's 90 is used as 60";
+    GameObject* t = GameObject::Create("Target");
+    t->transform()->SetPosition(a.muzzle->position() + Vector3(-2, 0, 6));
+    a.brain->SetMyTarget(t->transform(), t->transform());
+    a.aim->Activate();
+    Run(2);
+    const Vector3 toTarget = (t->transform()->position() - a.muzzle->position()).normalized();
+    EXPECT_GT(Vector3::Dot(a.muzzle->forward(), toTarget), 0.99f);
+
+    // A target within minDistToAim: the spine eases back to its pose.
+    t->transform()->SetPosition(a.spine->position() + Vector3(0, 0, 2.9f));
+    Run(2);
+    EXPECT_LT(Quaternion::Angle(a.spine->rotation(), a.body->rotation()), 2.f);
+}
+
+TEST_F(AgentParts, AWatchSweepCrossesInTheRightTimeAndAZeroAngleStaysStill) {
+    struct Case {
+        float angle;
+        bool sweeps;
+    };
+    for (Case c : {Case{30, true}, Case{0, false}}) {
+        auto watch = [c](BaseScript& b) {
+            b.myIdleBehaviour_ = IdleBehaviour::Watch;
+            b.RotateAroundWhileWatching = true;
+            b.AngelRotation = c.angle;
+            b.RotationSpeed = 30;
+        };
+        Agent a = MakeAgent({.position = {8, 0, 4}, .sees = false, .configure = watch});
+        Frames(1);
+        a.aim->ratio = 0.01f;
+        a.aim->rotateWhileWatchingdirection = 1;
+        int frames = 0;
+        while (a.aim->rotateWhileWatchingdirection == 1 && frames < 120) {
+            Frames(1);
+            ++frames;
+            ASSERT_TRUE(std::isfinite(a.aim->ratio));
+            ASSERT_TRUE(std::isfinite(a.spine->rotation().w));
+        }
+        if (c.sweeps) {
+            EXPECT_NEAR(frames * kFrame, 1.98f, 0.1f) << "2 s from one end to the other";
+            EXPECT_FLOAT_EQ(a.aim->ratio, 0.99f);
+        } else {
+            EXPECT_EQ(frames, 120) << "no sweep without an angle";
+            EXPECT_FLOAT_EQ(a.aim->ratio, 0.01f);
+        }
+        Destroy(a.go);
+        Frames(1);
+    }
+}
+
+// ---- animation drivers
+
+TEST_F(AgentParts, ASoldierFacesATargetAtItsSideAndWalksForwardOrBackwardOtherwise) {
+    struct Case {
+        float bearing;  // degrees between the agent's forward and the target
+        float bodyYaw;  // where the body ends up facing
+    };
+    for (Case c : {Case{30, 0}, Case{90, 90}, Case{150, 180}}) {
+        SCOPED_TRACE(c.bearing);
+        auto still = [](BaseScript& b) { b.myIdleBehaviour_ = IdleBehaviour::Custom; };
+        Agent a =
+            MakeAgent({.position = {8, 0, 4}, .yaw = 0, .withGun = false, .sees = false, .configure = still});
+        Frames(1);
+        a.nav->SetEnabled(false);  // hold the agent's own facing still
+        ASSERT_LT(std::abs(Mathf::DeltaAngle(a.go->transform()->eulerAngles().y, 0)), 0.01f);
+        GameObject* t = GameObject::Create("Target");
+        const float rad = c.bearing * Mathf::Deg2Rad;
+        t->transform()->SetPosition(a.position() + Vector3(std::sin(rad), 0, std::cos(rad)) * 6 +
+                                    Vector3(0, 1, 0));
+        a.brain->SetMyTarget(t->transform(), t->transform());
+        a.brain->engaging = true;
+        Run(3);
+        const float yaw = a.body->eulerAngles().y;
+        EXPECT_LT(std::abs(Mathf::DeltaAngle(yaw, c.bodyYaw)), 3.f) << yaw;
+        Destroy(a.go);
+        Destroy(a.body->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(AgentParts, ZeroTopSpeedGivesNoLocomotionRatherThanADivisionByZero) {
+    auto still = [](BaseScript& b) {
+        b.maxSpeed_ = 0;
+        b.idleSpeed_ = 0;
+    };
+    Agent a = MakeAgent({.position = {8, 0, 4}, .withGun = false, .sees = false, .configure = still});
+    Frames(1);
+    EXPECT_EQ(a.driver->maxMovementSpeed, 0);
+    a.brain->SetEnabled(false);  // the driver alone: the brain would hold the agent at its speed of 0
+    a.nav->speed = 3;
+    a.nav->SetDestination({8, 0, -4});
+    Run(1);
+    EXPECT_GT(a.animator->GetFloat("Speed"), 0.5f);
+    EXPECT_EQ(a.animator->GetFloat("Forwards"), 0);
+    EXPECT_EQ(a.animator->GetFloat("Horizontal"), 0);
+}
+
+TEST_F(AgentParts, InCoverItCrouchesAndStandsToFireFromCover) {
+    Agent a = MakeAgent({.sees = false});
+    Frames(1);
+    a.nav->SetEnabled(false);
+    a.gun->SetEnabled(false);  // its firing flag is set by hand below
+    a.brain->inCover_ = true;
+    a.brain->currentCoverNodePos = a.position();
+    Frames(2);
+    EXPECT_TRUE(a.animator->GetBool("Crouching"));
+    EXPECT_TRUE(a.driver->IsCrouching());
+    a.gun->firing = true;
+    Run(1);
+    EXPECT_TRUE(a.animator->GetBool("Crouching")) << "cannot stand before CrouchTime";
+    Run(1.1f);
+    EXPECT_FALSE(a.animator->GetBool("Crouching")) << "stands up to fire";
+    a.gun->firing = false;
+    Run(1);
+    EXPECT_FALSE(a.animator->GetBool("Crouching")) << "crouches again only after StandTime";
+    Run(1.1f);
+    EXPECT_TRUE(a.animator->GetBool("Crouching"));
+}
+
+TEST_F(AgentParts, DieSetsOneOfThreePosesAndADogTriggersItsOwn) {
+    Agent a = MakeAgent({.sees = false});
+    Frames(1);
+    std::set<int> seen;
+    for (int i = 0; i < 60; ++i) {
+        a.driver->PlayDie();
+        seen.insert(a.animator->GetInteger("die_random"));
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+    Agent d = MakeAgent({.kind = Kind::Dog, .position = {-6, 0, 0}, .sees = false});
+    Frames(1);
+    d.dog->PlayDieAnimation();
+    Run(0.3f);
+    EXPECT_EQ(d.animator->GetCurrentAnimatorStateInfo(0).name, "Die");
+}
+
+TEST_F(AgentParts, ZombieIdleVarietyPicksAVariantOnEnteringItsStates) {
+    Agent z = MakeAgent({.kind = Kind::Zombie, .sees = false});
+    auto* variety = z.body->gameObject()->AddComponent<ZombieAIStateMachine>();
+    variety->states = {"Walk"};
+    Frames(1);
+    std::set<int> seen;
+    for (int i = 0; i < 30; ++i) {
+        z.animator->SetInteger("ZombieIdx", -1);
+        z.animator->Play("Walk", 0, 0);
+        Frames(1);
+        seen.insert(z.animator->GetInteger("ZombieIdx"));
+        z.animator->Play("Idle", 0, 0);
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+}
+
+// ---- boss sounds
+
+TEST_F(AgentParts, BossStepsGoThroughEveryWalkClipAndAreSilentWithoutOne) {
+    for (int clips : {3, 0}) {
+        GameObject* go = GameObject::Create("Boss");
+        go->SetActive(false);
+        auto* source = go->AddComponent<AudioSource>();
+        auto* nav = go->AddComponent<NavMeshAgent>();
+        auto* sounds = go->AddComponent<BossSoundManager>();
+        sounds->StepInterval = 0.5f;
+        for (int i = 0; i < clips; ++i)
+            sounds->Walk.emplace_back(AudioClip::Create("Step" + std::to_string(i), 441, 1, 44100));
+        go->transform()->SetPosition({-10, 0, -10});
+        go->SetActive(true);
+        nav->speed = 3;
+        nav->SetDestination({10, 0, 10});
+        LogCapture log;
+        std::vector<std::string> played;
+        for (int i = 0; i < 90; ++i) {
+            Frames(1);
+            if (source->clip() && (played.empty() || played.back() != source->clip()->name()))
+                played.push_back(source->clip()->name());
+        }
+        if (clips) {
+            ASSERT_GE(played.size(), 4u);
+            EXPECT_EQ(played[0], "Step1");
+            EXPECT_EQ(played[1], "Step2");
+            EXPECT_EQ(played[2], "Step0") << "all three in turn";
+        } else {
+            EXPECT_TRUE(played.empty());
+            int warnings = 0;
+            for (const auto& line : log.Lines())
+                warnings += line.text.find("no walk clips") != std::string::npos;
+            EXPECT_EQ(warnings, 1);
+        }
+        Destroy(go);
+        Frames(1);
+    }
+}
+
+// ---- scene components
+
+TEST_F(AgentParts, KeepDistancePushesAwayAlongEachAxisThatIsTooClose) {
+    struct Case {
+        float otherX;
+        float moved;
+    };
+    for (Case c : {Case{0.5f, -1.5f}, Case{-0.5f, 1.5f}, Case{3, 0}}) {
+        GameObject* me = GameObject::Create("Keeper");
+        GameObject* other = GameObject::Create("Other");
+        other->transform()->SetPosition({c.otherX, 0, 0});
+        auto* keep = me->AddComponent<KeepDistanceWithOtherObj>();
+        keep->DisantaceX = 2;
+        keep->OtherObject = other->transform();
+        Frames(1);
+        EXPECT_NEAR(me->transform()->position().x, c.moved, 1e-4f) << c.otherX;
+        Destroy(me);
+        Destroy(other);
+        Frames(1);
+    }
+}
+
+TEST_F(AgentParts, AScriptedNoiseSoundsOnceAfterItsDelay) {
+    GameObject* a = GameObject::Create("Noise");
+    auto* noise = a->AddComponent<CreateSoundScript>();
+    noise->teamsThatShouldHear = {1};
+    GameObject* b = GameObject::Create("Quiet");
+    b->AddComponent<CreateSoundScript>()->makeSoundOnAwake = false;
+    Run(0.9f);
+    EXPECT_EQ(controller->sounds.size(), 0u);
+    Run(0.2f);
+    ASSERT_EQ(controller->sounds.size(), 1u);
+    EXPECT_FLOAT_EQ(controller->sounds[0].radius, 40);
+    Run(3);
+    EXPECT_EQ(controller->sounds.size(), 1u);
+}
+
+TEST_F(AgentParts, PriorityGrowsWithTheAgentsNearby) {
+    GameObject* t = GameObject::Create("Priority");
+    auto* record = t->AddComponent<FakeTargetScript>();
+    record->teamID = 0;
+    auto* adjust = t->AddComponent<AdjustPriorityScript>();
+    adjust->teamNumbersToLookFor = {1};
+    std::vector<GameObject*> agents;
+    for (int n = 0; n < 3; ++n) {
+        if (n) {
+            GameObject* g = GameObject::Create("Near");
+            g->transform()->SetPosition({static_cast<float>(n), 0, 0});
+            controller->AddTarget(1, g->transform(), nullptr);
+        }
+        adjust->UpdatePriority();
+        EXPECT_EQ(record->targetPriority(), n == 0 ? -1 : n == 1 ? 1 : 3) << n;
+    }
+    EXPECT_EQ(controller->log.Count("UpdateAllEnemiesEnemyLists"), 2);
+}
+
+TEST_F(AgentParts, BehaviourSwitchesReachThePlayersSideOrEnemiesWhenAsked) {
+    playerRecord->alliedTeams = {2};
+    struct Case {
+        int team;
+        bool affectEnemies;
+        bool changed;
+    };
+    for (Case c : {Case{1, false, false}, Case{1, true, true}, Case{0, false, true}, Case{2, false, true}}) {
+        Agent a = MakeAgent({.position = {8, 0, 4}, .sees = false});
+        a.record->teamID = c.team;
+        auto* change = a.go->AddComponent<ChangeBehaviour>();
+        change->CombatBehaviour = AIType::Hold;
+        change->AffectToEnemies = c.affectEnemies;
+        Frames(1);
+        a.brain->keyTransform = a.go->transform();
+        change->ChangeToNewBehaviour();
+        EXPECT_EQ(a.brain->isChangedBehaviour, c.changed) << c.team << " " << c.affectEnemies;
+        EXPECT_EQ(a.brain->keyTransform.get() == nullptr, c.changed) << "the key transform removed";
+        Destroy(a.go);
+        Frames(1);
+    }
+}
+
+TEST_F(AgentParts, AVoiceLineIsPickedByWeight) {
+    GameObject* go = GameObject::Create("Voice");
+    go->AddComponent<AudioSource>();
+    auto* voice = go->AddComponent<SoundScript>();
+    AudioClip* rare = AudioClip::Create("Rare", 441, 1, 44100);
+    AudioClip* common = AudioClip::Create("Common", 441, 1, 44100);
+    std::vector<SoundClip> clips{{rare, 1}, {common, 3}};
+    int r = 0, c = 0;
+    for (int i = 0; i < 400; ++i) {
+        AudioClip* played = voice->PlayAClip(clips, 1.1f);
+        go->GetComponent<AudioSource>()->Stop();
+        r += played == rare;
+        c += played == common;
+    }
+    EXPECT_EQ(r + c, 400);
+    EXPECT_NEAR(static_cast<float>(c) / 400, 0.75f, 0.08f);
+    EXPECT_EQ(voice->PlayAClip(clips, 0), nullptr) << "odds 0: silent";
+}
+
+}  // namespace
+}  // namespace game::agenttest

@@ -1,0 +1,268 @@
+#include "mission/MissionHooks.h"
+
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "foundation/SettingManager.h"
+#include "foundation/UlqDebug.h"
+#include "mission/MissionTables.h"
+#include "missionapi/Directory.h"
+#include "missionapi/IHud.h"
+#include "missionapi/IMission.h"
+#include "missionapi/IPlayer.h"
+#include "missionapi/MissionNames.h"
+#include "net/HTTP.h"
+#include "net/screens/LoadingGUIManager.h"
+#include "net/screens/MainGUIManager.h"
+#include "net/services/AdManager.h"
+#include "net/services/TavikAnalytics.h"
+#include "net/services/TavikGPGS.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+// The menus' and side modes' popups are not in this library.
+void MenuPopupMissing(const char* popup, const char* fallback) {
+    LogMissingOnce(popup, fallback);
+}
+
+void LoadSceneBehindLoading(const std::string& sceneName) {
+    if (LoadingGUIManager* loading = LoadingGUIManager::Instance())
+        loading->LoadScene(sceneName);
+    else
+        SceneManager::LoadScene(sceneName);
+}
+
+IMissionPopups* Popups(const char* what, const char* fallback) {
+    IMissionPopups* popups = IMissionPopups::Get();
+    if (!popups) LogMissingOnce(what, fallback);
+    return popups;
+}
+
+// Added to the start-up's installers when this library is loaded.
+void InstallForStartup(World&) { InstallMissionHooks(); }
+[[maybe_unused]] const bool kInstallerAdded = StartupHooks::AddInstaller(&InstallForStartup);
+
+}  // namespace
+
+void InstallMissionHooks() {
+    auto hooks = std::make_shared<MissionHooks>();
+    if (HTTP* http = HTTP::Instance()) {
+        http->SetMissionFlow(hooks);
+        http->SetMissionScreens(hooks);
+    }
+    StartupHooks::Current().mission = hooks;
+}
+
+// ---- IMissionFlow
+
+std::optional<RunCounters> MissionHooks::Counters() const {
+    IGameManager* gm = IGameManager::Instance();
+    if (!gm) return std::nullopt;
+    RunCounters c;
+    c.battlePoint = gm->BattlePoint();
+    c.enemyCount = gm->EnemyCount();
+    c.meleeKillCount = gm->MeleeKillCount();
+    c.pickupCount = gm->PickupCount();
+    c.pvpWinByOpponentDeath = gm->IsPVPWinByDoiThuDie();
+    return c;
+}
+
+void MissionHooks::ReportRunAchievements(const RunCounters& counters) {
+    TavikGPGS* gpgs = TavikGPGS::Instance();
+    if (!gpgs) {
+        LogMissingOnce("TavikGPGS", "no game-service wrapper: the run's achievements are not reported");
+        return;
+    }
+    gpgs->ProcessKillEnemies(counters.enemyCount);
+    gpgs->ProcessUsingKnife(counters.meleeKillCount);
+    gpgs->ProcessPickUpWeapons(counters.pickupCount);
+}
+
+void MissionHooks::TrackEvent(const std::string& name, const platform::AnalyticsParams& params) {
+    if (TavikAnalytics* analytics = TavikAnalytics::Instance())
+        analytics->TavikTrackingEvent(name, params);
+    else
+        LogMissingOnce("TavikAnalytics", "no analytics wrapper: the mission's events are not sent");
+}
+
+void MissionHooks::MarkTutorialDone() {
+    IGUIManager* hud = IGUIManager::Instance();
+    if (hud && hud->TutorialGuiManager()) PlayerPrefs::SetInt(kTutorialDonePref, 1);
+}
+
+void MissionHooks::RestartLevelLocally() {
+    if (IGameManager* gm = IGameManager::Instance())
+        gm->RestartLevel();
+    else
+        UlqDebug::LogWarning("mission hooks: a local restart without a mission manager in the scene");
+}
+
+void MissionHooks::RevivePlayer() {
+    if (IGameManager* gm = IGameManager::Instance())
+        gm->HoiSinhMainPlayerInStoryMode();
+    else
+        UlqDebug::LogWarning("mission hooks: a revive without a mission manager in the scene");
+}
+
+std::optional<MissionReplayBinaryString> MissionHooks::ReplayOfRun(bool stampEndTime) {
+    IGameManager* gm = IGameManager::Instance();
+    ITavikFPSController* player = gm ? gm->MainPlayer() : FindMainPlayer();
+    if (!player) return std::nullopt;
+    MissionReplayData& replay = player->GetReplayData();
+    if (stampEndTime && gm) replay.EndTime = gm->RealTimeSinceLevelLoad();
+    return replay.GenerateBinaryString();
+}
+
+bool MissionHooks::IsPVPableMission(int chapterIdx, int missionIdx) const {
+    auto row = tables::StoryRow(chapterIdx, missionIdx);
+    return row && row->PVPable;
+}
+
+void MissionHooks::InitAds() {
+    if (AdManager* ads = AdManager::Instance()) ads->Init(nullptr);
+}
+
+bool MissionHooks::ShowInterstitialAd() {
+    AdManager* ads = AdManager::Instance();
+    return ads && ads->ShowInterstitialAdVideo();
+}
+
+// ---- IMissionScreens
+
+void MissionHooks::PlaySound(Sound sound) {
+    SettingManager* settings = SettingManager::Instance().get();
+    if (!settings) {
+        LogMissingOnce("SettingManager",
+                       "no settings manager: the mission operations' sounds are not played");
+        return;
+    }
+    switch (sound) {
+        case Sound::StartBattle:
+            settings->PlaySoundStartBattle();
+            break;
+        case Sound::ConfirmHoiSinh:
+            settings->PlaySoundConfirmHoiSinh();
+            break;
+    }
+}
+
+void MissionHooks::PlaySoundStartBattle() {
+    PlaySound(Sound::StartBattle);
+}
+void MissionHooks::PlaySoundConfirmHoiSinh() {
+    PlaySound(Sound::ConfirmHoiSinh);
+}
+
+bool MissionHooks::IsFarmPopupOpen() const {
+    return false;
+}  // no farm popup without the side modes
+
+void MissionHooks::StopFarmRollingAt(const std::string& sceneName) {
+    MenuPopupMissing("PopupFarmInfo", "no farm popup: the farm mission's scene loads at once");
+    LoadSceneBehindLoading(sceneName);
+}
+
+void MissionHooks::CloseFarmPopup() {}        // never open without the side modes
+void MissionHooks::CloseFarmCyclePopup() {}   // never open without the side modes
+void MissionHooks::ClosePvpInfoPopup() {}     // never open without the side modes
+void MissionHooks::CloseDailyEventPopup() {}  // never open without the menus
+
+void MissionHooks::OpenPvpPreMatch(const std::string& sceneName) {
+    MenuPopupMissing("PopupPVPPreMatch", "no pre-match popup: the match's scene loads at once");
+    LoadSceneBehindLoading(sceneName);
+    ShowInGameScreen();
+}
+
+void MissionHooks::ShowInGameScreen() {
+    MainGUIManager::setScreen(GAME_SCREEN::ScreeenInGame);
+}
+
+void MissionHooks::OpenEnergyPopup() {
+    MenuPopupMissing("PopupEnergy", "no energy popup: a restart without the energy for it does nothing");
+}
+
+void MissionHooks::OpenPurchasePopup() {
+    MenuPopupMissing("PopupPurchase", "no gems popup: a revive without the gems for it does nothing");
+}
+
+void MissionHooks::CloseDefeatPopup() {
+    if (IMissionPopups* popups = IMissionPopups::Get()) popups->PopupMissionLose_DestroyPopup();
+}
+
+void MissionHooks::CloseMissionCompletePopup() {
+    if (IMissionPopups* popups = IMissionPopups::Get()) popups->PopupHoanThanh_DestroyPopup();
+}
+
+void MissionHooks::OpenIntroPopup(int page) {
+    // The intro loads the menu when it is dismissed; without it the menu comes at once.
+    if (IMissionPopups* popups =
+            Popups("IntroPopup", "no mission popups: the story goes back to the menu at once"))
+        popups->IntroPopup_Create(page);
+    else
+        LoadSceneBehindLoading(names::kSceneMain);
+}
+
+void MissionHooks::ChallengeNextRandomMission() {
+    MenuPopupMissing("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn");
+}
+
+void MissionHooks::RefreshChallengePopup() {
+    MenuPopupMissing("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn");
+}
+
+void MissionHooks::OpenBossPopup(const std::optional<BossHitInfo>&) {
+    MenuPopupMissing("PopupDanhBoss", "no boss fight popup: the boss information is kept only");
+}
+
+void MissionHooks::SetDailyEventCooldown(platform::DateTime) {
+    MenuPopupMissing("GUIEventButton", "no daily-event button: its cool-down is not shown");
+}
+
+void MissionHooks::OpenBossResult(const HTTPEndBossMissionResponse& reply) {
+    if (IMissionPopups* popups =
+            Popups("PopupHoanThanh", "no mission popups: the boss fight goes back to the menu"))
+        popups->PopupHoanThanh_CreateHoanThanhBoss(reply);
+    else
+        LoadSceneBehindLoading(names::kSceneMain);
+}
+
+// ---- IMissionSceneHooks
+
+bool MissionHooks::HasMissionManager() const {
+    return IGameManager::Instance() != nullptr;
+}
+
+bool MissionHooks::IsPause() const {
+    IGameManager* gm = IGameManager::Instance();
+    return gm && gm->IsPause();
+}
+
+void MissionHooks::SetPause(bool pause) {
+    if (IGameManager* gm = IGameManager::Instance()) gm->SetPause(pause);
+}
+
+void MissionHooks::ShowMenuIngamePopup() {
+    if (IGUIManager* hud = IGUIManager::Instance()) {
+        hud->ShowMenuIngamePopup();
+        return;
+    }
+    LogMissingOnce("GUIManager", "no HUD in the scene: the pause popup opens by itself");
+    if (IMissionPopups* popups = IMissionPopups::Get())
+        popups->PopupPause_Create();
+    else
+        SetPause(true);
+}
+
+bool MissionHooks::TutorialPopupExists() const {
+    return ITutorialPopup::instance() != nullptr;
+}
+
+bool MissionHooks::TutorialPopupShowing() const {
+    ITutorialPopup* tutorial = ITutorialPopup::instance();
+    return tutorial && tutorial->isShowing();
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+// The game server's HTTP/1.1 listener: an asynchronous server on Boost.Beast and Boost.Asio, so a
+// connection holds no thread while it waits for its client. A few threads serve every connection;
+// a connection that is slow to send its request, or idles between requests, only costs its socket
+// and buffer, and is closed at its deadline.
+//
+// Every request body is read whole, raw (no form parse here), up to `maxBodyBytes` whether it comes
+// with a length or chunked; a longer body is refused as soon as its size shows, and the handler is
+// asked for the refusal's reply (`HttpRequestView::refusal`). The bodies being read on all
+// connections together are held to `maxBufferedBytes`: the request whose bytes would pass it is
+// refused as busy.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace gameserver {
+
+struct HttpFrontOptions {
+    std::size_t maxBodyBytes = std::size_t{16} << 20;
+    std::size_t maxBufferedBytes = std::size_t{256} << 20;
+    std::size_t maxHeaderBytes = std::size_t{16} << 10;
+    // From a request's first byte to its last (a client sending a byte a second is cut off here).
+    std::chrono::milliseconds requestTimeout{10'000};
+    // How long a kept-alive connection waits for its next request.
+    std::chrono::milliseconds idleTimeout{5'000};
+    std::chrono::milliseconds writeTimeout{10'000};
+    // Connections served at once; further ones are closed as soon as they are accepted.
+    std::size_t maxConnections = 4096;
+    // Serving threads; 0: one per core, between 2 and 8.
+    int threads = 0;
+};
+
+enum class HttpRefusal {
+    None,
+    BodyTooLarge,  // the body passed maxBodyBytes
+    Busy,          // the bodies in reading passed maxBufferedBytes
+};
+
+struct HttpRequestView {
+    std::string_view method;  // "GET", "POST", ...
+    std::string_view target;  // path and query as sent
+    std::string_view body;
+    // Not None: the request is refused, `body` is empty and the connection closes after the reply.
+    HttpRefusal refusal = HttpRefusal::None;
+};
+
+struct HttpReply {
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::string body;
+};
+
+// Called on a serving thread, possibly on several at once.
+using HttpHandler = std::function<HttpReply(const HttpRequestView&)>;
+
+class HttpFront {
+public:
+    HttpFront(HttpFrontOptions options, HttpHandler handler);
+    ~HttpFront();
+    HttpFront(const HttpFront&) = delete;
+    HttpFront& operator=(const HttpFront&) = delete;
+
+    // Binds `address` on `port` (0: an ephemeral one) and listens; connections wait in the queue
+    // until Run. The bound port, or -1 (and why) when it cannot bind.
+    int Bind(const std::string& address, int port, std::string* error = nullptr);
+    // Starts the serving threads (once, after a successful Bind).
+    void Run();
+    // Stops accepting, drops every connection and waits for the serving threads. A handler that is
+    // running finishes first.
+    void Stop();
+
+    int port() const { return port_; }
+    // Connections open right now.
+    std::size_t connections() const;
+    // Body bytes of requests being read right now.
+    std::size_t bufferedBytes() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    int port_ = -1;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,367 @@
+// The HTTP listener: long bodies up to the limit, refusals past it (with a length or chunked),
+// and many slow or idle connections that must not keep anyone else waiting.
+#include "TestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace gstest {
+namespace {
+
+// A plain TCP connection to the server, for requests no HTTP client would send.
+class Raw {
+public:
+    explicit Raw(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~Raw() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    bool connected() const { return connected_; }
+    // False once the server no longer takes bytes (it closed the connection).
+    bool Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const auto n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // Tells the server that nothing more comes.
+    void FinishSending() { ::shutdown(fd_, SHUT_WR); }
+    // Everything the server sends until it closes the connection or `ms` pass.
+    std::string ReadUntilClosed(int ms = 10000) {
+        std::string got;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char buf[4096];
+            const auto n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                closed_ = true;
+                break;
+            }
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    bool closed() const { return closed_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+// The status code and body of a reply read off the wire.
+struct WireReply {
+    int status = 0;
+    std::string body;
+};
+WireReply ParseReply(const std::string& wire) {
+    WireReply r;
+    std::sscanf(wire.c_str(), "HTTP/1.1 %d", &r.status);
+    const auto split = wire.find("\r\n\r\n");
+    if (split != std::string::npos) r.body = wire.substr(split + 4);
+    return r;
+}
+
+std::string PostHead(const std::string& target, const std::string& extra) {
+    return "POST " + target +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" + extra +
+           "\r\n";
+}
+
+std::string Chunked(const std::string& body, std::size_t chunk) {
+    std::string out;
+    char size[32];
+    for (std::size_t at = 0; at < body.size(); at += chunk) {
+        const std::string part = body.substr(at, chunk);
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        out += size + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// A ten-minute run as the game records it: ten position and heading samples a second, a shot a
+// second, a jump now and then.
+game::MissionReplayBinaryString TenMinuteRun() {
+    game::MissionReplayData run;
+    for (int i = 0; i < 6000; ++i) {
+        const float t = static_cast<float>(i) * 0.1f;
+        run.ListPos.push_back({std::sin(t) * 20, 0.5f, std::cos(t) * 20, t});
+        run.ListRot.push_back({std::fmod(t * 37, 360.0f), t});
+        if (i % 10 == 0) run.ListFire.push_back({t, 1, 2, 3, 0, t, 0, 25, 300, i / 10});
+        if (i % 50 == 0) {
+            game::OtherData jump;
+            jump.SetJumpStart(t);
+            run.ListOther.push_back(jump);
+        }
+    }
+    run.EndTime = 600;
+    run.PlayerName = "long runner";
+    return run.GenerateBinaryString();
+}
+
+class FrontTest : public ServerTest {};
+
+TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
+    Player p = Login("marathon");
+    ClearStory(p, 2);
+    game::HTTPStartMissionRequest start;
+    start.MissionIdx = 2;  // a mission whose wins are kept for player versus player
+    auto run = p.Call<Operation::StartMission>(start);
+    ASSERT_EQ(run.Status, Status::OK) << run.ErrorMsg;
+    game::HTTPEndMissionRequest end;
+    end.GID = p.gid;
+    end.AccessToken = p.token;
+    end.GameKey = run.GameKey;
+    end.IsWin = true;
+    end.Replay = TenMinuteRun();
+    const std::string body = client_->Body(platform::ToJsonText(end));
+    ASSERT_GT(body.size(), 10 * 17'000u) << "about 17 KB a minute";
+
+    const auto raw = client_->PostRaw("EndMission", body);
+    ASSERT_EQ(raw.http, 200);
+    auto rp = platform::FromJsonText<game::HTTPEndMissionResponse>(raw.text);
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->Status, Status::OK) << rp->ErrorMsg;
+
+    auto lock = server_->store().Lock();
+    const auto kept = server_->store().ListReplays(0, 0, 1);
+    ASSERT_EQ(kept.size(), 1u);
+    const auto text = server_->store().LoadReplay(kept.front().first);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), end.Replay);
+}
+
+class SmallLimitTest : public ServerTest {
+protected:
+    static constexpr std::size_t kLimit = 64 * 1024;
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.maxBodyBytes = kLimit;
+        options.http.maxHeaderBytes = 4096;
+        StartServer(options);
+    }
+    std::string Path(const char* op) const { return server_->servicePath() + "/" + op; }
+    std::string LoginBody(const std::string& device) const {
+        game::HTTPLoginRequest rq;
+        rq.LoginType = game::LoginType::DEVICE_ID;
+        rq.DeviceID = device;
+        return client_->Body(platform::ToJsonText(rq));
+    }
+    // The reply record of a raw exchange.
+    std::optional<game::HTTPLoginResponse> Record(const WireReply& r) const {
+        auto plain = platform::DecryptFromBase64(r.body, DevSettings().Cipher());
+        return plain ? platform::FromJsonText<game::HTTPLoginResponse>(*plain) : std::nullopt;
+    }
+};
+
+TEST_F(SmallLimitTest, BodiesPastTheLimitGet413AndStatus3HoweverTheyCome) {
+    const std::string padding = "&pad=" + std::string(kLimit, 'x');  // a valid login, then too much
+    struct Case {
+        const char* name;
+        std::string head, body;
+    } cases[] = {
+        {"a length past the limit, body never sent", PostHead(Path("Login"), "Content-Length: 99999999\r\n"),
+         ""},
+        {"a body just past the limit",
+         PostHead(Path("Login"), "Content-Length: " + std::to_string(kLimit + 1) + "\r\n"),
+         std::string(kLimit + 1, 'x')},
+        {"chunks past the limit", PostHead(Path("Login"), "Transfer-Encoding: chunked\r\n"),
+         Chunked(LoginBody("chunky") + padding, 8192)},
+        {"one chunk announcing too much", PostHead(Path("Login"), "Transfer-Encoding: chunked\r\n"),
+         "fffffff\r\n" + std::string(1000, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Raw raw(server_->port());
+        ASSERT_TRUE(raw.connected());
+        raw.Send(c.head);
+        raw.Send(c.body);  // the server may stop reading part-way
+        raw.FinishSending();
+        const auto reply = ParseReply(raw.ReadUntilClosed());
+        EXPECT_TRUE(raw.closed()) << "the rest of such a body is not read";
+        EXPECT_EQ(reply.status, 413);
+        const auto rp = Record(reply);
+        ASSERT_TRUE(rp) << reply.body;
+        EXPECT_EQ(rp->Status, Status::E_SERVER_EXCEPTION);
+        EXPECT_NE(rp->ErrorMsg.find(std::to_string(kLimit)), std::string::npos) << rp->ErrorMsg;
+    }
+
+    // A chunked body within the limit is read like any other.
+    Raw raw(server_->port());
+    raw.Send(PostHead(Path("Login"), "Transfer-Encoding: chunked\r\nConnection: close\r\n") +
+             Chunked(LoginBody("chunky"), 100));
+    const auto reply = ParseReply(raw.ReadUntilClosed());
+    EXPECT_EQ(reply.status, 200);
+    const auto rp = Record(reply);
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->Status, Status::OK) << rp->ErrorMsg;
+
+    // Headers past their limit: 431, and the server goes on.
+    Raw big(server_->port());
+    big.Send(PostHead(Path("Login"), "X-Filler: " + std::string(8192, 'y') + "\r\n"));
+    EXPECT_EQ(ParseReply(big.ReadUntilClosed()).status, 431);
+    Login("after-the-refusals");
+}
+
+class BufferLimitTest : public SmallLimitTest {
+protected:
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.maxBodyBytes = kLimit;
+        options.http.maxBufferedBytes = 100 * 1024;
+        StartServer(options);
+    }
+};
+
+TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
+    // Two bodies of 60 KB, each within the limit but not both at once: the one that would pass
+    // the total is refused as busy, the other goes through.
+    std::string body = LoginBody("buffered");
+    body += "&pad=" + std::string(60'000 - body.size() - 5, 'x');
+    const std::string head = PostHead(
+        Path("Login"), "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n");
+    Raw a(server_->port()), b(server_->port());
+    ASSERT_TRUE(a.Send(head + body.substr(0, 50'000)));
+    ASSERT_TRUE(b.Send(head + body.substr(0, 50'000)));
+    a.Send(body.substr(50'000));
+    b.Send(body.substr(50'000));
+    a.FinishSending();
+    b.FinishSending();
+    std::vector<int> statuses;
+    for (Raw* r : {&a, &b}) {
+        const auto reply = ParseReply(r->ReadUntilClosed());
+        const auto rp = Record(reply);
+        ASSERT_TRUE(rp) << reply.body;
+        statuses.push_back(reply.status);
+        EXPECT_EQ(rp->Status, reply.status == 200 ? Status::OK : Status::E_SERVER_EXCEPTION) << rp->ErrorMsg;
+    }
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{200, 503}));
+    for (int i = 0; i < 2000 && server_->bufferedBodyBytes() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server_->bufferedBodyBytes(), 0u) << "nothing stays counted";
+}
+
+// Deadlines far beyond the test, so that the slow and idle connections stay however slow the machine.
+class ManyConnectionsTest : public ServerTest {
+protected:
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.requestTimeout = std::chrono::minutes(10);
+        options.http.idleTimeout = std::chrono::minutes(10);
+        StartServer(options);
+    }
+};
+
+TEST_F(ManyConnectionsTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
+    // 64 clients that send their headers a byte at a time and never get to the end of them.
+    std::vector<std::unique_ptr<Raw>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<Raw>(server_->port()));
+        ASSERT_TRUE(slow.back()->connected());
+        ASSERT_TRUE(slow.back()->Send("POST " + server_->servicePath() + "/Login HTTP/1.1\r\nX-Slow: "));
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            stop = true;
+            for (auto& t : threads) t.join();
+        }
+    } joiner{stop, threads};
+    threads.emplace_back([&] {
+        while (!stop) {
+            for (auto& s : slow) s->Send("z");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    // 64 clients that keep their connection alive after a request.
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(
+            std::make_unique<Client>(server_->port(), server_->servicePath(), DevSettings().Cipher()));
+        ASSERT_EQ(idle.back()->PostRaw("NoSuchOperation", "").http, 404);
+    }
+    // And a few that never stop asking.
+    std::atomic<int> busyCalls{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] {
+            Client c(server_->port(), server_->servicePath(), DevSettings().Cipher());
+            game::HTTPLoginRequest rq;
+            rq.LoginType = game::LoginType::DEVICE_ID;
+            rq.DeviceID = "busy-" + std::to_string(i);
+            while (!stop) {
+                c.Call<Operation::Login>(rq);
+                ++busyCalls;
+            }
+        });
+    for (int i = 0; i < 12000 && (server_->connections() < 132 || busyCalls < 4); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(server_->connections(), 132u);
+    EXPECT_GE(busyCalls.load(), 4);
+
+    // Served while all of them are held open.
+    Client fresh(server_->port(), server_->servicePath(), DevSettings().Cipher(), std::chrono::seconds(30));
+    game::HTTPLoginRequest rq;
+    rq.LoginType = game::LoginType::DEVICE_ID;
+    rq.DeviceID = "the-one-who-waits";
+    const auto rp = fresh.Call<Operation::Login>(rq);
+    EXPECT_EQ(rp.Status, Status::OK) << rp.ErrorMsg;
+}
+
+class DeadlineTest : public ServerTest {
+protected:
+    void SetUp() override {
+        gameserver::ServerOptions options;
+        options.http.requestTimeout = std::chrono::milliseconds(200);
+        options.http.idleTimeout = std::chrono::milliseconds(200);
+        StartServer(options);
+    }
+};
+
+TEST_F(DeadlineTest, ASlowRequestAndAnIdleConnectionAreClosedAtTheirDeadlines) {
+    Raw slow(server_->port());
+    ASSERT_TRUE(slow.Send("POST " + server_->servicePath() + "/Login HTTP/1.1\r\nHo"));
+    slow.ReadUntilClosed();
+    EXPECT_TRUE(slow.closed());
+
+    Raw idle(server_->port());
+    game::HTTPLoginRequest rq;
+    rq.LoginType = game::LoginType::DEVICE_ID;
+    rq.DeviceID = "idler";
+    const std::string body = client_->Body(platform::ToJsonText(rq));
+    ASSERT_TRUE(idle.Send(PostHead(server_->servicePath() + "/Login",
+                                   "Content-Length: " + std::to_string(body.size()) + "\r\n") +
+                          body));
+    const auto reply = ParseReply(idle.ReadUntilClosed());
+    EXPECT_EQ(reply.status, 200) << "answered, then closed once idle";
+    EXPECT_TRUE(idle.closed());
+    for (int i = 0; i < 2000 && server_->connections() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server_->connections(), 0u);
+}
+
+}  // namespace
+}  // namespace gstest

@@ -1,0 +1,164 @@
+// The store's statements and game-key order, the direct profile writer, and the memo of parsed
+// stored texts.
+#include "TestSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "ParseMemo.h"
+
+namespace gstest {
+namespace {
+
+using gameserver::ServerProfile;
+
+// A profile with every part in use: text that needs escaping, dates between seconds and past the
+// calendar, large masks, negative numbers, lists and a pending attack.
+ServerProfile BusyProfile() {
+    ServerProfile p;
+    auto& g = p.Gamer;
+    g.GID = 42;
+    g.DeviceID = "0f8e2c1a-4b5d-4e6f-8a7b-9c0d1e2f3a4b";
+    g.GoogleID = "g-1";
+    g.DisplayName = "Ană \"the\" \\ best\n\t\x01 ☃";
+    g.GhiChuTrongNgay = "Revenge;Boss:1";
+    g.RemainTime1TheLuc = "00:04:59";
+    g.Gem = -3;
+    g.Gold = std::numeric_limits<int>::max();
+    g.FarmStatus = std::numeric_limits<std::int64_t>::max();
+    g.GunAdvanceUnlock = -1;
+    g.PVPRank = game::PVPRankEnum::MASTER;
+    g.RegisterTime = platform::DateTime{638'449'704'001'234'567};  // a fraction of a second past
+    g.LastLoginTime = platform::DateTime{638'449'704'009'999'999};
+    g.UnlimitedTheLucTime = platform::DateTime{platform::DateTime::kMaxTicks};
+    game::ChapterInfo c;
+    c.ID = 1;
+    c.Status = game::ChapterStatusEnum::CLEAR;
+    c.MissionStatus = 0x7fffffff;
+    c.UnlockValue5 = -9;
+    p.Chapters = {c, game::ChapterInfo{}};
+    p.Soldiers = {{1, 42, 3, 2}};
+    p.Guns = {{2, 42, 1, 5}, {3, 42, 7, 1}};
+    p.Attack = gameserver::PendingAttack{7, 8, 900, true};
+    p.NoteDay = 739'000;
+    p.EnergyClock = 638'449'704'009'999'999;
+    p.NextRecordId = 4;
+    return p;
+}
+
+TEST(ProfileTextTest, WritesWhatTheMapperWritesAndReadsBackExactly) {
+    for (bool attack : {true, false}) {
+        SCOPED_TRACE(attack ? "with an attack" : "without");
+        ServerProfile p = BusyProfile();
+        if (!attack) p.Attack.reset();
+        const ServerProfile original = p;
+        const std::string text = gameserver::ProfileText(p);
+
+        // The same members and values as the mapper, whatever their order.
+        const auto written = nlohmann::json::parse(text);
+        EXPECT_EQ(written, platform::ToJsonValue(p)) << text;
+        EXPECT_EQ(platform::ToJsonValue(p), platform::ToJsonValue(original)) << "the same text for the dates";
+
+        // The record is now exactly what its text reads back as.
+        auto back = platform::FromJsonText<ServerProfile>(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Gamer.RegisterTime, p.Gamer.RegisterTime);
+        EXPECT_EQ(p.Gamer.RegisterTime.ticks % platform::TimeSpan::kTicksPerSecond, 0);
+        EXPECT_EQ(back->Gamer.LastLoginTime, p.Gamer.LastLoginTime);
+        EXPECT_EQ(back->Gamer.UnlimitedTheLucTime, p.Gamer.UnlimitedTheLucTime);
+        EXPECT_EQ(back->Gamer.DisplayName, original.Gamer.DisplayName);
+        EXPECT_EQ(back->EnergyClock, original.EnergyClock);
+        EXPECT_EQ(gameserver::ProfileText(*back), text);
+    }
+
+    // A date before the calendar is written as its first second, which reads back.
+    ServerProfile early = BusyProfile();
+    early.Gamer.LastTimeBiCuop = platform::DateTime{-5};
+    auto back = platform::FromJsonText<ServerProfile>(gameserver::ProfileText(early));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Gamer.LastTimeBiCuop.ticks, 0);
+    EXPECT_EQ(early.Gamer.LastTimeBiCuop.ticks, 0);
+
+    ServerProfile bad = BusyProfile();
+    bad.Gamer.DisplayName = "\xff\xfe";
+    EXPECT_THROW(gameserver::ProfileText(bad), std::runtime_error);
+}
+
+TEST(ParseMemoTest, ARowIsParsedAgainOnlyWhenItsTextChanged) {
+    gameserver::ParseMemo<game::BSNSoldierInfo> memo(2);
+    const std::string a = R"({"ID":1,"GID":2,"Type":3,"Level":4})",
+                      b = R"({"ID":1,"GID":2,"Type":3,"Level":5})";
+    EXPECT_EQ(memo.Read(1, a)->Level, 4);
+    EXPECT_EQ(memo.Read(1, a)->Level, 4);
+    EXPECT_EQ(memo.Read(1, b)->Level, 5) << "a changed row";
+    memo.Remember(1, a, game::BSNSoldierInfo{1, 2, 3, 9});
+    EXPECT_EQ(memo.Read(1, a)->Level, 9) << "as remembered for that text";
+    EXPECT_EQ(memo.Read(1, b)->Level, 5);
+    std::string error;
+    EXPECT_FALSE(memo.Read(2, "{", &error));
+    EXPECT_FALSE(error.empty());
+    for (int id = 3; id < 10; ++id) EXPECT_EQ(memo.Read(id, a)->Level, 4) << "past its capacity";
+}
+
+TEST(StoreTest, TheSameStatementCanBeInUseTwiceAtOnce) {
+    std::string error;
+    auto store = gameserver::Store::Open(":memory:", &error);
+    ASSERT_TRUE(store) << error;
+    auto lock = store->Lock();
+    const int first = store->CreateUser(), second = store->CreateUser();
+    ASSERT_GT(second, first);
+    const char* sql = "SELECT gid FROM users WHERE gid >= ?1 ORDER BY gid";
+    for (int round = 0; round < 2; ++round) {  // the second round gets the cached statements back
+        gameserver::Statement outer(*store, sql);
+        outer.Bind(1, first);
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), first);
+        {
+            gameserver::Statement inner(*store, sql);
+            inner.Bind(1, second);
+            ASSERT_TRUE(inner.Step());
+            EXPECT_EQ(inner.Int(0), second);
+        }
+        ASSERT_TRUE(outer.Step());
+        EXPECT_EQ(outer.Int(0), second);
+        EXPECT_FALSE(outer.Step());
+    }
+}
+
+class GameKeyOrderTest : public ServerTest {};
+
+TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
+    const std::string file = ::testing::TempDir() + "gameserver_keys_" + std::to_string(::getpid()) + ".db";
+    auto removeAll = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    };
+    removeAll();
+    gameserver::ServerOptions options;
+    options.dbPath = file;
+    StartServer(options);
+    Player p = Login("keys");
+    ClearStory(p, 1);
+    game::HTTPStartMissionRequest rq;
+    rq.MissionIdx = 0;
+    ASSERT_EQ(p.Call<Operation::StartMission>(rq).Status, Status::OK);
+
+    StartServer(options);
+    p = Login("keys");
+    rq.MissionIdx = 1;
+    const auto newest = p.Call<Operation::StartMission>(rq);
+    ASSERT_EQ(newest.Status, Status::OK);
+    const auto restarted = p.Call<Operation::RestartMission>(rq);
+    ASSERT_EQ(restarted.Status, Status::OK) << restarted.ErrorMsg;
+    EXPECT_EQ(restarted.MissionIdx, 1) << "the mission started after the restart";
+    game::HTTPEndMissionRequest end;
+    end.GameKey = newest.GameKey;
+    EXPECT_EQ(p.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN) << "replaced";
+    client_.reset();
+    server_.reset();
+    removeAll();
+}
+
+}  // namespace
+}  // namespace gstest
