@@ -37,9 +37,12 @@ void AINhayDu::Update() {
     if (!isOnAir) return;
     if (ParachuteObj && ParachuteFollowTarget)
         ParachuteObj->transform()->SetPosition(ParachuteFollowTarget->transform()->position());
+    // Ground up to 0.6 m below the pivot counts. The probe starts above the pivot, so that a
+    // paratrooper made on the ground (its drop point found on the navigation mesh) lands at once
+    // rather than falling through the floor.
     const Vector3 down = -transform()->up();
-    const Vector3 origin = transform()->position() + down * 0.2f;
-    if (engine::Physics::Raycast(origin, down, 0.4f, bosses::LevelPartsMask())) Land();
+    const Vector3 origin = transform()->position() - down * kProbeAbove;
+    if (engine::Physics::Raycast(origin, down, kProbeAbove + 0.6f, bosses::LevelPartsMask())) Land();
     transform()->SetLocalPosition(transform()->localPosition() + DropDir * (DropSpeed * engine::Time::deltaTime()));
 }
 

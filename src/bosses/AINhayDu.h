@@ -23,6 +23,8 @@ public:
     engine::Vector3 DropDir{0, -1, 0};
     bool isOnAir = true;
 
+    static constexpr float kProbeAbove = 0.5f;  // the ground probe starts this far above the pivot
+
     bool IsOnAir() const override { return isOnAir; }
     // The parachute plays its clip, leaves its parent where it is, falls as a body and is removed
     // 7 s later; a second call does nothing.

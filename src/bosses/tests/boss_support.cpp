@@ -67,7 +67,7 @@ std::vector<GameObject*> BossArena::Named(const std::string& name) const {
     std::vector<GameObject*> out;
     if (const auto* list = world.ObjectsNamed(name))
         for (GameObject* go : *list)
-            if (go && !go->destroyPending()) out.push_back(go);
+            if (go && !go->destroyPending() && !go->isPrototype()) out.push_back(go);
     return out;
 }
 
