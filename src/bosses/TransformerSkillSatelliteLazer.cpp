@@ -83,8 +83,7 @@ engine::Routine TransformerSkillSatelliteLazer::Opening() {
 
 void TransformerSkillSatelliteLazer::Update() {
     if (mTimeLazerActiveRemain <= 0) {
-        // The stop callbacks run once, when the beam has gone.
-        if (Active) DeActive();
+        DeActive();
         return;
     }
     const float dt = engine::Time::deltaTime();
