@@ -1,7 +1,7 @@
 // gameserver: the test game server.
-//   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N]
+//   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N] [--exit-with-parent]
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
-// SIGTERM or SIGINT.
+// SIGTERM or SIGINT (or when the process that started it ends, with --exit-with-parent).
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -12,6 +12,8 @@
 #include <string>
 
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "GameServer.h"
 #include "engine/Log.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     std::optional<int> announceVersion;
     std::optional<std::uint32_t> announceCrc;
     bool verbose = false;
+    bool exitWithParent = false;
     int threads = 0;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite database file, or :memory:");
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
         ->check(CLI::Range(0, 256));
     app.add_flag("--verbose", verbose, "debug log lines");
+    app.add_flag("--exit-with-parent", exitWithParent,
+                 "stop when the process that started this one ends (test harnesses: a crashed test "
+                 "leaves no server behind holding its output open)");
+    const pid_t parent = getppid();
     CLI11_PARSE(app, argc, argv);
     if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
 
@@ -57,6 +64,12 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    if (exitWithParent) {
+        // The parent's end arrives as SIGTERM, taken by the same clean stop; a parent that ended
+        // before this line is seen by the changed parent id.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) return 0;
+    }
 
     if (settingsFile.empty())
         settingsFile = (std::filesystem::path(assets) / "Settings" / "Protocol.json").string();

@@ -417,6 +417,24 @@ public:
     void RemoveACoverSpot(engine::Vector3 spot) override { log.Record("RemoveACoverSpot", spot); }
 };
 
+// A weapon drop with settable answers; OnAIDie records where it dropped.
+class FakeAIDrop : public engine::Behaviour, public IAIDrop {
+public:
+    CallRecorder log;
+    WeaponName weaponName = WeaponName::NONE;
+    bool isShield = false;
+    engine::Transform* gunRoot = nullptr;
+    int dropAmmo = 0;
+
+    WeaponName m_WeaponName() const override { return weaponName; }
+    WeaponMode m_WeaponMode() const override { return GetWeaponModeFromName(weaponName); }
+    bool m_IsShield() const override { return isShield; }
+    engine::Transform* GunRoot() const override { return gunRoot; }
+    int DropAmmo() const override { return dropAmmo; }
+    void SetDropAmmo(int ammo) override { dropAmmo = ammo; }
+    void OnAIDie(engine::Vector3 position) override { log.Record("OnAIDie", position); }
+};
+
 namespace detail {
 inline void DescribeFakeHitBox(engine::ClassBuilder<FakeHitBox>& c) {
     using H = FakeHitBox;
@@ -429,6 +447,30 @@ inline void DescribeFakeHitBox(engine::ClassBuilder<FakeHitBox>& c) {
 }
 inline const bool kFakeHitBoxRegistered =
     engine::RegisterClass<FakeHitBox, engine::Behaviour>("FakeHitBox", &DescribeFakeHitBox);
+
+// The agent doubles are registered too, so that enemy templates made of them can be copied (a
+// spawner's instances); a few of their settings are template fields.
+inline void DescribeFakeBaseScript(engine::ClassBuilder<FakeBaseScript>& c) {
+    c.Field("agentType", &FakeBaseScript::agentType);
+}
+inline void DescribeFakeTargetScript(engine::ClassBuilder<FakeTargetScript>& c) {
+    c.Field("teamID", &FakeTargetScript::teamID);
+    c.Field("blind", &FakeTargetScript::blind);
+}
+inline void DescribeFakeAIDrop(engine::ClassBuilder<FakeAIDrop>& c) {
+    c.Field("weaponName", &FakeAIDrop::weaponName);
+    c.Field("dropAmmo", &FakeAIDrop::dropAmmo);
+}
+inline const bool kFakeBaseScriptRegistered =
+    engine::RegisterClass<FakeBaseScript, engine::Behaviour>("FakeBaseScript", &DescribeFakeBaseScript);
+inline const bool kFakeTargetScriptRegistered =
+    engine::RegisterClass<FakeTargetScript, engine::Behaviour>("FakeTargetScript", &DescribeFakeTargetScript);
+inline const bool kFakeHealthScriptRegistered =
+    engine::RegisterClass<FakeHealthScript, engine::Behaviour>("FakeHealthScript", nullptr);
+inline const bool kFakeGunScriptRegistered =
+    engine::RegisterClass<FakeGunScript, engine::Behaviour>("FakeGunScript", nullptr);
+inline const bool kFakeAIDropRegistered =
+    engine::RegisterClass<FakeAIDrop, engine::Behaviour>("FakeAIDrop", &DescribeFakeAIDrop);
 }  // namespace detail
 
 }  // namespace game::testing

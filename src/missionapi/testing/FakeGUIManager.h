@@ -8,6 +8,8 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Serialize.h"
+#include "engine/Transform.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IPlayer.h"
 #include "missionapi/IWeapons.h"
@@ -147,5 +149,42 @@ public:
     void SetIsShowingPickGunTut(bool value) override { pickGunTut = value; }
     IPickableItem* PickItemTut() const override { return pickItemTut; }
 };
+
+// A pickup's marker: the data it was given and whether it shows. Registered as
+// "FakePickableIndicator", so a marker template ("Prefabs/GUI/PickableIndicator") can carry it.
+class FakePickableIndicator : public engine::Behaviour, public IPickableIndicator {
+public:
+    CallRecorder log;
+    engine::Ref<engine::Transform> target;
+    std::string text;
+    std::string ammo;
+    float heightOffset = 0;
+    bool shown = false;
+    bool highlighted = false;
+
+    void SetData(engine::Transform* t, const std::string& title, const std::string& ammoText,
+                 float offset) override {
+        log.Record("SetData", title, ammoText, offset);
+        target = t;
+        text = title;
+        ammo = ammoText;
+        heightOffset = offset;
+    }
+    void Show(bool highlight) override {
+        log.Record("Show", highlight);
+        shown = true;
+        highlighted = highlight;
+    }
+    void Hide() override {
+        log.Record("Hide");
+        shown = false;
+        highlighted = false;
+    }
+};
+
+namespace detail {
+inline const bool kFakePickableIndicatorRegistered =
+    engine::RegisterClass<FakePickableIndicator, engine::Behaviour>("FakePickableIndicator", nullptr);
+}  // namespace detail
 
 }  // namespace game::testing

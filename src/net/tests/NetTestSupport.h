@@ -178,7 +178,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string assets = TAVIK_NET_ASSETS;
-        std::vector<std::string> args{exe, "--port", "0", "--db", ":memory:", "--assets", assets};
+        std::vector<std::string> args{exe, "--port", "0", "--db", ":memory:", "--assets", assets,
+                                      "--exit-with-parent"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -234,29 +234,37 @@ protected:
 };
 
 TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
-    // Two bodies of 60 KB, each within the limit but not both at once: the one that would pass
-    // the total is refused as busy, the other goes through.
+    // Two bodies of 60 KB, each within the limit but not both at once. Both are read to 50 KB
+    // first (the server is watched until it holds them), so the one whose rest comes first is the
+    // one that passes the total: it is refused as busy, and the other then goes through.
     std::string body = LoginBody("buffered");
     body += "&pad=" + std::string(60'000 - body.size() - 5, 'x');
     const std::string head = PostHead(
         Path("Login"), "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n");
+    const auto waitForBuffered = [&](std::size_t bytes) {
+        for (int i = 0; i < 2000 && server_->bufferedBodyBytes() < bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return server_->bufferedBodyBytes();
+    };
     Raw a(server_->port()), b(server_->port());
     ASSERT_TRUE(a.Send(head + body.substr(0, 50'000)));
+    ASSERT_EQ(waitForBuffered(50'000), 50'000u);
     ASSERT_TRUE(b.Send(head + body.substr(0, 50'000)));
-    a.Send(body.substr(50'000));
-    b.Send(body.substr(50'000));
-    a.FinishSending();
-    b.FinishSending();
-    std::vector<int> statuses;
-    for (Raw* r : {&a, &b}) {
-        const auto reply = ParseReply(r->ReadUntilClosed());
+    ASSERT_EQ(waitForBuffered(100'000), 100'000u);
+
+    const auto finish = [&](Raw& r) {
+        r.Send(body.substr(50'000));
+        r.FinishSending();
+        const auto reply = ParseReply(r.ReadUntilClosed());
         const auto rp = Record(reply);
-        ASSERT_TRUE(rp) << reply.body;
-        statuses.push_back(reply.status);
-        EXPECT_EQ(rp->Status, reply.status == 200 ? Status::OK : Status::E_SERVER_EXCEPTION) << rp->ErrorMsg;
-    }
-    std::sort(statuses.begin(), statuses.end());
-    EXPECT_EQ(statuses, (std::vector<int>{200, 503}));
+        EXPECT_TRUE(rp) << reply.body;
+        if (rp) {
+            EXPECT_EQ(rp->Status, reply.status == 200 ? Status::OK : Status::E_SERVER_EXCEPTION) << rp->ErrorMsg;
+        }
+        return reply.status;
+    };
+    EXPECT_EQ(finish(a), 503);
+    EXPECT_EQ(finish(b), 200);
     for (int i = 0; i < 2000 && server_->bufferedBodyBytes() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(server_->bufferedBodyBytes(), 0u) << "nothing stays counted";
