@@ -29,7 +29,7 @@ const bool kRegistered = [] {
 
 engine::Animator* TestAnimationScript::animator() const { return GetComponentInChildren<engine::Animator>(true); }
 
-BossArena::BossArena() {
+BossArena::BossArena(engine::WorldOptions options) : world(std::move(options)) {
     (void)kRegistered;
     engine::Time::SetFixedDeltaTime(static_cast<float>(kFrame));
     gm = testing::FakeGameManager::Create();

@@ -236,7 +236,9 @@ protected:
 
     static constexpr double kFrame = 1.0 / 32;  // exact in binary, so timers add up exactly
 
-    BossArena();
+    BossArena() : BossArena(engine::WorldOptions{}) {}
+    // An arena that also reads the game's own assets from `options.assetRoot`.
+    explicit BossArena(engine::WorldOptions options);
 
     void Frames(int n) { world.StepFrames(n, kFrame); }
     void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }

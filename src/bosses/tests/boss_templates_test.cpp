@@ -1,0 +1,81 @@
+// The bosses' templates among the game's assets: they load, their parts are wired to one another,
+// and a drone boss made from its template fights, overheats and dies.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boss_support.h"
+#include "bosses/AIDroneBoss.h"
+#include "engine/anim/Animator.h"
+
+namespace game::bosstest {
+namespace {
+
+engine::WorldOptions GameAssets() {
+    engine::WorldOptions o;
+    o.assetRoot = TAVIK_NET_ASSETS;
+    return o;
+}
+
+class TemplateArena : public BossArena {
+protected:
+    TemplateArena() : BossArena(GameAssets()) {}
+};
+
+TEST_F(TemplateArena, TheBossesTemplatesLoad) {
+    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/BossWreck", "Prefabs/Effect/PhaseChangeGroup"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(Load(path), nullptr);
+    }
+    EXPECT_NE(engine::Resources::Load<engine::AnimatorController>("AIAnimController/DroneBoss_Controller"), nullptr);
+}
+
+TEST_F(TemplateArena, ADroneBossFromItsTemplateFightsOverheatsAndDies) {
+    GameObject* go = engine::Instantiate(Load("Prefabs/Boss/DroneBoss"), Vector3(0, 10, 30), engine::Quaternion::identity);
+    ASSERT_NE(go, nullptr);
+    auto* drone = go->GetComponent<AIDroneBoss>();
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(drone->Shield.get(), go->transform()->Find("Shield")->gameObject());
+    EXPECT_EQ(drone->BulletSpawner.get(), go->transform()->Find("Gun/BulletSpawn"));
+    EXPECT_EQ(drone->muzzleFlashSpawn.get(), go->transform()->Find("Gun/FlashSpawn"));
+    EXPECT_EQ(drone->GreBulletSpawner.get(), go->transform()->Find("Launcher/BulletSpawn"));
+    EXPECT_EQ(drone->GreMuzzleFlashSpawn.get(), go->transform()->Find("Launcher/FlashSpawn"));
+    ASSERT_NE(drone->BossAnimator.get(), nullptr);
+    EXPECT_TRUE(drone->BossAnimator->hasController());
+    EXPECT_EQ(drone->layerMask, LevelMask());
+    ASSERT_TRUE(drone->BulletPrefab && drone->GrePrefab && drone->DiePrefabs);
+    EXPECT_EQ(drone->BulletPrefab->name(), "AIBullet");
+    EXPECT_EQ(drone->GrePrefab->name(), "AIGrenade");
+
+    // What the scene gives it.
+    auto* bar = GameObject::Create("BossBar")->AddComponent<TestHPBar>();
+    drone->HPBar = bar;
+    for (Vector3 p : {Vector3(0, 10, 30), Vector3(10, 10, 30)}) {
+        GameObject* point = GameObject::Create("Patrol");
+        point->transform()->SetPosition(p);
+        drone->PatrolPos.emplace_back(point->transform());
+    }
+    int deaths = 0;
+    drone->OnHellicopterDieTrigger.Add([&] { ++deaths; });
+
+    Seconds(3);
+    EXPECT_TRUE(bar->visible);
+    EXPECT_FALSE(Named("AIBullet(Clone)").empty()) << "it fires its template's bullets";
+    EXPECT_FALSE(Named("AIGrenade(Clone)").empty()) << "and grenades";
+
+    for (int i = 0; i < 50; ++i) drone->OnShieldGetHit();
+    Frames(1);
+    EXPECT_EQ(drone->CurrentState, AIDroneBoss::AIDroneBossState::OVERHEAT);
+    EXPECT_TRUE(drone->BossAnimator->GetBool("overheat"));
+    Seconds(0.6);
+    EXPECT_FALSE(drone->Shield->activeSelf());
+
+    SendDamage(go, 6000.f);
+    EXPECT_EQ(deaths, 1);
+    Frames(1);
+    EXPECT_TRUE(Named("DroneBoss(Clone)").empty());
+    EXPECT_EQ(Named("BossWreck(Clone)").size(), 1u);
+}
+
+}  // namespace
+}  // namespace game::bosstest
