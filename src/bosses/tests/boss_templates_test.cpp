@@ -6,6 +6,8 @@
 
 #include "boss_support.h"
 #include "bosses/AIDroneBoss.h"
+#include "bosses/AIHelicopter.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 
 namespace game::bosstest {
@@ -23,7 +25,8 @@ protected:
 };
 
 TEST_F(TemplateArena, TheBossesTemplatesLoad) {
-    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/BossWreck", "Prefabs/Effect/PhaseChangeGroup"}) {
+    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/BossWreck",
+                             "Prefabs/Effect/PhaseChangeGroup"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(Load(path), nullptr);
     }
@@ -74,6 +77,28 @@ TEST_F(TemplateArena, ADroneBossFromItsTemplateFightsOverheatsAndDies) {
     EXPECT_EQ(deaths, 1);
     Frames(1);
     EXPECT_TRUE(Named("DroneBoss(Clone)").empty());
+    EXPECT_EQ(Named("BossWreck(Clone)").size(), 1u);
+}
+
+TEST_F(TemplateArena, AHelicopterFromItsTemplateFliesItsPathsFiresAndCountsItsDestruction) {
+    GameObject* go = engine::Instantiate(Load("Prefabs/Boss/Helicopter"), Vector3(0, 20, 40), engine::Quaternion::identity);
+    ASSERT_NE(go, nullptr);
+    auto* heli = go->GetComponent<AIHelicopter>();
+    ASSERT_NE(heli, nullptr);
+    EXPECT_EQ(heli->BulletSpawner.get(), go->transform()->Find("Gun/BulletSpawn"));
+    Seconds(3);
+    auto* clips = go->GetComponent<engine::Animation>();
+    ASSERT_NE(clips, nullptr);
+    EXPECT_TRUE(clips->isPlaying()) << "it plays one of its own paths";
+    EXPECT_FALSE(Named("AIBullet(Clone)").empty());
+    EXPECT_EQ(gm->helicopters.size(), 1u);
+
+    SendDamage(go, 2000.f);
+    EXPECT_EQ(gm->log.Last("OnHellicopterDestroy"), "OnHellicopterDestroy(false, Kill_Helicopter)")
+        << "the mission counts it toward its helicopter goal";
+    EXPECT_TRUE(gm->helicopters.empty());
+    Frames(1);
+    EXPECT_TRUE(Named("Helicopter(Clone)").empty());
     EXPECT_EQ(Named("BossWreck(Clone)").size(), 1u);
 }
 
