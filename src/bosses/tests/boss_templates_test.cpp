@@ -7,6 +7,7 @@
 #include "boss_support.h"
 #include "bosses/AIDroneBoss.h"
 #include "bosses/AIHelicopter.h"
+#include "bosses/AISpiderBoss.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 
@@ -25,12 +26,15 @@ protected:
 };
 
 TEST_F(TemplateArena, TheBossesTemplatesLoad) {
-    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/BossWreck",
+    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/SpiderBoss", "Prefabs/Boss/BossWreck",
                              "Prefabs/Effect/PhaseChangeGroup"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(Load(path), nullptr);
     }
-    EXPECT_NE(engine::Resources::Load<engine::AnimatorController>("AIAnimController/DroneBoss_Controller"), nullptr);
+    for (const char* path : {"AIAnimController/DroneBoss_Controller", "AIAnimController/SpiderBoss_Controller"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(engine::Resources::Load<engine::AnimatorController>(path), nullptr);
+    }
 }
 
 TEST_F(TemplateArena, ADroneBossFromItsTemplateFightsOverheatsAndDies) {
@@ -100,6 +104,47 @@ TEST_F(TemplateArena, AHelicopterFromItsTemplateFliesItsPathsFiresAndCountsItsDe
     Frames(1);
     EXPECT_TRUE(Named("Helicopter(Clone)").empty());
     EXPECT_EQ(Named("BossWreck(Clone)").size(), 1u);
+}
+
+TEST_F(TemplateArena, ASpiderBossFromItsTemplateFightsAndDies) {
+    player->transform()->SetPosition({0, 0, 25});
+    GameObject* go = engine::Instantiate(Load("Prefabs/Boss/SpiderBoss"), Vector3::zero, engine::Quaternion::identity);
+    ASSERT_NE(go, nullptr);
+    auto* boss = go->GetComponent<AISpiderBoss>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->rightGunBulletSpawn.get(), go->transform()->Find("Upper/RightGun/Muzzle"));
+    EXPECT_EQ(boss->fireWallSkillParams.fireWallTransform.get(), go->transform()->Find("FireWall")->gameObject());
+    ASSERT_TRUE(boss->machineFireParams.bulletPrefab && boss->rpgFireParams.bulletPrefab);
+    EXPECT_EQ(boss->rpgFireParams.bulletPrefab->name(), "PRG7Bullet");
+    // The guns aim forward, the right one on the right.
+    EXPECT_GT(boss->rightGunBulletSpawn->position().z, 1);
+    EXPECT_GT(boss->rightGun->position().x, 0);
+
+    // What the scene gives it.
+    auto* bar = GameObject::Create("BossBar")->AddComponent<TestHPBar>();
+    boss->hpBar = bar;
+    boss->borders = GameObject::Create("Borders")->transform();
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(6, 0, -4), Vector3(-6, 0, -4)}) {
+        GameObject* point = GameObject::Create("Patrol");
+        point->transform()->SetPosition(p);
+        boss->patrolPos.emplace_back(point->transform());
+    }
+    int deaths = 0, removals = 0;
+    boss->onSpiderBossDie.Add([&] { ++deaths; });
+    boss->onDestroySpiderBossGameObject.Add([&] { ++removals; });
+
+    engine::LogCapture logs;
+    Seconds(8);
+    for (const auto& line : logs.Lines()) EXPECT_EQ(line.text.find("parameter"), std::string::npos) << line.text;
+    EXPECT_TRUE(bar->visible);
+    EXPECT_FALSE(Named("AIBullet(Clone)").empty() && Named("PRG7Bullet(Clone)").empty()) << "it fires";
+
+    SendDamage(go, 9000.f);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(bar->visible);
+    Seconds(3.2);
+    EXPECT_EQ(removals, 1);
+    EXPECT_TRUE(Named("SpiderBoss(Clone)").empty());
 }
 
 }  // namespace
