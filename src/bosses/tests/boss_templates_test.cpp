@@ -7,6 +7,8 @@
 #include "boss_support.h"
 #include "bosses/AIDroneBoss.h"
 #include "bosses/AIHelicopter.h"
+#include "bosses/AIHelicopterPathManager.h"
+#include "bosses/AiHelicopterBoss.h"
 #include "bosses/AISpiderBoss.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -26,7 +28,8 @@ protected:
 };
 
 TEST_F(TemplateArena, TheBossesTemplatesLoad) {
-    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/SpiderBoss", "Prefabs/Boss/BossWreck",
+    for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/SpiderBoss",
+                             "Prefabs/Boss/HelicopterBoss", "Prefabs/Boss/Paratrooper", "Prefabs/Boss/BossWreck",
                              "Prefabs/Effect/PhaseChangeGroup"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(Load(path), nullptr);
@@ -145,6 +148,39 @@ TEST_F(TemplateArena, ASpiderBossFromItsTemplateFightsAndDies) {
     Seconds(3.2);
     EXPECT_EQ(removals, 1);
     EXPECT_TRUE(Named("SpiderBoss(Clone)").empty());
+}
+
+TEST_F(TemplateArena, AHelicopterBossFromItsTemplateFightsItsPhasesDropsTroopsAndIsCounted) {
+    using Phase = AiHelicopterBoss::HelicopterBossPhase;
+    GameObject* go = engine::Instantiate(Load("Prefabs/Boss/HelicopterBoss"), Vector3(0, 20, 40), engine::Quaternion::identity);
+    ASSERT_NE(go, nullptr);
+    engine::Ref<AiHelicopterBoss> boss = go->GetComponent<AiHelicopterBoss>();
+    ASSERT_TRUE(boss);
+    ASSERT_EQ(boss->ListHomingMissileSpawn.size(), 2u);
+    EXPECT_EQ(boss->ListHomingMissileSpawn[1].get(), go->transform()->Find("MissileRight"));
+    auto* bar = GameObject::Create("BossBar")->AddComponent<TestHPBar>();
+    bar->visible = true;
+    boss->HPBar = bar;
+
+    std::vector<Phase> phases;
+    for (int frame = 0; frame < 3000 && boss && !boss->IsDestroyed; ++frame) {
+        Frames(1);
+        if (!boss || !boss->_initSuccessed) continue;
+        if (phases.empty() || phases.back() != boss->CurrentPhase) phases.push_back(boss->CurrentPhase);
+        if (boss->m_SwitchingPhase) continue;
+        if (boss->CurrentPhase != Phase::THA_LINH_DU && frame % 32 == 0) boss->Damage(1000);
+    }
+    Frames(1);
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::BAN_HOMING_MISSLE, Phase::BAN_DAN_THUONG, Phase::THA_LINH_DU,
+                                          Phase::BAN_HOMING_MISSILE_LUA}));
+    EXPECT_FALSE(boss) << "destroyed after its last phase";
+    EXPECT_FALSE(Named("HomingMissile(Clone)").empty()) << "its missile phases launched missiles";
+    EXPECT_FALSE(Named("AIBullet(Clone)").empty());
+    const size_t troops = Named("Paratrooper(Clone)").size();
+    EXPECT_GE(troops, 6u) << "two drops of 3 to 5 from its drop path's clip events";
+    EXPECT_LE(troops, 10u);
+    EXPECT_EQ(gm->log.Count("OnHellicopterDestroy"), 1);
+    EXPECT_EQ(gm->log.Last("OnHellicopterDestroy"), "OnHellicopterDestroy(false, Kill_Helicopter_Boss)");
 }
 
 }  // namespace
