@@ -660,8 +660,7 @@ void World::DestroyImmediate(Object* o) {
 void World::DestroyPending() {
     for (int pass = 0; pass < 64 && !destroyQueue_.empty(); ++pass) {
         std::vector<Ref<Object>> batch;
-        for (auto* o : destroyQueue_) batch.emplace_back(o);
-        destroyQueue_.clear();
+        batch.swap(destroyQueue_);
         for (auto& r : batch) {
             Object* o = r.get();
             if (!o) continue;

@@ -227,7 +227,8 @@ private:
     std::unique_ptr<Scene> prototypesOwned_;
     double startNow_ = 0;
     bool resumingRoutines_ = false;
-    std::vector<Object*> destroyQueue_;
+    // Handles: a queued object that goes earlier (its scene unloaded in the same frame) reads null.
+    std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {
         Ref<Object> target;
         double at;

@@ -35,6 +35,8 @@ public:
     virtual IScoreCounter* BPUpdater() const = 0;
     // The kill feed; may be null.
     virtual IKillMessageManager* KillMessage() const = 0;
+    // The shared boss health bar that the bosses drive; may be null.
+    virtual IHPBarGUI* HPBar() const = 0;
     // The plain crosshair, the gun crosshair (may be null) and the jetpack sliders' object.
     virtual engine::GameObject* CrossHair() const = 0;
     virtual engine::GameObject* GunCrossHairRoot() const = 0;
@@ -227,6 +229,8 @@ public:
     virtual engine::GameObject* BloodSpatterPopup_Instance() const = 0;
     // The tutorial overlay on the named tutorial, before its first step.
     virtual void TutorialPopup_Create(const std::string& tutName) = 0;
+    // Closes the live tutorial overlay (nothing when there is none).
+    virtual void TutorialPopup_Release() = 0;
 };
 
 }  // namespace game

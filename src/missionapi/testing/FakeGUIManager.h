@@ -28,6 +28,7 @@ public:
     ITutorialGUIManager* tutorialGuiManager = nullptr;
     IScoreCounter* bpUpdater = nullptr;
     IKillMessageManager* killMessage = nullptr;
+    IHPBarGUI* hpBar = nullptr;
     engine::GameObject* crossHair = nullptr;
     engine::GameObject* gunCrossHairRoot = nullptr;
     engine::GameObject* jetPackGUI = nullptr;
@@ -57,6 +58,7 @@ public:
     ITutorialGUIManager* TutorialGuiManager() const override { return tutorialGuiManager; }
     IScoreCounter* BPUpdater() const override { return bpUpdater; }
     IKillMessageManager* KillMessage() const override { return killMessage; }
+    IHPBarGUI* HPBar() const override { return hpBar; }
     engine::GameObject* CrossHair() const override { return crossHair; }
     engine::GameObject* GunCrossHairRoot() const override { return gunCrossHairRoot; }
     engine::GameObject* JetPackGUI() const override { return jetPackGUI; }

@@ -144,6 +144,7 @@ public:
     void BloodSpatterPopup_DestroyPopup() override { log.Record("BloodSpatterPopup_DestroyPopup"); }
     engine::GameObject* BloodSpatterPopup_Instance() const override { return bloodSpatter; }
     void TutorialPopup_Create(const std::string& tutName) override { log.Record("TutorialPopup_Create", tutName); }
+    void TutorialPopup_Release() override { log.Record("TutorialPopup_Release"); }
 
 private:
     static bool Run(const std::function<void()>& f) {

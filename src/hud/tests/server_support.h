@@ -1,0 +1,151 @@
+#pragma once
+// A mission against the game server: the built game server as a child process on 127.0.0.1, the
+// server client logged in as a new player who has started a story mission, the server client's
+// mission hooks routed to the HUD's popups as the mission runtime routes them, and a pump that
+// waits for each reply before the next frame.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hud_support.h"
+#include "missionapi/IHud.h"
+#include "missionapi/IMission.h"
+#include "net/HTTP.h"
+#include "net/tests/NetTestSupport.h"
+#include "platform/Http.h"
+
+namespace game::hudtest {
+
+// The run as the mission manager reports it, and the revive it performs.
+class TestMissionFlow : public IMissionFlow {
+public:
+    std::optional<RunCounters> Counters() const override {
+        IGameManager* gm = IGameManager::Instance();
+        if (!gm) return std::nullopt;
+        RunCounters c;
+        c.battlePoint = gm->BattlePoint();
+        return c;
+    }
+    void ReportRunAchievements(const RunCounters&) override {}
+    void TrackEvent(const std::string& name, const platform::AnalyticsParams&) override {
+        events.push_back(name);
+    }
+    void MarkTutorialDone() override {}
+    void RestartLevelLocally() override {}
+    void RevivePlayer() override {
+        ++revives;
+        if (IGameManager* gm = IGameManager::Instance()) gm->HoiSinhMainPlayerInStoryMode();
+    }
+    std::optional<MissionReplayBinaryString> ReplayOfRun(bool) override { return std::nullopt; }
+    bool IsPVPableMission(int, int) const override { return false; }
+    void InitAds() override {}
+    bool ShowInterstitialAd() override { return false; }
+    std::vector<std::string> events;
+    int revives = 0;
+};
+
+// The mission screens of the server client's replies: the HUD's popups through their factory.
+class TestMissionScreens : public IMissionScreens {
+public:
+    void PlaySoundStartBattle() override {}
+    void PlaySoundConfirmHoiSinh() override {}
+    bool IsFarmPopupOpen() const override { return false; }
+    void StopFarmRollingAt(const std::string&) override {}
+    void CloseFarmPopup() override {}
+    void CloseFarmCyclePopup() override {}
+    void OpenPvpPreMatch(const std::string&) override {}
+    void ClosePvpInfoPopup() override {}
+    void ShowInGameScreen() override {}
+    void OpenEnergyPopup() override { opened.push_back("Energy"); }
+    void OpenPurchasePopup() override { opened.push_back("Purchase"); }
+    void CloseDefeatPopup() override { IMissionPopups::Get()->PopupMissionLose_DestroyPopup(); }
+    void CloseMissionCompletePopup() override { IMissionPopups::Get()->PopupHoanThanh_DestroyPopup(); }
+    void OpenIntroPopup(int page) override { IMissionPopups::Get()->IntroPopup_Create(page); }
+    void ChallengeNextRandomMission() override {}
+    void RefreshChallengePopup() override {}
+    void OpenBossPopup(const std::optional<BossHitInfo>&) override {}
+    void SetDailyEventCooldown(platform::DateTime) override {}
+    void CloseDailyEventPopup() override {}
+    void OpenBossResult(const HTTPEndBossMissionResponse& reply) override {
+        IMissionPopups::Get()->PopupHoanThanh_CreateHoanThanhBoss(reply);
+    }
+    std::vector<std::string> opened;
+};
+
+class ServerMission : public MissionFixture {
+protected:
+    // Server options and the story mission the player starts.
+    virtual std::vector<std::string> ServerOptions() const { return {}; }
+    virtual int StartMissionIndex() const { return 0; }
+
+    void SetUp() override {
+        server_ = std::make_unique<testing::GameServerProcess>(ServerOptions());
+        if (!server_->running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
+        http = HTTP::Instance();
+        http->SetServerURL(server_->Url());
+        http->SetTimeoutOverride(30);
+        netPopups = std::make_shared<testing::RecordingPopups>();
+        scenes = std::make_shared<testing::RecordingScenes>();
+        flow = std::make_shared<TestMissionFlow>();
+        screens = std::make_shared<TestMissionScreens>();
+        http->SetPopups(netPopups);
+        http->SetSceneLoader(scenes);
+        http->SetMissionFlow(flow);
+        http->SetMissionScreens(screens);
+        login = std::make_shared<testing::RecordingLoginFlow>();
+        http->SetLoginFlow(login);
+
+        HTTPLoginRequest request;
+        request.LoginType = LoginType::DEVICE_ID;
+        request.DeviceID = "hud-device";
+        http->Login(request);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_EQ(login->accepted, 1) << Messages();
+        HTTPStartMissionRequest start;
+        start.Type = MISSION_TYPE::STORY;
+        start.MissionIdx = StartMissionIndex();
+        http->StartMission(start);
+        ASSERT_TRUE(PumpReply());
+        ASSERT_TRUE(http->PreviousStartMissionResponse.has_value()) << Messages();
+        OpenMission();
+    }
+    void TearDown() override {
+        // Nothing may be in flight when the World goes.
+        platform::HttpClient::WaitIdle(30);
+    }
+
+    // Frames until `done`; before each frame the requests in flight end, so a reply always
+    // arrives in the first frame after it is in. False after `seconds` of real time.
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            platform::HttpClient::WaitIdle(30);
+            world().Step(kFrame);
+        }
+        return true;
+    }
+    bool PumpReply() {
+        const int before = netPopups->waitCloses;
+        return Pump([&] { return netPopups->waitCloses > before; });
+    }
+    std::string Messages() const {
+        std::string out;
+        for (const auto& m : netPopups->messages) out += m.title + ": " + m.message + "\n";
+        return out;
+    }
+    const GamerInfo& Gamer() const { return *http->UserInfo().Gamer; }
+
+    std::unique_ptr<testing::GameServerProcess> server_;
+    HTTP* http = nullptr;
+    std::shared_ptr<testing::RecordingPopups> netPopups;
+    std::shared_ptr<testing::RecordingScenes> scenes;
+    std::shared_ptr<TestMissionFlow> flow;
+    std::shared_ptr<TestMissionScreens> screens;
+    std::shared_ptr<testing::RecordingLoginFlow> login;
+};
+
+}  // namespace game::hudtest
