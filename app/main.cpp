@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     bool lose = false;
     std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
-    app.add_option("--frames", frames, "frames to step (with --play: at most, default 1800)")
+    app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
         ->check(CLI::NonNegativeNumber);
     app.add_flag(
         "--play", play,
