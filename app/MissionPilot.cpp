@@ -30,6 +30,7 @@ constexpr float kMeleeRange = 2.0f;  // bare hands strike within it
 constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought first, seen or not
 constexpr int kSteadyFrames = 6;     // frames an activity lasts before it is printed
 constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
+constexpr float kKiteRange = 16;     // metres: a boss that fights hand to hand is kept this far
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
@@ -478,10 +479,13 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
     fmt::print(
         stderr,
         "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} "
-        "enemies {} first {} {:.1f}m screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} look {}\n",
+        "enemies {} first {} {:.1f}m aim ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} "
+        "look {}\n",
         Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_),
         forward_.y, static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
         enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
+        enemies.empty() ? 0.f : enemies[0].aim.x, enemies.empty() ? 0.f : enemies[0].aim.y,
+        enemies.empty() ? 0.f : enemies[0].aim.z,
         enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
         enemies.empty() ? false : enemies[0].inView, fire_.down(), lock_.down(), move_.down(), look_.down());
 }
@@ -492,6 +496,8 @@ void MissionPilot::Fight(const Seen& target) {
     // out of the line of a shot coming at it, and walks on toward a target far off.
     if (auto away = Dodge()) {
         Walk(away);
+    } else if (auto back = KiteFrom(target)) {
+        Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
     } else if (target.distance > 25) {
         GoTo(target.enemy->transform()->position(), 20.0f);
     } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
@@ -511,10 +517,13 @@ void MissionPilot::Fight(const Seen& target) {
         TurnToward(target.aim, 3.0f, false);
         return;
     }
+    // Walking away from a boss the aim wavers: it fires once the crosshair is on its body.
+    const bool kiting = KiteFrom(target).has_value();
     // Near it: the lock-on turns onto the enemy nearest the crosshair, for a moment after each
     // press; pressed again for a new target. When a press leaves the aim off, the look pad turns
     // it the rest of the way for a while.
-    const bool centred = std::fabs(dx) < w * 0.012f && std::fabs(dy) < h * 0.02f;
+    const bool centred = kiting ? std::fabs(dx) < w * 0.035f && std::fabs(dy) < h * 0.06f
+                                : std::fabs(dx) < w * 0.012f && std::fabs(dy) < h * 0.02f;
     if (padAimFrames_ > 0) {
         --padAimFrames_;
         HoldLock(false);
@@ -540,6 +549,35 @@ void MissionPilot::Fight(const Seen& target) {
         lockedOn_ = target.enemy;
     }
     Trigger(centred);
+}
+
+std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
+    // A boss that fights hand to hand is kept at a distance: it walks backwards from it and to the
+    // side of the arena's middle, circling it rather than backing into a wall, firing as it goes.
+    IBaseScript* brain = target.enemy->GetComponent<IBaseScript>();
+    if (!brain || !brain->IsMeleeEnemy() || brain->AgentName().rfind("Boss", 0) != 0 ||
+        target.distance > kKiteRange)
+        return std::nullopt;
+    const Vector3 away = Flat(position_ - target.enemy->transform()->position()).normalized();
+    const Vector3 middle = Flat(-position_);
+    const float first = target.distance < 6 ? 20.f : 60.f;
+    for (float turn : {first, first + 30.f, first + 60.f, 0.f, 130.f}) {
+        Vector3 best;
+        float bestScore = -1e9f;
+        for (int side : {1, -1}) {
+            const Vector3 dir = Quaternion::Euler(0, turn * static_cast<float>(side), 0) * away;
+            if (!Clear(dir, 3.0f)) continue;
+            // Toward the middle, and the way it turned last (no dithering between the two sides).
+            const float score = Vector3::Dot(dir, middle) + (side == kiteSign_ ? 2.0f : 0.0f);
+            if (score > bestScore) {
+                bestScore = score;
+                best = dir;
+                kiteSign_ = side;
+            }
+        }
+        if (bestScore > -1e9f) return best;
+    }
+    return away;
 }
 
 void MissionPilot::FightBareHanded(const Seen& target) {

@@ -79,6 +79,8 @@ private:
     std::optional<engine::Vector3> NextPlace();
 
     void Fight(const Seen& target);
+    // The way back from a boss that fights hand to hand when it comes near, if it is one.
+    std::optional<engine::Vector3> KiteFrom(const Seen& target);
     void FightBareHanded(const Seen& target);
     void ThrowGrenadeAt(const Seen& target);
     void Offer(const Seen& target);  // walk into the open toward it, without firing
@@ -120,6 +122,7 @@ private:
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;
+    int kiteSign_ = 1;
     int wanderFrames_ = 0;
     int idleFrames_ = 0;
     int stuckFrames_ = 0;

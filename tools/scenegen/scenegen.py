@@ -51,6 +51,10 @@ CHAPTER_ENEMIES = [
 ]
 CHAPTER_BOSS = [ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS]
 CHAPTER_WEATHER = [0, 0, 1, 1]  # SAND, SAND, SNOW, SNOW
+# The health of a chapter's boss: some twelve hits of the arena's rifle (35 a hit).
+BOSS_HEALTH = 420
+# Its pace: half the player's walk, so that backing away keeps it off.
+BOSS_SPEED = 3
 
 
 def rounded(v):
@@ -320,23 +324,31 @@ def story_mission(scene, chapter, index, row):
 
 
 def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
-    """A square arena with four pillars: the boss in the north half and its guard around it; the
-    counter waits for the boss's death."""
+    """A wide square arena with four pillars and a row of crates: the boss waits in the north half,
+    one guard of each of the chapter's kinds comes in from the flanks, and the player starts in the
+    middle of the south half with room behind and beside it to back away from the boss. The boss
+    is written into the scene (not made by a spawner) so that its fields fit the mission's gun: its
+    health, a slower pace, and no skills (no dash across the arena, no rocks, no zombies of its own that would
+    count toward the kill count): it walks at the player and strikes at arm's length."""
     m = Mission(scene, mode, scene_rng(rng_name or scene))
     m.manager["m_Weather"] = weather
-    m.level.enclosure(-20.0, 20.0, -20.0, 20.0, height=6.0)
-    for x, z in ((-8.0, -4.0), (8.0, -4.0), (-8.0, 8.0), (8.0, 8.0)):
+    m.level.enclosure(-26.0, 26.0, -26.0, 26.0, height=6.0)
+    for x, z in ((-11.0, -2.0), (11.0, -2.0), (-11.0, 12.0), (11.0, 12.0)):
         m.level.pillar(x, z, size=2.0, height=6.0)
-    for x in (-12.0, 0.0, 12.0):
-        m.level.crate(x, -10.0)
-    m.player_at = [0.0, 1.0, -17.0]
-    m.group(boss, [0.0, 0.0, 14.0], 1, delays=[1.0], radius=0.0, name="BossSpawner")
+    for x in (-14.0, 14.0):
+        m.level.crate(x, -12.0)
+    m.player_at = [0.0, 1.0, -8.0]
+    m.objects.append({"template": boss, "name": "Boss", "position": [0, 0, 18], "rotation": [0, 180, 0],
+                      "components": [comp("HealthScript", health=BOSS_HEALTH),
+                                     comp("BaseScript", isEnableSkills=False, maxSpeed=BOSS_SPEED, alertSpeed=BOSS_SPEED),
+                                     comp("NavMeshAgent", speed=BOSS_SPEED)]})
+    m.enemy_total += 1
     for i, kind in enumerate(minions):
-        m.group(kind, [(-10.0 if i % 2 == 0 else 10.0), 0.0, 10.0], 2, delays=[0.5, 3.0])
-    m.grenade_pickup([-3.0, 0.6, -14.0], 4)
-    m.weapon = ("AR_M4A1", 150)
+        # The guard comes once the boss is down to its last steps: one of each kind, late.
+        m.group(kind, [(-18.0 if i % 2 == 0 else 18.0), 0.0, 18.0], 1, delays=[25.0 + 10.0 * i])
+    m.grenade_pickup([-3.0, 0.6, -12.0], 4)
+    m.weapon = ("AR_M4A1", 200)
     m.manager["MissionInfo"] = "MISSION_INFO_KILL_BOSS"
-    m.boss_spawner = "BossSpawner"
     return m
 
 
