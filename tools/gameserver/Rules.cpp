@@ -535,6 +535,10 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     const std::string name = Trim(rq.SuggestDisplayName);
     g.DisplayName = name.empty() || name.size() > 64 ? "Player" + std::to_string(gid) : name;
     g.RegisterTime = s.now;
+    if (options_.startWeeklyEvent) {  // an hour into that week, past the delay of the first event
+        const TimeSpan delay = g.FirstWeeklyEventStart() - g.RegisterTime;
+        g.RegisterTime = s.now - delay - TimeSpan::FromDays(7.0 * *options_.startWeeklyEvent) - TimeSpan::FromHours(1);
+    }
     g.Gem = options_.startGems;
     g.Gold = options_.startGold;
     g.TheLuc = other().MaxTheLuc;

@@ -53,6 +53,9 @@ struct ServerOptions {
     int startClearedMissions = 0;
     // The level a new account starts at (modes that ask for a level, for runs of the client).
     int startLevel = 0;
+    // The row of the weekly-event table running for a new account (its sign-up is put back so far
+    // that this week has begun), for runs of the weekly mode; none: the sign-up is now.
+    std::optional<int> startWeeklyEvent;
     // What the login reply announces of the configuration bundle, for clients under test: another
     // version, another checksum (none: the served bundle's own).
     std::optional<int> announcedBundleVersion;

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     int startCleared = 0;
     int startLevel = 0;
+    std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
     std::optional<std::uint32_t> announceCrc;
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
+    app.add_option("--start-weekly-event", startWeeklyEvent,
+                   "the row of the weekly-event table running for a new account (its sign-up is put back "
+                   "to that week)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--start-unlimited-energy", unlimitedEnergyHours,
                    "hours after sign-up in which missions cost no energy (load runs)")
         ->check(CLI::Range(0.0, 1e6));
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.startClearedMissions = startCleared;
     options.startLevel = startLevel;
+    options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;
     options.announcedBundleVersion = announceVersion;

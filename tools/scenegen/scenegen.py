@@ -431,8 +431,9 @@ def weekly_mission(scene, event):
         m.group(ZOMBIE, [10.0, 0.0, 14.0], 2)
     elif event == PLASTIC_ARMY:
         m.weapon = ("AR_M4A1", 120)
+        # The rows come one after the other, a soldier at a time.
         for i in range(3):
-            m.group(SOLDIER, [-10.0 + 10.0 * i, 0.0, 13.0], 2, radius=1.5)
+            m.group(SOLDIER, [-10.0 + 10.0 * i, 0.0, 13.0], 2, delays=[0.5 + 14.0 * i, 7.0 + 14.0 * i], radius=1.5)
     else:
         m.weapon = ("SHOTGUN_MOSSBERG500", 40)
         m.group(SOLDIER, [0.0, 0.0, 14.0], 2)

@@ -232,6 +232,21 @@ TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     EXPECT_EQ(p.gamer().WinningStreak(), 0);
 }
 
+TEST_F(MissionTest, AStartWeeklyEventPutsANewAccountsSignUpIntoThatWeek) {
+    // For runs of the weekly mode: the week asked for is running at once, for new accounts only.
+    gameserver::ServerOptions options;
+    options.startWeeklyEvent = 2;
+    StartServer(std::move(options));
+    Player p = Login("weekly");
+    const auto& table = *server_->tables().config().WeeklyEventCfgList();
+    auto weekly = Start(p, MISSION_TYPE::WEEKLY_EVENT);
+    ASSERT_EQ(weekly.Status, Status::OK) << weekly.ErrorMsg;
+    EXPECT_EQ(weekly.ChapterIdx, 2);
+    EXPECT_EQ(weekly.SceneName, table[2].ListSceneName[0]);
+    Advance(7 * 24 * 3600);
+    EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, table[3].ListSceneName[0]) << "and the weeks go on";
+}
+
 TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     Player p = Login("pvp");
     EXPECT_EQ(Start(p, MISSION_TYPE::PVP).Status, Status::E_UNKNOWN) << "locked before its gate mission";
