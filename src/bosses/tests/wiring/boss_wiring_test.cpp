@@ -11,7 +11,9 @@
 #include "bosses/AIDroneBoss.h"
 #include "bosses/AIHelicopter.h"
 #include "bosses/AISpiderBoss.h"
+#include "bosses/AITransformerBoss.h"
 #include "bosses/AiHelicopterBoss.h"
+#include "bosses/TransformerSkillMissile.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -51,9 +53,10 @@ protected:
         return engine::Instantiate(Load(path), at, Quaternion::identity);
     }
 
-    // A player's pistol bullet from the weapons' template, fired at `target` from 6 m to its left.
+    // A player's pistol bullet from the weapons' template, fired at `target` from 12 m to its left
+    // (farther than the step a bullet takes when it is made, before it knows its shooter).
     void Shoot(Vector3 target, float damage, int team = names::kPlayerTeam) {
-        const Vector3 from = target + Vector3(-6, 0, 0);
+        const Vector3 from = target + Vector3(-12, 0, 0);
         GameObject* bullet = engine::Instantiate(Load("Prefabs/PistolBullet"), from,
                                                  Quaternion::LookRotation(target - from));
         ASSERT_NE(bullet, nullptr);
@@ -106,6 +109,9 @@ TEST_F(Wiring, PlayerBulletsHurtEachBossThroughItsHitBoxesAndEnemyBulletsDoNot) 
          [](GameObject* b, float) {
              return std::vector<float>{0, b->GetComponent<AIDroneBoss>()->EnergyPerBulletHit};
          }},
+        {"transformer boss: its total grows", "Prefabs/Boss/TransformerBoss", At("MainBody"), nullptr,
+         [](GameObject* b) { return std::vector<float>{b->GetComponent<AITransformerBoss>()->_tongDame}; },
+         [](GameObject*, float d) { return std::vector<float>{-d}; }},
         {"paratrooper: the chest's box feeds its agent's health", "Prefabs/Boss/Paratrooper",
          [](GameObject* b) {
              // The agent's body leaves the agent at its start and follows it on its own.
@@ -193,6 +199,42 @@ TEST_F(Wiring, TheHelicopterBossLaunchesRealMissilesThatFlyAtThePlayerAndBlowUp)
     for (int frame = 0; frame < 32 * 12 && missile; ++frame) Frames(1);
     EXPECT_FALSE(missile) << "it ends within its life";
     EXPECT_FALSE(Named("RocketExplosion(Clone)").empty()) << "one of them blew up on what it hit";
+}
+
+// ---- the transformer's missile rain
+
+TEST_F(Wiring, TheMissileRainsMissilesFallOnTheirMarkedPointsAndBlowUp) {
+    player->transform()->SetPosition({0, 0, 15});
+    GameObject* go = Spawn("Prefabs/Boss/TransformerBoss", Vector3::zero);
+    ASSERT_NE(go, nullptr);
+    go->GetComponent<AITransformerBoss>()->PhaseList.clear();  // only the rain, started by hand
+    auto* rain = go->transform()->Find("Skills/MissileRain")->GetComponent<TransformerSkillMissile>();
+    ASSERT_NE(rain, nullptr);
+    Frames(1);
+    rain->DoAction();
+    Frames(1);
+    const auto missiles = Named("TransformerMissile(Clone)");
+    const auto markers = Named("TransformerMissileMarker(Clone)");
+    ASSERT_EQ(missiles.size(), 1u);
+    ASSERT_EQ(markers.size(), 1u);
+    engine::Ref<GameObject> missile = missiles[0];
+    const Vector3 marked = markers[0]->transform()->position();
+    const Vector3 start = missile->transform()->position();
+    EXPECT_LE((start - Vector3(0, 20, 0) - Vector3(0, 0, 15)).magnitude(), 5.2f) << "20 m above a point near the player";
+
+    Frames(8);
+    ASSERT_TRUE(missile);
+    const Vector3 now = missile->transform()->position();
+    EXPECT_LT(now.y, start.y - 2) << "it falls";
+    EXPECT_NEAR(now.x, start.x, 0.05f) << "straight down";
+    EXPECT_NEAR(now.z, start.z, 0.05f);
+
+    for (int frame = 0; frame < 32 * 3 && Named("RocketExplosion(Clone)").empty(); ++frame) Frames(1);
+    const auto blasts = Named("RocketExplosion(Clone)");
+    ASSERT_EQ(blasts.size(), 1u) << "it blows up on the ground";
+    EXPECT_LT((blasts[0]->transform()->position() - Vector3(start.x, 0, start.z)).magnitude(), 1.f);
+    EXPECT_NEAR(marked.x, start.x, 0.01f) << "its marker stands under it (no navigation mesh here)";
+    EXPECT_NEAR(marked.z, start.z, 0.01f);
 }
 
 // ---- a boss's death wins the mission
