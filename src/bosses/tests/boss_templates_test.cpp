@@ -35,12 +35,16 @@ TEST_F(TemplateArena, TheBossesTemplatesLoad) {
                              "Prefabs/Boss/HelicopterBoss", "Prefabs/Boss/Paratrooper", "Prefabs/Boss/BossWreck",
                              "Prefabs/Boss/TransformerBoss", "Prefabs/Boss/TransformerMissile",
                              "Prefabs/Boss/TransformerMissileMarker", "Prefabs/Boss/TransformerLaserUnit",
-                             "Prefabs/Effect/PhaseChangeGroup"}) {
+                             "Prefabs/Effect/PhaseChangeGroup", "FX/Prefabs/MzFlash_Pistol_01", "FX/Prefabs/MzFlash_SMG_01",
+                             "FX/Prefabs/MzFlash_Rifle_01", "FX/Prefabs/MzFlash_Shotgun_01", "FX/Prefabs/MzFlash_RPG_01"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(Load(path), nullptr);
     }
     for (const char* path : {"AIAnimController/DroneBoss_Controller", "AIAnimController/SpiderBoss_Controller",
-                             "AIAnimController/TransformerBoss_Controller"}) {
+                             "AIAnimController/TransformerBoss_Controller", "AIAnimController/RIF_Controller",
+                             "AIAnimController/PIS_Controller", "AIAnimController/SMG_Controller",
+                             "AIAnimController/RPG_Controller", "AIAnimController/Evelyn_Controller",
+                             "AIAnimController/HANDFREE_Controller"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(engine::Resources::Load<engine::AnimatorController>(path), nullptr);
     }

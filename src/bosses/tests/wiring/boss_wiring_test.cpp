@@ -12,6 +12,7 @@
 #include "bosses/AIHelicopter.h"
 #include "bosses/AISpiderBoss.h"
 #include "bosses/AITransformerBoss.h"
+#include "bosses/AIVehicle.h"
 #include "bosses/AiHelicopterBoss.h"
 #include "bosses/TransformerSkillMissile.h"
 #include "engine/anim/Animator.h"
@@ -235,6 +236,49 @@ TEST_F(Wiring, TheMissileRainsMissilesFallOnTheirMarkedPointsAndBlowUp) {
     EXPECT_LT((blasts[0]->transform()->position() - Vector3(start.x, 0, start.z)).magnitude(), 1.f);
     EXPECT_NEAR(marked.x, start.x, 0.01f) << "its marker stands under it (no navigation mesh here)";
     EXPECT_NEAR(marked.z, start.z, 0.01f);
+}
+
+// ---- an enemy vehicle
+
+TEST_F(Wiring, AnEnemyVehicleFromItsTemplateRamsThePlayerAndBlowsUpWhenStuck) {
+    GameObject* target = GameObject::Create("VehicleTarget");
+    target->transform()->SetPosition({0, 0, 60});
+    player->transform()->SetPosition({0, 0.5f, 25});
+    auto* body = player->gameObject()->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    player->gameObject()->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    // A wall past the player stops the car.
+    Wall("Wall", {0, 1, 40}, {20, 3, 1});
+
+    GameObject* go = Spawn("Prefabs/Boss/EnemyVehicle", {0, 1.2f, 0});
+    ASSERT_NE(go, nullptr);
+    engine::Ref<AIVehicle> car = go->GetComponent<AIVehicle>();
+    ASSERT_TRUE(car);
+    car->MoveTargetName = "VehicleTarget";  // the scene names its target
+    car->Mode = AIVehicleMode::Move2Straight;  // no sideways steps: the player stands in its way
+    ASSERT_EQ(car->ListDeathBox.size(), 0u);
+    Frames(2);
+    ASSERT_EQ(car->ListDeathBox.size(), 1u) << "its ram, found among its children";
+    EXPECT_FALSE(car->isTurnOnDeathBox) << "off while it stands";
+    EXPECT_EQ(car->MoveTarget.get(), target->transform());
+
+    bool rammedAtSpeed = false;
+    for (int frame = 0; frame < 32 * 12 && player->log.Count("MainPlayerDieByDeathBox") == 0; ++frame) {
+        Frames(1);
+        rammedAtSpeed = car && car->isTurnOnDeathBox;
+    }
+    EXPECT_GE(player->log.Count("MainPlayerDieByDeathBox"), 1) << "it drives at the player and its ram kills";
+    EXPECT_TRUE(rammedAtSpeed);
+    player->gameObject()->SetActive(false);
+
+    int stuck = 0;
+    ASSERT_TRUE(car);
+    car->OnStuckEvent.Add([&] { ++stuck; });
+    for (int frame = 0; frame < 32 * 20 && car; ++frame) Frames(1);
+    EXPECT_EQ(stuck, 1) << "stopped by the wall";
+    EXPECT_FALSE(car) << "and blown up";
+    EXPECT_FALSE(Named("RocketExplosion(Clone)").empty());
 }
 
 // ---- a boss's death wins the mission
