@@ -41,6 +41,7 @@ GUN = {
 }
 
 SOLDIER, ZOMBIE, DOG, ZOMBIE_BOSS = "Prefabs/AI/Soldier", "Prefabs/AI/Zombie", "Prefabs/AI/Dog", "Prefabs/AI/ZombieBoss"
+TRANSFORMER_BOSS = "Prefabs/Boss/TransformerBoss"  # the boss mode's boss: its score is the damage dealt
 
 # Enemy kinds of each chapter's missions, and its boss mission's boss.
 CHAPTER_ENEMIES = [
@@ -352,6 +353,25 @@ def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
     return m
 
 
+def boss_fight(scene):
+    """The boss mode's arena: the transformer boss, which cannot be killed, stands at the north end;
+    the fight's score is the damage dealt to it, and it ends when the player's revives run out
+    (the end-boss request carries the total)."""
+    m = Mission(scene, BOSS, scene_rng(scene))
+    m.level.enclosure(-30.0, 30.0, -30.0, 30.0, height=8.0)
+    for x, z in ((-12.0, -6.0), (12.0, -6.0), (-12.0, 8.0), (12.0, 8.0)):
+        m.level.pillar(x, z, size=2.4, height=8.0)
+    for x in (-16.0, 0.0, 16.0):
+        m.level.crate(x, -16.0)
+    m.player_at = [0.0, 1.0, -22.0]
+    m.objects.append({"template": TRANSFORMER_BOSS, "name": "TransformerBoss", "position": [0, 0, 18],
+                      "rotation": [0, 180, 0]})
+    m.grenade_pickup([-4.0, 0.6, -19.0], 4)
+    m.weapon = ("AR_M4A1", 300)
+    m.manager["MissionInfo"] = "MISSION_INFO_BOSS_DAMAGE"
+    return m
+
+
 def story_boss(scene, chapter, row):
     m = boss_arena(scene, STORY, CHAPTER_BOSS[chapter], CHAPTER_ENEMIES[chapter], weather=CHAPTER_WEATHER[chapter])
     # The boss is the arena's last enemy to fall: its kill completes the count of every enemy.
@@ -528,7 +548,7 @@ def missions(assets):
         out.setdefault(row["SceneName"], challenge_mission(row["SceneName"], i, row))
     for boss in other.get("Bosses", []):
         name = boss["SceneName"]
-        out.setdefault(name, boss_arena(name, BOSS, CHAPTER_BOSS[0], [SOLDIER]))
+        out.setdefault(name, boss_fight(name))
     if other.get("EndlessSceneName"):
         out.setdefault(other["EndlessSceneName"], endless_mission(other["EndlessSceneName"]))
     return out
