@@ -1,0 +1,430 @@
+// One whole mission frame at 30 frames per second, driven through World::Step on the manual clock:
+// the real player (Prefabs/Player/MainPlayer, an assault rifle in hand, "Fire1" held and the look
+// axis swinging), 30 soldiers (Prefabs/AI/Soldier) engaging it from a ring around a walled arena
+// with cover nodes, on a navigation mesh built from the floor and walls, about 200 enemy bullets in
+// flight, physics, animators, the HUD root (GUI/HUD/GUIManager) and the mission manager
+// (GameManager).
+//
+// The soldiers stay alive through their designed health (HealthScript "health"), the mission does
+// not end through its designed kill count ("EnemyCountToWin"), the player carries its designer flag
+// "GodModeCheat" and, because the player's hit rule does not read that flag, a revive protection of
+// a whole run set once before the timed loop (the same protection a revive gives). A feeder turret
+// keeps the bullets in flight at 200 (counting the soldiers' own) through the bullet manager's pool.
+//
+// Counters of BM_MissionFrame:
+//   ns_per_frame       the frame's time
+//   share_pct          that time as a share of the 33.3 ms frame of 30 fps
+//   bullets, engaged   bullets in flight and soldiers engaging, sampled over the run
+//   <subsystem>_pct    each subsystem's share of the 33.3 ms frame
+//
+// How the breakdown is measured: the World calls behaviours in the order they were made and the
+// engine systems in the order they were made, so the fixture makes a marker behaviour before each
+// group of objects (mission manager, HUD, player, weapons and bullets, agents) and a probe engine
+// system before each of physics, navigation and animation. Each marker and probe reads the clock
+// when it is called and charges the time since the previous one to the group that was open, in
+// FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update and
+// after-late-update. What runs after the last marker (routines resumed after Update, objects made
+// during play) is "routines"; what the engine does between the groups (input, Start calls, delayed
+// calls, destruction) is "engine". The feeder turret has its own group and is not in "weapons".
+// The markers cost about two clock reads per group and phase, a few hundred ns per frame in all;
+// BM_MissionFrameUnprobed runs the same frame without reading the clock, for comparison.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Serialize.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "foundation/ConfigManager.h"
+#include "missionapi/MissionApi.h"
+
+namespace {
+
+using namespace engine;
+using namespace game;
+using json = nlohmann::json;
+
+constexpr int kAgents = 30;
+constexpr int kBullets = 200;
+constexpr double kFrame = 1.0 / 30;
+constexpr double kFrameNs = 1e9 / 30;
+
+// The asset root: $TAVIK_ASSETS, else the source tree's assets/ (this file's path may be relative to
+// the build folder when a compiler cache rewrites it, so the folders above the program are tried too).
+std::filesystem::path AssetRoot() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("TAVIK_ASSETS")) return env;
+    const fs::path fromSource = fs::path(__FILE__).parent_path().parent_path() / "assets";
+    if (fs::exists(fromSource / "Resources")) return fromSource;
+    std::error_code ec;
+    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && dir.has_relative_path();
+         dir = dir.parent_path())
+        if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
+    return fromSource;
+}
+
+// ---- the per-phase clock
+
+enum Group { kEngine, kMission, kHud, kPlayer, kWeapons, kAgentsAI, kPhysics, kNavigation, kAnimators,
+             kOtherSystems, kRoutines, kFeeder, kGroups };
+constexpr std::array<const char*, kGroups> kGroupNames = {
+    "engine", "mission", "hud", "player", "weapons", "agents_ai", "physics", "navigation", "animators",
+    "other_systems", "routines", "feeder"};
+
+struct PhaseClock {
+    bool on = false;
+    int open = kEngine;
+    std::chrono::steady_clock::time_point last;
+    std::array<double, kGroups> ns{};
+
+    void Mark(int group) {
+        if (!on) return;
+        const auto now = std::chrono::steady_clock::now();
+        ns[static_cast<size_t>(open)] += std::chrono::duration<double, std::nano>(now - last).count();
+        last = now;
+        open = group;
+    }
+    void Begin() {
+        if (!on) return;
+        last = std::chrono::steady_clock::now();
+        open = kEngine;
+    }
+};
+PhaseClock g_clock;
+
+// Opens its group in each of the three callback phases.
+class PhaseMarker : public Behaviour {
+public:
+    int group = kEngine;
+    void FixedUpdate() override { g_clock.Mark(group); }
+    void Update() override { g_clock.Mark(group); }
+    void LateUpdate() override { g_clock.Mark(group); }
+};
+
+void Marker(int group) {
+    GameObject::Create("PhaseMarker")->AddComponent<PhaseMarker>()->group = group;
+}
+
+// Opens its groups before the engine system made after it.
+template <int Fixed, int After, int AfterLate>
+class PhaseProbe : public EngineSystem {
+public:
+    explicit PhaseProbe(World&) {}
+    void FixedStep(float) override { g_clock.Mark(Fixed); }
+    void AfterUpdate(float) override { g_clock.Mark(After); }
+    void AfterLateUpdate(float) override { g_clock.Mark(AfterLate); }
+};
+
+// ---- the feeder turret: keeps the bullets in flight at kBullets through the manager's pool
+
+class BulletFeeder : public Behaviour {
+public:
+    Ref<Transform> target;
+    std::vector<Ref<GameObject>> fired;
+    int inFlight = 0;
+    void Update() override {
+        IBulletManager* bm = IBulletManager::Instance();
+        if (!bm || !target) return;
+        int flying = 0;
+        for (const auto& b : FindObjectsOfType<IBulletScript>()) {
+            (void)b;
+            ++flying;
+        }
+        inFlight = flying;
+        const Vector3 aim = target->position();
+        for (int i = flying; i < kBullets && i < flying + 20; ++i) {
+            const float a = Random::Range(0.f, 6.2831853f);
+            const Vector3 from = aim + Vector3(std::cos(a) * 28, 1.4f, std::sin(a) * 28);
+            const Vector3 to = aim + Vector3(Random::Range(-4.f, 4.f), Random::Range(0.5f, 2.f), Random::Range(-4.f, 4.f));
+            GameObject* go = bm->CreateAIBullet(from, Quaternion::LookRotation(to - from));
+            if (!go) return;
+            if (auto* bullet = go->GetComponent<IBulletScript>()) bullet->InitBulletInfo(1, 1, 40, 0, 0, transform());
+        }
+    }
+};
+
+// ---- the mission
+
+json LoadJson(World& world, const std::string& path) {
+    auto text = world.resources().ReadAssetFile("Resources/" + path + ".json");
+    return text ? json::parse(*text, nullptr, false) : json();
+}
+
+json& ComponentOf(json& prefab, const std::string& type) {
+    for (json& c : prefab["components"])
+        if (c.value("type", "") == type) return c["fields"];
+    static json none;
+    return none;
+}
+
+struct Mission {
+    std::unique_ptr<World> world;
+    ITavikFPSController* player = nullptr;
+    std::vector<IBaseScript*> agents;
+    BulletFeeder* feeder = nullptr;
+    int levelParts = 8;
+
+    Mission() {
+        Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
+        WorldOptions o;
+        o.assetRoot = AssetRoot();
+        o.seed = 20261227;
+        world = std::make_unique<World>(o);
+        // The probes sit before the systems they time, the markers before their groups.
+        world->GetSystem<PhaseProbe<kPhysics, kPhysics, kPhysics>>();
+        world->GetSystem<PhysicsWorld>();
+        world->GetSystem<PhaseProbe<kEngine, kNavigation, kNavigation>>();
+        world->GetSystem<NavigationWorld>();
+        world->GetSystem<PhaseProbe<kEngine, kAnimators, kAnimators>>();
+        world->GetSystem<AnimationSystem>();
+        world->GetSystem<PhaseProbe<kEngine, kOtherSystems, kEngine>>();
+
+        ConfigManager::ReadBuiltInConfigs();
+        levelParts = LayerMask::NameToLayer(names::kLayerLevelParts);
+        ResourceCache& res = world->resources();
+
+        // Designer fields of the mission's copies of the templates.
+        json soldier = LoadJson(*world, "Prefabs/AI/Soldier");
+        ComponentOf(soldier["prefab"], "HealthScript")["health"] = 1e9;
+        res.RegisterTemplate("Bench/Soldier", soldier.dump());
+        json playerT = LoadJson(*world, "Prefabs/Player/MainPlayer");
+        json& fps = ComponentOf(playerT["prefab"], "TavikFPSController");
+        fps["GodModeCheat"] = true;
+        fps["StartAmmo"] = 1000000;
+        res.RegisterTemplate("Bench/MainPlayer", playerT.dump());
+
+        json manager = {{"prefab",
+                         {{"name", "GameManager"},
+                          {"components", json::array({{{"type", "GameManager"},
+                                                       {"fields", {{"MissionType", 0}, {"EnemyCountToWin", 1000000}}}}})}}}};
+        res.RegisterTemplate("Bench/GameManager", manager.dump());
+        SceneManager::RegisterScene("C1L2", R"({"objects": []})");
+        SceneManager::LoadScene("C1L2");
+
+        Marker(kEngine);
+        // The bullet manager and its pools, grown to what the frame keeps in flight.
+        Marker(kWeapons);
+        if (IBulletManager* bm = IBulletManager::Instance()) {
+            std::vector<GameObject*> taken;
+            const Vector3 away(0, -500, 0);
+            for (int i = 0; i < kBullets + 60; ++i) taken.push_back(bm->CreateAIBullet(away, Quaternion::identity));
+            for (int i = 0; i < 40; ++i) {
+                taken.push_back(bm->CreateBulletHitEff(away, Quaternion::identity, false));
+                taken.push_back(bm->CreateBulletMissEff(away, Quaternion::identity));
+                taken.push_back(bm->CreatePistolBullet(away, Vector3(90, 0, 0), 0, 1, 0));
+            }
+            for (GameObject* go : taken)
+                if (go) go->SetActive(false);
+        }
+
+        Marker(kMission);
+        if (GameObject* gm = Instantiate(Resources::Load<GameObject>("Bench/GameManager")))
+            gm->SetName(names::kGameManager);
+        world->Step(kFrame);
+
+        Marker(kHud);
+        // Found by its object's name, as a mission scene holds it.
+        if (GameObject* hud = Instantiate(Resources::Load<GameObject>("GUI/HUD/GUIManager")))
+            hud->SetName(names::kGUIManager);
+        world->Step(kFrame);
+
+        // The agents' controller: every perception record, the player's too, registers with it.
+        Marker(kAgentsAI);
+        const int sight = 1 << levelParts;
+        res.RegisterTemplate("Bench/AIController",
+                             json{{"prefab", {{"name", "AIController"},
+                                              {"components", json::array({{{"type", "ControllerScript"},
+                                                                           {"fields", {{"layerMask", sight}}}}})}}}}
+                                 .dump());
+        res.RegisterTemplate(
+            "Bench/Cover",
+            json{{"prefab",
+                  {{"name", "Cover"},
+                   {"tag", "Cover"},
+                   {"components", json::array({{{"type", "CoverNodeScript"},
+                                                {"fields", {{"layerMask", sight}, {"SightNodeOffSet", {0, 1.5, 0}}}}}})}}}}
+                .dump());
+        Instantiate(Resources::Load<GameObject>("Bench/AIController"));
+        BuildArena();
+
+        Input::RegisterVirtualAxis("Horizontal");
+        Input::RegisterVirtualAxis("Vertical");
+        Input::RegisterVirtualAxis("Mouse X");
+        Input::RegisterVirtualAxis("Mouse Y");
+        for (const char* b : {"Jump", "Submit", "Fire1", "Fire2"}) Input::RegisterVirtualButton(b);
+
+        Marker(kPlayer);
+        GameObject* pgo = Instantiate(Resources::Load<GameObject>("Bench/MainPlayer"), Vector3(0, 0.96f, 0),
+                                      Quaternion::identity);
+        player = pgo ? pgo->GetComponent<ITavikFPSController>() : nullptr;
+        world->StepFrames(2, kFrame);
+
+        Marker(kWeapons);
+        if (player) {
+            // A gun picked up, and a whole run of revive protection.
+            player->SetWeaponMode(WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 1000000, nullptr);
+            player->SetGodTimerWithoutVisualEffect(1e9f);
+        }
+
+        Marker(kAgentsAI);
+        MakeCovers();
+        NavMesh::BuildForScene();
+        for (int i = 0; i < kAgents; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kAgents;
+            const float r = 14 + static_cast<float>(i % 3) * 3;
+            GameObject* go = Instantiate(Resources::Load<GameObject>("Bench/Soldier"),
+                                         Vector3(std::cos(a) * r, 0, std::sin(a) * r), Quaternion::identity);
+            if (auto* brain = go ? go->GetComponent<IBaseScript>() : nullptr) agents.push_back(brain);
+        }
+        world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
+
+        Marker(kFeeder);
+        feeder = GameObject::Create("BulletFeeder")->AddComponent<BulletFeeder>();
+        feeder->target = pgo ? pgo->transform() : nullptr;
+        Marker(kRoutines);
+
+        Input::Press("Fire1");
+        world->RunFor(4, kFrame);  // awake, engaged, in cover, bullets in flight
+        if (std::getenv("TAVIK_BENCH_LOG")) DumpOrder();
+    }
+
+    void Box(const char* name, Vector3 at, Vector3 size, bool walkable) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(levelParts);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->size = size;
+        go->AddComponent<NavMeshSource>()->walkable = walkable;
+    }
+
+    void BuildArena() {
+        Box("Floor", {0, -0.5f, 0}, {70, 1, 70}, true);
+        for (int i = 0; i < 4; ++i) {
+            const float s = (i & 1) ? 1.f : -1.f;
+            const bool x = i < 2;
+            Box("Wall", x ? Vector3(s * 35, 2, 0) : Vector3(0, 2, s * 35), x ? Vector3(1, 4, 70) : Vector3(70, 4, 1),
+                false);
+        }
+        // Low walls between the ring of soldiers and the player.
+        for (int i = 0; i < 8; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8;
+            GameObject* go = GameObject::Create("LowWall");
+            go->SetLayer(levelParts);
+            go->transform()->SetPosition({std::cos(a) * 10, 0.6f, std::sin(a) * 10});
+            go->transform()->SetRotation(Quaternion::Euler(0, -a * 57.29578f, 0));
+            go->AddComponent<BoxCollider>()->size = {0.5f, 1.2f, 3};
+            go->AddComponent<NavMeshSource>()->walkable = false;
+        }
+    }
+
+    void MakeCovers() {
+        for (int i = 0; i < 8; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8;
+            for (float side : {-1.f, 1.f}) {
+                const Vector3 out(std::cos(a), 0, std::sin(a));
+                const Vector3 along(-std::sin(a), 0, std::cos(a));
+                Instantiate(Resources::Load<GameObject>("Bench/Cover"), out * 11 + along * side, Quaternion::identity);
+            }
+        }
+    }
+
+    // Which objects each group holds (roots and children in creation order, counted by name).
+    void DumpOrder() const {
+        std::string open = "engine", last;
+        int run = 0;
+        auto flush = [&] {
+            if (run) std::fprintf(stderr, "  [%s] %s x%d\n", open.c_str(), last.c_str(), run);
+            run = 0;
+        };
+        for (GameObject* go : world->Objects()) {
+            if (auto* m = go->GetComponent<PhaseMarker>()) {
+                flush();
+                open = kGroupNames[static_cast<size_t>(m->group)];
+                continue;
+            }
+            std::string n = go->name();
+            if (n.find("_UID") != std::string::npos) n = n.substr(0, n.find("_UID"));
+            if (n != last) flush();
+            last = n;
+            ++run;
+        }
+        flush();
+    }
+
+    int Engaged() const {
+        int n = 0;
+        for (IBaseScript* a : agents) n += a->IsEnaging() ? 1 : 0;
+        return n;
+    }
+};
+
+void Run(benchmark::State& state, bool probed) {
+    Mission m;
+    g_clock = PhaseClock{};
+    g_clock.on = probed;
+    long samples = 0;
+    double bullets = 0, engaged = 0;
+    int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Input::SetAxis("Mouse X", (frame & 8) ? 0.4f : -0.4f);
+        g_clock.Begin();
+        m.world->Step(kFrame);
+        g_clock.Mark(kEngine);
+        if (++frame % 16 == 0) {
+            ++samples;
+            bullets += m.feeder->inFlight;
+            engaged += m.Engaged();
+        }
+    }
+    const double loopNs =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double iters = static_cast<double>(state.iterations());
+    if (iters > 0) state.counters["share_pct"] = 100 * loopNs / iters / kFrameNs;
+    state.counters["ns_per_frame"] = benchmark::Counter(iters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["agents"] = static_cast<double>(m.agents.size());
+    if (samples > 0) {
+        state.counters["bullets"] = bullets / static_cast<double>(samples);
+        state.counters["engaged"] = engaged / static_cast<double>(samples);
+    }
+    state.counters["player_alive"] = m.player && !m.player->DeadAlready() ? 1 : 0;
+    if (probed && iters > 0) {
+        double total = 0;
+        for (int g = 0; g < kGroups; ++g) {
+            const double perFrame = g_clock.ns[static_cast<size_t>(g)] / iters;
+            total += perFrame;
+            state.counters[std::string(kGroupNames[static_cast<size_t>(g)]) + "_pct"] = 100 * perFrame / kFrameNs;
+        }
+        state.counters["probed_pct"] = 100 * total / kFrameNs;
+    }
+    g_clock.on = false;
+}
+
+void BM_MissionFrame(benchmark::State& state) { Run(state, true); }
+void BM_MissionFrameUnprobed(benchmark::State& state) { Run(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_MissionFrameUnprobed)->Unit(benchmark::kMicrosecond)->MinTime(3);
