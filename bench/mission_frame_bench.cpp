@@ -1,33 +1,41 @@
 // One whole mission frame at 30 frames per second, driven through World::Step on the manual clock:
-// the real player (Prefabs/Player/MainPlayer, an assault rifle in hand, "Fire1" held and the look
+// the real player (Prefabs/Player/MainPlayer, an assault rifle picked up, "Fire1" held and the look
 // axis swinging), 30 soldiers (Prefabs/AI/Soldier) engaging it from a ring around a walled arena
-// with cover nodes, on a navigation mesh built from the floor and walls, about 200 enemy bullets in
-// flight, physics, animators, the HUD root (GUI/HUD/GUIManager) and the mission manager
-// (GameManager).
+// with low walls and cover nodes, on a navigation mesh built from the floor and walls, about 200
+// enemy bullets in flight, physics, animators, the HUD root (GUI/HUD/GUIManager) and the mission
+// manager (GameManager), all in a scene named after the first chapter's second mission.
 //
 // The soldiers stay alive through their designed health (HealthScript "health"), the mission does
 // not end through its designed kill count ("EnemyCountToWin"), the player carries its designer flag
-// "GodModeCheat" and, because the player's hit rule does not read that flag, a revive protection of
-// a whole run set once before the timed loop (the same protection a revive gives). A feeder turret
-// keeps the bullets in flight at 200 (counting the soldiers' own) through the bullet manager's pool.
+// "GodModeCheat" and, because the player's hit rule does not read that flag, a revive protection as
+// long as the run, set once before the timed loop (the protection a revive gives: hits still reach
+// the player and are turned away by its own rule). A feeder turret tops the bullets in flight up to
+// 200, the soldiers' own counted, from the bullet manager's pool; its cost is its own group.
 //
-// Counters of BM_MissionFrame:
-//   ns_per_frame       the frame's time
-//   share_pct          that time as a share of the 33.3 ms frame of 30 fps
-//   bullets, engaged   bullets in flight and soldiers engaging, sampled over the run
-//   <subsystem>_pct    each subsystem's share of the 33.3 ms frame
+// Counters:
+//   ns_per_frame          the frame's time
+//   share_pct             that time as a share of the 33.3 ms frame of 30 fps
+//   bullets, engaged, in_cover, player_alive   what the frame held, sampled every 16th frame
+//   <group>_pct           each group's share of the 33.3 ms frame (BM_MissionFrame only);
+//                         probed_pct is their sum
 //
-// How the breakdown is measured: the World calls behaviours in the order they were made and the
-// engine systems in the order they were made, so the fixture makes a marker behaviour before each
-// group of objects (mission manager, HUD, player, weapons and bullets, agents) and a probe engine
-// system before each of physics, navigation and animation. Each marker and probe reads the clock
-// when it is called and charges the time since the previous one to the group that was open, in
-// FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update and
-// after-late-update. What runs after the last marker (routines resumed after Update, objects made
-// during play) is "routines"; what the engine does between the groups (input, Start calls, delayed
-// calls, destruction) is "engine". The feeder turret has its own group and is not in "weapons".
-// The markers cost about two clock reads per group and phase, a few hundred ns per frame in all;
-// BM_MissionFrameUnprobed runs the same frame without reading the clock, for comparison.
+// How the breakdown is measured (per phase, in the same run): the World calls behaviours in the
+// order they were made and engine systems in the order they were made. The fixture makes a marker
+// behaviour before each group of objects (weapons: the bullet manager, its pools grown to what the
+// frame uses, and the player's gun; mission: GameManager; hud: the HUD root; player: MainPlayer;
+// agents_ai: the agents' controller and the soldiers with everything they make when they start,
+// their name panels too) and a probe system before each of physics, navigation, animation and the
+// other engine systems (audio, render state). Each marker and probe reads the clock when it is
+// called, in FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update and
+// after-late-update, and charges the time since the previous reading to the group that was open.
+// "routines" is what runs after the last marker (routines resumed after Update, of every
+// subsystem: the agents' perception loops and AI cycles are most of it); "engine" is what the
+// engine does around the groups (input, Start calls, fixed-step routines, delayed calls,
+// destruction). The
+// agents' navigation mesh steering is "navigation", their animators "animators"; "agents_ai" is
+// their brains, behaviours, cover search, perception records, guns, aim and animation drivers.
+// The readings cost about two clock reads per group and phase; BM_MissionFrameUnprobed runs the
+// same frame without them, for comparison.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -52,11 +60,15 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Asset.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "foundation/ConfigManager.h"
 #include "missionapi/MissionApi.h"
 
@@ -87,11 +99,24 @@ std::filesystem::path AssetRoot() {
 
 // ---- the per-phase clock
 
-enum Group { kEngine, kMission, kHud, kPlayer, kWeapons, kAgentsAI, kPhysics, kNavigation, kAnimators,
-             kOtherSystems, kRoutines, kFeeder, kGroups };
+enum Group {
+    kEngine,
+    kMission,
+    kHud,
+    kPlayer,
+    kWeapons,
+    kAgentsAI,
+    kPhysics,
+    kNavigation,
+    kAnimators,
+    kOtherSystems,
+    kRoutines,
+    kFeeder,
+    kGroups
+};
 constexpr std::array<const char*, kGroups> kGroupNames = {
-    "engine", "mission", "hud", "player", "weapons", "agents_ai", "physics", "navigation", "animators",
-    "other_systems", "routines", "feeder"};
+    "engine",  "mission",    "hud",       "player",        "weapons",  "agents_ai",
+    "physics", "navigation", "animators", "other_systems", "routines", "feeder"};
 
 struct PhaseClock {
     bool on = false;
@@ -157,10 +182,12 @@ public:
         for (int i = flying; i < kBullets && i < flying + 20; ++i) {
             const float a = Random::Range(0.f, 6.2831853f);
             const Vector3 from = aim + Vector3(std::cos(a) * 28, 1.4f, std::sin(a) * 28);
-            const Vector3 to = aim + Vector3(Random::Range(-4.f, 4.f), Random::Range(0.5f, 2.f), Random::Range(-4.f, 4.f));
+            const Vector3 to =
+                aim + Vector3(Random::Range(-4.f, 4.f), Random::Range(0.5f, 2.f), Random::Range(-4.f, 4.f));
             GameObject* go = bm->CreateAIBullet(from, Quaternion::LookRotation(to - from));
             if (!go) return;
-            if (auto* bullet = go->GetComponent<IBulletScript>()) bullet->InitBulletInfo(1, 1, 40, 0, 0, transform());
+            if (auto* bullet = go->GetComponent<IBulletScript>())
+                bullet->InitBulletInfo(1, 1, 40, 0, 0, transform());
         }
     }
 };
@@ -186,7 +213,9 @@ struct Mission {
     BulletFeeder* feeder = nullptr;
     int levelParts = 8;
 
-    Mission() {
+    int covers = 0;
+
+    explicit Mission(int coverNodes) : covers(coverNodes) {
         Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
         WorldOptions o;
         o.assetRoot = AssetRoot();
@@ -199,7 +228,12 @@ struct Mission {
         world->GetSystem<NavigationWorld>();
         world->GetSystem<PhaseProbe<kEngine, kAnimators, kAnimators>>();
         world->GetSystem<AnimationSystem>();
-        world->GetSystem<PhaseProbe<kEngine, kOtherSystems, kEngine>>();
+        world->GetSystem<PhaseProbe<kEngine, kOtherSystems, kOtherSystems>>();
+        world->GetSystem<AudioSystem>();
+        world->GetSystem<RenderSystem>();
+        world->GetSystem<RuntimeAssets>();
+        world->GetSystem<GraphicsState>();
+        world->GetSystem<PhaseProbe<kEngine, kEngine, kEngine>>();
 
         ConfigManager::ReadBuiltInConfigs();
         levelParts = LayerMask::NameToLayer(names::kLayerLevelParts);
@@ -215,10 +249,12 @@ struct Mission {
         fps["StartAmmo"] = 1000000;
         res.RegisterTemplate("Bench/MainPlayer", playerT.dump());
 
-        json manager = {{"prefab",
-                         {{"name", "GameManager"},
-                          {"components", json::array({{{"type", "GameManager"},
-                                                       {"fields", {{"MissionType", 0}, {"EnemyCountToWin", 1000000}}}}})}}}};
+        json manager = {
+            {"prefab",
+             {{"name", "GameManager"},
+              {"components",
+               json::array({{{"type", "GameManager"},
+                             {"fields", {{"MissionType", 0}, {"EnemyCountToWin", 1000000}}}}})}}}};
         res.RegisterTemplate("Bench/GameManager", manager.dump());
         SceneManager::RegisterScene("C1L2", R"({"objects": []})");
         SceneManager::LoadScene("C1L2");
@@ -229,7 +265,8 @@ struct Mission {
         if (IBulletManager* bm = IBulletManager::Instance()) {
             std::vector<GameObject*> taken;
             const Vector3 away(0, -500, 0);
-            for (int i = 0; i < kBullets + 60; ++i) taken.push_back(bm->CreateAIBullet(away, Quaternion::identity));
+            for (int i = 0; i < kBullets + 60; ++i)
+                taken.push_back(bm->CreateAIBullet(away, Quaternion::identity));
             for (int i = 0; i < 40; ++i) {
                 taken.push_back(bm->CreateBulletHitEff(away, Quaternion::identity, false));
                 taken.push_back(bm->CreateBulletMissEff(away, Quaternion::identity));
@@ -253,18 +290,21 @@ struct Mission {
         // The agents' controller: every perception record, the player's too, registers with it.
         Marker(kAgentsAI);
         const int sight = 1 << levelParts;
-        res.RegisterTemplate("Bench/AIController",
-                             json{{"prefab", {{"name", "AIController"},
-                                              {"components", json::array({{{"type", "ControllerScript"},
-                                                                           {"fields", {{"layerMask", sight}}}}})}}}}
-                                 .dump());
+        res.RegisterTemplate(
+            "Bench/AIController",
+            json{{"prefab",
+                  {{"name", "AIController"},
+                   {"components",
+                    json::array({{{"type", "ControllerScript"}, {"fields", {{"layerMask", sight}}}}})}}}}
+                .dump());
         res.RegisterTemplate(
             "Bench/Cover",
             json{{"prefab",
                   {{"name", "Cover"},
                    {"tag", "Cover"},
-                   {"components", json::array({{{"type", "CoverNodeScript"},
-                                                {"fields", {{"layerMask", sight}, {"SightNodeOffSet", {0, 1.5, 0}}}}}})}}}}
+                   {"components",
+                    json::array({{{"type", "CoverNodeScript"},
+                                  {"fields", {{"layerMask", sight}, {"SightNodeOffSet", {0, 1.5, 0}}}}}})}}}}
                 .dump());
         Instantiate(Resources::Load<GameObject>("Bench/AIController"));
         BuildArena();
@@ -323,8 +363,8 @@ struct Mission {
         for (int i = 0; i < 4; ++i) {
             const float s = (i & 1) ? 1.f : -1.f;
             const bool x = i < 2;
-            Box("Wall", x ? Vector3(s * 35, 2, 0) : Vector3(0, 2, s * 35), x ? Vector3(1, 4, 70) : Vector3(70, 4, 1),
-                false);
+            Box("Wall", x ? Vector3(s * 35, 2, 0) : Vector3(0, 2, s * 35),
+                x ? Vector3(1, 4, 70) : Vector3(70, 4, 1), false);
         }
         // Low walls between the ring of soldiers and the player.
         for (int i = 0; i < 8; ++i) {
@@ -333,19 +373,22 @@ struct Mission {
             go->SetLayer(levelParts);
             go->transform()->SetPosition({std::cos(a) * 10, 0.6f, std::sin(a) * 10});
             go->transform()->SetRotation(Quaternion::Euler(0, -a * 57.29578f, 0));
-            go->AddComponent<BoxCollider>()->size = {0.5f, 1.2f, 3};
+            go->AddComponent<BoxCollider>()->size = {0.5f, 1.2f, 5};
             go->AddComponent<NavMeshSource>()->walkable = false;
         }
     }
 
+    // Cover nodes behind the low walls, as seen from the player, spread along them.
     void MakeCovers() {
-        for (int i = 0; i < 8; ++i) {
-            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8;
-            for (float side : {-1.f, 1.f}) {
-                const Vector3 out(std::cos(a), 0, std::sin(a));
-                const Vector3 along(-std::sin(a), 0, std::cos(a));
-                Instantiate(Resources::Load<GameObject>("Bench/Cover"), out * 11 + along * side, Quaternion::identity);
-            }
+        for (int i = 0; i < covers; ++i) {
+            const int wall = i % 8, slot = i / 8, perWall = (covers + 7) / 8;
+            const float a = 6.2831853f * (static_cast<float>(wall) + 0.5f) / 8;
+            const Vector3 out(std::cos(a), 0, std::sin(a));
+            const Vector3 along(-std::sin(a), 0, std::cos(a));
+            const float t =
+                perWall > 1 ? -2 + 4 * static_cast<float>(slot) / static_cast<float>(perWall - 1) : 0;
+            Instantiate(Resources::Load<GameObject>("Bench/Cover"), out * 11 + along * t,
+                        Quaternion::identity);
         }
     }
 
@@ -377,14 +420,19 @@ struct Mission {
         for (IBaseScript* a : agents) n += a->IsEnaging() ? 1 : 0;
         return n;
     }
+    int InCover() const {
+        int n = 0;
+        for (IBaseScript* a : agents) n += a->HaveCover() ? 1 : 0;
+        return n;
+    }
 };
 
 void Run(benchmark::State& state, bool probed) {
-    Mission m;
+    Mission m(static_cast<int>(state.range(0)));
     g_clock = PhaseClock{};
     g_clock.on = probed;
     long samples = 0;
-    double bullets = 0, engaged = 0;
+    double bullets = 0, engaged = 0, inCover = 0;
     int frame = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -396,17 +444,20 @@ void Run(benchmark::State& state, bool probed) {
             ++samples;
             bullets += m.feeder->inFlight;
             engaged += m.Engaged();
+            inCover += m.InCover();
         }
     }
     const double loopNs =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double iters = static_cast<double>(state.iterations());
     if (iters > 0) state.counters["share_pct"] = 100 * loopNs / iters / kFrameNs;
-    state.counters["ns_per_frame"] = benchmark::Counter(iters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(iters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["agents"] = static_cast<double>(m.agents.size());
     if (samples > 0) {
         state.counters["bullets"] = bullets / static_cast<double>(samples);
         state.counters["engaged"] = engaged / static_cast<double>(samples);
+        state.counters["in_cover"] = inCover / static_cast<double>(samples);
     }
     state.counters["player_alive"] = m.player && !m.player->DeadAlready() ? 1 : 0;
     if (probed && iters > 0) {
@@ -414,17 +465,23 @@ void Run(benchmark::State& state, bool probed) {
         for (int g = 0; g < kGroups; ++g) {
             const double perFrame = g_clock.ns[static_cast<size_t>(g)] / iters;
             total += perFrame;
-            state.counters[std::string(kGroupNames[static_cast<size_t>(g)]) + "_pct"] = 100 * perFrame / kFrameNs;
+            state.counters[std::string(kGroupNames[static_cast<size_t>(g)]) + "_pct"] =
+                100 * perFrame / kFrameNs;
         }
         state.counters["probed_pct"] = 100 * total / kFrameNs;
     }
     g_clock.on = false;
 }
 
-void BM_MissionFrame(benchmark::State& state) { Run(state, true); }
-void BM_MissionFrameUnprobed(benchmark::State& state) { Run(state, false); }
+void BM_MissionFrame(benchmark::State& state) {
+    Run(state, true);
+}
+void BM_MissionFrameUnprobed(benchmark::State& state) {
+    Run(state, false);
+}
 
 }  // namespace
 
-BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
-BENCHMARK(BM_MissionFrameUnprobed)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// The argument is the number of cover nodes (behind eight low walls).
+BENCHMARK(BM_MissionFrame)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_MissionFrameUnprobed)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
