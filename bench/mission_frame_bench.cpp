@@ -5,12 +5,12 @@
 // enemy bullets in flight, physics, animators, the HUD root (GUI/HUD/GUIManager) and the mission
 // manager (GameManager), all in a scene named after the first chapter's second mission.
 //
-// The soldiers stay alive through their designed health (HealthScript "health"), the mission does
-// not end through its designed kill count ("EnemyCountToWin"), the player carries its designer flag
-// "GodModeCheat" and, because the player's hit rule does not read that flag, a revive protection as
-// long as the run, set once before the timed loop (the protection a revive gives: hits still reach
-// the player and are turned away by its own rule). A feeder turret tops the bullets in flight up to
-// 200, the soldiers' own counted, from the bullet manager's pool; its cost is its own group.
+// The soldiers stay alive through their designed health (HealthScript "health") and the mission
+// does not end through its designed kill count ("EnemyCountToWin"). The player's hit rule has no
+// designer field for invulnerability (the console's "GodModeCheat" is not part of it), so the
+// player gets a revive protection as long as the run, set once before the timed loop: hits still
+// reach the player and are turned away by its own rule. A feeder turret tops the bullets in flight
+// up to 200, the soldiers' own counted, from the bullet manager's pool; its cost is its own group.
 //
 // Counters:
 //   ns_per_frame          the frame's time
@@ -162,21 +162,17 @@ public:
     void AfterLateUpdate(float) override { g_clock.Mark(AfterLate); }
 };
 
-// ---- the feeder turret: keeps the bullets in flight at kBullets through the manager's pool
+// ---- the feeder turret: tops the bullets in flight up to kBullets (20 a frame at most), fired at
+// the player from 28 m away through the manager's pool
 
 class BulletFeeder : public Behaviour {
 public:
     Ref<Transform> target;
-    std::vector<Ref<GameObject>> fired;
-    int inFlight = 0;
+    int inFlight = 0;  // every shooter's bullets, counted before the top-up
     void Update() override {
         IBulletManager* bm = IBulletManager::Instance();
         if (!bm || !target) return;
-        int flying = 0;
-        for (const auto& b : FindObjectsOfType<IBulletScript>()) {
-            (void)b;
-            ++flying;
-        }
+        const int flying = static_cast<int>(FindObjectsOfType<IBulletScript>().size());
         inFlight = flying;
         const Vector3 aim = target->position();
         for (int i = flying; i < kBullets && i < flying + 20; ++i) {
@@ -212,7 +208,6 @@ struct Mission {
     std::vector<IBaseScript*> agents;
     BulletFeeder* feeder = nullptr;
     int levelParts = 8;
-
     int covers = 0;
 
     explicit Mission(int coverNodes) : covers(coverNodes) {
@@ -239,15 +234,10 @@ struct Mission {
         levelParts = LayerMask::NameToLayer(names::kLayerLevelParts);
         ResourceCache& res = world->resources();
 
-        // Designer fields of the mission's copies of the templates.
+        // The soldiers' designer fields in the mission's copy of their template.
         json soldier = LoadJson(*world, "Prefabs/AI/Soldier");
         ComponentOf(soldier["prefab"], "HealthScript")["health"] = 1e9;
         res.RegisterTemplate("Bench/Soldier", soldier.dump());
-        json playerT = LoadJson(*world, "Prefabs/Player/MainPlayer");
-        json& fps = ComponentOf(playerT["prefab"], "TavikFPSController");
-        fps["GodModeCheat"] = true;
-        fps["StartAmmo"] = 1000000;
-        res.RegisterTemplate("Bench/MainPlayer", playerT.dump());
 
         json manager = {
             {"prefab",
@@ -316,8 +306,8 @@ struct Mission {
         for (const char* b : {"Jump", "Submit", "Fire1", "Fire2"}) Input::RegisterVirtualButton(b);
 
         Marker(kPlayer);
-        GameObject* pgo = Instantiate(Resources::Load<GameObject>("Bench/MainPlayer"), Vector3(0, 0.96f, 0),
-                                      Quaternion::identity);
+        GameObject* pgo = Instantiate(Resources::Load<GameObject>("Prefabs/Player/MainPlayer"),
+                                      Vector3(0, 0.96f, 0), Quaternion::identity);
         player = pgo ? pgo->GetComponent<ITavikFPSController>() : nullptr;
         world->StepFrames(2, kFrame);
 
@@ -429,6 +419,11 @@ struct Mission {
 
 void Run(benchmark::State& state, bool probed) {
     Mission m(static_cast<int>(state.range(0)));
+    if (!m.player || m.agents.size() != kAgents || !IGameManager::Instance() || !IGUIManager::Instance() ||
+        !IBulletManager::Instance()) {
+        state.SkipWithError("the mission is not whole (a library's scene classes not registered?)");
+        return;
+    }
     g_clock = PhaseClock{};
     g_clock.on = probed;
     long samples = 0;
