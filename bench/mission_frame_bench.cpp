@@ -296,8 +296,9 @@ struct Mission {
                     json::array({{{"type", "CoverNodeScript"},
                                   {"fields", {{"layerMask", sight}, {"SightNodeOffSet", {0, 1.5, 0}}}}}})}}}}
                 .dump());
-        Instantiate(Resources::Load<GameObject>("Bench/AIController"));
         BuildArena();
+        MakeCovers();  // before the controller wakes: it lists them then
+        Instantiate(Resources::Load<GameObject>("Bench/AIController"));
 
         Input::RegisterVirtualAxis("Horizontal");
         Input::RegisterVirtualAxis("Vertical");
@@ -319,7 +320,6 @@ struct Mission {
         }
 
         Marker(kAgentsAI);
-        MakeCovers();
         NavMesh::BuildForScene();
         for (int i = 0; i < kAgents; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / kAgents;
@@ -477,6 +477,7 @@ void BM_MissionFrameUnprobed(benchmark::State& state) {
 
 }  // namespace
 
-// The argument is the number of cover nodes (behind eight low walls).
-BENCHMARK(BM_MissionFrame)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// The argument is the number of cover nodes behind the eight low walls: more than the soldiers, or
+// too few (a soldier without a node looks for cover along the walls again every frame).
+BENCHMARK(BM_MissionFrame)->Arg(32)->Arg(8)->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_MissionFrameUnprobed)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
