@@ -61,7 +61,6 @@
 #include "engine/World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
@@ -319,8 +318,7 @@ struct Mission {
             player->SetGodTimerWithoutVisualEffect(1e9f);
         }
 
-        Marker(kAgentsAI);
-        NavMesh::BuildForScene();
+        Marker(kAgentsAI);  // the navigation mesh is built from the floor and walls at its first use
         for (int i = 0; i < kAgents; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / kAgents;
             const float r = 14 + static_cast<float>(i % 3) * 3;
