@@ -22,7 +22,9 @@ using namespace game;
 
 namespace {
 
-std::string TextOf(const Ref<ui::UILabel>& label) { return label ? label->text() : std::string(); }
+std::string TextOf(const Ref<ui::UILabel>& label) {
+    return label ? label->text() : std::string();
+}
 
 ScreenLogin* LoginScreen() {
     MainGUIManager* gui = MainGUIManager::instance();
@@ -55,8 +57,8 @@ void HeadlessPlayer::Step() {
     MainGUIManager* gui = MainGUIManager::instance();
     Scene* active = SceneManager::GetActiveScene();
     LoadingGUIManager* loading = LoadingGUIManager::Instance();
-    if (active && active->name() == "MainSceneVersion2" && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
-        !(loading && loading->isLoading)) {
+    if (active && active->name() == "MainSceneVersion2" && gui &&
+        gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain && !(loading && loading->isLoading)) {
         Log::Info("tavik: the menu is up");
         reachedMenu_ = true;
         return;
@@ -91,7 +93,8 @@ bool HeadlessPlayer::HandlePopups() {
     if (!message) return false;
     const std::string title = TextOf(message->titleLabel);
     if (lastPopup_.get() != message) {
-        Log::Warn("tavik: popup \"{}\": {} [{}]", title, TextOf(message->messageLabel), TextOf(message->yesLabel));
+        Log::Warn("tavik: popup \"{}\": {} [{}]", title, TextOf(message->messageLabel),
+                  TextOf(message->yesLabel));
         lastPopup_ = message;
     }
     const bool updateGate = title == LocalizedText::Get("UpdateGameTitle");

@@ -17,7 +17,7 @@ namespace tavik {
 
 class HeadlessPlayer {
 public:
-    static constexpr int kMaxLoginPresses = 3;  // failed attempts before the runner gives up
+    static constexpr int kMaxLoginPresses = 3;    // failed attempts before the runner gives up
     static constexpr float kPressAgainAfter = 3;  // seconds of the World's clock after a failed attempt
 
     // Once per frame, after the World stepped.
@@ -30,16 +30,17 @@ public:
     bool Finished() const { return reachedMenu_ || Stuck(); }
     // Every scene the game could not load so far.
     static std::vector<std::string> FailedScenes();
+    // A message popup is up: read aloud (once) and closed with its button. True when one was.
+    bool HandlePopups();
 
 private:
-    bool HandlePopups();
     void PressLogin();
 
     bool reachedMenu_ = false;
     std::string stuckReason_;
     int failedAttempts_ = 0;
-    bool attemptRunning_ = false;  // the login screen was seen logging in since the last failure
-    float nextPressAt_ = 0;  // clock time before which the button is not pressed again
+    bool attemptRunning_ = false;            // the login screen was seen logging in since the last failure
+    float nextPressAt_ = 0;                  // clock time before which the button is not pressed again
     engine::Ref<game::PopupYes> lastPopup_;  // the popup read aloud last
 };
 

@@ -17,7 +17,8 @@ public:
     void Start() override { InvokeRepeating("Report", reportEvery, reportEvery); }
     void Update() override { transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0)); }
     void Report() {
-        Log::Info("{}: heading {:.0f} degrees at t={:.2f}", name(), transform()->eulerAngles().y, Time::time());
+        Log::Info("{}: heading {:.0f} degrees at t={:.2f}", name(), transform()->eulerAngles().y,
+                  Time::time());
     }
 };
 
@@ -55,7 +56,9 @@ public:
     void OnCountdown(std::string what) { Log::Info("{}: heard '{}'", name(), what); }
 };
 
-TAVIK_REGISTER(SampleListener, Behaviour) { c.Method("OnCountdown", &SampleListener::OnCountdown); }
+TAVIK_REGISTER(SampleListener, Behaviour) {
+    c.Method("OnCountdown", &SampleListener::OnCountdown);
+}
 
 // Rolls a die from the World's random generator when it starts: one seed, one roll.
 class SampleDice : public Behaviour {
@@ -64,6 +67,8 @@ public:
     void Start() override { Log::Info("{}: rolled {}", name(), Random::Range(1, sides + 1)); }
 };
 
-TAVIK_REGISTER(SampleDice, Behaviour) { c.Field("sides", &SampleDice::sides); }
+TAVIK_REGISTER(SampleDice, Behaviour) {
+    c.Field("sides", &SampleDice::sides);
+}
 
 }  // namespace engine

@@ -1,23 +1,29 @@
 // tavik: runs the game headless. Loads a scene by name and steps it for a number of frames of
-// simulated time, printing the log as it goes. With --play it starts the game as a player would
-// (the login scene, the login against --server), waits for each server reply before the next
-// frame, and stops at the menu (status 0) or as soon as the road cannot go on (status 1). A scene
-// that could not be loaded makes the status 1 too. The World's random generator takes --seed N,
-// or a fresh seed that is printed, so a run can be played again.
+// simulated time, printing the log as it goes. With --play it plays a mission's whole road as a
+// player would (see Road.h): the start-up against --server, the mission started from the menu
+// (--mission TYPE:CHAPTER:MISSION picks another row), played by touches to its win (--lose: a
+// death and a revive first), the end-mission request and the menu again with the reply applied;
+// it waits for each server reply before the next frame. The status is 0 only when the whole road
+// held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too. The World's
+// random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
+// --events FILE writes the run's event log (kills with their frames, the result, the counters sent).
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "HeadlessPlayer.h"
+#include "Road.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "foundation/GameEnums.h"
 #include "net/HTTP.h"
 #include "platform/Http.h"
 #include "platform/Services.h"
@@ -25,7 +31,8 @@
 namespace {
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tavik";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tavik";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "tavik";
     return std::filesystem::temp_directory_path() / "tavik";
@@ -33,6 +40,37 @@ std::filesystem::path DefaultDataDir() {
 
 // Longer than any request's own time-out: a reply always comes (or fails) within it.
 constexpr double kReplyWaitSeconds = 120;
+
+// "STORY:0:2", "FARM:0:0", "6:0:0": a mode by name or number, then the chapter and mission indices.
+std::optional<tavik::MissionChoice> ParseMission(const std::string& text) {
+    tavik::MissionChoice c;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(':', from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    if (parts.size() != 3) return std::nullopt;
+    bool found = false;
+    for (int i = 0; i <= static_cast<int>(game::MISSION_TYPE::BSN); ++i) {
+        const auto type = static_cast<game::MISSION_TYPE>(i);
+        if (parts[0] == game::EnumName(type) || parts[0] == std::to_string(i)) {
+            c.type = type;
+            found = true;
+        }
+    }
+    if (!found) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        c.chapter = std::stoi(parts[1], &used);
+        if (used != parts[1].size()) return std::nullopt;
+        c.mission = std::stoi(parts[2], &used);
+        if (used != parts[2].size()) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (c.chapter < 0 || c.mission < 0) return std::nullopt;
+    return c;
+}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -54,6 +92,9 @@ int main(int argc, char** argv) {
     std::string server;
     std::vector<std::string> scripts;
     std::uint32_t seed = 0;
+    std::vector<std::string> missions;
+    bool lose = false;
+    std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
     app.add_option("--frames", frames, "frames to step (with --play: at most, default 1800)")
         ->check(CLI::NonNegativeNumber);
@@ -61,7 +102,14 @@ int main(int argc, char** argv) {
                  "play the start-up: terms, login, configuration, menu; exit 0 at the menu, 1 when the road "
                  "cannot go on");
     app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
-    app.add_option("--service", scripts, "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
+    app.add_option(
+        "--mission", missions,
+        "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
+        "given again, the next one after it, from the menu; default: the campaign's current mission");
+    app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
+    app.add_option("--service", scripts,
+                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
     app.add_option("--assets", assets, "asset root");
@@ -77,6 +125,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::vector<tavik::MissionChoice> choices;
+    for (const std::string& mission : missions) {
+        std::optional<tavik::MissionChoice> choice = ParseMission(mission);
+        if (!choice) {
+            engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'",
+                               mission);
+            return 1;
+        }
+        choices.push_back(*choice);
+    }
+
     if (!app.count("--seed")) seed = std::random_device{}();
     engine::Log::Info("tavik: random seed {} (play this run again with --seed {})", seed, seed);
 
@@ -90,7 +149,7 @@ int main(int argc, char** argv) {
     if (!server.empty()) game::HTTP::Instance()->SetServerURL(server);
     if (play) {
         if (!app.count("--scene")) scene = "LoginScene";
-        if (!app.count("--frames")) frames = 1800;
+        if (!app.count("--frames")) frames = 60000;
     }
     engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
         engine::Log::Info("tavik: scene '{}' loaded", s.name());
@@ -100,15 +159,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    tavik::HeadlessPlayer player;
-    for (int i = 0; i < frames && !world.application().quitRequested; ++i) {
+    tavik::Road road(tavik::RoadOptions{choices, lose, false});
+    if (play) road.log().Set("seed", seed);
+    int stepped = 0;
+    for (; stepped < frames && !world.application().quitRequested; ++stepped) {
         world.Step(1.0 / fps);
         // Each server reply is reached in the frame after its request, however long it took.
         if (!platform::HttpClient::WaitForReplies(kReplyWaitSeconds))
-            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it", kReplyWaitSeconds);
+            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it",
+                              kReplyWaitSeconds);
         if (!play) continue;
-        player.Step();
-        if (player.Finished()) break;
+        road.Step();
+        if (road.Finished()) break;
     }
     engine::Log::Info("tavik: stopped after {} frames, {:.2f} s of game time", engine::Time::frameCount(),
                       engine::Time::timeAsDouble());
@@ -117,10 +179,16 @@ int main(int argc, char** argv) {
         engine::Log::Error("tavik: could not load {}", Joined(failed));
         status = 1;
     }
-    if (play && !player.ReachedMenu()) {
-        engine::Log::Error("tavik: the menu was not reached: {}",
-                           player.Stuck() ? player.StuckReason() : "the frame limit came first");
-        status = 1;
+    if (play) {
+        road.Finish(stepped, stepped >= frames);
+        if (!road.Held()) {
+            if (!road.ReachedMenu())
+                engine::Log::Error("tavik: the menu was not reached: {}", road.Reason());
+            else
+                engine::Log::Error("tavik: the road did not hold: {}", road.Reason());
+            status = 1;
+        }
+        if (!events.empty() && !road.log().Write(events)) status = 1;
     }
     return status;
 }

@@ -7,7 +7,8 @@
 //    "components": [{"type": "ClassName", "enabled": true, "fields": {"speed": 2}}],
 //    "children": [ ...objects... ]}
 // An object may instead be an instance of a template: {"template": "Prefabs/Enemy", "name": ...,
-// "position": ...} (name, tag, layer, active and pose override the template's; "children" add).
+// "position": ...} (name, tag, layer, active and pose override the template's; "children" add;
+// "components" set fields of the instance's first component of each type, or add one it lacks).
 // Field values that point at objects: {"ref": "Root/Child"} (a path from the top objects of the same
 // file), {"asset": "Prefabs/Bullet"} (a template), null.
 // A scene file is {"objects": [...]}; a template file is {"prefab": {...one object...}}.

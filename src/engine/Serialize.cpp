@@ -227,7 +227,9 @@ void ApplyHeader(GameObject* go, const json& j, LoadContext& ctx) {
 
 GameObject* Build(const json& j, Scene* scene, Transform* parent, LoadContext& ctx, int depth);
 
-void BuildComponents(GameObject* go, const json& j, LoadContext& ctx) {
+// `overrides`: the object is a template's instance; an entry whose type the instance already
+// holds sets fields of that component (the first of the type) instead of adding another.
+void BuildComponents(GameObject* go, const json& j, LoadContext& ctx, bool overrides = false) {
     auto comps = j.find("components");
     if (comps == j.end()) return;
     if (!comps->is_array()) {
@@ -243,6 +245,8 @@ void BuildComponents(GameObject* go, const json& j, LoadContext& ctx) {
         Component* c = nullptr;
         if (type == "Transform") {
             c = go->transform();
+        } else if (Component* held = overrides ? go->GetComponent(type) : nullptr) {
+            c = held;
         } else {
             const ClassInfo* info = Registry::Find(type);
             if (!info || !info->create) {
@@ -306,6 +310,7 @@ GameObject* BuildFromTemplate(const json& j, Scene* scene, Transform* parent, Lo
     inner.RunFixups();
     ApplyHeader(go, j, ctx);
     if (auto it = j.find("active"); it != j.end() && it->is_boolean()) go->SetActive(it->get<bool>());
+    BuildComponents(go, j, ctx, true);
     BuildChildren(go, j, ctx, depth);
     return go;
 }

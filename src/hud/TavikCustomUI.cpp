@@ -56,21 +56,7 @@ void TavikCustomUI::Apply(GameObject* control, const CustomUIPlacement& placemen
 }
 
 GameObject* TavikCustomUI::Control(CustomUIType type) const {
-    switch (type) {
-        case CustomUIType::LOCK:
-            return LockBtn.get();
-        case CustomUIType::JOYSTICK:
-            return JoyStick.get();
-        case CustomUIType::JUMP:
-            return JumpBtn.get();
-        case CustomUIType::FIRE:
-            return FireBtn.get();
-        case CustomUIType::GRENADE:
-            return GrenadeBtn.get();
-        case CustomUIType::SHIELD:
-            return ShieldBtn.get();
-    }
-    return nullptr;
+    return ControlOf(*this, type);
 }
 
 void TavikCustomUI::RepositionAndResize() {

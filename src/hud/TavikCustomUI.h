@@ -13,6 +13,27 @@
 
 namespace game {
 
+// The control of a type among a layout's six fields (the live layout's own and the layout
+// editor's copies carry the same names).
+template <class Layout>
+engine::GameObject* ControlOf(const Layout& layout, CustomUIType type) {
+    switch (type) {
+        case CustomUIType::LOCK:
+            return layout.LockBtn.get();
+        case CustomUIType::JOYSTICK:
+            return layout.JoyStick.get();
+        case CustomUIType::JUMP:
+            return layout.JumpBtn.get();
+        case CustomUIType::FIRE:
+            return layout.FireBtn.get();
+        case CustomUIType::GRENADE:
+            return layout.GrenadeBtn.get();
+        case CustomUIType::SHIELD:
+            return layout.ShieldBtn.get();
+    }
+    return nullptr;
+}
+
 struct CustomUIPlacement {
     engine::Vector3 position;  // (x, y, 0)
     engine::Vector3 scale;     // (s, s, 1)

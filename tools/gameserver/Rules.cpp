@@ -542,6 +542,7 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     g.GunAdvanceUnlock =
         CommonHelper::RaiseFlagLong(0, static_cast<int>(GunAdvanceUnlockEnum::GUN_ADVANCE_START));
     g.BsnEquippedGun = static_cast<int>(bsn().DefaultWeaponType);
+    g.Level = std::max(0, options_.startLevel);
     if (options_.startUnlimitedEnergyHours > 0)
         g.UnlimitedTheLucTime = s.now.AddHours(options_.startUnlimitedEnergyHours);
     if (const auto& chapters = tables_->config().ChapterCfgList())

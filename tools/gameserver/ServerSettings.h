@@ -51,6 +51,8 @@ struct ServerOptions {
     // Missions of the first chapter a new account has cleared already (a returning player's
     // start, for runs of the client that should land in the menu).
     int startClearedMissions = 0;
+    // The level a new account starts at (modes that ask for a level, for runs of the client).
+    int startLevel = 0;
     // What the login reply announces of the configuration bundle, for clients under test: another
     // version, another checksum (none: the served bundle's own).
     std::optional<int> announcedBundleVersion;

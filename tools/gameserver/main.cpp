@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
+    int startLevel = 0;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
     std::optional<std::uint32_t> announceCrc;
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--start-cleared", startCleared,
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
+    app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
     app.add_option("--start-unlimited-energy", unlimitedEnergyHours,
                    "hours after sign-up in which missions cost no energy (load runs)")
         ->check(CLI::Range(0.0, 1e6));
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
+    options.startLevel = startLevel;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;
     options.announcedBundleVersion = announceVersion;

@@ -200,6 +200,29 @@ TEST_F(Scenes, InstantiateATemplateResolvesItsOwnReferencesPerCopy) {
     EXPECT_EQ(GameObject::Find("Ball"), nullptr) << "prototypes are not in any scene";
 }
 
+TEST_F(Scenes, ATemplatesInstanceInASceneSetsFieldsOfItsComponentsAndAddsOthers) {
+    SceneManager::RegisterScene("Overrides", R"({"objects": [
+        {"template": "Prefabs/Ball", "name": "Red", "components": [
+            {"type": "Wiring", "fields": {"count": 7, "recorder": {"ref": "Other"}}},
+            {"type": "Recorder", "fields": {"label": "red"}},
+            {"type": "Recorder", "fields": {"label": "second"}}]},
+        {"template": "Prefabs/Ball", "name": "Plain"},
+        {"name": "Other", "components": [{"type": "Recorder", "fields": {"label": "other"}}]}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Overrides"));
+    GameObject* red = GameObject::Find("Red");
+    ASSERT_NE(red, nullptr);
+    ASSERT_EQ(red->GetComponents<Wiring>().size(), 1u) << "the held component takes the fields";
+    auto* w = red->GetComponent<Wiring>();
+    EXPECT_EQ(w->count, 7);
+    EXPECT_EQ(w->recorder->label, "other") << "references resolve in the scene";
+    EXPECT_EQ(w->target.get(), red->transform()->Find("Core")->gameObject()) << "the template's own stay";
+    // Each entry takes the first component of its type: the second entry of a type sets it again.
+    ASSERT_EQ(red->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(red->GetComponent<Recorder>()->label, "second");
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "second:Awake"), 1) << "awake once, with the fields";
+    EXPECT_EQ(GameObject::Find("Plain")->GetComponent<Wiring>()->count, 0) << "other instances keep the template's";
+}
+
 TEST_F(Scenes, InstantiateASceneObjectCopiesItsCurrentStateAndKeepsOutsideReferences) {
     SceneManager::LoadScene("Level");
     GameObject* hub = GameObject::Find("Hub");

@@ -1,0 +1,139 @@
+#pragma once
+// The player in a mission, by touches only. Each frame it looks at what a player sees (the enemies
+// in view and where they stand relative to the camera, the pickups, the exit, the level around it,
+// the HUD's popups) and decides its fingers: one on the move stick, one dragging the look pad, one
+// holding the lock-on button, one on the fire button, a tap on the grenade button. It never calls
+// into the game to move, kill or win.
+//
+// What it does, in order of need: pick up a gun when it holds none and the mission allows guns;
+// fight the enemy in view (turn to it, hold lock-on, fire; bare hands close in first; grenades are
+// thrown at a group); otherwise walk the level's paths toward the exit, the nearest enemy or the
+// next pickup, and keep walking (time runs only while the player acts) while it waits for what is
+// to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
+// stops fighting after a few kills, since only its death ends the run.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Fingers.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/GameEnums.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+class ITavikFPSController;
+}
+
+namespace tavik {
+
+class RoadLog;
+
+struct PilotOptions {
+    bool lose = false;  // die once (and take the revive) before winning
+    int endlessKillsBeforeDeath = 4;
+};
+
+class MissionPilot {
+public:
+    // TAVIK_PILOT_TRACE=1 in the environment prints what it sees every 15 frames (its place and
+    // aim, the nearest enemy, the shots in flight, its fingers), for looking into a run.
+    MissionPilot(PilotOptions options, RoadLog& log)
+        : options_(options), log_(log), trace_(std::getenv("TAVIK_PILOT_TRACE") != nullptr) {}
+
+    // Once per frame while the mission scene is up; its touches reach the game in the next frame.
+    void Step();
+    // Lifts every finger (the mission is over, a popup is up).
+    void LiftAll();
+    // The pilot meant to die and did.
+    bool DiedOnPurpose() const { return diedOnPurpose_; }
+    // Frames in which it had nothing to do at all (no enemy, no goal, no way).
+    int IdleFrames() const { return idleFrames_; }
+
+private:
+    struct Seen {
+        engine::Ref<engine::GameObject> enemy;
+        engine::Vector3 aim;
+        float distance = 0;
+        engine::Vector2 screen;  // where it shows on the screen
+        bool onScreen = false;
+        bool inView = false;  // on the screen with a clear line from the camera
+    };
+
+    void Look();
+    void Trace(const std::vector<Seen>& enemies) const;
+    std::vector<Seen> Enemies() const;
+    std::optional<engine::Vector3> GunPickup(bool grenadesToo) const;
+    std::optional<engine::Vector3> Exit() const;
+    // The way out of the line of an enemy shot about to hit, if one is.
+    std::optional<engine::Vector3> Dodge();
+    // No wall within `distance` that way.
+    bool Clear(const engine::Vector3& direction, float distance) const;
+    // The nearest place enemies come from that it has not walked to yet.
+    std::optional<engine::Vector3> NextPlace();
+
+    void Fight(const Seen& target);
+    void FightBareHanded(const Seen& target);
+    void ThrowGrenadeAt(const Seen& target);
+    void Offer(const Seen& target);  // walk into the open toward it, without firing
+    bool GoTo(const engine::Vector3& point, float arriveWithin);
+    void Wander();
+    void Pick(const engine::Vector3& item);
+
+    // ---- the fingers
+    // The stick pushed toward a world direction (taken relative to the camera's heading); none:
+    // the finger lifts.
+    void Walk(std::optional<engine::Vector3> direction);
+    // The look pad dragged so that the camera turns toward `point`; true when it faces it within
+    // `tolerance` degrees.
+    bool TurnToward(const engine::Vector3& point, float tolerance, bool level = true);
+    void HoldLock(bool on);
+    void Trigger(bool firing);
+    void TapLookPad();
+
+    PilotOptions options_;
+    RoadLog& log_;
+    bool trace_ = false;
+    TouchControls controls_;
+    Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
+
+    // This frame's view.
+    game::ITavikFPSController* player_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+    engine::Vector3 eye_, position_, forward_;
+
+    // Look-pad gain: screen pixels per degree of turn, learnt from the camera's answer.
+    float pixelsPerDegree_ = 4.3f;
+    float lastYaw_ = 0;
+    float lastDragPx_ = 0;
+    int fireFrame_ = 0;
+    int lockFrames_ = 0;
+    int padAimFrames_ = 0;  // frames the look pad aims after a lock-on press that left it off
+    engine::Ref<engine::GameObject> dodging_;  // the shot it steps away from
+    int dodges_ = 0;
+    int tapFrames_ = 0;
+    int grenadeCooldown_ = 0;
+    int wanderSign_ = 1;
+    int wanderFrames_ = 0;
+    int idleFrames_ = 0;
+    int stuckFrames_ = 0;
+    engine::Vector3 lastPosition_;
+    engine::Ref<engine::GameObject> lockedOn_;
+    std::vector<engine::Vector3> places_;
+    bool placesFound_ = false;
+    bool wasDead_ = false;
+    bool diedOnPurpose_ = false;
+    int deaths_ = 0;
+    std::string lastActivity_;     // the activity printed last
+    std::string pendingActivity_;  // this frame's, and for how many frames in a row
+    int pendingFrames_ = 0;
+    void Activity(const std::string& what);
+};
+
+}  // namespace tavik

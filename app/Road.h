@@ -1,0 +1,83 @@
+#pragma once
+// A whole mission's road, played headless as a player plays it: the start-up (terms, login,
+// configuration, menu), the start of a mission from the menu (or the first mission the start-up
+// starts by itself for a new player), the mission behind the loading screen, played by touches
+// until it is won (with --lose: a death, the defeat popup's revive, then the win; in endless
+// survival the death that takes the win path), the result popups confirmed, the end-mission
+// request with its counters, and the menu again with the reply applied. Several missions are
+// played one after the other, each from the menu. Each step prints one line; Held() tells whether
+// the whole road held.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessPlayer.h"
+#include "MenuPilot.h"
+#include "MissionPilot.h"
+#include "RoadLog.h"
+
+namespace tavik {
+
+struct RoadOptions {
+    // The missions to play in turn; none: the campaign's current mission (a new player's first).
+    std::vector<MissionChoice> missions;
+    bool lose = false;
+    // Only the start-up: done once the menu is up.
+    bool menuOnly = false;
+};
+
+class Road {
+public:
+    explicit Road(RoadOptions options);
+
+    // Once per frame, after the World stepped.
+    void Step();
+    bool Finished() const { return phase_ == Phase::Done; }
+    bool Held() const { return held_; }
+    const std::string& Reason() const { return reason_; }
+    bool ReachedMenu() const { return startUp_.ReachedMenu(); }
+    RoadLog& log() { return log_; }
+    // The end of the run: the last line, the result into the event log.
+    void Finish(int framesRun, bool frameLimitReached);
+
+private:
+    enum class Phase { StartUp, Menu, Loading, Mission, Back, Done };
+
+    // What one mission of the road keeps.
+    struct Leg {
+        MissionChoice choice;
+        std::unique_ptr<MenuPilot> menu;
+        std::unique_ptr<MissionPilot> pilot;
+        std::string gameKeyBefore;  // the start reply's key before this mission's start
+        std::string scene;
+        int kills = 0;
+        int battlePointsBefore = 0;
+        int revives = 0;
+        bool victorySeen = false;
+        bool won = false;
+        int sentBattlePoints = 0;  // what the end-mission request carried
+        int sentKills = 0;
+    };
+
+    void BeginLeg(std::size_t index);
+    void StepMission();
+    bool HandleResultPopups();
+    // Taps a button of an open popup once the last tap had time to arrive; true when tapped.
+    bool TapButton(engine::GameObject* popup, const char* path);
+    void CheckBack();
+    void Stop(bool held, std::string reason);
+    void TrackKills();
+
+    RoadOptions options_;
+    RoadLog log_;
+    HeadlessPlayer startUp_;
+    std::vector<MissionChoice> missions_;
+    std::size_t legIndex_ = 0;
+    Leg leg_;
+    Phase phase_ = Phase::StartUp;
+    bool held_ = false;
+    std::string reason_;
+    int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
+};
+
+}  // namespace tavik

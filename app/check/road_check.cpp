@@ -1,0 +1,126 @@
+// road_check: reads what the game server stored after a road (its SQLite store) beside the run's
+// event log (tavik --play --events FILE) and tells whether the store holds what the run sent:
+// the battle points of every end-mission request on the profile, the mission's mark by its mode
+// (the story mission cleared, the farm mission cleared, the endless run noted) and, for a story
+// mission that keeps a replay, the stored replay decoded back to the run's fire and position
+// entries. Prints one line per check; the status is 0 only when every check holds.
+// Usage: road_check --db FILE --events FILE
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Rules.h"
+#include "Store.h"
+#include "foundation/MissionReplayData.h"
+#include "platform/JsonRecord.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+    std::printf("road_check: %s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+// The replay's entries as the run's event log writes them.
+nlohmann::json ReplayJson(const game::MissionReplayData& r) {
+    nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
+    for (const game::FireData& f : r.ListFire)
+        fire.push_back(
+            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
+    for (const game::PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
+    return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks the game server's store against a road's event log"};
+    std::string dbPath, eventsPath;
+    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
+    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    std::ifstream in(eventsPath);
+    nlohmann::json events = nlohmann::json::parse(in, nullptr, false);
+    if (events.is_discarded() || !events.is_object()) {
+        std::fprintf(stderr, "road_check: '%s' is no event log\n", eventsPath.c_str());
+        return 1;
+    }
+    std::string error;
+    auto store = gameserver::Store::Open(dbPath, &error);
+    if (!store) {
+        std::fprintf(stderr, "road_check: cannot open '%s': %s\n", dbPath.c_str(), error.c_str());
+        return 1;
+    }
+    // A road plays one account: the store's first.
+    auto user = store->LoadUser(1);
+    auto profile = user ? platform::FromJsonText<gameserver::ServerProfile>(user->profile) : std::nullopt;
+    Check(profile.has_value(), "the store holds the player's profile");
+    if (!profile) return 1;
+    const game::GamerInfo& g = profile->Gamer;
+
+    const nlohmann::json& ends = events.value("ends", nlohmann::json::array());
+    const nlohmann::json& starts = [&] {
+        nlohmann::json s = nlohmann::json::array();
+        for (const auto& e : events.value("events", nlohmann::json::array()))
+            if (e.value("kind", "") == "start") s.push_back(e);
+        return s;
+    }();
+    Check(!ends.empty() && ends.size() == starts.size(),
+          fmt::format("every started mission sent its end ({} of {})", ends.size(), starts.size()));
+    int sent = 0;
+    for (const auto& end : ends) sent += end.value("bp", 0) + end.value("addLoseBP", 0);
+    Check(
+        g.BattlePoint == sent,
+        fmt::format("the profile's battle points are those sent ({} stored, {} sent)", g.BattlePoint, sent));
+
+    for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
+        const nlohmann::json& end = ends[i];
+        const nlohmann::json& start = starts[i];
+        const std::string scene = start.value("scene", "");
+        const std::string type = start.value("type", "");
+        const int chapter = start.value("chapter", 0), mission = start.value("mission", 0);
+        Check(end.value("isWin", false), fmt::format("{}: the end-mission request was a win", scene));
+        if (type == "STORY") {
+            bool cleared = false;
+            for (const game::ChapterInfo& c : profile->Chapters)
+                if (c.ChapterIdx == chapter) cleared = c.IsMissionClear(mission);
+            Check(cleared,
+                  fmt::format("{}: mission {}-{} is cleared in the store", scene, chapter + 1, mission + 1));
+        } else if (type == "FARM") {
+            Check(g.CheckFarmStatus(mission) || g.FarmIndex > 0,
+                  fmt::format("{}: farm mission {} is cleared in the store", scene, mission + 1));
+        } else if (type == "ENDLESS") {
+            Check(end.value("kills", 0) > 0,
+                  fmt::format("{}: the run sent its kills ({})", scene, end.value("kills", 0)));
+            Check(g.GhiChuTrongNgay.find(game::GamerInfo::EndlessDone) != std::string::npos,
+                  fmt::format("{}: the day's note records the endless run", scene));
+        }
+        // A replay the run sent is stored and reads back to the same entries.
+        if (end.contains("replay") && end["replay"].is_object()) {
+            bool found = false, same = false;
+            for (const auto& [id, storedScene] : store->ListReplays(0, 0, 50)) {
+                if (storedScene != scene) continue;
+                found = true;
+                auto text = store->LoadReplay(id);
+                auto replay =
+                    text ? platform::FromJsonText<game::MissionReplayBinaryString>(*text) : std::nullopt;
+                if (replay && ReplayJson(replay->ConvertToReplayData()) == end["replay"]) same = true;
+            }
+            Check(found, fmt::format("{}: the store keeps the run's replay", scene));
+            Check(same, fmt::format("{}: the stored replay decodes to the run's {} shots and {} positions",
+                                    scene, end["replay"]["fire"].size(), end["replay"]["positions"].size()));
+            Check(!end["replay"]["fire"].empty() && !end["replay"]["positions"].empty(),
+                  fmt::format("{}: the replay holds shots and positions", scene));
+        }
+    }
+    std::printf("road_check: %s\n",
+                failures == 0 ? "the store holds what the road sent" : "the store differs");
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,567 @@
+#!/usr/bin/env python3
+"""Writes the mission scenes: one scene per scene name of the built-in tables (the chapters' story
+missions, the farm, weekly-event and challenge rows, the boss fight and the endless mission of the
+"Other" table), and the build list that names them.
+
+    tools/scenegen/scenegen.py [--assets DIR]            writes DIR/Scenes/*.json
+    tools/scenegen/scenegen.py [--assets DIR] --check    exit 1 when a written file differs
+
+Every scene holds the same frame: the mission manager, the enemy registry, the navigation settings,
+the player from its template, the HUD root with its touch controls, and a level of floors, walls and
+cover built at load into the navigation mesh. What differs is the level's layout and the win of its
+mode: a win box at the end of a story compound, a kill count in an arena, waves counted down by the
+level's counter, a boss whose death the counter waits for, and endless survival that only the
+player's death ends. The output depends only on the tables and this file: a scene's layout comes
+from a generator seeded with its name, so writing twice gives the same bytes.
+"""
+import argparse
+import json
+import random
+import sys
+import zlib
+from pathlib import Path
+
+# ---- engine names -------------------------------------------------------------------------------
+
+LEVEL_PARTS = 8  # the layer of walls and floors ("Level Parts")
+LEVEL_MASK = 1 << LEVEL_PARTS
+
+STORY, FARM, WEEKLY_EVENT, PVP, BOSS, CHALLENGE, ENDLESS = 0, 1, 2, 3, 4, 5, 6
+GRENADE_ONLY, MELEE_ONLY, PLASTIC_ARMY, SWARMED = 0, 1, 2, 3
+FARM_NONE, FARM_KILL_AI, FARM_KILL_HELICOPTER, FARM_REACH_WINBOX, FARM_SURVIVAL_WAVE_AI = 0, 1, 2, 3, 4
+
+# WeaponMode and WeaponName values.
+HAND, PISTOL, SMG, SHOTGUN, ASSAULT_RIFLE = 0, 2, 4, 5, 10
+GUN = {
+    "PISTOL_GLOCK17": (PISTOL, 1),
+    "SMG_BIZON": (SMG, 4),
+    "AR_AK47": (ASSAULT_RIFLE, 7),
+    "AR_M4A1": (ASSAULT_RIFLE, 9),
+    "SHOTGUN_MOSSBERG500": (SHOTGUN, 12),
+}
+
+SOLDIER, ZOMBIE, DOG, ZOMBIE_BOSS = "Prefabs/AI/Soldier", "Prefabs/AI/Zombie", "Prefabs/AI/Dog", "Prefabs/AI/ZombieBoss"
+
+# Enemy kinds of each chapter's missions, and its boss mission's boss.
+CHAPTER_ENEMIES = [
+    [SOLDIER],
+    [SOLDIER, DOG],
+    [ZOMBIE, DOG],
+    [SOLDIER, ZOMBIE],
+]
+CHAPTER_BOSS = [ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS]
+CHAPTER_WEATHER = [0, 0, 1, 1]  # SAND, SAND, SNOW, SNOW
+
+
+def rounded(v):
+    """Coordinates with two decimals, as a designer would type them (and stable across platforms)."""
+    if isinstance(v, float):
+        r = round(v, 2)
+        return int(r) if r == int(r) else r
+    if isinstance(v, (list, tuple)):
+        return [rounded(x) for x in v]
+    return v
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, position=None, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if position is not None:
+        o["position"] = rounded(position)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def asset(path):
+    return {"asset": path}
+
+
+def call(target, method, *parameters, component=None):
+    """A designer callback; `component` names the class when another component of the target has a
+    method of the same name (an AISpawner and its SpawnerTimer both have "UnPause")."""
+    c = {"target": ref(target), "method": method}
+    if component:
+        c["component"] = component
+    if parameters:
+        c["parameters"] = list(parameters)
+    return c
+
+
+# ---- the level ----------------------------------------------------------------------------------
+
+
+class Level:
+    """Floors, walls and cover of one scene, under the object "Level"."""
+
+    def __init__(self):
+        self.ground = []
+        self.walls = []
+        self.cover = []
+        self.nodes = []
+
+    def floor(self, name, center, size):
+        # The top face at center.y; the box below it.
+        self.ground.append(obj(name, center, [comp("BoxCollider", size=rounded(size), center=[0, -size[1] / 2, 0])],
+                               layer=LEVEL_PARTS))
+
+    def wall(self, name, center, size, cover=False):
+        target = self.cover if cover else self.walls
+        target.append(obj(name, [center[0], center[1] + size[1] / 2, center[2]],
+                          [comp("BoxCollider", size=rounded(size))], layer=LEVEL_PARTS))
+
+    def enclosure(self, x0, x1, z0, z1, height=4.0):
+        w, l = x1 - x0, z1 - z0
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        self.floor("Ground", [cx, 0.0, cz], [w + 2, 1.0, l + 2])
+        self.wall("WallWest", [x0 - 0.5, 0.0, cz], [1.0, height, l + 2])
+        self.wall("WallEast", [x1 + 0.5, 0.0, cz], [1.0, height, l + 2])
+        self.wall("WallSouth", [cx, 0.0, z0 - 0.5], [w + 2, height, 1.0])
+        self.wall("WallNorth", [cx, 0.0, z1 + 0.5], [w + 2, height, 1.0])
+
+    def crate(self, x, z, width=2.0, depth=0.8, height=1.3, facing=(0, 0, -1)):
+        """Low cover with a cover node behind it (seen from the side `facing` points away from)."""
+        i = len(self.cover)
+        self.wall(f"Crate{i}", [x, 0.0, z], [width, height, depth], cover=True)
+        # The node hides behind the crate (the side opposite to `facing`) and fires over it.
+        fx, fz = facing[0], facing[2]
+        nx, nz = x - fx * (depth / 2 + 0.7), z - fz * (depth / 2 + 0.7)
+        yaw = 0 if fz > 0 else 180
+        self.nodes.append(obj(f"CoverNode{i}", [nx, 0.1, nz],
+                              [comp("CoverNodeScript", SightNodeOffSet=[0, 1.5, 0], layerMask=LEVEL_MASK)],
+                              tag="Cover", rotation=[0, yaw, 0]))
+
+    def pillar(self, x, z, size=1.6, height=4.0):
+        i = len(self.walls)
+        self.wall(f"Pillar{i}", [x, 0.0, z], [size, height, size])
+
+    def build(self):
+        return obj("Level", children=[
+            obj("Ground", components=[comp("NavMeshSource", walkable=True)], children=self.ground),
+            obj("Walls", components=[comp("NavMeshSource", walkable=False)], children=self.walls),
+            obj("Cover", components=[comp("NavMeshSource", walkable=False)], children=self.cover),
+            obj("CoverNodes", children=self.nodes),
+        ])
+
+
+# ---- the mission's parts ------------------------------------------------------------------------
+
+
+class Mission:
+    def __init__(self, scene, mode, rng):
+        self.scene = scene
+        self.mode = mode
+        self.rng = rng
+        self.level = Level()
+        self.manager = {"MissionType": mode}
+        self.objects = []
+        self.spawners = []
+        self.player_at = [0.0, 1.0, 0.0]
+        self.player_yaw = 0
+        self.weapon = ("AR_AK47", 60)
+        # The mission gives its own gun, not the player's (the "Other" table's protected missions).
+        self.protected = scene.upper() in PROTECTED
+        self.grenades = 0
+        self.enemy_total = 0
+
+    # Enemies: each group is an AISpawner with the template, made `count` times when its timer fires.
+    def group(self, template, at, count, delays=None, radius=2.0, trigger=None, name=None):
+        """`count` enemies of `template` made around `at`, by default one every few seconds of game
+        time (the first chapters' fights come one enemy at a time)."""
+        name = name or f"Spawner{len(self.spawners)}"
+        waits = delays if delays is not None else [0.5 + 4.0 * i for i in range(count)]
+        comps = [
+            comp("AISpawner", AIPrefabs=asset(template), RandomRadius=radius, shouldSpawnOnNavMeshAlways=True),
+            comp("SpawnerTimer", TimeToSpawn=rounded([float(w) for w in waits]), IsPause=trigger is not None),
+        ]
+        self.spawners.append(obj(name, at, comps))
+        self.enemy_total += count
+        if trigger is not None:
+            # A volume across the way: the group comes when the player walks in.
+            center, size = trigger
+            self.objects.append(obj(f"{name}Trigger", center, [
+                comp("BoxCollider", isTrigger=True, size=rounded(size)),
+                comp("TriggerBox", TriggerOnce=True, OnTriggerEnterEvent=[call(f"Spawners/{name}", "UnPause", component="SpawnerTimer")]),
+            ]))
+        return name
+
+    def loop_group(self, template, at, every, radius=3.0):
+        """An endless source: a burst every `every` seconds of game time."""
+        name = f"Spawner{len(self.spawners)}"
+        self.spawners.append(obj(name, at, [
+            comp("AISpawner", AIPrefabs=asset(template), RandomRadius=radius, shouldSpawnOnNavMeshAlways=True),
+            comp("SpawnerTimerLoop", IsPause=False, TimeBetweenEachSpawn=every, minSpawnEachTime=1,
+                 maxSpawnEachTime=1),
+        ]))
+
+    def gun_pickup(self, at, gun, ammo):
+        mode, name = GUN[gun]
+        self.objects.append({"template": f"Prefabs/Pickable/Drop{gun}Red", "name": f"Pickup{gun}",
+                             "position": rounded(at),
+                             "components": [comp("PickableItem", WeaponMode=mode, WeaponName=name, Ammo=ammo)]})
+
+    def grenade_pickup(self, at, amount=3):
+        i = sum(1 for o in self.objects if o.get("name", "").startswith("PickupGrenade"))
+        self.objects.append({"template": "Prefabs/Pickable/DropGrenade", "name": f"PickupGrenade{i}",
+                             "position": rounded(at),
+                             "components": [comp("PickableItem", Ammo=amount)]})
+
+    def win_box(self, at, size):
+        self.objects.append(obj("WinBox", at, [comp("BoxCollider", isTrigger=True, size=rounded(size)),
+                                               comp("WinBox")]))
+
+    def checkpoint(self, at, size):
+        i = sum(1 for o in self.objects if o.get("name", "").startswith("CheckPoint"))
+        self.objects.append(obj(f"CheckPoint{i}", at, [comp("BoxCollider", size=rounded(size)),
+                                                       comp("TavikCheckPoint")]))
+
+    def counter(self, goal, on_done, name="KillCounter"):
+        """Counts the kills the manager reports (its enemy-death list) and runs `on_done` at `goal`."""
+        self.objects.append(obj(name, components=[
+            comp("EnemyDieCountTrigger", listTrigger=[{"Count": goal, "OnTriggerEvent": on_done}])]))
+        self.manager.setdefault("OnEnemyDieTrigger", []).append(call(name, "OnEnemyDie"))
+
+    def build(self):
+        gun = GUN.get(self.weapon[0]) if self.weapon else None
+        if gun and not self.protected:
+            # Outside the protected missions the player starts with the gun bought for the base
+            # attack, which this client does not sell: the mission's gun lies just ahead.
+            import math
+            yaw = math.radians(self.player_yaw)
+            x, _, z = self.player_at
+            self.gun_pickup([x + 2.5 * math.sin(yaw), 0.6, z + 2.5 * math.cos(yaw)], self.weapon[0],
+                            self.weapon[1])
+        controller = {
+            "CurrentWeaponMode": gun[0] if gun else HAND,
+            "CurrentWeaponName": gun[1] if gun else 0,
+            "StartAmmo": self.weapon[1] if self.weapon else 0,
+            "GrenadeAmount": self.grenades,
+        }
+        objects = [
+            obj("GameManager", components=[comp("GameManager", **self.manager)]),
+            obj("AIController", components=[comp("ControllerScript", layerMask=LEVEL_MASK)]),
+            obj("Navigation", components=[comp("NavMeshSettings", agentRadius=0.4, agentHeight=1.8, agentClimb=0.4,
+                                               cellSize=0.25, cellHeight=0.1)]),
+            obj("Sun", [0, 20, 0], [comp("Light")], rotation=[50, -30, 0]),
+            self.level.build(),
+            {"template": "Prefabs/Player/MainPlayer", "name": "MainPlayer", "position": rounded(self.player_at),
+             "rotation": [0, self.player_yaw, 0], "components": [comp("TavikFPSController", **controller)]},
+            {"template": "GUI/HUD/GUIManager", "name": "GUIManager"},
+        ]
+        if self.spawners:
+            objects.append(obj("Spawners", children=self.spawners))
+        objects.extend(self.objects)
+        return {"objects": objects}
+
+
+def scene_rng(name):
+    return random.Random(zlib.crc32(name.encode("utf-8")))
+
+
+# ---- layouts by mode ----------------------------------------------------------------------------
+
+
+def story_mission(scene, chapter, index, row):
+    """A compound walked from south to north: three rooms of cover, each with its group of enemies.
+
+    Missions of an even index end in the win box at the north wall; the others end at a kill count
+    of every enemy of the compound."""
+    m = Mission(scene, STORY, scene_rng(scene))
+    rng = m.rng
+    m.manager["m_Weather"] = CHAPTER_WEATHER[chapter]
+    half_w, z0, z1 = 10.0, -36.0, 36.0
+    m.level.enclosure(-half_w, half_w, z0, z1)
+    m.player_at = [0.0, 1.0, z0 + 3.0]
+    # Two cross walls with a door each divide the compound into three rooms.
+    for k, zc in enumerate((-12.0, 12.0)):
+        door = rng.choice((-5.0, 0.0, 5.0))
+        left_w = door - 1.5 - (-half_w)
+        right_w = half_w - (door + 1.5)
+        m.level.wall(f"Cross{k}L", [-half_w + left_w / 2, 0.0, zc], [left_w, 4.0, 0.6])
+        m.level.wall(f"Cross{k}R", [half_w - right_w / 2, 0.0, zc], [right_w, 4.0, 0.6])
+    kinds = CHAPTER_ENEMIES[chapter]
+    per_room = 1 + (index + chapter) % 2  # 1 or 2
+    rooms = [(-24.0, None), (0.0, (-12.0 - 3.0)), (24.0, (12.0 - 3.0))]
+    for r, (zc, trigger_z) in enumerate(rooms):
+        for c in range(3):
+            x = -6.0 + 6.0 * c + rng.uniform(-1.0, 1.0)
+            m.level.crate(x, zc - 5.0 + rng.uniform(-1.0, 1.0))
+        kind = kinds[(r + index) % len(kinds)]
+        count = per_room if r > 0 else 1
+        at = [rng.uniform(-4.0, 4.0), 0.0, zc + 4.0]
+        trigger = None if trigger_z is None else ([0.0, 1.5, trigger_z], [2 * half_w, 3.0, 1.0])
+        m.group(kind, at, count, trigger=trigger)
+    if row.get("MissionIdxFirst"):
+        pass
+    m.weapon = ("PISTOL_GLOCK17", 40) if m.protected else ("AR_AK47", 90)
+    m.gun_pickup([-6.0, 0.6, 2.0], "SMG_BIZON", 60)
+    m.grenade_pickup([6.0, 0.6, -20.0])
+    m.checkpoint([0.0, 1.5, -10.0], [2 * half_w, 3.0, 2.0])
+    if index % 2 == 0:
+        m.win_box([0.0, 1.5, z1 - 2.0], [2 * half_w, 3.0, 2.0])
+        m.manager["MissionInfo"] = "MISSION_INFO_REACH_EXIT"
+    else:
+        m.manager["EnemyCountToWin"] = m.enemy_total
+        m.manager["MissionInfo"] = "MISSION_INFO_KILL_ALL"
+    return m
+
+
+def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
+    """A square arena with four pillars: the boss in the north half and its guard around it; the
+    counter waits for the boss's death."""
+    m = Mission(scene, mode, scene_rng(rng_name or scene))
+    m.manager["m_Weather"] = weather
+    m.level.enclosure(-20.0, 20.0, -20.0, 20.0, height=6.0)
+    for x, z in ((-8.0, -4.0), (8.0, -4.0), (-8.0, 8.0), (8.0, 8.0)):
+        m.level.pillar(x, z, size=2.0, height=6.0)
+    for x in (-12.0, 0.0, 12.0):
+        m.level.crate(x, -10.0)
+    m.player_at = [0.0, 1.0, -17.0]
+    m.group(boss, [0.0, 0.0, 14.0], 1, delays=[1.0], radius=0.0, name="BossSpawner")
+    for i, kind in enumerate(minions):
+        m.group(kind, [(-10.0 if i % 2 == 0 else 10.0), 0.0, 10.0], 2, delays=[0.5, 3.0])
+    m.grenade_pickup([-3.0, 0.6, -14.0], 4)
+    m.weapon = ("AR_M4A1", 150)
+    m.manager["MissionInfo"] = "MISSION_INFO_KILL_BOSS"
+    m.boss_spawner = "BossSpawner"
+    return m
+
+
+def story_boss(scene, chapter, row):
+    m = boss_arena(scene, STORY, CHAPTER_BOSS[chapter], CHAPTER_ENEMIES[chapter], weather=CHAPTER_WEATHER[chapter])
+    # The boss is the arena's last enemy to fall: its kill completes the count of every enemy.
+    m.manager["EnemyCountToWin"] = m.enemy_total
+    return m
+
+
+FARM_GOALS = [FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_AI,
+              FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI]
+
+
+def farm_mission(scene, index, row):
+    """An open yard with scattered ruins. By the row's goal: a kill count of the yard's enemies;
+    waves that come one after the other, the counter winning once all of them fell; or a run
+    across the yard to the win box at its far corner."""
+    m = Mission(scene, FARM, scene_rng(scene))
+    rng = m.rng
+    goal = FARM_GOALS[index % len(FARM_GOALS)]
+    m.manager["FarmMissionType"] = goal
+    m.level.enclosure(-24.0, 24.0, -24.0, 24.0, height=3.0)
+    m.player_at = [-20.0, 1.0, -20.0]
+    m.player_yaw = 45
+    for i in range(10):
+        x, z = rng.uniform(-18.0, 18.0), rng.uniform(-14.0, 18.0)
+        if abs(x + 20.0) < 5 and abs(z + 20.0) < 5:
+            continue
+        if i % 3 == 0:
+            m.level.pillar(x, z, size=1.4, height=3.0)
+        else:
+            m.level.crate(x, z, width=rng.choice((1.6, 2.4)))
+    kinds = [SOLDIER, DOG] if row.get("Chapter", 0) % 2 else [SOLDIER, ZOMBIE]
+    m.weapon = ("AR_AK47", 120)
+    if goal == FARM_KILL_AI:
+        for i, at in enumerate(([6.0, 0.0, 6.0], [-10.0, 0.0, 12.0], [14.0, 0.0, -8.0])):
+            m.group(kinds[i % len(kinds)], at, 1 + i % 2, delays=[4.0 * i + 6.0 * k for k in range(1 + i % 2)])
+        m.manager["EnemyCountToWin"] = m.enemy_total
+        m.manager["MissionInfo"] = "FARM_INFO_KILL_AI"
+    elif goal == FARM_SURVIVAL_WAVE_AI:
+        # Three waves from the north edge, 0, 20 and 40 seconds of game time after the start.
+        for w in range(3):
+            waits = [20.0 * w + 0.4 * i for i in range(2 + w)]
+            m.group(kinds[w % len(kinds)], [-12.0 + 12.0 * w, 0.0, 18.0], len(waits), delays=waits, radius=3.0)
+        m.counter(m.enemy_total, [call("GameManager", "OnWin")], name="WaveCounter")
+        m.manager["MissionInfo"] = "FARM_INFO_SURVIVAL_WAVE_AI"
+    else:
+        m.group(kinds[0], [0.0, 0.0, 0.0], 2)
+        m.group(kinds[-1], [14.0, 0.0, 12.0], 2)
+        m.win_box([21.0, 1.5, 21.0], [4.0, 3.0, 4.0])
+        m.manager["MissionInfo"] = "FARM_INFO_REACH_WINBOX"
+    return m
+
+
+def weekly_mission(scene, event):
+    """A courtyard around a central block, by the week's rule: grenades only (clusters of soldiers
+    and grenade crates), melee only (zombies that come to the player), the plastic army (rows of
+    soldiers) or swarmed (soldiers whose every death brings a zombie in, and a swarm of zombies).
+    Each ends at a kill count."""
+    m = Mission(scene, WEEKLY_EVENT, scene_rng(scene))
+    rng = m.rng
+    m.manager["WeeklyEventType"] = event
+    m.level.enclosure(-18.0, 18.0, -18.0, 18.0, height=4.0)
+    m.level.wall("Block", [0.0, 0.0, 4.0], [6.0, 4.0, 6.0])
+    m.player_at = [0.0, 1.0, -15.0]
+    number = int("".join(ch for ch in scene if ch.isdigit()) or "1")
+    for i in range(4 + number % 3):
+        m.level.crate(rng.uniform(-12.0, 12.0), rng.uniform(-8.0, 14.0))
+    if event == GRENADE_ONLY:
+        m.weapon = None
+        m.grenades = 5
+        for i in range(3):
+            m.grenade_pickup([-8.0 + 8.0 * i, 0.6, -12.0], 3)
+        for i, at in enumerate(([-8.0, 0.0, 10.0], [8.0, 0.0, 10.0])):
+            m.group(SOLDIER, at, 2 + (number + i) % 2, radius=1.0)
+    elif event == MELEE_ONLY:
+        m.weapon = None
+        m.group(ZOMBIE, [-10.0, 0.0, 14.0], 2 + number % 2)
+        m.group(ZOMBIE, [10.0, 0.0, 14.0], 2)
+    elif event == PLASTIC_ARMY:
+        m.weapon = ("AR_M4A1", 120)
+        for i in range(3):
+            m.group(SOLDIER, [-10.0 + 10.0 * i, 0.0, 13.0], 2, radius=1.5)
+    else:
+        m.weapon = ("SHOTGUN_MOSSBERG500", 40)
+        m.group(SOLDIER, [0.0, 0.0, 14.0], 2)
+        # Each soldier's death brings a zombie in: the count covers them too.
+        m.objects.append(obj("Swarm", [0.0, 0.0, 12.0], [
+            comp("ZombieSwarmSpawner", AIController=ref("AIController"),
+                 SpawnerList=[ref("Spawners/SwarmA"), ref("Spawners/SwarmB")], delayToStart=3.0, MaxEnemyExist=4,
+                 MaxEnemySpawn=4, MinEnemyPerSpawn=1, MaxEnemyPerSpawn=2)]))
+        for name, x in (("SwarmA", -12.0), ("SwarmB", 12.0)):
+            m.spawners.append(obj(name, [x, 0.0, 14.0], [
+                comp("AISpawner", AIPrefabs=asset(ZOMBIE), RandomRadius=2.0, shouldSpawnOnNavMeshAlways=True)]))
+        m.enemy_total += 2 + 4
+    if m.weapon is None and event != GRENADE_ONLY:
+        m.weapon = None
+    m.manager["EnemyCountToWin"] = m.enemy_total
+    m.manager["MissionInfo"] = f"WEEKLY_INFO_{event}"
+    return m
+
+
+def challenge_mission(scene, index, row):
+    """A pit of pillars: enemies of every kind keep coming in two rounds; the count of both rounds
+    wins. The challenge offers no revive."""
+    m = Mission(scene, CHALLENGE, scene_rng(scene))
+    rng = m.rng
+    m.level.enclosure(-16.0, 16.0, -16.0, 16.0, height=5.0)
+    for i in range(6):
+        a = i * 60.0
+        import math
+        m.level.pillar(9.0 * math.cos(math.radians(a)), 9.0 * math.sin(math.radians(a)), size=1.8, height=5.0)
+    m.player_at = [0.0, 1.0, 0.0]
+    m.weapon = ("AR_AK47", 150)
+    kinds = [SOLDIER, ZOMBIE, DOG]
+    for i in range(3):
+        a = math.radians(90.0 + 120.0 * i + rng.uniform(-10.0, 10.0))
+        # The three gates open one after the other, each sending a second enemy later.
+        m.group(kinds[(i + index) % 3], [13.0 * math.cos(a), 0.0, 13.0 * math.sin(a)], 2,
+                delays=[2.0 + 7.0 * i, 22.0 + 7.0 * i])
+    m.manager["EnemyCountToWin"] = m.enemy_total
+    m.manager["MissionInfo"] = "CHALLENGE_INFO"
+    return m
+
+
+def endless_mission(scene):
+    """A bunker with four gates: enemies come through every gate for as long as the player lives;
+    nothing but the player's death ends it (and that takes the win path)."""
+    import math
+    m = Mission(scene, ENDLESS, scene_rng(scene))
+    m.level.enclosure(-20.0, 20.0, -20.0, 20.0, height=4.0)
+    for x, z in ((-6.0, -6.0), (6.0, -6.0), (-6.0, 6.0), (6.0, 6.0)):
+        m.level.crate(x, z, width=2.4)
+    m.player_at = [0.0, 1.0, -2.0]
+    m.weapon = ("AR_AK47", 300)
+    for i, (x, z) in enumerate(((0.0, 17.0), (17.0, 0.0), (0.0, -17.0), (-17.0, 0.0))):
+        m.loop_group([SOLDIER, ZOMBIE, DOG, SOLDIER][i], [x, 0.0, z], every=12.0 + 5.0 * i)
+    m.manager["MissionInfo"] = "ENDLESS_INFO"
+    del math
+    return m
+
+
+# ---- the tables ---------------------------------------------------------------------------------
+
+
+def read_table(assets, name):
+    with open(assets / "Resources" / "Config" / f"{name}.json", encoding="utf-8") as f:
+        return json.load(f)
+
+
+PROTECTED = set()
+
+
+def missions(assets):
+    other = read_table(assets, "Other")
+    PROTECTED.clear()
+    PROTECTED.update(n.upper() for n in other.get("StoryMissionProtectWeapon", []))
+    PROTECTED.update(n.upper() for n in other.get("FarmMissionProtectWeapon", []))
+    chapters = read_table(assets, "Chapter")
+    farm = read_table(assets, "FarmMission")
+    weekly = read_table(assets, "WeeklyEvent")
+    challenge = read_table(assets, "WiningChallenge")
+    out = {}
+    for c, chapter in enumerate(chapters):
+        rows = chapter.get("ListMission", [])
+        for i, row in enumerate(rows):
+            name = row["SceneName"]
+            out[name] = story_boss(name, c, row) if i == len(rows) - 1 else story_mission(name, c, i, row)
+    for i, row in enumerate(farm):
+        out.setdefault(row["SceneName"], farm_mission(row["SceneName"], i, row))
+    for row in weekly:
+        for name in row.get("ListSceneName", []):
+            out.setdefault(name, weekly_mission(name, row["EventType"]))
+    for i, row in enumerate(challenge):
+        out.setdefault(row["SceneName"], challenge_mission(row["SceneName"], i, row))
+    for boss in other.get("Bosses", []):
+        name = boss["SceneName"]
+        out.setdefault(name, boss_arena(name, BOSS, CHAPTER_BOSS[0], [SOLDIER]))
+    if other.get("EndlessSceneName"):
+        out.setdefault(other["EndlessSceneName"], endless_mission(other["EndlessSceneName"]))
+    return out
+
+
+FIXED_SCENES = ["LoginScene", "MainSceneVersion2", "Sample"]
+
+
+def render(data):
+    return json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+
+
+def outputs(assets):
+    files = {}
+    built = missions(assets)
+    for name, m in built.items():
+        files[f"{name}.json"] = render(m.build())
+    files["BuildSettings.json"] = json.dumps({"scenes": FIXED_SCENES + list(built)}) + "\n"
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", default=str(Path(__file__).resolve().parents[2] / "assets"))
+    parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
+    args = parser.parse_args()
+    assets = Path(args.assets)
+    scenes = assets / "Scenes"
+    files = outputs(assets)
+    if args.check:
+        stale = []
+        for name, text in files.items():
+            path = scenes / name
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                stale.append(name)
+        if stale:
+            print(f"scenegen: {len(stale)} scene file(s) differ from the generator: {', '.join(stale[:10])}"
+                  f"{' ...' if len(stale) > 10 else ''}; run tools/scenegen/scenegen.py", file=sys.stderr)
+            return 1
+        print(f"scenegen: {len(files)} files match")
+        return 0
+    for name, text in files.items():
+        (scenes / name).write_text(text, encoding="utf-8")
+    print(f"scenegen: wrote {len(files)} files to {scenes}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
