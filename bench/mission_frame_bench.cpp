@@ -22,20 +22,23 @@
 // How the breakdown is measured (per phase, in the same run): the World calls behaviours in the
 // order they were made and engine systems in the order they were made. The fixture makes a marker
 // behaviour before each group of objects (weapons: the bullet manager, its pools grown to what the
-// frame uses, and the player's gun; mission: GameManager; hud: the HUD root; player: MainPlayer;
-// agents_ai: the agents' controller and the soldiers with everything they make when they start,
-// their name panels too) and a probe system before each of physics, navigation, animation and the
-// other engine systems (audio, render state). Each marker and probe reads the clock when it is
-// called, in FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update and
-// after-late-update, and charges the time since the previous reading to the group that was open.
-// "routines" is what runs after the last marker (routines resumed after Update, of every
-// subsystem: the agents' perception loops and AI cycles are most of it); "engine" is what the
-// engine does around the groups (input, Start calls, fixed-step routines, delayed calls,
-// destruction). The
+// frame uses, and the player's gun; mission: GameManager; hud: the HUD root; player: MainPlayer,
+// its character controller's moves too; agents_ai: the agents' controller and the soldiers with
+// everything they make when they start, their name panels too) and a probe system before each of physics,
+// navigation, animation and the other engine systems (audio, render state). Each marker and probe reads the
+// clock when it is called, in FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update
+// and after-late-update, and charges the time since the previous reading to the group that was open.
+// "routines" is what runs after the last marker: routines resumed after Update, of every
+// subsystem (the agents' perception loops and AI cycles are most of it), and the objects made
+// during the timed run (the HUD's threat marker of a soldier, made at its first shot; the first
+// shots come over the first minutes of game time). "engine" is what the engine does around the
+// groups (input, Start calls, fixed-step routines, delayed calls, destruction). The
 // agents' navigation mesh steering is "navigation", their animators "animators"; "agents_ai" is
 // their brains, behaviours, cover search, perception records, guns, aim and animation drivers.
-// The readings cost about two clock reads per group and phase; BM_MissionFrameUnprobed runs the
-// same frame without them, for comparison.
+// World poses of moved transforms are refreshed by their first reader, so some of that cost lands
+// on whoever reads first. The readings cost about two clock reads per group and phase;
+// BM_MissionFrameUnprobed runs the same frame without them, for comparison. TAVIK_BENCH_LOG=1 shows
+// the log and which objects each group holds (after the set-up and after the timed run).
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -328,13 +331,16 @@ struct Mission {
         }
         world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
 
+        // The fight starts: what it makes is the HUD's (the threat markers of the soldiers that fire).
+        Marker(kHud);
+        Input::Press("Fire1");
+        world->RunFor(6, kFrame);  // awake, engaged, in cover, firing
+
         Marker(kFeeder);
         feeder = GameObject::Create("BulletFeeder")->AddComponent<BulletFeeder>();
         feeder->target = pgo ? pgo->transform() : nullptr;
         Marker(kRoutines);
-
-        Input::Press("Fire1");
-        world->RunFor(4, kFrame);  // awake, engaged, in cover, bullets in flight
+        world->RunFor(2, kFrame);  // the bullets in flight
         if (std::getenv("TAVIK_BENCH_LOG")) DumpOrder();
     }
 
@@ -359,9 +365,9 @@ struct Mission {
             const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8;
             GameObject* go = GameObject::Create("LowWall");
             go->SetLayer(levelParts);
-            go->transform()->SetPosition({std::cos(a) * 10, 0.6f, std::sin(a) * 10});
+            go->transform()->SetPosition({std::cos(a) * 10, 0.5f, std::sin(a) * 10});
             go->transform()->SetRotation(Quaternion::Euler(0, -a * 57.29578f, 0));
-            go->AddComponent<BoxCollider>()->size = {0.5f, 1.2f, 5};
+            go->AddComponent<BoxCollider>()->size = {0.5f, 1, 5};
             go->AddComponent<NavMeshSource>()->walkable = false;
         }
     }
@@ -440,6 +446,7 @@ void Run(benchmark::State& state, bool probed) {
             inCover += m.InCover();
         }
     }
+    if (std::getenv("TAVIK_BENCH_LOG")) m.DumpOrder();
     const double loopNs =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double iters = static_cast<double>(state.iterations());
