@@ -45,10 +45,10 @@ void HeadlessPlayer::Step() {
     // The first launch asks for the terms: tick the box, then confirm.
     if (PopupTermsOfService* terms = PopupTermsOfService::instance().get()) {
         if (ui::UIToggle* box = terms->checkbox.get(); box && !box->value()) {
-            Log::Info("tavik: accepting the terms of service");
-            box->Set(true);
+            if (Tap(box->gameObject())) Log::Info("tavik: ticking the terms of service");
+        } else if (Transform* yes = terms->transform()->Find("ButtonYes")) {
+            if (Tap(yes->gameObject())) Log::Info("tavik: accepting the terms of service");
         }
-        terms->OnYesClick();
         return;
     }
 
@@ -97,9 +97,23 @@ bool HeadlessPlayer::HandlePopups() {
                   TextOf(message->yesLabel));
         lastPopup_ = message;
     }
-    const bool updateGate = title == LocalizedText::Get("UpdateGameTitle");
-    message->OnYesClick();
-    if (updateGate) stuckReason_ = "the server asks for a newer client (the update popup)";
+    if (title == LocalizedText::Get("UpdateGameTitle")) {
+        stuckReason_ = "the server asks for a newer client (the update popup)";
+        return true;
+    }
+    if (Transform* yes = message->transform()->Find("ButtonYes")) Tap(yes->gameObject());
+    return true;
+}
+
+bool HeadlessPlayer::Tap(GameObject* go) {
+    // Once the last tap had time to arrive, and only what a tap at the middle would reach (a
+    // popup still growing in, or covered, is waited for).
+    if (!go || !go->activeInHierarchy()) return false;
+    if (Time::frameCount() - lastTap_ < kTapSettleFrames || ui::UICamera::pendingInjectionFrames() > 0)
+        return false;
+    if (ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(go)) != go) return false;
+    if (!ui::UICamera::Tap(go)) return false;
+    lastTap_ = Time::frameCount();
     return true;
 }
 
@@ -109,7 +123,7 @@ void HeadlessPlayer::PressLogin() {
     Transform* button = login->transform()->Find("ButtonLogin");
     nextPressAt_ = Time::realtimeSinceStartup() + kPressAgainAfter;  // again if the press went nowhere
     Log::Info("tavik: pressing the login button (attempt {} of {})", failedAttempts_ + 1, kMaxLoginPresses);
-    if (!button || !ui::UICamera::Tap(button->gameObject())) login->StartLogin();
+    if (button) Tap(button->gameObject());
 }
 
 }  // namespace tavik

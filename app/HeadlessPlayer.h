@@ -3,12 +3,15 @@
 // when the login screen is up, reads every message popup aloud (title and text) and closes it, and
 // tells when the menu scene stands (loaded, loading screen gone, the hub shown) or when the road
 // cannot go on: every login press answered with a failure, or the update popup of a client the
-// server no longer takes. It acts only through what a player could touch.
+// server no longer takes. It acts only by taps through the engine's input.
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
 
+namespace engine {
+class GameObject;
+}
 namespace game {
 class PopupYes;
 }
@@ -33,9 +36,13 @@ public:
     // A message popup is up: read aloud (once) and closed with its button. True when one was.
     bool HandlePopups();
 
-private:
-    void PressLogin();
+    // Taps `go` through the engine's input; true when the tap was injected this frame.
+    bool Tap(engine::GameObject* go);
 
+private:
+    static constexpr int kTapSettleFrames = 10;  // frames a tap is given to arrive
+    void PressLogin();
+    int lastTap_ = -1000;  // frame of the last tap
     bool reachedMenu_ = false;
     std::string stuckReason_;
     int failedAttempts_ = 0;

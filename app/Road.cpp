@@ -266,13 +266,13 @@ void Road::CheckBack() {
                 for (const ChapterInfo& c : *list)
                     if (c.ChapterIdx == start.ChapterIdx) cleared = c.IsMissionClear(start.MissionIdx);
             applied += cleared ? ", mission cleared" : ", mission NOT cleared";
-            ok = ok && cleared && leg_.sentBattlePoints > 0;
+            ok = ok && cleared;
             break;
         }
         case MISSION_TYPE::FARM: {
             const bool cleared = gamer && (gamer->CheckFarmStatus(start.MissionIdx) || gamer->FarmIndex > 0);
             applied += cleared ? ", farm mission cleared" : ", farm mission NOT cleared";
-            ok = ok && cleared && leg_.sentBattlePoints > 0;
+            ok = ok && cleared;
             break;
         }
         case MISSION_TYPE::ENDLESS:

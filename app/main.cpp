@@ -96,11 +96,13 @@ int main(int argc, char** argv) {
     bool lose = false;
     std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
-    app.add_option("--frames", frames, "frames to step (with --play: at most, default 1800)")
+    app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
         ->check(CLI::NonNegativeNumber);
-    app.add_flag("--play", play,
-                 "play the start-up: terms, login, configuration, menu; exit 0 at the menu, 1 when the road "
-                 "cannot go on");
+    app.add_flag(
+        "--play", play,
+        "play a mission's whole road by touches: the start-up, the mission started from the menu, "
+        "its win, the end-mission request and the menu with the reply applied; exit 0 when the whole "
+        "road held, 1 as soon as it cannot go on");
     app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
     app.add_option(
         "--mission", missions,
