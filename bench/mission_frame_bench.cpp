@@ -1,240 +1,488 @@
-// A full mission frame: a generated mission scene (the challenge pit, Scenes/Challenge1: the
-// mission manager, the player from its template with the HUD and its touch controls, the level's
-// floors, walls and cover built into the navigation mesh) with 30 soldiers from their template
-// engaging the player, 200 enemy bullets in flight (topped up each frame as they hit the walls),
-// the player walking (so time runs at its full rate), physics, navigation, animators and the HUD.
+// One whole mission frame at 30 frames per second, driven through World::Step on the manual clock:
+// the real player (Prefabs/Player/MainPlayer, an assault rifle picked up, "Fire1" held and the look
+// axis swinging), 30 soldiers (Prefabs/AI/Soldier) engaging it from a ring around a walled arena
+// with low walls and cover nodes, on a navigation mesh built from the floor and walls, about 200
+// enemy bullets in flight, physics, animators, the HUD root (GUI/HUD/GUIManager) and the mission
+// manager (GameManager), all in a scene named after the first chapter's second mission.
 //
-//   BM_MissionFrame             one whole frame (World::Step at 30 frames per second)
-//   BM_MissionFrameBySubsystem  the same frame's work split by who does it: after each frame, one
-//                               more pass of the frame callbacks (FixedUpdate, Update, LateUpdate)
-//                               of each library's behaviours (player, weapons, ai, mission, hud,
-//                               ui, engine components, ...) and one more step of each engine
-//                               system (physics, navigation, animation, audio), each timed alone
-//                               on the running scene. The parts are an estimate: a pass repeats
-//                               work the frame did once, and the frame's fixed steps run as often
-//                               as scaled time asks, so they need not add up to the frame.
+// The soldiers stay alive through their designed health (HealthScript "health") and the mission
+// does not end through its designed kill count ("EnemyCountToWin"). The player's hit rule has no
+// designer field for invulnerability (the console's "GodModeCheat" is not part of it), so the
+// player gets a revive protection as long as the run, set once before the timed loop: hits still
+// reach the player and are turned away by its own rule. A feeder turret tops the bullets in flight
+// up to 200, the soldiers' own counted, from the bullet manager's pool; its cost is its own group.
 //
-// Counters: frame_ns is the whole frame; budget_pct its share of the 33.3 ms frame of 30 fps (the
-// aim: under 3 % on one core); <part>_ns the part's time per frame and <part>_pct its share of the
-// frame. Run from anywhere with TAVIK_ASSETS=<the asset root> (else the source tree's assets/).
+// Counters:
+//   ns_per_frame          the frame's time
+//   share_pct             that time as a share of the 33.3 ms frame of 30 fps
+//   bullets, engaged, in_cover, player_alive   what the frame held, sampled every 16th frame
+//   <group>_pct           each group's share of the 33.3 ms frame (BM_MissionFrame only);
+//                         probed_pct is their sum
+//
+// How the breakdown is measured (per phase, in the same run): the World calls behaviours in the
+// order they were made and engine systems in the order they were made. The fixture makes a marker
+// behaviour before each group of objects (weapons: the bullet manager, its pools grown to what the
+// frame uses, and the player's gun; mission: GameManager; hud: the HUD root; player: MainPlayer,
+// its character controller's moves too; agents_ai: the agents' controller and the soldiers with
+// everything they make when they start, their name panels too) and a probe system before each of physics,
+// navigation, animation and the other engine systems (audio, render state). Each marker and probe reads the
+// clock when it is called, in FixedUpdate, Update and LateUpdate and in the systems' fixed step, after-update
+// and after-late-update, and charges the time since the previous reading to the group that was open.
+// "routines" is what runs after the last marker: routines resumed after Update, of every
+// subsystem (the agents' perception loops and AI cycles are most of it), and the objects made
+// during the timed run (the HUD's threat marker of a soldier, made at its first shot; the first
+// shots come over the first minutes of game time). "engine" is what the engine does around the
+// groups (input, Start calls, fixed-step routines, delayed calls, destruction). The
+// agents' navigation mesh steering is "navigation", their animators "animators"; "agents_ai" is
+// their brains, behaviours, cover search, perception records, guns, aim and animation drivers.
+// World poses of moved transforms are refreshed by their first reader, so some of that cost lands
+// on whoever reads first. The readings cost about two clock reads per group and phase;
+// BM_MissionFrameUnprobed runs the same frame without them, for comparison. TAVIK_BENCH_LOG=1 shows
+// the log and which objects each group holds (after the set-up and after the timed run).
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
+#include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
-#include "ai/damage/BulletScript.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Serialize.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "hud/GUIManager.h"
-#include "mission/GameManager.h"
+#include "engine/render/Asset.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "foundation/ConfigManager.h"
 #include "missionapi/MissionApi.h"
-#include "player/TavikFPSController.h"
-#include "weapons/BulletManager.h"
-
-using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30;
-constexpr double kBudgetNs = 1e9 / 30;
+using namespace engine;
+using namespace game;
+using json = nlohmann::json;
+
 constexpr int kAgents = 30;
 constexpr int kBullets = 200;
+constexpr double kFrame = 1.0 / 30;
+constexpr double kFrameNs = 1e9 / 30;
 
+// The asset root: $TAVIK_ASSETS, else the source tree's assets/ (this file's path may be relative to
+// the build folder when a compiler cache rewrites it, so the folders above the program are tried too).
 std::filesystem::path AssetRoot() {
+    namespace fs = std::filesystem;
     if (const char* env = std::getenv("TAVIK_ASSETS")) return env;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    const fs::path fromSource = fs::path(__FILE__).parent_path().parent_path() / "assets";
+    if (fs::exists(fromSource / "Resources")) return fromSource;
+    std::error_code ec;
+    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && dir.has_relative_path();
+         dir = dir.parent_path())
+        if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
+    return fromSource;
 }
 
-// The libraries whose classes the scene names register them when loaded; a function naming a
-// class of each (never called) keeps the linker from dropping them.
-void NameTheLibraries(GameObject* go) {
-    go->AddComponent<game::GameManager>();
-    go->AddComponent<game::GUIManager>();
-    go->AddComponent<game::TavikFPSController>();
-    go->AddComponent<game::BulletManager>();
-    go->AddComponent<game::BulletScript>();
+// ---- the per-phase clock
+
+enum Group {
+    kEngine,
+    kMission,
+    kHud,
+    kPlayer,
+    kWeapons,
+    kAgentsAI,
+    kPhysics,
+    kNavigation,
+    kAnimators,
+    kOtherSystems,
+    kRoutines,
+    kFeeder,
+    kGroups
+};
+constexpr std::array<const char*, kGroups> kGroupNames = {
+    "engine",  "mission",    "hud",       "player",        "weapons",  "agents_ai",
+    "physics", "navigation", "animators", "other_systems", "routines", "feeder"};
+
+struct PhaseClock {
+    bool on = false;
+    int open = kEngine;
+    std::chrono::steady_clock::time_point last;
+    std::array<double, kGroups> ns{};
+
+    void Mark(int group) {
+        if (!on) return;
+        const auto now = std::chrono::steady_clock::now();
+        ns[static_cast<size_t>(open)] += std::chrono::duration<double, std::nano>(now - last).count();
+        last = now;
+        open = group;
+    }
+    void Begin() {
+        if (!on) return;
+        last = std::chrono::steady_clock::now();
+        open = kEngine;
+    }
+};
+PhaseClock g_clock;
+
+// Opens its group in each of the three callback phases.
+class PhaseMarker : public Behaviour {
+public:
+    int group = kEngine;
+    void FixedUpdate() override { g_clock.Mark(group); }
+    void Update() override { g_clock.Mark(group); }
+    void LateUpdate() override { g_clock.Mark(group); }
+};
+
+void Marker(int group) {
+    GameObject::Create("PhaseMarker")->AddComponent<PhaseMarker>()->group = group;
 }
-void (*volatile kNamed)(GameObject*) = &NameTheLibraries;
 
-struct Mission {
-    std::unique_ptr<World> world;
-    Ref<GameObject> shooter;  // the owner the extra bullets are fired for
-    GameObject* bulletTemplate = nullptr;
-    int frame = 0;
+// Opens its groups before the engine system made after it.
+template <int Fixed, int After, int AfterLate>
+class PhaseProbe : public EngineSystem {
+public:
+    explicit PhaseProbe(World&) {}
+    void FixedStep(float) override { g_clock.Mark(Fixed); }
+    void AfterUpdate(float) override { g_clock.Mark(After); }
+    void AfterLateUpdate(float) override { g_clock.Mark(AfterLate); }
+};
 
-    Mission() {
-        Log::SetLevel(LogLevel::Error);
-        WorldOptions o;
-        o.assetRoot = AssetRoot();
-        world = std::make_unique<World>(o);
-        if (!SceneManager::LoadScene("Challenge1")) {
-            why = "the scene Challenge1 could not be loaded";
-            return;
-        }
-        world->Step(kFrame);
-        world->Step(kFrame);
-        game::ITavikFPSController* player = game::FindMainPlayer();
-        if (!player) {
-            why = "the scene has no player";
-            return;
-        }
-        player->SetGodModeCheat(true);  // it takes the hits and goes on
-        GameObject* soldier = Resources::LoadTemplate("Prefabs/AI/Soldier");
-        bulletTemplate = Resources::LoadTemplate("Prefabs/AIBullet");
-        if (!soldier || !bulletTemplate) {
-            why = "no soldier or bullet template";
-            return;
-        }
-        for (int i = 0; i < kAgents; ++i) {
-            const float a = static_cast<float>(i) * 6.2831853f / kAgents;
-            const Vector3 at(std::cos(a) * (10.0f + static_cast<float>(i % 3) * 2), 0, std::sin(a) * 12.0f);
-            GameObject* enemy = Instantiate(soldier, at, Quaternion::identity);
-            if (auto* nav = enemy->GetComponent<NavMeshAgent>()) nav->Warp(at);
-        }
-        shooter = GameObject::Create("Shooter");
-        shooter->transform()->SetPosition({0, 1.5f, 14});
-        for (int i = 0; i < 90; ++i) Step();  // three seconds: awake, engaged, in motion
-    }
+// ---- the feeder turret: tops the bullets in flight up to kBullets (20 a frame at most), fired at
+// the player from 28 m away through the manager's pool
 
-    std::string why;  // empty once the mission stands
-
-    // The frame's inputs: the player walks to and fro (time runs at its full rate) and the bullets
-    // in flight are topped up to 200.
-    void Inputs() {
-        ++frame;
-        if (Input::AxisExists("Horizontal")) Input::SetAxis("Horizontal", (frame / 45) % 2 ? 1.0f : -1.0f);
-        int flying = 0;
-        for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet"))
-            if (b->activeInHierarchy()) ++flying;
-        for (; flying < kBullets; ++flying) {
-            const Vector3 from(Random::Range(-14.0f, 14.0f), Random::Range(1.0f, 2.5f),
-                               Random::Range(-14.0f, 14.0f));
-            const Quaternion heading = Quaternion::Euler(0, Random::Range(0.0f, 360.0f), 0);
-            GameObject* b = Instantiate(bulletTemplate, from, heading);
-            if (auto* script = b->GetComponent<game::BulletScript>())
-                script->InitBulletInfo(1, 1, 40, 0, 0, shooter->transform());
+class BulletFeeder : public Behaviour {
+public:
+    Ref<Transform> target;
+    int inFlight = 0;  // every shooter's bullets, counted before the top-up
+    void Update() override {
+        IBulletManager* bm = IBulletManager::Instance();
+        if (!bm || !target) return;
+        const int flying = static_cast<int>(FindObjectsOfType<IBulletScript>().size());
+        inFlight = flying;
+        const Vector3 aim = target->position();
+        for (int i = flying; i < kBullets && i < flying + 20; ++i) {
+            const float a = Random::Range(0.f, 6.2831853f);
+            const Vector3 from = aim + Vector3(std::cos(a) * 28, 1.4f, std::sin(a) * 28);
+            const Vector3 to =
+                aim + Vector3(Random::Range(-4.f, 4.f), Random::Range(0.5f, 2.f), Random::Range(-4.f, 4.f));
+            GameObject* go = bm->CreateAIBullet(from, Quaternion::LookRotation(to - from));
+            if (!go) return;
+            if (auto* bullet = go->GetComponent<IBulletScript>())
+                bullet->InitBulletInfo(1, 1, 40, 0, 0, transform());
         }
-    }
-
-    void Step() {
-        Inputs();
-        world->Step(kFrame);
     }
 };
 
-template <class F>
-double TimeNs(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+// ---- the mission
+
+json LoadJson(World& world, const std::string& path) {
+    auto text = world.resources().ReadAssetFile("Resources/" + path + ".json");
+    return text ? json::parse(*text, nullptr, false) : json();
+}
+
+json& ComponentOf(json& prefab, const std::string& type) {
+    for (json& c : prefab["components"])
+        if (c.value("type", "") == type) return c["fields"];
+    static json none;
+    return none;
+}
+
+struct Mission {
+    std::unique_ptr<World> world;
+    ITavikFPSController* player = nullptr;
+    std::vector<IBaseScript*> agents;
+    BulletFeeder* feeder = nullptr;
+    int levelParts = 8;
+    int covers = 0;
+
+    explicit Mission(int coverNodes) : covers(coverNodes) {
+        Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
+        WorldOptions o;
+        o.assetRoot = AssetRoot();
+        o.seed = 20261227;
+        world = std::make_unique<World>(o);
+        // The probes sit before the systems they time, the markers before their groups.
+        world->GetSystem<PhaseProbe<kPhysics, kPhysics, kPhysics>>();
+        world->GetSystem<PhysicsWorld>();
+        world->GetSystem<PhaseProbe<kEngine, kNavigation, kNavigation>>();
+        world->GetSystem<NavigationWorld>();
+        world->GetSystem<PhaseProbe<kEngine, kAnimators, kAnimators>>();
+        world->GetSystem<AnimationSystem>();
+        world->GetSystem<PhaseProbe<kEngine, kOtherSystems, kOtherSystems>>();
+        world->GetSystem<AudioSystem>();
+        world->GetSystem<RenderSystem>();
+        world->GetSystem<RuntimeAssets>();
+        world->GetSystem<GraphicsState>();
+        world->GetSystem<PhaseProbe<kEngine, kEngine, kEngine>>();
+
+        ConfigManager::ReadBuiltInConfigs();
+        levelParts = LayerMask::NameToLayer(names::kLayerLevelParts);
+        ResourceCache& res = world->resources();
+
+        // The soldiers' designer fields in the mission's copy of their template.
+        json soldier = LoadJson(*world, "Prefabs/AI/Soldier");
+        ComponentOf(soldier["prefab"], "HealthScript")["health"] = 1e9;
+        res.RegisterTemplate("Bench/Soldier", soldier.dump());
+
+        json manager = {
+            {"prefab",
+             {{"name", "GameManager"},
+              {"components",
+               json::array({{{"type", "GameManager"},
+                             {"fields", {{"MissionType", 0}, {"EnemyCountToWin", 1000000}}}}})}}}};
+        res.RegisterTemplate("Bench/GameManager", manager.dump());
+        SceneManager::RegisterScene("C1L2", R"({"objects": []})");
+        SceneManager::LoadScene("C1L2");
+
+        Marker(kEngine);
+        // The bullet manager and its pools, grown to what the frame keeps in flight.
+        Marker(kWeapons);
+        if (IBulletManager* bm = IBulletManager::Instance()) {
+            std::vector<GameObject*> taken;
+            const Vector3 away(0, -500, 0);
+            for (int i = 0; i < kBullets + 60; ++i)
+                taken.push_back(bm->CreateAIBullet(away, Quaternion::identity));
+            for (int i = 0; i < 40; ++i) {
+                taken.push_back(bm->CreateBulletHitEff(away, Quaternion::identity, false));
+                taken.push_back(bm->CreateBulletMissEff(away, Quaternion::identity));
+                taken.push_back(bm->CreatePistolBullet(away, Vector3(90, 0, 0), 0, 1, 0));
+            }
+            for (GameObject* go : taken)
+                if (go) go->SetActive(false);
+        }
+
+        Marker(kMission);
+        if (GameObject* gm = Instantiate(Resources::Load<GameObject>("Bench/GameManager")))
+            gm->SetName(names::kGameManager);
+        world->Step(kFrame);
+
+        Marker(kHud);
+        // Found by its object's name, as a mission scene holds it.
+        if (GameObject* hud = Instantiate(Resources::Load<GameObject>("GUI/HUD/GUIManager")))
+            hud->SetName(names::kGUIManager);
+        world->Step(kFrame);
+
+        // The agents' controller: every perception record, the player's too, registers with it.
+        Marker(kAgentsAI);
+        const int sight = 1 << levelParts;
+        res.RegisterTemplate(
+            "Bench/AIController",
+            json{{"prefab",
+                  {{"name", "AIController"},
+                   {"components",
+                    json::array({{{"type", "ControllerScript"}, {"fields", {{"layerMask", sight}}}}})}}}}
+                .dump());
+        res.RegisterTemplate(
+            "Bench/Cover",
+            json{{"prefab",
+                  {{"name", "Cover"},
+                   {"tag", "Cover"},
+                   {"components",
+                    json::array({{{"type", "CoverNodeScript"},
+                                  {"fields", {{"layerMask", sight}, {"SightNodeOffSet", {0, 1.5, 0}}}}}})}}}}
+                .dump());
+        BuildArena();
+        MakeCovers();  // before the controller wakes: it lists them then
+        Instantiate(Resources::Load<GameObject>("Bench/AIController"));
+
+        Input::RegisterVirtualAxis("Horizontal");
+        Input::RegisterVirtualAxis("Vertical");
+        Input::RegisterVirtualAxis("Mouse X");
+        Input::RegisterVirtualAxis("Mouse Y");
+        for (const char* b : {"Jump", "Submit", "Fire1", "Fire2"}) Input::RegisterVirtualButton(b);
+
+        Marker(kPlayer);
+        GameObject* pgo = Instantiate(Resources::Load<GameObject>("Prefabs/Player/MainPlayer"),
+                                      Vector3(0, 0.96f, 0), Quaternion::identity);
+        player = pgo ? pgo->GetComponent<ITavikFPSController>() : nullptr;
+        world->StepFrames(2, kFrame);
+
+        Marker(kWeapons);
+        if (player) {
+            // A gun picked up, and a whole run of revive protection.
+            player->SetWeaponMode(WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 1000000, nullptr);
+            player->SetGodTimerWithoutVisualEffect(1e9f);
+        }
+
+        Marker(kAgentsAI);  // the navigation mesh is built from the floor and walls at its first use
+        for (int i = 0; i < kAgents; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kAgents;
+            const float r = 14 + static_cast<float>(i % 3) * 3;
+            GameObject* go = Instantiate(Resources::Load<GameObject>("Bench/Soldier"),
+                                         Vector3(std::cos(a) * r, 0, std::sin(a) * r), Quaternion::identity);
+            if (auto* brain = go ? go->GetComponent<IBaseScript>() : nullptr) agents.push_back(brain);
+        }
+        world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
+
+        // The fight starts: what it makes is the HUD's (the threat markers of the soldiers that fire).
+        Marker(kHud);
+        Input::Press("Fire1");
+        world->RunFor(6, kFrame);  // awake, engaged, in cover, firing
+
+        Marker(kFeeder);
+        feeder = GameObject::Create("BulletFeeder")->AddComponent<BulletFeeder>();
+        feeder->target = pgo ? pgo->transform() : nullptr;
+        Marker(kRoutines);
+        world->RunFor(2, kFrame);  // the bullets in flight
+        if (std::getenv("TAVIK_BENCH_LOG")) DumpOrder();
+    }
+
+    void Box(const char* name, Vector3 at, Vector3 size, bool walkable) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(levelParts);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->size = size;
+        go->AddComponent<NavMeshSource>()->walkable = walkable;
+    }
+
+    void BuildArena() {
+        Box("Floor", {0, -0.5f, 0}, {70, 1, 70}, true);
+        for (int i = 0; i < 4; ++i) {
+            const float s = (i & 1) ? 1.f : -1.f;
+            const bool x = i < 2;
+            Box("Wall", x ? Vector3(s * 35, 2, 0) : Vector3(0, 2, s * 35),
+                x ? Vector3(1, 4, 70) : Vector3(70, 4, 1), false);
+        }
+        // Low walls between the ring of soldiers and the player.
+        for (int i = 0; i < 8; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / 8;
+            GameObject* go = GameObject::Create("LowWall");
+            go->SetLayer(levelParts);
+            go->transform()->SetPosition({std::cos(a) * 10, 0.5f, std::sin(a) * 10});
+            go->transform()->SetRotation(Quaternion::Euler(0, -a * 57.29578f, 0));
+            go->AddComponent<BoxCollider>()->size = {0.5f, 1, 5};
+            go->AddComponent<NavMeshSource>()->walkable = false;
+        }
+    }
+
+    // Cover nodes behind the low walls, as seen from the player, spread along them.
+    void MakeCovers() {
+        for (int i = 0; i < covers; ++i) {
+            const int wall = i % 8, slot = i / 8, perWall = (covers + 7) / 8;
+            const float a = 6.2831853f * (static_cast<float>(wall) + 0.5f) / 8;
+            const Vector3 out(std::cos(a), 0, std::sin(a));
+            const Vector3 along(-std::sin(a), 0, std::cos(a));
+            const float t =
+                perWall > 1 ? -2 + 4 * static_cast<float>(slot) / static_cast<float>(perWall - 1) : 0;
+            Instantiate(Resources::Load<GameObject>("Bench/Cover"), out * 11 + along * t,
+                        Quaternion::identity);
+        }
+    }
+
+    // Which objects each group holds (roots and children in creation order, counted by name).
+    void DumpOrder() const {
+        std::string open = "engine", last;
+        int run = 0;
+        auto flush = [&] {
+            if (run) std::fprintf(stderr, "  [%s] %s x%d\n", open.c_str(), last.c_str(), run);
+            run = 0;
+        };
+        for (GameObject* go : world->Objects()) {
+            if (auto* m = go->GetComponent<PhaseMarker>()) {
+                flush();
+                open = kGroupNames[static_cast<size_t>(m->group)];
+                continue;
+            }
+            std::string n = go->name();
+            if (n.find("_UID") != std::string::npos) n = n.substr(0, n.find("_UID"));
+            if (n != last) flush();
+            last = n;
+            ++run;
+        }
+        flush();
+    }
+
+    int Engaged() const {
+        int n = 0;
+        for (IBaseScript* a : agents) n += a->IsEnaging() ? 1 : 0;
+        return n;
+    }
+    int InCover() const {
+        int n = 0;
+        for (IBaseScript* a : agents) n += a->HaveCover() ? 1 : 0;
+        return n;
+    }
+};
+
+void Run(benchmark::State& state, bool probed) {
+    Mission m(static_cast<int>(state.range(0)));
+    if (!m.player || m.agents.size() != kAgents || !IGameManager::Instance() || !IGUIManager::Instance() ||
+        !IBulletManager::Instance()) {
+        state.SkipWithError("the mission is not whole (a library's scene classes not registered?)");
+        return;
+    }
+    g_clock = PhaseClock{};
+    g_clock.on = probed;
+    long samples = 0;
+    double bullets = 0, engaged = 0, inCover = 0;
+    int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Input::SetAxis("Mouse X", (frame & 8) ? 0.4f : -0.4f);
+        g_clock.Begin();
+        m.world->Step(kFrame);
+        g_clock.Mark(kEngine);
+        if (++frame % 16 == 0) {
+            ++samples;
+            bullets += m.feeder->inFlight;
+            engaged += m.Engaged();
+            inCover += m.InCover();
+        }
+    }
+    if (std::getenv("TAVIK_BENCH_LOG")) m.DumpOrder();
+    const double loopNs =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double iters = static_cast<double>(state.iterations());
+    if (iters > 0) state.counters["share_pct"] = 100 * loopNs / iters / kFrameNs;
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(iters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["agents"] = static_cast<double>(m.agents.size());
+    if (samples > 0) {
+        state.counters["bullets"] = bullets / static_cast<double>(samples);
+        state.counters["engaged"] = engaged / static_cast<double>(samples);
+        state.counters["in_cover"] = inCover / static_cast<double>(samples);
+    }
+    state.counters["player_alive"] = m.player && !m.player->DeadAlready() ? 1 : 0;
+    if (probed && iters > 0) {
+        double total = 0;
+        for (int g = 0; g < kGroups; ++g) {
+            const double perFrame = g_clock.ns[static_cast<size_t>(g)] / iters;
+            total += perFrame;
+            state.counters[std::string(kGroupNames[static_cast<size_t>(g)]) + "_pct"] =
+                100 * perFrame / kFrameNs;
+        }
+        state.counters["probed_pct"] = 100 * total / kFrameNs;
+    }
+    g_clock.on = false;
 }
 
 void BM_MissionFrame(benchmark::State& state) {
-    Mission m;
-    if (!m.why.empty()) {
-        state.SkipWithError(m.why.c_str());
-        return;
-    }
-    double frameNs = 0;
-    for (auto _ : state) frameNs += TimeNs([&] { m.Step(); });
-    const double perFrame = frameNs / static_cast<double>(state.iterations());
-    int engaged = 0, flying = 0;
-    for (game::IBaseScript* brain : FindObjectsOfType<game::IBaseScript>()) engaged += brain->IsEnaging();
-    for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) flying += b->activeInHierarchy();
-    state.counters["agents_engaged"] = engaged;
-    state.counters["bullets"] = flying;
-    state.counters["frame_ns"] = perFrame;
-    state.counters["budget_pct"] = perFrame / kBudgetNs * 100;
+    Run(state, true);
 }
-BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
-
-// Which library a behaviour's class comes from: the shared object holding the code of its first
-// virtual function (its destructor, made with the class; the table itself may be copied into the
-// program that names the class).
-std::string LibraryOf(const Behaviour* b) {
-    Dl_info info{};
-    const void* const* vtable = *reinterpret_cast<const void* const* const*>(b);
-    if (!dladdr(vtable[0], &info) || !info.dli_fname) return "other";
-    const std::string file = std::filesystem::path(info.dli_fname).filename().string();
-    const std::string prefix = "libtavik_";
-    if (file.rfind(prefix, 0) != 0) return "other";
-    return file.substr(prefix.size(), file.find('.') - prefix.size());
+void BM_MissionFrameUnprobed(benchmark::State& state) {
+    Run(state, false);
 }
-
-void BM_MissionFrameBySubsystem(benchmark::State& state) {
-    Mission m;
-    if (!m.why.empty()) {
-        state.SkipWithError(m.why.c_str());
-        return;
-    }
-    std::map<std::string, double> parts;
-    std::map<std::type_index, std::string> libraryOfClass;
-    double frames = 0, frameNs = 0;
-    for (auto _ : state) {
-        m.Inputs();
-        frameNs += TimeNs([&] { m.world->Step(kFrame); });
-        frames += 1;
-        // One more pass of each library's frame callbacks on the same scene.
-        std::map<std::string, std::vector<Ref<Behaviour>>> byLibrary;
-        for (Behaviour* b : FindObjectsOfType<Behaviour>())
-            if (b->isActiveAndEnabled()) {
-                auto [it, fresh] = libraryOfClass.try_emplace(std::type_index(typeid(*b)));
-                if (fresh) it->second = LibraryOf(b);
-                byLibrary[it->second].emplace_back(b);
-            }
-        for (auto& [library, list] : byLibrary)
-            parts[library] += TimeNs([&] {
-                for (auto& r : list)
-                    if (Behaviour* b = r.get()) {
-                        b->FixedUpdate();
-                        b->Update();
-                        b->LateUpdate();
-                    }
-            });
-        const float dt = Time::deltaTime();
-        if (EngineSystem* s = m.world->FindSystem<PhysicsWorld>())
-            parts["sys_physics"] += TimeNs([&] { s->FixedStep(Time::fixedDeltaTime()); });
-        if (EngineSystem* s = m.world->FindSystem<NavigationWorld>())
-            parts["sys_navigation"] += TimeNs([&] {
-                s->AfterUpdate(dt);
-                s->AfterLateUpdate(dt);
-            });
-        if (EngineSystem* s = m.world->FindSystem<AnimationSystem>())
-            parts["sys_animation"] += TimeNs([&] {
-                s->AfterUpdate(dt);
-                s->AfterLateUpdate(dt);
-            });
-        if (EngineSystem* s = m.world->FindSystem<AudioSystem>())
-            parts["sys_audio"] += TimeNs([&] {
-                s->AfterUpdate(dt);
-                s->AfterLateUpdate(dt);
-            });
-    }
-    state.counters["frame_ns"] = frameNs / frames;
-    state.counters["budget_pct"] = frameNs / frames / kBudgetNs * 100;
-    for (const auto& [part, ns] : parts) {
-        state.counters[part + "_ns"] = ns / frames;
-        state.counters[part + "_pct"] = ns / frameNs * 100;
-    }
-}
-BENCHMARK(BM_MissionFrameBySubsystem)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
+
+// The argument is the number of cover nodes behind the eight low walls: more than the soldiers, or
+// too few (a soldier without a node looks for cover along the walls again every frame).
+BENCHMARK(BM_MissionFrame)->Arg(32)->Arg(8)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_MissionFrameUnprobed)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
