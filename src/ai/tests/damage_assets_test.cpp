@@ -56,18 +56,28 @@ TEST_F(DamageAssets, EveryEnemyWeaponHasItsMuzzlePoints) {
     }
 }
 
-TEST_F(DamageAssets, TheEnemyGrenadeExplodesWithItsSettings) {
-    GameObject* templ = engine::Resources::Load<GameObject>("Prefabs/AIGrenade");
-    ASSERT_NE(templ, nullptr);
-    GameObject* go = engine::Instantiate(templ, Vector3(0, 20, 0), Quaternion::LookRotation({1, 0, 0}));
-    auto* grenade = go->GetComponent<GrenadeScript>();
-    grenade->m_Radius = 4;
-    grenade->SetTarget({10, 20, 0});
-    world.RunFor(3.1);
-    auto explosions = world.FindObjectsOfType<ExplosionScript>();
-    ASSERT_EQ(explosions.size(), 1u);
-    EXPECT_FLOAT_EQ(explosions[0]->explosionRadius, 4);
-    EXPECT_EQ(explosions[0]->SourceDamageTeamID, names::kEnemyTeam);
+TEST_F(DamageAssets, TheEnemyAndPlayerGrenadesExplodeWithTheirSettings) {
+    const struct {
+        const char* path;
+        int team;  // whose explosion it is
+    } cases[] = {{"Prefabs/AIGrenade", names::kEnemyTeam}, {"Prefabs/Grenade_bullet", names::kPlayerTeam}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject* templ = engine::Resources::Load<GameObject>(c.path);
+        ASSERT_NE(templ, nullptr);
+        GameObject* go = engine::Instantiate(templ, Vector3(0, 20, 0), Quaternion::LookRotation({1, 0, 0}));
+        auto* grenade = go->GetComponent<GrenadeScript>();
+        ASSERT_NE(grenade, nullptr);
+        grenade->m_Radius = 4;
+        grenade->SetTarget({10, 20, 0});
+        world.RunFor(3.1);
+        auto explosions = world.FindObjectsOfType<ExplosionScript>();
+        ASSERT_EQ(explosions.size(), 1u);
+        EXPECT_FLOAT_EQ(explosions[0]->explosionRadius, 4);
+        EXPECT_EQ(explosions[0]->SourceDamageTeamID, c.team);
+        engine::Destroy(explosions[0]->gameObject());
+        world.RunFor(0.1);
+    }
     EXPECT_NE(engine::Resources::Load<engine::Material>("Texture/Zun_bommer_dif_die"), nullptr);
 }
 
