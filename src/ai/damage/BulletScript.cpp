@@ -43,13 +43,20 @@ GameObject* ObjectOf(Collider* c) {
 
 void BulletScript::Awake() {
     fps_controller = FindMainPlayer();
-    // A bullet made in flight takes its first step at once.
-    Move();
+    // A bullet made in flight takes its first step at once, but not before whoever fired it has
+    // armed it (right after making it): unarmed, a hit would deliver the template's bare damage with
+    // no team, and stop the bullet before its real shot. A bullet that is never armed steps in its
+    // first frame like any other.
+    firstStepPending_ = true;
     DisableTimer = maxLifeTime;
     if (gravity > 0) SpeedWithGravity = transform()->forward() * speed;
     ListTrail.clear();
     for (auto* trail : GetComponentsInChildren<engine::TrailRenderer>(true)) ListTrail.emplace_back(trail);
     levelpartLayerMask = engine::LayerMask::GetMask({names::kLayerLevelParts});
+}
+
+void BulletScript::OnDisable() {
+    firstStepPending_ = false;  // a pooled bullet is armed and stepped by its next shot's frames
 }
 
 void BulletScript::OnEnable() {
@@ -78,10 +85,15 @@ void BulletScript::InitBulletInfo(int ShooterTeamID, float Damage, float __speed
     mCheckInitTime = _OwnerTransform != nullptr;
     mInitAIBulletTime = 0;
     m_BulletInfo.emplace(ShooterTeamID);
+    if (firstStepPending_) {
+        firstStepPending_ = false;
+        Move();
+    }
 }
 
 void BulletScript::Update() {
     const float dt = engine::Time::deltaTime();
+    firstStepPending_ = false;
     if (IsFlying()) {
         if (speed < MaxSpeed) speed = std::min(speed + GiaToc * dt, MaxSpeed);
         if (mCheckInitTime) {

@@ -46,6 +46,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     // ---- IBulletScript
@@ -88,6 +89,7 @@ private:
     float minDistToDetonateSqr = 0.25f;
     engine::Vector3 SpeedWithGravity{};
     float DisableTimer = -1;
+    bool firstStepPending_ = false;  // made in flight, its first step waits for InitBulletInfo
     uint32_t levelpartLayerMask = 0;
     std::vector<engine::Ref<engine::TrailRenderer>> ListTrail;
     engine::Ref<engine::Collider> _lastCollider;

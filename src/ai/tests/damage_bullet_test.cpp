@@ -53,6 +53,18 @@ TEST_F(Bullets, AnEnemyBulletKillsThePlayerAndSparesItsFriends) {
     EXPECT_TRUE(friendly->gameObject()->activeSelf());
 }
 
+TEST_F(Bullets, APointBlankShotIsArmedBeforeItsFirstStep) {
+    // Made within one step of the player and armed right after, as every gun fires: the first
+    // step (taken at once) carries the shooter's record, not the template's bare damage.
+    Frames(1);
+    BulletScript* b = MakeBullet({0, 1, 1.2f}, {0, 1, 0});
+    b->InitBulletInfo(names::kEnemyTeam, 1, 40, 0, 0, nullptr);
+    EXPECT_FALSE(b->IsFlying()) << "it struck in its first step";
+    Frames(2);
+    EXPECT_EQ(player->log.Count("Damage(BulletInfo)"), 1);
+    EXPECT_TRUE(player->DeadAlready());
+}
+
 TEST_F(Bullets, PassThroughByChanceAndNeverThroughUnthroughSurfaces) {
     struct Case {
         const char* what;

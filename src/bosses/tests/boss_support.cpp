@@ -29,10 +29,10 @@ const bool kRegistered = [] {
 
 engine::Animator* TestAnimationScript::animator() const { return GetComponentInChildren<engine::Animator>(true); }
 
-BossArena::BossArena(engine::WorldOptions options) : world(std::move(options)) {
+BossArena::BossArena(engine::WorldOptions options, bool fakeManager) : world(std::move(options)) {
     (void)kRegistered;
     engine::Time::SetFixedDeltaTime(static_cast<float>(kFrame));
-    gm = testing::FakeGameManager::Create();
+    if (fakeManager) gm = testing::FakeGameManager::Create();
     gui = testing::FakeGUIManager::Create();
     player = testing::FakeTavikFPSController::Create();
     playerRecord = player->gameObject()->AddComponent<testing::FakeTargetScript>();

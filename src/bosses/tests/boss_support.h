@@ -237,8 +237,9 @@ protected:
     static constexpr double kFrame = 1.0 / 32;  // exact in binary, so timers add up exactly
 
     BossArena() : BossArena(engine::WorldOptions{}) {}
-    // An arena that also reads the game's own assets from `options.assetRoot`.
-    explicit BossArena(engine::WorldOptions options);
+    // An arena that also reads the game's own assets from `options.assetRoot`; without
+    // `fakeManager` the scene has no mission manager and the test brings its own.
+    explicit BossArena(engine::WorldOptions options, bool fakeManager = true);
 
     void Frames(int n) { world.StepFrames(n, kFrame); }
     void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }

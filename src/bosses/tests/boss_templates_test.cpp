@@ -2,6 +2,7 @@
 // and a drone boss made from its template fights, overheats and dies.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "boss_support.h"
@@ -10,6 +11,8 @@
 #include "bosses/AIHelicopterPathManager.h"
 #include "bosses/AiHelicopterBoss.h"
 #include "bosses/AISpiderBoss.h"
+#include "bosses/AITransformerBoss.h"
+#include "bosses/TransformerSkillBase.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 
@@ -30,11 +33,18 @@ protected:
 TEST_F(TemplateArena, TheBossesTemplatesLoad) {
     for (const char* path : {"Prefabs/Boss/DroneBoss", "Prefabs/Boss/Helicopter", "Prefabs/Boss/SpiderBoss",
                              "Prefabs/Boss/HelicopterBoss", "Prefabs/Boss/Paratrooper", "Prefabs/Boss/BossWreck",
-                             "Prefabs/Effect/PhaseChangeGroup"}) {
+                             "Prefabs/Boss/TransformerBoss", "Prefabs/Boss/TransformerMissile",
+                             "Prefabs/Boss/TransformerMissileMarker", "Prefabs/Boss/TransformerLaserUnit",
+                             "Prefabs/Effect/PhaseChangeGroup", "FX/Prefabs/MzFlash_Pistol_01", "FX/Prefabs/MzFlash_SMG_01",
+                             "FX/Prefabs/MzFlash_Rifle_01", "FX/Prefabs/MzFlash_Shotgun_01", "FX/Prefabs/MzFlash_RPG_01"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(Load(path), nullptr);
     }
-    for (const char* path : {"AIAnimController/DroneBoss_Controller", "AIAnimController/SpiderBoss_Controller"}) {
+    for (const char* path : {"AIAnimController/DroneBoss_Controller", "AIAnimController/SpiderBoss_Controller",
+                             "AIAnimController/TransformerBoss_Controller", "AIAnimController/RIF_Controller",
+                             "AIAnimController/PIS_Controller", "AIAnimController/SMG_Controller",
+                             "AIAnimController/RPG_Controller", "AIAnimController/Evelyn_Controller",
+                             "AIAnimController/HANDFREE_Controller"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(engine::Resources::Load<engine::AnimatorController>(path), nullptr);
     }
@@ -181,6 +191,73 @@ TEST_F(TemplateArena, AHelicopterBossFromItsTemplateFightsItsPhasesDropsTroopsAn
     EXPECT_LE(troops, 10u);
     EXPECT_EQ(gm->log.Count("OnHellicopterDestroy"), 1);
     EXPECT_EQ(gm->log.Last("OnHellicopterDestroy"), "OnHellicopterDestroy(false, Kill_Helicopter_Boss)");
+}
+
+TEST_F(TemplateArena, ATransformerBossFromItsTemplateFightsItsPhases) {
+    Template(AITransformerBoss::kPhaseChangeEffect, R"({"prefab": {"name": "PhaseChangeGroup"}})");
+    player->transform()->SetPosition({0, 0, 15});
+    GameObject* go = engine::Instantiate(Load("Prefabs/Boss/TransformerBoss"), Vector3::zero, engine::Quaternion::identity);
+    ASSERT_NE(go, nullptr);
+    engine::Ref<AITransformerBoss> boss = go->GetComponent<AITransformerBoss>();
+    ASSERT_TRUE(boss);
+    ASSERT_EQ(boss->PhaseList.size(), 3u);
+    boss->BossCycleThink = 0.125f;  // four frames: its phase clock keeps the game's time exactly
+    // Every skill a combo names is there; its starts are counted as its idle-to-running edges.
+    std::map<std::string, engine::Ref<TransformerSkillBase>> skills;
+    std::map<std::string, int> starts;
+    for (auto& phase : boss->PhaseList)
+        for (auto& combo : phase.ComboSkillList)
+            for (auto& skill : combo.SkillBases) {
+                ASSERT_TRUE(skill) << phase.Name << " / " << combo.Name;
+                skills[skill->gameObject()->name()] = skill;
+            }
+    std::map<std::string, bool> running;
+    auto Run = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+            Frames(1);
+            for (auto& [name, skill] : skills) {
+                const bool on = skill && skill->IsActive();
+                if (on && !running[name]) ++starts[name];
+                running[name] = on;
+            }
+        }
+    };
+    auto startsOf = [&](std::initializer_list<const char*> names) {
+        int n = 0;
+        for (const char* s : names) n += starts[s];
+        return n;
+    };
+
+    engine::LogCapture logs;
+    Run(10);
+    for (const auto& line : logs.Lines()) EXPECT_EQ(line.text.find("parameter"), std::string::npos) << line.text;
+    EXPECT_EQ(boss->_currentPhaseIndex, 0);
+    EXPECT_GE(startsOf({"GunSkill", "RocketSkill", "SweepLaser"}), 2) << "a pick every 4 s";
+    EXPECT_EQ(startsOf({"MissileRain", "LaserNet", "TroopDrop", "SatelliteLaser", "Debris"}), 0);
+
+    boss->Damage(3000);
+    Run(0.5);
+    EXPECT_EQ(boss->_currentPhaseIndex, 1) << "the first phase ends by damage";
+    EXPECT_EQ(starts["TroopDrop"], 1) << "its repeating combo runs at once";
+    Run(39);
+    EXPECT_EQ(boss->_currentPhaseIndex, 1);
+    EXPECT_EQ(starts["TroopDrop"], 2) << "and again after its cooldown";
+    Run(1.5);
+    EXPECT_EQ(boss->_currentPhaseIndex, 2) << "the second phase ends by time";
+    EXPECT_EQ(starts["MissileRain"], 1) << "the last phase's repeating combo";
+    EXPECT_EQ(Named("TransformerMissile(Clone)").size(), 1u) << "the rain's first missile";
+    EXPECT_EQ(Named("TransformerMissileMarker(Clone)").size(), 1u);
+    Run(3);
+    EXPECT_EQ(Named("TransformerMissile(Clone)").size(), 2u) << "3 s apart";
+    EXPECT_EQ(Named("TransformerMissileMarker(Clone)").size(), 1u) << "a marker goes before the next one comes";
+
+    boss->Damage(15000);
+    Run(1);
+    const int all = startsOf({"GunSkill", "RocketSkill", "SweepLaser", "SatelliteLaser", "Debris"});
+    Run(20);
+    EXPECT_EQ(startsOf({"GunSkill", "RocketSkill", "SweepLaser", "SatelliteLaser", "Debris"}), all)
+        << "no pick after the last threshold";
+    EXPECT_EQ(boss->_tongDame, 18000);
 }
 
 }  // namespace
