@@ -96,6 +96,19 @@ int BSNAttackInfo::GetPurchasedGunLevel(WeaponName name) const {
     return i < 0 ? -1 : m_purchasedGuns[static_cast<std::size_t>(i)].level;
 }
 
+int BSNAttackInfo::GetBulletsNumber(WeaponName type, int level) const {
+    if (level <= 0) {
+        UlqDebug::Log("Gun #" + std::to_string(level) + " has not been purchased");
+        return -1;
+    }
+    const BattleSimulationGunConfig* row = GunRow(type);
+    if (!row) {
+        UlqDebug::LogError("BSN: no base-attack gun row for " + GunText(type) + "; its bullets are unknown");
+        return -1;
+    }
+    return row->GetBulletsNumber(level);
+}
+
 const BattleSimulationGunConfig* BSNAttackInfo::GunRow(WeaponName name) {
     const auto& table = ConfigManager::instance().BsnCfg;
     return table ? table->GetGunConfig(name) : nullptr;

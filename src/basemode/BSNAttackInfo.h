@@ -46,6 +46,10 @@ public:
     // The gun's index in purchasedGuns, -1 for a gun that is not a base-mode gun.
     int GetPurchasedGunIndex(WeaponName type) const;
 
+    // The bullets of a gun bought at that level: the row's BonusAmmo of the first `level` steps; -1
+    // (logged) for a level of 0 or below, and -1 (logged by the table) without a row for the gun.
+    int GetBulletsNumber(WeaponName type, int level) const;
+
     // ---- IBSNAttackInfo
     int GetPurchasedGunLevel(WeaponName name) const override;
     // -1 for a mode outside PISTOL, SMG, SHOTGUN, ASSAULT_RIFLE, SNIPER; -1 (logged) when the
