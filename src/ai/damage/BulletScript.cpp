@@ -100,8 +100,10 @@ void BulletScript::Update() {
             mInitAIBulletTime += dt;
             const OtherConfig* other = damage::Other();
             const float window = other ? other->AIBulletInitTime : 0;
-            // A shooter killed in the instant of firing takes its bullet with it.
-            if (mInitAIBulletTime <= window && !mOwnerTransform) {
+            if (mInitAIBulletTime > window) {
+                mCheckInitTime = false;  // the owner window has closed: no further look at the table
+            } else if (!mOwnerTransform) {
+                // A shooter killed in the instant of firing takes its bullet with it.
                 DisableBullet();
                 return;
             }
