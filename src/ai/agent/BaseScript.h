@@ -358,6 +358,8 @@ public:
     void DogJump();
     engine::Routine DogJumping();
     engine::Routine StopDogJump();
+    engine::Routine DogLunge(engine::Ref<engine::NavMeshAgent> nav, engine::Ref<DogZombieAnimation> driver,
+                             engine::Vector3 dir, float speed, float length, bool keepLongerBite);
     engine::Routine DogMelee();
     void StopDogMelee();
     bool IsGrounded() const;

@@ -165,6 +165,36 @@ bool DogStep(NavMeshAgent* a, Transform* self, const Vector3& dir, float speed) 
 }
 }  // namespace
 
+// The dog's leap along `dir`, one step a frame: the mouth hazard opens 0.1 s in, and the leap ends
+// after `length` seconds, on a stun, or where a step leaves the navigation mesh. With
+// `keepLongerBite` the bite's own hazard time (set by the driver) is kept when it is the longer one.
+Routine BaseScript::DogLunge(Ref<NavMeshAgent> nav, Ref<DogZombieAnimation> driver, Vector3 dir, float speed,
+                             float length, bool keepLongerBite) {
+    if (!nav || !DogStep(nav.get(), transform(), dir, speed)) co_return;
+    co_await NextFrame{};
+    float elapsed = 0;
+    bool mouthOn = false;
+    for (;;) {
+        elapsed += Time::deltaTime();
+        if (!mouthOn && elapsed >= 0.1f) {
+            mouthOn = true;
+            if (driver)
+                driver->ActiveMouthDeathBox(keepLongerBite ? Mathf::Max(0.4f, driver->activeMouthDeathboxRemain)
+                                                           : 0.4f);
+        }
+        if (elapsed >= length) {
+            UlqDebug::Log("On Ground");
+            break;
+        }
+        if (isStunning) {
+            UlqDebug::Log("Stuning");
+            break;
+        }
+        if (!nav || !DogStep(nav.get(), transform(), dir, speed)) break;
+        co_await NextFrame{};
+    }
+}
+
 Routine BaseScript::DogJumping() {
     NavMeshAgent* a = ActiveAgent();
     Transform* target = targetTransform.get();
@@ -185,33 +215,7 @@ Routine BaseScript::DogJumping() {
     const Vector3 start = transform()->position();
     const Vector3 end = target->position();
     const Vector3 dir = (end - start).normalized();
-    const float length = 0.5f;
-    float elapsed = 0;
-    bool mouthOn = false;
-    Ref<NavMeshAgent> nav(a);
-    Ref<DogZombieAnimation> driver(dog);
-    if (!DogStep(a, transform(), dir, speed)) {
-        StartCoroutine(StopDogJump());
-        co_return;
-    }
-    co_await NextFrame{};
-    for (;;) {
-        elapsed += Time::deltaTime();
-        if (!mouthOn && elapsed >= 0.1f) {
-            mouthOn = true;
-            if (driver) driver->ActiveMouthDeathBox(0.4f);
-        }
-        if (elapsed >= length) {
-            UlqDebug::Log("On Ground");
-            break;
-        }
-        if (isStunning) {
-            UlqDebug::Log("Stuning");
-            break;
-        }
-        if (!nav || !DogStep(nav.get(), transform(), dir, speed)) break;
-        co_await NextFrame{};
-    }
+    co_await DogLunge(Ref<NavMeshAgent>(a), Ref<DogZombieAnimation>(dog), dir, speed, 0.5f, false);
     StartCoroutine(StopDogJump());
 }
 
@@ -241,33 +245,7 @@ Routine BaseScript::DogMelee() {
     a->speed = speed;
     const Vector3 start = transform()->position();
     const Vector3 dir = (target->position() - start).normalized();
-    float elapsed = 0;
-    bool mouthOn = false;
-    Ref<NavMeshAgent> nav(a);
-    Ref<DogZombieAnimation> driver(dog);
-    if (!DogStep(a, transform(), dir, speed)) {
-        StopDogMelee();
-        co_return;
-    }
-    co_await NextFrame{};
-    for (;;) {
-        elapsed += Time::deltaTime();
-        if (!mouthOn && elapsed >= 0.1f) {
-            mouthOn = true;
-            // The bite's own hazard time (set by the driver) is kept when it is the longer one.
-            if (driver) driver->ActiveMouthDeathBox(Mathf::Max(0.4f, driver->activeMouthDeathboxRemain));
-        }
-        if (elapsed >= 0.4f) {
-            UlqDebug::Log("On Ground");
-            break;
-        }
-        if (isStunning) {
-            UlqDebug::Log("Stuning");
-            break;
-        }
-        if (!nav || !DogStep(nav.get(), transform(), dir, speed)) break;
-        co_await NextFrame{};
-    }
+    co_await DogLunge(Ref<NavMeshAgent>(a), Ref<DogZombieAnimation>(dog), dir, speed, 0.4f, true);
     StopDogMelee();
 }
 
