@@ -200,17 +200,10 @@ void AIDroneBoss::UpdateWeapon(float dt) {
 }
 
 void AIDroneBoss::UpdateSong6Nong(float dt) {
-    FireCd -= dt;
-    VolleyTimer -= dt;
-    if (!CheckTarget(BulletSpawner) || VolleyTimer > 0) return;
-    if (CurrentBulletPerVolley <= 0) {
-        CurrentBulletPerVolley = RandomHelper::Next(MinBulletPerVolley, MaxBulletPerVolley + 1);
-        VolleyTimer = RandomHelper::Next(MinTimeVolley, MinTimeVolley + MaxExtraTimeVolley);
+    const bosses::VolleySettings gun{MinBulletPerVolley, MaxBulletPerVolley, MinTimeVolley, MaxExtraTimeVolley,
+                                     FireRate};
+    if (!bosses::VolleyStep(dt, CheckTarget(BulletSpawner), gun, FireCd, VolleyTimer, CurrentBulletPerVolley))
         return;
-    }
-    if (FireCd > 0) return;
-    CurrentBulletPerVolley -= 1;
-    FireCd = FireRate > 0 ? 1.0f / FireRate : 0.f;
     bosses::SpawnMuzzleFlash(muzzleFlash, muzzleFlashSpawn, Vector3(-90, 0, 0), 0.3f);
     bosses::PlayClip(mAudioSource_Sung6Nong, mAudioClip_Sung6Nong);
     FireBaseOnTargetMoving(0);
@@ -218,17 +211,11 @@ void AIDroneBoss::UpdateSong6Nong(float dt) {
 }
 
 void AIDroneBoss::UpdateSungGre(float dt) {
-    GreFireCd -= dt;
-    GreVolleyTimer -= dt;
-    if (!CheckTarget(GreBulletSpawner) || GreVolleyTimer > 0) return;
-    if (GreCurrentBulletPerVolley <= 0) {
-        GreCurrentBulletPerVolley = RandomHelper::Next(GreMinBulletPerVolley, GreMaxBulletPerVolley + 1);
-        GreVolleyTimer = RandomHelper::Next(GreMinTimeVolley, GreMinTimeVolley + GreMaxExtraTimeVolley);
+    const bosses::VolleySettings launcher{GreMinBulletPerVolley, GreMaxBulletPerVolley, GreMinTimeVolley,
+                                          GreMaxExtraTimeVolley, GreFireRate};
+    if (!bosses::VolleyStep(dt, CheckTarget(GreBulletSpawner), launcher, GreFireCd, GreVolleyTimer,
+                            GreCurrentBulletPerVolley))
         return;
-    }
-    if (GreFireCd > 0) return;
-    GreCurrentBulletPerVolley -= 1;
-    GreFireCd = GreFireRate > 0 ? 1.0f / GreFireRate : 0.f;
     bosses::SpawnMuzzleFlash(GreMuzzleFlash, GreMuzzleFlashSpawn, Vector3(-90, 0, 0), 0.3f);
     bosses::PlayClip(mGreAudioSource, mGreAudioClip);
     GreFireBaseOnTargetMoving(0);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMesh.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/RandomHelper.h"
 #include "missionapi/MissionApi.h"
 
 namespace game::bosses {
@@ -118,5 +119,21 @@ std::optional<Vector3> SampleNavMesh(const Vector3& point, float maxDistance) {
 }
 
 uint32_t LevelPartsMask() { return engine::LayerMask::GetMask({names::kLayerLevelParts}); }
+
+bool VolleyStep(float dt, bool canFire, const VolleySettings& settings, float& fireCd, float& volleyTimer,
+                int& bulletsLeft) {
+    fireCd -= dt;
+    volleyTimer -= dt;
+    if (!canFire || volleyTimer > 0) return false;
+    if (bulletsLeft <= 0) {
+        bulletsLeft = RandomHelper::Next(settings.minBullets, settings.maxBullets + 1);
+        volleyTimer = RandomHelper::Next(settings.minPause, settings.minPause + settings.maxExtraPause);
+        return false;
+    }
+    if (fireCd > 0) return false;
+    bulletsLeft -= 1;
+    fireCd = settings.fireRate > 0 ? 1.0f / settings.fireRate : 0.f;
+    return true;
+}
 
 }  // namespace game::bosses

@@ -75,6 +75,18 @@ inline void RunIfAny(engine::CallbackList& list) {
     if (!list.empty()) list.Execute();
 }
 
+// The designer's settings of a gun that fires in volleys.
+struct VolleySettings {
+    int minBullets, maxBullets;    // shots in a volley: from min to max, both included
+    float minPause, maxExtraPause; // seconds before a volley: min plus up to the extra
+    float fireRate;                // shots a second within a volley (0 or less: no wait)
+};
+// One frame of a volley gun: counts the shot cooldown and the pause before the volley down by
+// `dt`; once the pause is over and `canFire`, a spent volley draws the next one's count and pause,
+// else a shot is spent when the cooldown allows. True when a shot is to be fired now.
+bool VolleyStep(float dt, bool canFire, const VolleySettings& settings, float& fireCd, float& volleyTimer,
+                int& bulletsLeft);
+
 // ---- plain records as designer fields
 
 // One named member of a record, read and written with the member's own field codec.

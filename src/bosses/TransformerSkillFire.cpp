@@ -80,17 +80,9 @@ void TransformerSkillFire::Update() {
 
 void TransformerSkillFire::FireStep() {
     const float dt = engine::Time::deltaTime();
-    FireCd -= dt;
-    VolleyTimer -= dt;
-    if (VolleyTimer > 0) return;
-    if (CurrentBulletPerVolley <= 0) {
-        CurrentBulletPerVolley = RandomHelper::Next(MinBulletPerVolley, MaxBulletPerVolley + 1);
-        VolleyTimer = RandomHelper::Next(MinTimeVolley, MinTimeVolley + MaxExtraTimeVolley);
-        return;
-    }
-    if (FireCd > 0) return;
-    CurrentBulletPerVolley -= 1;
-    FireCd = FireRate > 0 ? 1.0f / FireRate : 0.f;
+    const bosses::VolleySettings gun{MinBulletPerVolley, MaxBulletPerVolley, MinTimeVolley, MaxExtraTimeVolley,
+                                     FireRate};
+    if (!bosses::VolleyStep(dt, true, gun, FireCd, VolleyTimer, CurrentBulletPerVolley)) return;
     bosses::SpawnMuzzleFlash(muzzleFlash, muzzleFlashSpawn, Vector3(-90, 0, 0), 0.3f);
     bosses::PlayClip(mAudioSource_Sung, mAudioClip_Sung);
     bosses::RunIfAny(StartSkillEventDelegates);
