@@ -169,14 +169,7 @@ void GUIContainerUnlockSystem::OnClick_UnlockSkillNode() {
             MenuServices::Modes("the battle-point purchase popup");
         return;
     }
-    HTTP* http = menu::Client();
-    if (!http) return;
-    HTTPUnlockUpdateRequest request;
-    request.GID = http->UserInfo().GID;
-    request.AccessToken = http->UserInfo().AccessToken;
-    request.Tree = _typeTree;
-    request.UpdateID = _indexSkillNode;
-    http->RequestUpdateSkill(std::move(request));
+    menu::RequestUnlockSkill(_typeTree, _indexSkillNode);
 }
 
 void GUIContainerUnlockSystem::OnBtnResetClick() {
@@ -189,12 +182,7 @@ void GUIContainerUnlockSystem::OnBtnResetClick() {
 }
 
 void GUIContainerUnlockSystem::SendRequestResetSkill() {
-    HTTP* http = menu::Client();
-    if (!http) return;
-    HTTPResetAllUnlockTreeRequest request;
-    request.GID = http->UserInfo().GID;
-    request.AccessToken = http->UserInfo().AccessToken;
-    http->RequestResetSkill(std::move(request));
+    menu::RequestResetSkills();
 }
 
 void GUIContainerUnlockSystem::UpdateFromResponse(int unlockTier, const std::string& unlockNodeName) {

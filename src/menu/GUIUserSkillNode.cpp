@@ -16,6 +16,7 @@
 #include "menu/GUIUserSkillTree.h"
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
+#include "menu/SkillNodeView.h"
 #include "net/screens/MainGUIManager.h"
 #include "ui/TweenAlpha.h"
 #include "ui/TweenPosition.h"
@@ -55,12 +56,7 @@ void GUIUserSkillNode::RefreshOwned() {
 }
 
 void GUIUserSkillNode::Start() {
-    if (!bkgNode) {
-        Transform* t = transform();
-        if (t->childCount() > 0) bkgNode = t->GetChild(0)->gameObject()->GetComponent<ui::UISprite>();
-        if (!bkgNode)
-            if (Transform* b = t->Find("bkg")) bkgNode = b->gameObject()->GetComponent<ui::UISprite>();
-    }
+    skilltree::FindBackground(*this);
     if (!twpo) twpo = GetComponent<ui::TweenPosition>();
     if (!twap) twap = GetComponent<ui::TweenAlpha>();
     if (auto* button = GetComponent<ui::UIButton>()) button->onClick.Add(gameObject(), "OnNodeClick");
@@ -74,14 +70,12 @@ void GUIUserSkillNode::Update() {
 }
 
 void GUIUserSkillNode::UnlockNode(ui::UISprite* bkg) {
-    if (bkg) bkg->color = Color::white;
-    menu::SetActive(sp_lock, false);
+    skilltree::ShowOwned(*this, bkg, true, hidden_);
 }
 
 void GUIUserSkillNode::LockNode(ui::UISprite* bkg) {
-    if (bkg) bkg->color = Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
     // A hidden node (the advanced tree's start) keeps its lock mark hidden.
-    if (!hidden_) menu::SetActive(sp_lock, true);
+    skilltree::ShowOwned(*this, bkg, false, hidden_);
 }
 
 void GUIUserSkillNode::TurnOnSelect() {
@@ -94,14 +88,7 @@ void GUIUserSkillNode::TurnOffSelect() {
 
 void GUIUserSkillNode::InviNode() {
     hidden_ = true;
-    menu::SetActive(_labelName, false);
-    menu::SetActive(bkgNode, false);
-    menu::SetActive(bkgText, false);
-    menu::SetActive(sp_lock, false);
-    menu::SetActive(sp_highligh, false);
-    menu::SetActive(sp_dot, false);
-    menu::SetActive(connectionRoot, false);
-    if (auto* c = GetComponent<ui::UITouchCollider>()) c->SetEnabled(false);
+    skilltree::HideAll(*this);
 }
 
 void GUIUserSkillNode::PlayTweenFoward() {
@@ -136,26 +123,13 @@ void GUIUserSkillNode::ProcessNodeClicked() {
 void GUIUserSkillNode::UpdateFromResponse(int tierIndex, const std::string& nodeName) {
     if (!m_tier || m_tier->tier_index != tierIndex || nodeName != keyNode) return;
     isOpen = true;
-    ParticleSystem* ps = nullptr;
-    if (GameObject* proto = Resources::LoadTemplate(kUnlockEffect)) {
-        GameObject* fx = Instantiate(proto, transform());
-        fx->transform()->SetLocalPosition({0, 0, 0});
-        fx->transform()->SetLocalRotation(Quaternion::identity);
-        fx->transform()->SetLocalScale({1, 1, 1});
-        fx->SetActive(true);
-        particleUnlock = fx;
-        ps = fx->GetComponent<ParticleSystem>();
-    }
+    ParticleSystem* ps = skilltree::SpawnUnlockEffect(*this);
     ProcessNodeClicked();
     if (isActiveAndEnabled()) StartCoroutine(DeactiveParticle(Ref<ParticleSystem>(ps), 0.75f));
 }
 
 Routine GUIUserSkillNode::DeactiveParticle(Ref<ParticleSystem> ps, float timePlay) {
-    if (!ps || !ps->isPlaying()) co_return;
-    co_await WaitForSeconds{std::fabs(timePlay)};
-    if (!ps) co_return;
-    ps->Stop();
-    ps->gameObject()->SetActive(false);
+    return skilltree::StopEffectAfter(std::move(ps), timePlay);
 }
 
 void GUIUserSkillNode::OnDisable() {

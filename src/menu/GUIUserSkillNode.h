@@ -27,8 +27,6 @@ class GUIUserSkillTier;
 
 class GUIUserSkillNode : public engine::Behaviour {
 public:
-    static constexpr const char* kUnlockEffect = "FX/Prefabs/GUI_UNLOCK";
-
     engine::Ref<ui::UILabel> _labelName;
     engine::Ref<ui::UISprite> bkgNode, bkgText, sp_dot, sp_lock, sp_highligh;
     engine::Ref<engine::GameObject> connectionRoot;

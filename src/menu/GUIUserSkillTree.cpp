@@ -29,17 +29,7 @@ void GUIUserSkillTree::Init(GUIContainerUnlockSystem* container) {
     _container = container;
     const UnlockSystemConfig* cfg = menu::UnlockCfg();
     if (!cfg) return;
-    switch (TreeType) {
-        case UnlockTreeEnum::GUN_BASIC_TREE:
-            InitfromConfig(cfg->GunBasic_System);
-            break;
-        case UnlockTreeEnum::GUN_ADVANCE_TREE:
-            InitfromConfig(cfg->GunAdvance_System);
-            break;
-        case UnlockTreeEnum::CHARACTER_TREE:
-            InitfromConfig(cfg->Character_Sytem);
-            break;
-    }
+    skilltree::InitFromTable(*this, *cfg);
 }
 
 GUIUserSkillNode* GUIUserSkillTree::ViewOf(int id) const {
@@ -53,10 +43,7 @@ void GUIUserSkillTree::SetCurrentIndexNode(int index) {
 }
 
 std::string GUIUserSkillTree::SetTitleName(const UnlockSystemConfig*) {
-    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE     ? "Tree_CHARACTER_name"
-                      : TreeType == UnlockTreeEnum::GUN_ADVANCE_TREE ? "Tree_ADVANCE_name"
-                                                                     : "Tree_BASIC_name";
-    std::string name = menu::Text(key);
+    std::string name = menu::Text(skilltree::TitleKey(TreeType));
     menu::SetText(lb_nameTree, name);
     return name;
 }

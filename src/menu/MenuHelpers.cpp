@@ -36,6 +36,26 @@ int UserGID() {
     return u ? u->GID : 0;
 }
 
+void RequestUnlockSkill(UnlockTreeEnum tree, int id) {
+    HTTP* http = Client();
+    if (!http) return;
+    HTTPUnlockUpdateRequest request;
+    request.GID = http->UserInfo().GID;
+    request.AccessToken = http->UserInfo().AccessToken;
+    request.Tree = tree;
+    request.UpdateID = id;
+    http->RequestUpdateSkill(std::move(request));
+}
+
+void RequestResetSkills() {
+    HTTP* http = Client();
+    if (!http) return;
+    HTTPResetAllUnlockTreeRequest request;
+    request.GID = http->UserInfo().GID;
+    request.AccessToken = http->UserInfo().AccessToken;
+    http->RequestResetSkill(std::move(request));
+}
+
 const ChapterInfo* ChapterRecord(int index) {
     const HTTPUserInfo* u = User();
     if (!u || !u->ChapterInfoList || index < 0 || index >= static_cast<int>(u->ChapterInfoList->size()))

@@ -34,6 +34,10 @@ const HTTPUserInfo* User();
 const GamerInfo* Profile();
 int UserGID();
 
+// Asks the server to unlock node `id` of `tree`, or to reset every tree; nothing without a client.
+void RequestUnlockSkill(UnlockTreeEnum tree, int id);
+void RequestResetSkills();
+
 // The player's record of chapter `index` (null outside the list or without user data).
 const ChapterInfo* ChapterRecord(int index);
 int ChapterRecordCount();

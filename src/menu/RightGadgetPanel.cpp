@@ -164,14 +164,7 @@ void RightGadgetPanel::SkillNodeSlideIn() {
 
 void RightGadgetPanel::UnlockSkillNode_OnClick() {
     if (Tutorial::IsShowing("C1L4", -1, 3)) Tutorial::Next();
-    HTTP* http = menu::Client();
-    if (!http) return;
-    HTTPUnlockUpdateRequest request;
-    request.GID = http->UserInfo().GID;
-    request.AccessToken = http->UserInfo().AccessToken;
-    request.Tree = _typeTree;
-    request.UpdateID = _indexSkillNode;
-    http->RequestUpdateSkill(std::move(request));
+    menu::RequestUnlockSkill(_typeTree, _indexSkillNode);
 }
 
 void RightGadgetPanel::ShowThumbnailPopup() {

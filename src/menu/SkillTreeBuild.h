@@ -128,6 +128,29 @@ void InitfromConfig(Tree& tree, const UnlockSystemTree<E>& cfg) {
     tree.DrawConnectionNode();
 }
 
+// Fills a tree view from the table's tree of its TreeType.
+template <class Tree>
+void InitFromTable(Tree& tree, const UnlockSystemConfig& cfg) {
+    switch (tree.TreeType) {
+        case UnlockTreeEnum::GUN_BASIC_TREE:
+            tree.InitfromConfig(cfg.GunBasic_System);
+            break;
+        case UnlockTreeEnum::GUN_ADVANCE_TREE:
+            tree.InitfromConfig(cfg.GunAdvance_System);
+            break;
+        case UnlockTreeEnum::CHARACTER_TREE:
+            tree.InitfromConfig(cfg.Character_Sytem);
+            break;
+    }
+}
+
+// The text key of a tree's title.
+inline const char* TitleKey(UnlockTreeEnum type) {
+    return type == UnlockTreeEnum::CHARACTER_TREE     ? "Tree_CHARACTER_name"
+           : type == UnlockTreeEnum::GUN_ADVANCE_TREE ? "Tree_ADVANCE_name"
+                                                      : "Tree_BASIC_name";
+}
+
 // Depth first from the root: a connector from each view's connection root to each child's view.
 template <class Tree, class Draw>
 void DrawConnections(const typename Tree::TreeNodePtr& node, Draw& draw) {

@@ -87,12 +87,7 @@ void UserSkillProcress::OnBtnResetClick() {
 }
 
 void UserSkillProcress::SendRequestResetSkill() {
-    HTTP* http = menu::Client();
-    if (!http) return;
-    HTTPResetAllUnlockTreeRequest request;
-    request.GID = http->UserInfo().GID;
-    request.AccessToken = http->UserInfo().AccessToken;
-    http->RequestResetSkill(std::move(request));
+    menu::RequestResetSkills();
 }
 
 }  // namespace game

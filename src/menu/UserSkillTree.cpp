@@ -14,6 +14,7 @@
 #include "menu/MenuServices.h"
 #include "menu/RightGadgetPanel.h"
 #include "menu/ScreenMain.h"
+#include "menu/SkillNodeView.h"
 #include "menu/SkillTreeBuild.h"
 #include "menu/UserSkillDrawConnection.h"
 #include "net/screens/MainGUIManager.h"
@@ -42,12 +43,7 @@ void UserSkillNode::InitInfo(const UnlockSystemTreeNode<E>& cfg, UnlockTreeEnum 
 
 void UserSkillNode::Start() {
     EditModeOn = false;
-    if (!bkgNode) {
-        Transform* t = transform();
-        if (t->childCount() > 0) bkgNode = t->GetChild(0)->gameObject()->GetComponent<ui::UISprite>();
-        if (!bkgNode)
-            if (Transform* b = t->Find("bkg")) bkgNode = b->gameObject()->GetComponent<ui::UISprite>();
-    }
+    skilltree::FindBackground(*this);
     if (auto* button = GetComponent<ui::UIButton>()) button->onClick.Add(gameObject(), "OnNodeClick");
 }
 
@@ -59,13 +55,12 @@ void UserSkillNode::Update() {
 }
 
 void UserSkillNode::UnlockNode(ui::UISprite* bkg) {
-    if (bkg) bkg->color = Color::white;
-    menu::SetActive(sp_lock, false);
+    skilltree::ShowOwned(*this, bkg, true, hidden_);
 }
 
 void UserSkillNode::LockNode(ui::UISprite* bkg) {
-    if (bkg) bkg->color = Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1};
-    if (!hidden_) menu::SetActive(sp_lock, true);
+    // A hidden node (the advanced tree's start) keeps its lock mark hidden.
+    skilltree::ShowOwned(*this, bkg, false, hidden_);
 }
 
 void UserSkillNode::TurnOnSelect() {
@@ -78,14 +73,7 @@ void UserSkillNode::TurnOffSelect() {
 
 void UserSkillNode::InviNode() {
     hidden_ = true;
-    menu::SetActive(_labelName, false);
-    menu::SetActive(bkgNode, false);
-    menu::SetActive(bkgText, false);
-    menu::SetActive(sp_lock, false);
-    menu::SetActive(sp_highligh, false);
-    menu::SetActive(sp_dot, false);
-    menu::SetActive(connectionRoot, false);
-    if (auto* c = GetComponent<ui::UITouchCollider>()) c->SetEnabled(false);
+    skilltree::HideAll(*this);
 }
 
 void UserSkillNode::OnNodeClick() {
@@ -114,26 +102,13 @@ void UserSkillNode::ProcessNodeClicked() {
 void UserSkillNode::UpdateFromResponse(int tree, int UpdateId) {
     if (static_cast<int>(_treeType) != tree || _index != UpdateId) return;
     isOpen = true;
-    ParticleSystem* ps = nullptr;
-    if (GameObject* proto = Resources::LoadTemplate("FX/Prefabs/GUI_UNLOCK")) {
-        GameObject* fx = Instantiate(proto, transform());
-        fx->transform()->SetLocalPosition({0, 0, 0});
-        fx->transform()->SetLocalRotation(Quaternion::identity);
-        fx->transform()->SetLocalScale({1, 1, 1});
-        fx->SetActive(true);
-        particleUnlock = fx;
-        ps = fx->GetComponent<ParticleSystem>();
-    }
+    ParticleSystem* ps = skilltree::SpawnUnlockEffect(*this);
     ProcessNodeClicked();
     if (isActiveAndEnabled()) StartCoroutine(DeactiveParticle(Ref<ParticleSystem>(ps), 0.75f));
 }
 
 Routine UserSkillNode::DeactiveParticle(Ref<ParticleSystem> ps, float timePlay) {
-    if (!ps || !ps->isPlaying()) co_return;
-    co_await WaitForSeconds{std::fabs(timePlay)};
-    if (!ps) co_return;
-    ps->Stop();
-    ps->gameObject()->SetActive(false);
+    return skilltree::StopEffectAfter(std::move(ps), timePlay);
 }
 
 void UserSkillNode::OnDisable() {
@@ -150,17 +125,7 @@ void UserSkillTree::InitfromConfig(const UnlockSystemTree<E>& tree_config) {
 void UserSkillTree::Init() {
     const UnlockSystemConfig* cfg = menu::UnlockCfg();
     if (!cfg) return;
-    switch (TreeType) {
-        case UnlockTreeEnum::GUN_BASIC_TREE:
-            InitfromConfig(cfg->GunBasic_System);
-            break;
-        case UnlockTreeEnum::GUN_ADVANCE_TREE:
-            InitfromConfig(cfg->GunAdvance_System);
-            break;
-        case UnlockTreeEnum::CHARACTER_TREE:
-            InitfromConfig(cfg->Character_Sytem);
-            break;
-    }
+    skilltree::InitFromTable(*this, *cfg);
 }
 
 UserSkillNode* UserSkillTree::ViewOf(int id) const {
@@ -183,10 +148,7 @@ void UserSkillTree::SetCurrentIndexNode(int index) {
 }
 
 std::string UserSkillTree::SetTitleName(const UnlockSystemConfig*) {
-    const char* key = TreeType == UnlockTreeEnum::CHARACTER_TREE     ? "Tree_CHARACTER_name"
-                      : TreeType == UnlockTreeEnum::GUN_ADVANCE_TREE ? "Tree_ADVANCE_name"
-                                                                     : "Tree_BASIC_name";
-    std::string name = menu::Text(key);
+    std::string name = menu::Text(skilltree::TitleKey(TreeType));
     menu::SetText(lb_nameTree, name);
     return name;
 }
