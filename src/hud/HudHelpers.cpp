@@ -106,6 +106,16 @@ void SetPause(bool pause) {
     Time::SetTimeScale(pause ? 0.0f : 1.0f);
 }
 
+void BackToMenu(const std::function<void()>& action) {
+    SetPause(false);
+    if (action) {
+        auto run = action;
+        run();
+    } else {
+        LoadSceneMain();
+    }
+}
+
 void SetActive(GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }

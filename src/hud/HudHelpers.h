@@ -2,6 +2,7 @@
 // Small shared helpers of the in-mission interface: the mission manager's real frame time, the
 // server client's state read by the popups, the tables, the localization, the menu scene load and
 // the projection of world points onto the HUD.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ void LoadSceneMain();
 
 // Pause and resume through the mission manager (time scale 0 / 1 directly without one).
 void SetPause(bool pause);
+
+// A popup's back-to-menu button: resumes, then runs the popup's own action when it has one (run
+// from a copy, since the action may destroy the popup) or loads the menu scene.
+void BackToMenu(const std::function<void()>& action);
 
 // Shows or hides an object when it is set.
 void SetActive(engine::GameObject* go, bool on);

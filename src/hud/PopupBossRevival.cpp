@@ -72,13 +72,7 @@ void PopupBossRevival::OnRevivalBtnClick() {
 }
 
 void PopupBossRevival::OnBackToMenuClick() {
-    hud::SetPause(false);
-    if (BackMenuAction) {
-        auto action = BackMenuAction;
-        action();
-    } else {
-        hud::LoadSceneMain();
-    }
+    hud::BackToMenu(BackMenuAction);
 }
 
 void PopupBossRevival::OnBackBtnClick() {

@@ -197,13 +197,7 @@ void PopupMissionLose::OnRestartClick() {
 }
 
 void PopupMissionLose::OnBackToMenuClick() {
-    hud::SetPause(false);
-    if (BackMenuAction) {
-        auto action = BackMenuAction;
-        action();
-    } else {
-        hud::LoadSceneMain();
-    }
+    hud::BackToMenu(BackMenuAction);
 }
 
 void PopupMissionLose::OnRevivalClick() {

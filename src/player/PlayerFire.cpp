@@ -224,6 +224,19 @@ void TavikFPSController::LaunchThrown(GameObject* obj, float forwardOffset, floa
     }
 }
 
+TavikFPSController::KeptHand TavikFPSController::TakeKeptHand(IFirstBaseGun* gun) const {
+    KeptHand kept;
+    if (!gun) return kept;
+    if (isRoping_) {
+        kept.obj = gun->GetHandRopeObj();
+        kept.isRope = true;
+    } else if (gun->IsHooking()) {
+        kept.obj = gun->GetHandHookObj();
+        kept.wasHooking = true;
+    }
+    return kept;
+}
+
 void TavikFPSController::HandOverKeptHand(GameObject* hand, bool handIsRope, bool wasHooking) {
     if (!hand) return;
     IFirstBaseGun* now = GetCurrentFirstGun();
@@ -239,17 +252,7 @@ void TavikFPSController::ThrowGun(WeaponMode weaponMode, WeaponName weaponName, 
     IGUIManager* gui = IGUIManager::Instance();
     if (gui) gui->ResetFireBtnCooldownVisual();
     IFirstBaseGun* gun = GetCurrentFirstGun();
-    Ref<GameObject> keptHand;
-    bool handIsRope = false, wasHooking = false;
-    if (gun) {
-        if (isRoping_) {
-            keptHand = gun->GetHandRopeObj();
-            handIsRope = true;
-        } else if (gun->IsHooking()) {
-            keptHand = gun->GetHandHookObj();
-            wasHooking = true;
-        }
-    }
+    const KeptHand keptHand = TakeKeptHand(gun);
     GameObject* tmpl = ThrowDropTemplate(weaponMode, weaponName, true);
     if (!tmpl) return;
     GameObject* obj = Instantiate(tmpl);
@@ -275,7 +278,7 @@ void TavikFPSController::ThrowGun(WeaponMode weaponMode, WeaponName weaponName, 
     const bool strong = player::CharacterUnlocked(CharacterUnlockEnum::THROW1);
     LaunchThrown(obj, 0.4f, ThrowForce(), strong ? 60.0f : 30.0f);
     SetWeaponMode(WeaponMode::HAND, WeaponName::NONE, 1, nullptr);
-    HandOverKeptHand(keptHand.get(), handIsRope, wasHooking);
+    HandOverKeptHand(keptHand);
     m_StopSlowMotionTimer = 0.05f;
 }
 
@@ -284,17 +287,7 @@ void TavikFPSController::SwapGun(IPickableItem* swapGun) {
     IGUIManager* gui = IGUIManager::Instance();
     if (gui) gui->ResetFireBtnCooldownVisual();
     IFirstBaseGun* gun = GetCurrentFirstGun();
-    Ref<GameObject> keptHand;
-    bool handIsRope = false, wasHooking = false;
-    if (gun) {
-        if (isRoping_) {
-            keptHand = gun->GetHandRopeObj();
-            handIsRope = true;
-        } else if (gun->IsHooking()) {
-            keptHand = gun->GetHandHookObj();
-            wasHooking = true;
-        }
-    }
+    const KeptHand keptHand = TakeKeptHand(gun);
     if (GameObject* tmpl = ThrowDropTemplate(CurrentWeaponMode_, CurrentWeaponName_, false)) {
         if (GameObject* obj = Instantiate(tmpl)) {
             IPickableItem* pick = obj->GetComponent<IPickableItem>();
@@ -315,7 +308,7 @@ void TavikFPSController::SwapGun(IPickableItem* swapGun) {
             }
             LaunchThrown(obj, 0.8f, 5, 30);
             SetWeaponMode(WeaponMode::HAND, WeaponName::NONE, 1, nullptr);
-            HandOverKeptHand(keptHand.get(), handIsRope, wasHooking);
+            HandOverKeptHand(keptHand);
             m_StopSlowMotionTimer = 0.05f;
         }
     }

@@ -142,17 +142,7 @@ void TavikFPSController::Picking(IPickableItem* item) {
     }
 
     // Guns, the saber, the jetpack and throwable props.
-    Ref<GameObject> keptHand;
-    bool handIsRope = false, wasHooking = false;
-    if (IFirstBaseGun* gun = GetCurrentFirstGun()) {
-        if (isRoping_) {
-            keptHand = gun->GetHandRopeObj();
-            handIsRope = true;
-        } else if (gun->IsHooking()) {
-            keptHand = gun->GetHandHookObj();
-            wasHooking = true;
-        }
-    }
+    const KeptHand keptHand = TakeKeptHand(GetCurrentFirstGun());
     if (pickingItem) return;
     pickingItem = true;
     const OtherConfig& o = player::Other();
@@ -161,7 +151,7 @@ void TavikFPSController::Picking(IPickableItem* item) {
                                                                                         : o.CharacterPickSpeed0;
     const WeaponMode mode = item->WeaponMode();
     if (pickTime > 0) {
-        StartCoroutine(PickingProcess(pickTime, Handle<IPickableItem>(item), keptHand));
+        StartCoroutine(PickingProcess(pickTime, Handle<IPickableItem>(item), keptHand.obj));
     } else {
         pickingItem = false;
         if (mode == WeaponMode::THROWABLE) {
@@ -172,7 +162,7 @@ void TavikFPSController::Picking(IPickableItem* item) {
             SetWeaponMode(mode, item->WeaponName(), item->Ammo(), item);
             item->Destroy();
         }
-        HandOverKeptHand(keptHand.get(), handIsRope, wasHooking);
+        HandOverKeptHand(keptHand);
     }
     if (IsPickGun(mode))
         if (IGameManager* gm = IGameManager::Instance()) gm->OnPickGun();

@@ -369,6 +369,13 @@ private:
     engine::GameObject* ThrowDropTemplate(WeaponMode mode, WeaponName name, bool stealthVariant);
     void LaunchThrown(engine::GameObject* obj, float forwardOffset, float impulse, float spin);
     void HandOverKeptHand(engine::GameObject* hand, bool handIsRope, bool wasHooking);
+    // The rope or hook hand of the current gun, kept across a weapon change and handed to the next.
+    struct KeptHand {
+        engine::Ref<engine::GameObject> obj;
+        bool isRope = false, wasHooking = false;
+    };
+    KeptHand TakeKeptHand(IFirstBaseGun* gun) const;
+    void HandOverKeptHand(const KeptHand& kept) { HandOverKeptHand(kept.obj.get(), kept.isRope, kept.wasHooking); }
     void ThrowGrenadeButton();
     bool InLockCandidateView(const LockTargetEnemy& c) const;
 

@@ -13,13 +13,7 @@ using namespace engine;
 namespace game {
 
 RopeTubeShape DrawHooker::Shape() const {
-    RopeTubeShape s;
-    s.sides = RopeSegmentSides;
-    s.diameter = RopeDiameter;
-    s.scaleX = RopeDiameterScaleX;
-    s.scaleY = RopeDiameterScaleY;
-    s.textureTileMeters = RopeTextureTileMeters;
-    return s;
+    return RopeTube::ShapeOf(*this);
 }
 
 void DrawHooker::GenerateMesh() {

@@ -25,6 +25,18 @@ class RopeTube {
 public:
     RopeTube() = delete;
 
+    // The shape set on a rope component's designer fields (RopeSegmentSides, RopeDiameter,
+    // RopeDiameterScaleX/Y, RopeTextureTileMeters).
+    template <class Designer>
+    static RopeTubeShape ShapeOf(const Designer& d) {
+        RopeTubeShape s;
+        s.sides = d.RopeSegmentSides;
+        s.diameter = d.RopeDiameter;
+        s.scaleX = d.RopeDiameterScaleX;
+        s.scaleY = d.RopeDiameterScaleY;
+        s.textureTileMeters = d.RopeTextureTileMeters;
+        return s;
+    }
     // The shape with at least 3 sides (a fan cap needs them; fewer are raised, with a log line).
     static RopeTubeShape Checked(RopeTubeShape shape);
     // Vertices and texture coordinates of a tube `length` long.
