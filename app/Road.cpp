@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "ReplayJson.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "foundation/MissionReplayData.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
 #include "net/HTTP.h"
@@ -50,16 +50,6 @@ bool MenuUp() {
     return ActiveScene() == HTTP::kSceneMain && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
            GUIScreenMain::Instance() && !Loading();
 }
-
-nlohmann::json ReplayJson(const MissionReplayData& r) {
-    nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
-    for (const FireData& f : r.ListFire)
-        fire.push_back(
-            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
-    for (const PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
-    return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
-}
-
 }  // namespace
 
 Road::Road(RoadOptions options) : options_(std::move(options)), missions_(options_.missions) {
