@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "ReplayJson.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "foundation/MissionReplayData.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
 #include "net/HTTP.h"
@@ -23,13 +23,28 @@ using namespace game;
 
 namespace {
 
-// The open popup of a class (its behaviour, by the class's registered name), or null.
-GameObject* OpenPopup(std::string_view className) {
+// The open result popups (each found by its behaviour's registered class name), in one pass over
+// the behaviours.
+struct ResultPopups {
+    GameObject* victory = nullptr;
+    GameObject* complete = nullptr;
+    GameObject* lose = nullptr;
+    GameObject* boss = nullptr;
+};
+
+ResultPopups OpenResultPopups() {
+    ResultPopups open;
     for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
         const ClassInfo* info = b->classInfo();
-        if (info && info->name == className && b->gameObject()->activeInHierarchy()) return b->gameObject();
+        if (!info || !b->gameObject()->activeInHierarchy()) continue;
+        GameObject** slot = info->name == "PopupMissionVictory" ? &open.victory
+                            : info->name == "PopupHoanThanh"    ? &open.complete
+                            : info->name == "PopupMissionLose"  ? &open.lose
+                            : info->name == "PopupBossRevival"  ? &open.boss
+                                                                : nullptr;
+        if (slot && !*slot) *slot = b->gameObject();
     }
-    return nullptr;
+    return open;
 }
 
 // Frames a tap of a popup's button is given to arrive before anything is tapped again.
@@ -50,16 +65,6 @@ bool MenuUp() {
     return ActiveScene() == HTTP::kSceneMain && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
            GUIScreenMain::Instance() && !Loading();
 }
-
-nlohmann::json ReplayJson(const MissionReplayData& r) {
-    nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
-    for (const FireData& f : r.ListFire)
-        fire.push_back(
-            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
-    for (const PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
-    return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
-}
-
 }  // namespace
 
 Road::Road(RoadOptions options) : options_(std::move(options)), missions_(options_.missions) {
@@ -211,7 +216,8 @@ void Road::StepMission() {
 }
 
 bool Road::HandleResultPopups() {
-    if (GameObject* victory = OpenPopup("PopupMissionVictory")) {
+    const ResultPopups open = OpenResultPopups();
+    if (GameObject* victory = open.victory) {
         leg_.pilot->LiftAll();
         if (!leg_.victorySeen) {
             leg_.victorySeen = true;
@@ -220,12 +226,12 @@ bool Road::HandleResultPopups() {
         if (TapButton(victory, "Ok")) log_.Step("tap the victory popup's button");
         return true;
     }
-    if (GameObject* complete = OpenPopup("PopupHoanThanh")) {
+    if (GameObject* complete = open.complete) {
         leg_.pilot->LiftAll();
         if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
         return true;
     }
-    if (GameObject* lose = OpenPopup("PopupMissionLose")) {
+    if (GameObject* lose = open.lose) {
         leg_.pilot->LiftAll();
         // The revive when the popup offers it (a player's first choice); else back to the menu.
         Transform* t = lose->transform()->Find("All/Buttons/Revive");
@@ -240,7 +246,7 @@ bool Road::HandleResultPopups() {
         }
         return true;
     }
-    if (GameObject* boss = OpenPopup("PopupBossRevival")) {
+    if (GameObject* boss = open.boss) {
         leg_.pilot->LiftAll();
         if (TapButton(boss, "BackToMenu")) log_.Step("tap the boss popup's back button");
         return true;

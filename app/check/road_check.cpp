@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "../ReplayJson.h"
 #include "Rules.h"
 #include "Store.h"
-#include "foundation/MissionReplayData.h"
 #include "platform/JsonRecord.h"
 
 namespace {
@@ -26,17 +26,6 @@ void Check(bool ok, const std::string& what) {
     std::printf("road_check: %s %s\n", ok ? "ok  " : "FAIL", what.c_str());
     if (!ok) ++failures;
 }
-
-// The replay's entries as the run's event log writes them.
-nlohmann::json ReplayJson(const game::MissionReplayData& r) {
-    nlohmann::json fire = nlohmann::json::array(), pos = nlohmann::json::array();
-    for (const game::FireData& f : r.ListFire)
-        fire.push_back(
-            {f.fireTime, f.posX, f.posY, f.posZ, f.rotX, f.rotY, f.rotZ, f.damage, f.speed, f.number});
-    for (const game::PositionData& p : r.ListPos) pos.push_back({p.x, p.y, p.z, p.time});
-    return {{"fire", fire}, {"positions", pos}, {"endTime", r.EndTime}};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +100,7 @@ int main(int argc, char** argv) {
                 auto text = store->LoadReplay(id);
                 auto replay =
                     text ? platform::FromJsonText<game::MissionReplayBinaryString>(*text) : std::nullopt;
-                if (replay && ReplayJson(replay->ConvertToReplayData()) == end["replay"]) same = true;
+                if (replay && tavik::ReplayJson(replay->ConvertToReplayData()) == end["replay"]) same = true;
             }
             Check(found, fmt::format("{}: the store keeps the run's replay", scene));
             Check(same, fmt::format("{}: the stored replay decodes to the run's {} shots and {} positions",

@@ -32,8 +32,7 @@ void TriggerBox::SetDisable() {
 }
 
 Routine TriggerBox::ExcueEvent(float delay, CallbackList* triggerEvents) {
-    co_await WaitForSeconds{delay};
-    if (triggerEvents) triggerEvents->Execute();
+    return level::RunListAfter(delay, triggerEvents);
 }
 
 void TriggerBox::OnTriggerEnter(Collider* other) {

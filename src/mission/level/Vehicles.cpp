@@ -130,8 +130,7 @@ void CarTriggerBox::SetDisable() {
 }
 
 Routine CarTriggerBox::ExcueEvent(float delay, CallbackList* triggerEvents) {
-    co_await WaitForSeconds{delay};
-    if (triggerEvents) triggerEvents->Execute();
+    return level::RunListAfter(delay, triggerEvents);
 }
 
 GameObject* CarTriggerBox::VehicleOf(Collider* other) {
