@@ -19,6 +19,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavigationWorld.h"
 
 using namespace engine;
@@ -187,6 +188,25 @@ TEST_F(NavFixture, NavNoSourcesMeansNoMeshAndQueriesFailCleanly) {
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_FALSE(a->SetDestination({1, 0, 0}));
     world.StepFrames(3);
+}
+
+// A mesh built when the scene loads, or on request, is the one the first query uses: the build is
+// not repeated.
+TEST_F(NavFixture, NavMeshBuiltForTheSceneIsNotBuiltAgainAtFirstUse) {
+    Load();
+    auto& nav = world.GetSystem<NavigationWorld>();
+    const uint64_t loaded = nav.generation();
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, 1, NavMesh::AllAreas));
+    world.StepFrames(1, 1 / 30.0f);
+    EXPECT_EQ(nav.generation(), loaded) << "built at load";
+
+    GameObject::Create("Ramp")->AddComponent<NavMeshSource>()->box = {2, 0.2f, 2};
+    ASSERT_TRUE(NavMesh::BuildForScene());
+    const uint64_t requested = nav.generation();
+    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, 1, NavMesh::AllAreas));
+    world.StepFrames(1, 1 / 30.0f);
+    EXPECT_EQ(nav.generation(), requested) << "built on request";
 }
 
 TEST(NavBuild, WindingAndSlopeDecideWhatIsWalkable) {

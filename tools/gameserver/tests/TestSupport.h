@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameServer.h"
 #include "ProfileText.h"
@@ -130,6 +134,22 @@ protected:
 
     void SetUp() override { StartServer({}); }
 
+    // The server is stopped before the test's database files are removed.
+    void TearDown() override {
+        client_.reset();
+        server_.reset();
+        for (const auto& file : databases_) RemoveDatabase(file);
+    }
+
+    // A database file of this test's own (none left from an earlier run); it and its journal files
+    // are removed when the test ends.
+    std::string ScratchDatabase(const std::string& name) {
+        std::string file = ::testing::TempDir() + name + "_" + std::to_string(::getpid()) + ".db";
+        RemoveDatabase(file);
+        databases_.push_back(file);
+        return file;
+    }
+
     void StartServer(gameserver::ServerOptions options) {
         client_.reset();
         server_.reset();
@@ -201,6 +221,13 @@ protected:
     std::shared_ptr<std::atomic<std::int64_t>> clock_ = std::make_shared<std::atomic<std::int64_t>>(kStart);
     std::unique_ptr<gameserver::GameServer> server_;
     std::unique_ptr<Client> client_;
+
+private:
+    static void RemoveDatabase(const std::string& file) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
+    }
+
+    std::vector<std::string> databases_;
 };
 
 }  // namespace gstest

@@ -221,13 +221,8 @@ TEST_F(LoginTest, GameServiceIdJoinsTheDeviceAccount) {
 }
 
 TEST_F(LoginTest, AccountsSurviveARestartOnADatabaseFile) {
-    const std::string file = ::testing::TempDir() + "gameserver_test_" + std::to_string(::getpid()) + ".db";
-    auto removeAll = [&] {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
-    };
-    removeAll();
     gameserver::ServerOptions options;
-    options.dbPath = file;
+    options.dbPath = ScratchDatabase("gameserver_test");
     StartServer(options);
     Player before = Login("persistent");
     ClearStory(before, 1, 321);
@@ -236,9 +231,6 @@ TEST_F(LoginTest, AccountsSurviveARestartOnADatabaseFile) {
     EXPECT_EQ(after.gid, before.gid);
     EXPECT_EQ(after.gamer().BattlePoint, 321);
     EXPECT_TRUE((*after.info.ChapterInfoList)[0].IsMissionClear(0));
-    client_.reset();
-    server_.reset();
-    removeAll();
 }
 
 TEST_F(LoginTest, DisplayNameIsTrimmedAndMustNotBeEmpty) {

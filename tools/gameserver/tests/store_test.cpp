@@ -130,13 +130,8 @@ TEST(StoreTest, TheSameStatementCanBeInUseTwiceAtOnce) {
 class GameKeyOrderTest : public ServerTest {};
 
 TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
-    const std::string file = ::testing::TempDir() + "gameserver_keys_" + std::to_string(::getpid()) + ".db";
-    auto removeAll = [&] {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((file + suffix).c_str());
-    };
-    removeAll();
     gameserver::ServerOptions options;
-    options.dbPath = file;
+    options.dbPath = ScratchDatabase("gameserver_keys");
     StartServer(options);
     Player p = Login("keys");
     ClearStory(p, 1);
@@ -155,9 +150,6 @@ TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
     game::HTTPEndMissionRequest end;
     end.GameKey = newest.GameKey;
     EXPECT_EQ(p.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN) << "replaced";
-    client_.reset();
-    server_.reset();
-    removeAll();
 }
 
 }  // namespace
