@@ -8,6 +8,7 @@
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IMission.h"
+#include "missionapi/IModes.h"
 #include "missionapi/IPlayer.h"
 #include "missionapi/MissionNames.h"
 #include "net/HTTP.h"
@@ -23,9 +24,12 @@ using namespace engine;
 
 namespace {
 
-// The menus' and side modes' popups are not in this library.
-void MenuPopupMissing(const char* popup, const char* fallback) {
-    LogMissingOnce(popup, fallback);
+// The side modes' popups, which are not in this library; null (logged once) while none are
+// installed.
+ISideModePopups* SideModes(const char* popup, const char* fallback) {
+    ISideModePopups* modes = ISideModePopups::Get();
+    if (!modes) LogMissingOnce(popup, fallback);
+    return modes;
 }
 
 void LoadSceneBehindLoading(const std::string& sceneName) {
@@ -42,7 +46,9 @@ IMissionPopups* Popups(const char* what, const char* fallback) {
 }
 
 // Added to the start-up's installers when this library is loaded.
-void InstallForStartup(World&) { InstallMissionHooks(); }
+void InstallForStartup(World&) {
+    InstallMissionHooks();
+}
 [[maybe_unused]] const bool kInstallerAdded = StartupHooks::AddInstaller(&InstallForStartup);
 
 }  // namespace
@@ -157,21 +163,37 @@ void MissionHooks::PlaySoundConfirmHoiSinh() {
 }
 
 bool MissionHooks::IsFarmPopupOpen() const {
-    return false;
-}  // no farm popup without the side modes
-
-void MissionHooks::StopFarmRollingAt(const std::string& sceneName) {
-    MenuPopupMissing("PopupFarmInfo", "no farm popup: the farm mission's scene loads at once");
-    LoadSceneBehindLoading(sceneName);
+    ISideModePopups* modes = ISideModePopups::Get();
+    return modes && modes->IsFarmPopupOpen();
 }
 
-void MissionHooks::CloseFarmPopup() {}        // never open without the side modes
-void MissionHooks::CloseFarmCyclePopup() {}   // never open without the side modes
-void MissionHooks::ClosePvpInfoPopup() {}     // never open without the side modes
-void MissionHooks::CloseDailyEventPopup() {}  // never open without the menus
+void MissionHooks::StopFarmRollingAt(const std::string& sceneName) {
+    if (ISideModePopups* modes =
+            SideModes("PopupFarmInfo", "no farm popup: the farm mission's scene loads at once"))
+        modes->StopFarmRollingAt(sceneName);
+    else if (!sceneName.empty())
+        LoadSceneBehindLoading(sceneName);
+}
+
+void MissionHooks::CloseFarmPopup() {
+    if (ISideModePopups* modes = ISideModePopups::Get()) modes->CloseFarmPopup();
+}
+void MissionHooks::CloseFarmCyclePopup() {
+    if (ISideModePopups* modes = ISideModePopups::Get()) modes->CloseFarmCyclePopup();
+}
+void MissionHooks::ClosePvpInfoPopup() {
+    if (ISideModePopups* modes = ISideModePopups::Get()) modes->ClosePvpInfoPopup();
+}
+void MissionHooks::CloseDailyEventPopup() {
+    if (ISideModePopups* modes = ISideModePopups::Get()) modes->CloseDailyEventPopup();
+}
 
 void MissionHooks::OpenPvpPreMatch(const std::string& sceneName) {
-    MenuPopupMissing("PopupPVPPreMatch", "no pre-match popup: the match's scene loads at once");
+    if (ISideModePopups* modes =
+            SideModes("PopupPVPPreMatch", "no pre-match popup: the match's scene loads at once")) {
+        modes->OpenPvpPreMatch(sceneName);
+        return;
+    }
     LoadSceneBehindLoading(sceneName);
     ShowInGameScreen();
 }
@@ -181,11 +203,15 @@ void MissionHooks::ShowInGameScreen() {
 }
 
 void MissionHooks::OpenEnergyPopup() {
-    MenuPopupMissing("PopupEnergy", "no energy popup: a restart without the energy for it does nothing");
+    if (ISideModePopups* modes =
+            SideModes("PopupEnergy", "no energy popup: a restart without the energy for it does nothing"))
+        modes->OpenEnergyPopup();
 }
 
 void MissionHooks::OpenPurchasePopup() {
-    MenuPopupMissing("PopupPurchase", "no gems popup: a revive without the gems for it does nothing");
+    if (ISideModePopups* modes =
+            SideModes("PopupPurchase", "no gems popup: a revive without the gems for it does nothing"))
+        modes->OpenPurchasePopup();
 }
 
 void MissionHooks::CloseDefeatPopup() {
@@ -206,19 +232,27 @@ void MissionHooks::OpenIntroPopup(int page) {
 }
 
 void MissionHooks::ChallengeNextRandomMission() {
-    MenuPopupMissing("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn");
+    if (ISideModePopups* modes =
+            SideModes("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn"))
+        modes->ChallengeNextRandomMission();
 }
 
 void MissionHooks::RefreshChallengePopup() {
-    MenuPopupMissing("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn");
+    if (ISideModePopups* modes =
+            SideModes("PopupChallengeInfo", "no challenge popup: the challenge is not shown again"))
+        modes->RefreshChallengePopup();
 }
 
-void MissionHooks::OpenBossPopup(const std::optional<BossHitInfo>&) {
-    MenuPopupMissing("PopupDanhBoss", "no boss fight popup: the boss information is kept only");
+void MissionHooks::OpenBossPopup(const std::optional<BossHitInfo>& boss) {
+    if (ISideModePopups* modes =
+            SideModes("PopupDanhBoss", "no boss fight popup: the boss information is kept only"))
+        modes->OpenBossPopup(boss);
 }
 
-void MissionHooks::SetDailyEventCooldown(platform::DateTime) {
-    MenuPopupMissing("GUIEventButton", "no daily-event button: its cool-down is not shown");
+void MissionHooks::SetDailyEventCooldown(platform::DateTime from) {
+    if (ISideModePopups* modes =
+            SideModes("GUIEventButton", "no daily-event button: its cool-down is not shown"))
+        modes->SetDailyEventCooldown(from);
 }
 
 void MissionHooks::OpenBossResult(const HTTPEndBossMissionResponse& reply) {

@@ -10,9 +10,9 @@
 // This library adds its installer to the start-up's (StartupHooks::AddInstaller, from a static
 // initialiser), which the start-up manager runs once for its World. Tests install it themselves.
 //
-// The menus' and side modes' popups that the mission operations also open (farm, player versus
-// player, energy, gems, challenge, boss and daily-event popups) come with those libraries; until
-// then each is logged once and takes its documented way without the popup.
+// The side modes' popups that the mission operations also open (farm, player versus player,
+// energy, gems, challenge, boss and daily-event popups) are reached through ISideModePopups; while
+// none is installed each is logged once and takes its documented way without the popup.
 #include <memory>
 #include <optional>
 #include <string>

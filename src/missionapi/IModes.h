@@ -3,10 +3,13 @@
 // call them. Their implementers come with those libraries; until then the lookups give null and
 // callers log once and take their documented fallback.
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "foundation/BossHitInfo.h"
 #include "foundation/GameEnums.h"
 #include "missionapi/MissionFwd.h"
+#include "platform/DateTime.h"
 
 namespace game {
 
@@ -22,7 +25,31 @@ public:
     virtual void PopupPVPMissionResult_Create(bool isMainWin, const std::string& message,
                                               std::function<void()> action) = 0;
     // Closes the mission-complete popup and opens the reward-multiplier offer.
-    virtual void PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoint, int bpThuong, int bpTong, int exp) = 0;
+    virtual void PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoint, int bpThuong, int bpTong,
+                                      int exp) = 0;
+
+    // What the server client's mission replies ask of the side modes' menu popups (through the
+    // mission's hooks, src/mission/MissionHooks).
+    // The older farm popup is open.
+    virtual bool IsFarmPopupOpen() const = 0;
+    // The farm popup's rolling picture stops on that scene, which the popup then loads; nothing for
+    // an empty name.
+    virtual void StopFarmRollingAt(const std::string& sceneName) = 0;
+    virtual void CloseFarmPopup() = 0;
+    virtual void CloseFarmCyclePopup() = 0;
+    // The pre-match popup shows both players, then loads the match's scene.
+    virtual void OpenPvpPreMatch(const std::string& sceneName) = 0;
+    virtual void ClosePvpInfoPopup() = 0;
+    virtual void OpenEnergyPopup() = 0;
+    virtual void OpenPurchasePopup() = 0;  // the gem shop
+    // The challenge popup asks for its next mission / shows the user data's challenge again.
+    virtual void ChallengeNextRandomMission() = 0;
+    virtual void RefreshChallengePopup() = 0;
+    // The boss-fight popup for the boss record (possibly none).
+    virtual void OpenBossPopup(const std::optional<BossHitInfo>& boss) = 0;
+    // The daily-event button counts down from that time.
+    virtual void SetDailyEventCooldown(platform::DateTime from) = 0;
+    virtual void CloseDailyEventPopup() = 0;
 };
 
 // The base-mode attacker's gun record on the player object (BSNAttackInfo, added by class name).

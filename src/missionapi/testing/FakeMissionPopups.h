@@ -26,8 +26,8 @@ public:
     CallRecorder log;
 
     // The live popups (true between a creator and its DestroyPopup).
-    bool victoryOpen = false, loseOpen = false, bossRevivalOpen = false, hoanThanhOpen = false, pauseOpen = false,
-         introOpen = false, messageOpen = false;
+    bool victoryOpen = false, loseOpen = false, bossRevivalOpen = false, hoanThanhOpen = false,
+         pauseOpen = false, introOpen = false, messageOpen = false;
     // What the latest creators were given.
     std::function<void()> victoryOk;
     std::function<void()> loseBackToMenu, loseRestart, loseRevival;
@@ -84,14 +84,16 @@ public:
         log.Record("PopupBossRevival_DestroyPopup");
         bossRevivalOpen = false;
     }
-    void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp) override {
+    void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong,
+                               int exp) override {
         log.Record("PopupHoanThanh_Create", missionType, bpTrongTran, bpThuong, bpTong, exp);
         hoanThanhOpen = true;
         victoryOpen = false;
     }
     void PopupHoanThanh_Create(MISSION_TYPE missionType, int bpTrongTran, int bpThuong, int bpTong, int exp,
                                int enemyCount, int reward, int gem) override {
-        log.Record("PopupHoanThanh_Create", missionType, bpTrongTran, bpThuong, bpTong, exp, enemyCount, reward, gem);
+        log.Record("PopupHoanThanh_Create", missionType, bpTrongTran, bpThuong, bpTong, exp, enemyCount,
+                   reward, gem);
         hoanThanhOpen = true;
         victoryOpen = false;
     }
@@ -128,8 +130,8 @@ public:
         introOpen = false;
     }
     void MessageInGamePopup_Create(const MessageInGame& m, bool shouldBlink) override {
-        log.Record("MessageInGamePopup_Create", m.ListMessageData.empty() ? std::string() : m.ListMessageData[0].Name,
-                   shouldBlink);
+        log.Record("MessageInGamePopup_Create",
+                   m.ListMessageData.empty() ? std::string() : m.ListMessageData[0].Name, shouldBlink);
         message = m;
         messageOpen = true;
     }
@@ -143,7 +145,9 @@ public:
     void BloodSpatterPopup_Create() override { log.Record("BloodSpatterPopup_Create"); }
     void BloodSpatterPopup_DestroyPopup() override { log.Record("BloodSpatterPopup_DestroyPopup"); }
     engine::GameObject* BloodSpatterPopup_Instance() const override { return bloodSpatter; }
-    void TutorialPopup_Create(const std::string& tutName) override { log.Record("TutorialPopup_Create", tutName); }
+    void TutorialPopup_Create(const std::string& tutName) override {
+        log.Record("TutorialPopup_Create", tutName);
+    }
     void TutorialPopup_Release() override { log.Record("TutorialPopup_Release"); }
 
 private:
@@ -173,15 +177,36 @@ public:
         return true;
     }
 
-    void PopupPVPMissionResult_Create(bool isMainWin, const std::string& text, std::function<void()> action) override {
+    void PopupPVPMissionResult_Create(bool isMainWin, const std::string& text,
+                                      std::function<void()> action) override {
         log.Record("PopupPVPMissionResult_Create", isMainWin, text);
         pvpResultIsWin = isMainWin;
         pvpResultMessage = text;
         pvpResultAction = std::move(action);
     }
-    void PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoint, int bpThuong, int bpTong, int exp) override {
+    void PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoint, int bpThuong, int bpTong,
+                              int exp) override {
         log.Record("PopupX5Bounus_Create", missionType, battlePoint, bpThuong, bpTong, exp);
     }
+
+    bool farmPopupOpen = false;
+    bool IsFarmPopupOpen() const override { return farmPopupOpen; }
+    void StopFarmRollingAt(const std::string& sceneName) override {
+        log.Record("StopFarmRollingAt", sceneName);
+    }
+    void CloseFarmPopup() override { log.Record("CloseFarmPopup"); }
+    void CloseFarmCyclePopup() override { log.Record("CloseFarmCyclePopup"); }
+    void OpenPvpPreMatch(const std::string& sceneName) override { log.Record("OpenPvpPreMatch", sceneName); }
+    void ClosePvpInfoPopup() override { log.Record("ClosePvpInfoPopup"); }
+    void OpenEnergyPopup() override { log.Record("OpenEnergyPopup"); }
+    void OpenPurchasePopup() override { log.Record("OpenPurchasePopup"); }
+    void ChallengeNextRandomMission() override { log.Record("ChallengeNextRandomMission"); }
+    void RefreshChallengePopup() override { log.Record("RefreshChallengePopup"); }
+    void OpenBossPopup(const std::optional<BossHitInfo>& boss) override {
+        log.Record("OpenBossPopup", boss.has_value());
+    }
+    void SetDailyEventCooldown(platform::DateTime) override { log.Record("SetDailyEventCooldown"); }
+    void CloseDailyEventPopup() override { log.Record("CloseDailyEventPopup"); }
 };
 
 }  // namespace game::testing
