@@ -85,3 +85,154 @@ TEST_F(EditorContainer, ShippedTemplateBuildsEveryLayoutWaveAndSlotFromTheUserDa
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(EditorContainer, SaveGoesOutWhenTheSlotsDifferFromWhatTheLastSaveSent) {
+    SetPlayer({Map(11, 1, 3, {{"1_1"}, {}}), Map(12, 2, 3, {{"1_1"}, {}})}, {{1, 7, 1, 1}}, 5000, 11);
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    auto saves = [&] { return Requests("BSNSaveMap"); };
+
+    c->BSNSaveMap();
+    ASSERT_TRUE(PumpReply());
+    c->BSNSaveMap();  // the reply carried no map list: the same record, the same slots
+    Settle(2);
+    ASSERT_EQ(saves().size(), 1u);
+    EXPECT_EQ(saves()[0].body["Map"]["ID"], 11);
+    EXPECT_EQ(saves()[0].body["Type"], 0);
+    EXPECT_EQ(saves()[0].body["Map"]["listWaveInfo"][0]["Slot1"], "1_1");
+
+    // An edit on the same record still reaches the server.
+    Drag(Icon(c, 0), Slot(c, 1)->gameObject());
+    c->BSNSaveMap();
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(saves().size(), 2u);
+    EXPECT_EQ(saves()[1].body["Map"]["listWaveInfo"][0]["Slot2"], "1_1");
+
+    // Layout A, then B, then A again: three requests.
+    c->SelectLayout(1);
+    c->BSNSaveMap();
+    ASSERT_TRUE(PumpReply());
+    c->SelectLayout(0);
+    c->BSNSaveMap();
+    ASSERT_TRUE(PumpReply());
+    ASSERT_EQ(saves().size(), 4u);
+    EXPECT_EQ(saves()[2].body["Map"]["ID"], 12);
+    EXPECT_EQ(saves()[3].body["Map"]["ID"], 11);
+    EXPECT_EQ(c->totalMobsInLayout, 2);
+}
+
+TEST_F(EditorContainer, EmptyLayoutsAndLayoutsWithoutARecordSendNothing) {
+    SetPlayer({Map(11, 1, 3, {{"", "0"}, {"garbage"}})}, {{1, 7, 1, 1}}, 5000, 11);
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    c->BSNSaveMap();
+    EXPECT_EQ(c->totalMobsInLayout, 0);
+    EXPECT_EQ(SlotsOf(1, 0)[1], "") << "the pass still rewrites the unlocked waves' slots";
+    EXPECT_EQ(SlotsOf(1, 1)[0], "");
+    c->SelectLayout(2);  // no record of layout 3
+    c->BSNSaveMap();
+    Settle(3);
+    EXPECT_TRUE(Requests("BSNSaveMap").empty());
+
+    // Attack and revenge refuse an empty base with the message popup.
+    c->SelectLayout(0);
+    c->OnAttackBtnClick();
+    ASSERT_NE(PopupYes::instance(), nullptr);
+    EXPECT_EQ(PopupYes::instance()->titleLabel->text(), ui::Localization::Get("BSNNoneSlot_Attack_Title"));
+    EXPECT_TRUE(Requests("RequestBSNAttack").empty());
+}
+
+TEST_F(EditorContainer, AttackChargesTheRematchFeeDirectlyWhenTheGoldSuffices) {
+    const int fee = ConfigManager::instance().BsnCfg->GoldPerRematch;
+    struct Case {
+        int gold;
+        std::size_t requests;
+    };
+    for (const Case& k : {Case{fee, 1}, Case{fee - 1, 0}}) {
+        SetPlayer({Map(11, 1, 3, {{"1_1"}, {}})}, {{1, 7, 1, 1}}, k.gold, 11);
+        GUIContainerBase* c =
+            GUIContainerBase::instance() ? GUIContainerBase::instance().get() : OpenEditor();
+        ASSERT_NE(c, nullptr);
+        const std::size_t before = Requests("RequestBSNAttack").size();
+        c->OnAttackBtnClick();
+        Settle(3);
+        EXPECT_EQ(Requests("RequestBSNAttack").size() - before, k.requests) << "gold " << k.gold;
+    }
+}
+
+TEST_F(EditorContainer, WaveButtonsFollowTheUnlockedWavesAndNavigationSavesFirst) {
+    const int maxWave = ConfigManager::instance().BsnCfg->MaxWave;
+    ASSERT_EQ(maxWave, 5);
+    struct Case {
+        int waves, wave;
+        bool prev, next, unlock;
+    };
+    const Case cases[] = {
+        {1, 0, false, true, false},  // a single wave: next shows (and does nothing)
+        {3, 1, true, true, false},
+        {3, 2, true, false, true},   // the last unlocked wave below MaxWave - 1
+        {5, 4, true, false, false},  // wave MaxWave - 1: neither next nor unlock
+    };
+    for (const Case& k : cases) {
+        SetPlayer({Map(11, 1, 3,
+                       std::vector<std::vector<std::string>>(static_cast<std::size_t>(k.waves), {"1_1"}))},
+                  {{1, 7, 1, 1}}, 5000, 11);
+        GUIContainerBase* c =
+            GUIContainerBase::instance() ? GUIContainerBase::instance().get() : OpenEditor();
+        ASSERT_NE(c, nullptr);
+        c->SelectWave(k.wave);
+        EXPECT_EQ(c->PrevWaveBtn->activeSelf(), k.prev) << k.waves << "/" << k.wave;
+        EXPECT_EQ(c->NextWaveBtn->activeSelf(), k.next) << k.waves << "/" << k.wave;
+        EXPECT_EQ(c->UnlockWaveBtn->activeSelf(), k.unlock) << k.waves << "/" << k.wave;
+    }
+    // Five waves on the editor's pages, wave 3 of them empty: the hint shows on wave 2 only.
+    GUIContainerBase::DestroyPopup();  // the pages are built once: a new editor for new pages
+    SetPlayer({Map(11, 1, 3, {{"1_1"}, {"1_1"}, {}, {"1_1"}, {"1_1"}})}, {{1, 7, 1, 1}}, 5000, 11);
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->NextWaveAnim->activeSelf());
+    Tap(c->NextWaveBtn.get());
+    EXPECT_EQ(c->currentWorkingWave, 1);
+    EXPECT_TRUE(c->NextWaveAnim->activeSelf());
+    EXPECT_EQ(c->_lbWave->text(), "Wave 2/5");
+    Tap(c->PrevWaveBtn.get());
+    EXPECT_EQ(c->currentWorkingWave, 0);
+    EXPECT_EQ(Requests("BSNSaveMap").size(), 1u) << "the first navigation saved; the second had nothing new";
+}
+
+TEST_F(EditorContainer, WaveUnlockIsSoldFromTheLastWaveAndItsReplyShowsTheNewWave) {
+    SetPlayer({Map(11, 1, 3, {{"1_1"}, {"1_1"}})}, {{1, 7, 1, 1}}, 100000, 11);
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    Tap(c->NextWaveBtn.get());
+    ASSERT_TRUE(c->UnlockWaveBtn->activeSelf());
+    OnRequest("BSNUnlockWave", [this](const nlohmann::json& rq) {
+        nlohmann::json r = {
+            {"Status", 1}, {"MapID", rq["MapID"]}, {"WaveNumber", rq["WaveNumber"]}, {"WaveUnlock", 3}};
+        r["UpdateUserInfo"] = UserWith([](HTTPUserInfo& u) {
+            BSNMapInfo& m = (*u.BSNMapInfoList)[0];
+            m.WaveNuber = 3;
+            m.listWaveInfo.push_back({});
+        });
+        return r.dump();
+    });
+    Tap(c->UnlockWaveBtn.get());
+    ASSERT_NE(PopupBSNUnlock::instance(), nullptr);
+    EXPECT_EQ(PopupBSNUnlock::state().unlockIdx, 2);
+    PopupBSNUnlock::instance()->OnClickBtnUnlock();
+    ASSERT_TRUE(PumpReply());
+    Settle(2);
+    EXPECT_EQ(Requests("BSNUnlockWave")[0].body["WaveNumber"], 2);
+    EXPECT_EQ(c->currentWorkingWave, 2);
+    EXPECT_EQ(c->_lbWave->text(), "Wave 3/3");
+    EXPECT_TRUE(c->WavePage(0, 2)->activeInHierarchy());
+    EXPECT_EQ(c->SoldierCount, 0);
+    EXPECT_FALSE(Slot(c, 0)->Locked);
+    EXPECT_TRUE(Slot(c, 3)->Locked);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -62,6 +62,14 @@ protected:
         BaseModeAdapter::Install(world_);
     }
 
+    // The shipped base-mode table with `edit` applied, read in place of the shipped one.
+    void UseTable(const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json t = nlohmann::json::parse(
+            world_.resources().ReadAssetFile("Resources/Config/BattleSimulationNetwork.json").value_or("{}"));
+        edit(t);
+        EXPECT_TRUE(ConfigManager::instance().ReadBattleSimulationConfig(t.dump()));
+    }
+
     // The player: `maps` and `soldiers` as the server would send them, `gold`, base map `baseMap`.
     void SetPlayer(std::vector<BSNMapInfo> maps, std::vector<BSNSoldierInfo> soldiers, int gold = 100000,
                    int baseMap = 0) {
