@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     int startCleared = 0;
     int startLevel = 0;
+    std::optional<int> startGold;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
+    app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
+        ->check(CLI::Range(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
                    "to that week)")
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.startClearedMissions = startCleared;
     options.startLevel = startLevel;
+    if (startGold) options.startGold = *startGold;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;

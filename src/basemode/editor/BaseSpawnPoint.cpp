@@ -42,6 +42,14 @@ std::vector<SoldierDragIcon*> BaseSpawnPoint::Icons() const {
     return out;
 }
 
+std::optional<BaseSpawnPoint::SlotInfo> BaseSpawnPoint::SavedSlot() const {
+    if (!_Slot) return std::nullopt;
+    const std::vector<SoldierDragIcon*> icons = Icons();
+    if (icons.empty()) return _Slot;
+    const std::optional<SlotInfo> current = icons.back()->CurrentSlot();
+    return current && current->SoldierType == _Slot->SoldierType ? current : _Slot;
+}
+
 void BaseSpawnPoint::DestroyIcons() {
     for (SoldierDragIcon* icon : Icons()) Destroy(icon->gameObject());
 }

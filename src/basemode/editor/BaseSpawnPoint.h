@@ -49,6 +49,11 @@ public:
     void PopupBtnOff();
     void Unlock();
 
+    // The record a save writes: the slot's unit at its type's current level (the placed soldier
+    // carries it; on a wave page that is not shown the slot's own copy may be a frame behind, or an
+    // upgrade behind); none when the slot is empty.
+    std::optional<SlotInfo> SavedSlot() const;
+
     // The soldier icons under the slot, in child order (those being destroyed left out).
     std::vector<SoldierDragIcon*> Icons() const;
 

@@ -342,9 +342,10 @@ void GUIContainerBase::SetRevengeNotification() {
 
 std::string GUIContainerBase::GetSlotInfo(int Wave, int Slot, int workinglayout) {
     BaseSpawnPoint* sp = SlotAt(workinglayout, Wave, Slot);
-    if (!sp || !sp->_Slot) return "";
+    const std::optional<SlotInfo> unit = sp ? sp->SavedSlot() : std::nullopt;
+    if (!unit) return "";
     ++totalMobsInLayout;
-    return BSNMapInfo::SetSlotData(*sp->_Slot);
+    return BSNMapInfo::SetSlotData(*unit);
 }
 
 void GUIContainerBase::WriteSlots(BSNMapInfo& map, int layout) {

@@ -229,7 +229,8 @@ std::string PopupBuilderInfo::GetSlotInfo(int Wave, int Slot) {
     GameObject* page = WavePage(currentWorkingLayout, Wave);
     if (!page || Slot < 0 || Slot >= page->transform()->childCount()) return "";
     auto* sp = page->transform()->GetChild(Slot)->gameObject()->GetComponentInChildren<BaseSpawnPoint>(true);
-    return sp && sp->_Slot ? BSNMapInfo::SetSlotData(*sp->_Slot) : "";
+    const auto unit = sp ? sp->SavedSlot() : std::nullopt;
+    return unit ? BSNMapInfo::SetSlotData(*unit) : "";
 }
 
 void PopupBuilderInfo::Save(bool test) {

@@ -128,7 +128,7 @@ TEST_F(EditorPopups, APriceTheTableLacksIsNotForSale) {
 TEST_F(EditorPopups, UpgradePopupShowsBothLevelsAndSendsTheCurrentOne) {
     DistinctStats();
     const auto& cfg = *ConfigManager::instance().BsnCfg;
-    SetPlayer({Map(11, 1, 3, {{"4_2"}, {}})}, {{1, 7, 1, 1}, {44, 7, 4, 2}}, 0, 11);
+    SetPlayer({Map(11, 1, 3, {{"4_2"}, {"", "4_2"}})}, {{1, 7, 1, 1}, {44, 7, 4, 2}}, 0, 11);
     GUIContainerBase* c = OpenEditor();
     ASSERT_NE(c, nullptr);
     PopupSoldierUpgrade* p = PopupSoldierUpgrade::Create({44, 7, 4, 2});
@@ -176,6 +176,7 @@ TEST_F(EditorPopups, UpgradePopupShowsBothLevelsAndSendsTheCurrentOne) {
     EXPECT_EQ(c->SlotAt(0, 0, 0)->_Slot, (SlotInfo{4, 3}));
     c->BSNSaveMap();
     EXPECT_EQ(SlotsOf(1, 0)[0], "4_3");
+    EXPECT_EQ(SlotsOf(1, 1)[1], "4_3") << "also on a wave page that is not shown";
 }
 
 TEST_F(EditorPopups, UpgradeRowsOfUnitsWithoutGunsAndLevelsPastTheTable) {
