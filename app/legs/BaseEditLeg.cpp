@@ -249,7 +249,7 @@ bool BaseEditLeg::Settled() const {
     return sinceTouch_ >= kTouchFrames && ui::UICamera::pendingInjectionFrames() == 0;
 }
 
-bool BaseEditLeg::TapWhenReady(GameObject* go, const std::string& what) {
+bool BaseEditLeg::ReadyToTouch(GameObject* go) {
     if (!Settled() || !go || !go->activeInHierarchy()) return false;
     if (watched_.get() != go) {
         watched_ = go;
@@ -259,29 +259,25 @@ bool BaseEditLeg::TapWhenReady(GameObject* go, const std::string& what) {
     const Vector2 p = ui::UICamera::ScreenPointOf(go);
     stillFrames_ = Vector2::Distance(p, lastPoint_) < 0.5f ? stillFrames_ + 1 : 0;
     lastPoint_ = p;
-    if (stillFrames_ < kStillFrames || ui::UICamera::Raycast(p) != go) return false;
-    if (!ui::UICamera::Tap(go)) return false;
-    log_.Step("tap " + what);
+    return stillFrames_ >= kStillFrames && ui::UICamera::Raycast(p) == go;
+}
+
+void BaseEditLeg::Touched(const std::string& what) {
+    log_.Step(what);
     watched_ = nullptr;
     sinceTouch_ = 0;
+}
+
+bool BaseEditLeg::TapWhenReady(GameObject* go, const std::string& what) {
+    if (!ReadyToTouch(go) || !ui::UICamera::Tap(go)) return false;
+    Touched("tap " + what);
     return true;
 }
 
 bool BaseEditLeg::DragWhenReady(GameObject* from, GameObject* to, const std::string& what) {
-    if (!Settled() || !from || !to || !from->activeInHierarchy() || !to->activeInHierarchy()) return false;
-    if (watched_.get() != from) {
-        watched_ = from;
-        stillFrames_ = 0;
-        lastPoint_ = {-1, -1};
-    }
-    const Vector2 p = ui::UICamera::ScreenPointOf(from);
-    stillFrames_ = Vector2::Distance(p, lastPoint_) < 0.5f ? stillFrames_ + 1 : 0;
-    lastPoint_ = p;
-    if (stillFrames_ < kStillFrames || ui::UICamera::Raycast(p) != from) return false;
-    ui::UICamera::Drag(p, ui::UICamera::ScreenPointOf(to), 6);
-    log_.Step(what + " (" + from->name() + " to " + to->name() + ")");
-    watched_ = nullptr;
-    sinceTouch_ = 0;
+    if (!to || !to->activeInHierarchy() || !ReadyToTouch(from)) return false;
+    ui::UICamera::Drag(ui::UICamera::ScreenPointOf(from), ui::UICamera::ScreenPointOf(to), 6);
+    Touched(what + " (" + from->name() + " to " + to->name() + ")");
     return true;
 }
 

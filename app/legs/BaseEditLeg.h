@@ -39,6 +39,10 @@ private:
         std::function<bool()> run;
     };
 
+    // `go` shows, has stood still for a few frames, and a touch at its middle reaches it.
+    bool ReadyToTouch(engine::GameObject* go);
+    // A touch was injected: logged, and the next waits for it to arrive.
+    void Touched(const std::string& what);
     // Taps `go` once it stands still and nothing covers it; true in the frame of the tap.
     bool TapWhenReady(engine::GameObject* go, const std::string& what);
     // Drags from `from` to `to` once both stand still; true once the drag has been let go.

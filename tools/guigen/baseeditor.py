@@ -173,18 +173,13 @@ def wave_templates(root, with_slots):
     return obj("SampleWaves", children=waves)
 
 
-def container():
-    root = "GUIContainerBase"
-    c = "GUIContainerBase"
-    t = f"{root}/Templates"
-    fields = {
-        "_lbTitle": ref(f"{root}/Title"),
+def view_fields(root):
+    """The fields both editor views name alike: pages, inventory and information panel."""
+    return {
         "_rootIcon": ref(f"{root}/Inventory/Icons"),
-        "_prefabIcon": ref(f"{t}/SoldierIcon"),
         "_SampleWaves": ref(f"{root}/Map/SampleWaves"),
         "_rootLayout": ref(f"{root}/Map/Layouts"),
         "_lbWave": ref(f"{root}/Map/WaveTitle"),
-        "_lbMaxSoldier": ref(f"{root}/Map/MaxSoldier"),
         "_InforPanel": ref(f"{root}/InforPanel"),
         "_BtnUpgrade": ref(f"{root}/InforPanel/BtnUpgrade"),
         "_BtnUnlockSoldier": ref(f"{root}/InforPanel/BtnUnlock"),
@@ -192,12 +187,23 @@ def container():
         "_lbMobName": ref(f"{root}/InforPanel/Name"),
         "_lbMobLvl": ref(f"{root}/InforPanel/Level"),
         "_lbMobHealth": ref(f"{root}/InforPanel/Health"),
-        "_sprHealth": ref(f"{root}/InforPanel/HealthIcon"),
         "_lbMobSpeed": ref(f"{root}/InforPanel/Speed"),
         "_lbMobAtkSpeed": ref(f"{root}/InforPanel/Attack"),
-        "_sprAttackSpeed": ref(f"{root}/InforPanel/AttackIcon"),
         "_lbMobUpgrade": ref(f"{root}/InforPanel/BtnUpgrade/Price"),
         "_lbMobUnlock": ref(f"{root}/InforPanel/BtnUnlock/Price"),
+    }
+
+
+def container():
+    root = "GUIContainerBase"
+    c = "GUIContainerBase"
+    t = f"{root}/Templates"
+    fields = dict(view_fields(root), **{
+        "_lbTitle": ref(f"{root}/Title"),
+        "_prefabIcon": ref(f"{t}/SoldierIcon"),
+        "_lbMaxSoldier": ref(f"{root}/Map/MaxSoldier"),
+        "_sprHealth": ref(f"{root}/InforPanel/HealthIcon"),
+        "_sprAttackSpeed": ref(f"{root}/InforPanel/AttackIcon"),
         "_lb_UsedGold": ref(f"{root}/Buttons/UsedGold"),
         "_Spr_UsedGold": ref(f"{root}/Buttons/UsedGoldIcon"),
         "_lb_AttackFee": ref(f"{root}/Buttons/BtnAttack/Fee"),
@@ -216,7 +222,7 @@ def container():
         "_TweenBtn": ref(f"{root}/Buttons"),
         "BtnTestMap": ref(f"{root}/Buttons/BtnTestMap"),
         "NextWaveAnim": ref(f"{root}/Map/BtnNextWave/Hint"),
-    }
+    })
 
     def slide(name, pos, frm, kids):
         return obj(name, pos, [comp("TweenPosition", {"from": [frm[0], frm[1], 0], "to": [pos[0], pos[1], 0],
@@ -272,28 +278,13 @@ def container():
 def builder():
     root = "ContainerBase"
     c = "PopupBuilderInfo"
-    fields = {
+    fields = dict(view_fields(root), **{
         "ResetOnBegin": True,
         "_lbTitle": ref(f"{root}/Title"),
-        "_rootIcon": ref(f"{root}/Inventory/Icons"),
         "_prefabIcon": ref(f"{root}/Templates/SoldierIcon"),
-        "_SampleWaves": ref(f"{root}/Map/SampleWaves"),
-        "_rootLayout": ref(f"{root}/Map/Layouts"),
-        "_lbWave": ref(f"{root}/Map/WaveTitle"),
-        "_InforPanel": ref(f"{root}/InforPanel"),
-        "_BtnUpgrade": ref(f"{root}/InforPanel/BtnUpgrade"),
-        "_BtnUnlockSoldier": ref(f"{root}/InforPanel/BtnUnlock"),
-        "_lbInventory": ref(f"{root}/Inventory/Title"),
-        "_lbMobName": ref(f"{root}/InforPanel/Name"),
-        "_lbMobLvl": ref(f"{root}/InforPanel/Level"),
-        "_lbMobHealth": ref(f"{root}/InforPanel/Health"),
-        "_lbMobSpeed": ref(f"{root}/InforPanel/Speed"),
-        "_lbMobAtkSpeed": ref(f"{root}/InforPanel/Attack"),
-        "_lbMobUpgrade": ref(f"{root}/InforPanel/BtnUpgrade/Price"),
-        "_lbMobUnlock": ref(f"{root}/InforPanel/BtnUnlock/Price"),
         "_lb_UsedGold": ref(f"{root}/UsedGold"),
         "_Spr_UsedGold": ref(f"{root}/UsedGoldIcon"),
-    }
+    })
     return {"prefab": obj(root, comps=[comp("UIPanel", {"depth": 10}), comp(c, fields)], children=[
         dim(),
         obj("Title", [0, 255], label("", 2, 28, 500, 40)),
@@ -330,17 +321,23 @@ def popup(name, fields, children, w=600, h=400):
                           children=[dim(), panel_frame(w, h)] + children)}
 
 
+def buy_buttons(n, y, method, key):
+    """The purchase popups' two buttons: buy (with its gold cost) and cancel."""
+    return [
+        button(f"Btn{method.replace('OnClickBtn', '')}", [-120, y], n, n, method, "btn_ok", 220, 72, 4, key=key,
+               children=[obj("Cost", [0, -20], label("", 6, 18, 200, 24)),
+                         obj("GoldIcon", [-70, -20], [sprite("gold_icon", 20, 20, 6)])]),
+        button("BtnCancel", [120, y], n, n, "OnClickBtnCancel", "btn_ok", 220, 72, 4, key="BSN_Btn_Cancel"),
+    ]
+
+
 def unlock_popup():
     n = "PopupBSNUnlock"
     return popup(n, {"_lbTitle": ref(f"{n}/Title"), "_lbMessage": ref(f"{n}/Message"), "_lbCost": ref(f"{n}/BtnUnlock/Cost"),
                      "_btnUnlock": ref(f"{n}/BtnUnlock")}, [
         obj("Title", [0, 150], label("", 3, 26, 540, 36)),
         obj("Message", [0, 40], label("", 3, 20, 540, 120)),
-        button("BtnUnlock", [-120, -130], n, n, "OnClickBtnUnlock", "btn_ok", 220, 72, 4, key="BSN_Btn_Unlock",
-               children=[obj("Cost", [0, -20], label("", 6, 18, 200, 24)),
-                         obj("GoldIcon", [-70, -20], [sprite("gold_icon", 20, 20, 6)])]),
-        button("BtnCancel", [120, -130], n, n, "OnClickBtnCancel", "btn_ok", 220, 72, 4, key="BSN_Btn_Cancel"),
-    ])
+    ] + buy_buttons(n, -130, "OnClickBtnUnlock", "BSN_Btn_Unlock"))
 
 
 def upgrade_popup():
@@ -369,11 +366,7 @@ def upgrade_popup():
         obj("Title", [0, 170], label("", 3, 26, 540, 36)),
         obj("Icon", [0, 110], [sprite("inven_Zombie", 70, 70, 3)]),
         column("Left", -150), column("Right", 150),
-        button("BtnUp", [-120, -150], n, n, "OnClickBtnUp", "btn_ok", 220, 72, 4, key="BSN_Btn_Upgrade",
-               children=[obj("Cost", [0, -20], label("", 6, 18, 200, 24)),
-                         obj("GoldIcon", [-70, -20], [sprite("gold_icon", 20, 20, 6)])]),
-        button("BtnCancel", [120, -150], n, n, "OnClickBtnCancel", "btn_ok", 220, 72, 4, key="BSN_Btn_Cancel"),
-    ], 640, 440)
+    ] + buy_buttons(n, -150, "OnClickBtnUp", "BSN_Btn_Upgrade"), 640, 440)
 
 
 def map_change_popup():
@@ -405,11 +398,7 @@ def unlock_layout_popup():
         obj("Picture", [-150, 30], [sprite("map_1", 180, 180, 3)]),
         obj("Name", [120, 60], label("", 3, 22, 260)),
         obj("FreeSlots", [120, 10], label("", 3, 18, 260, 60)),
-        button("BtnUnlock", [-120, -140], n, n, "OnClickBtnUnlock", "btn_ok", 220, 72, 4, key="BSN_Btn_Unlock",
-               children=[obj("Cost", [0, -20], label("", 6, 18, 200, 24)),
-                         obj("GoldIcon", [-70, -20], [sprite("gold_icon", 20, 20, 6)])]),
-        button("BtnCancel", [120, -140], n, n, "OnClickBtnCancel", "btn_ok", 220, 72, 4, key="BSN_Btn_Cancel"),
-    ])
+    ] + buy_buttons(n, -140, "OnClickBtnUnlock", "BSN_Btn_Unlock"))
 
 
 def atlas():

@@ -41,22 +41,27 @@ int Gold() {
     return g ? g->Gold : 0;
 }
 
-BSNMapInfo* MapByLayout(int layout) {
+namespace {
+
+// The last of the user's map records that `match` accepts; none without one.
+template <class Match>
+BSNMapInfo* LastMap(Match match) {
     HTTPUserInfo* u = User();
     if (!u || !u->BSNMapInfoList) return nullptr;
     BSNMapInfo* found = nullptr;
     for (auto& m : *u->BSNMapInfoList)
-        if (m.Layout == layout) found = &m;
+        if (match(m)) found = &m;
     return found;
 }
 
+}  // namespace
+
+BSNMapInfo* MapByLayout(int layout) {
+    return LastMap([layout](const BSNMapInfo& m) { return m.Layout == layout; });
+}
+
 BSNMapInfo* MapByID(int id) {
-    HTTPUserInfo* u = User();
-    if (!u || !u->BSNMapInfoList) return nullptr;
-    BSNMapInfo* found = nullptr;
-    for (auto& m : *u->BSNMapInfoList)
-        if (m.ID == id) found = &m;
-    return found;
+    return LastMap([id](const BSNMapInfo& m) { return m.ID == id; });
 }
 
 const BSNSoldierInfo* SoldierByType(int type) {

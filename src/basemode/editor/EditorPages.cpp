@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
+#include "ui/TweenColor.h"
 #include "ui/UIButton.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"
@@ -109,6 +110,38 @@ void ShowPriceButton(GameObject* button, ui::UILabel* label, const std::optional
     button->SetActive(true);
     if (auto* b = button->GetComponent<ui::UIButton>()) b->SetIsEnabled(price.has_value());
     SetLabel(label, price ? ui::Localization::FormatPattern(pattern, {std::to_string(*price)}) : "");
+}
+
+void ShowOffer(const PanelOffer& offer, const OfferButtons& b) {
+    if (offer.unlock)
+        ShowPriceButton(b.unlock, b.unlockPrice, offer.unlockPrice, b.unlockPattern);
+    else if (b.unlock)
+        b.unlock->SetActive(false);
+    if (offer.upgrade)
+        ShowPriceButton(b.upgrade, b.upgradePrice, offer.upgradePrice, b.upgradePattern);
+    else if (b.upgrade)
+        b.upgrade->SetActive(false);
+}
+
+void FillSlot(BaseSpawnPoint& sp, const BSNMapInfo& map, int w, int s) {
+    if (sp.Locked || w >= map.WaveNuber || w < 0 || static_cast<std::size_t>(w) >= map.listWaveInfo.size())
+        return;
+    if (auto unit = BSNMapInfo::GetSlotData(map.listWaveInfo[static_cast<std::size_t>(w)].GetSlot(s + 1)))
+        sp.Init(*unit);
+}
+
+bool StartFlash(ui::TweenColor* tween) {
+    if (!tween || tween->isPlaying()) return false;
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+    return true;
+}
+
+void EndFlash(ui::TweenColor* tween) {
+    if (!tween) return;
+    tween->ResetToBeginning();
+    tween->SetEnabled(false);
 }
 
 }  // namespace game::editor

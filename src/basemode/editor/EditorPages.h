@@ -13,7 +13,8 @@ class GameObject;
 }
 namespace ui {
 class UILabel;
-}
+class TweenColor;
+}  // namespace ui
 
 namespace game {
 
@@ -51,6 +52,23 @@ PanelOffer PanelFor(int idx, const SoldierDragIcon* icon);
 // Shows a price button: enabled with its price, disabled with an empty price when not for sale.
 void ShowPriceButton(engine::GameObject* button, ui::UILabel* label, const std::optional<int>& price,
                      const char* pattern = "{0}");
+// The panel's unlock and upgrade buttons as `offer` says (each shown with its price, or hidden).
+struct OfferButtons {
+    engine::GameObject *unlock = nullptr, *upgrade = nullptr;
+    ui::UILabel *unlockPrice = nullptr, *upgradePrice = nullptr;
+    const char* unlockPattern = "{0}";
+    const char* upgradePattern = "{0}";
+};
+void ShowOffer(const PanelOffer& offer, const OfferButtons& buttons);
+
+// Gives slot `s` of wave page `w` the unit that the map record holds there, when the slot is open
+// and the wave is one of the record's unlocked ones (an empty slot text gives nothing).
+void FillSlot(BaseSpawnPoint& sp, const BSNMapInfo& map, int w, int s);
+
+// A count's colour flash: starts the tween unless it runs already (true when started; the caller
+// asks for EndFlash later), and sets it back to its start.
+bool StartFlash(ui::TweenColor* tween);
+void EndFlash(ui::TweenColor* tween);
 
 }  // namespace editor
 }  // namespace game

@@ -132,12 +132,7 @@ void GUIContainerBase::InitMapInfo() {
                 sp->LockSpr = lock;
                 sp->SwapEffect = effect;
                 sp->Locked = !map || !BSNMapInfo::IsSlotUnlocked(map->SlotUnlockedStatus, s);
-                if (!map || sp->Locked || w >= map->WaveNuber ||
-                    static_cast<std::size_t>(w) >= map->listWaveInfo.size())
-                    continue;
-                if (auto unit = BSNMapInfo::GetSlotData(
-                        map->listWaveInfo[static_cast<std::size_t>(w)].GetSlot(s + 1)))
-                    sp->Init(*unit);
+                if (map) editor::FillSlot(*sp, *map, w, s);
             }
         }
         Show(_SampleWaves.get(), false);
@@ -318,19 +313,12 @@ int GUIContainerBase::TotalCurrentMobs() const {
 }
 
 void GUIContainerBase::PlayMaxSoldierTextColorAnim() {
-    auto* tween = _lbMaxSoldier ? _lbMaxSoldier->GetComponent<ui::TweenColor>() : nullptr;
-    if (!tween || tween->isPlaying()) return;
-    tween->SetEnabled(true);
-    tween->ResetToBeginning();
-    tween->PlayForward();
-    Invoke("OffTextColorAnim", 1);
+    if (editor::StartFlash(_lbMaxSoldier ? _lbMaxSoldier->GetComponent<ui::TweenColor>() : nullptr))
+        Invoke("OffTextColorAnim", 1);
 }
 
 void GUIContainerBase::OffTextColorAnim() {
-    auto* tween = _lbMaxSoldier ? _lbMaxSoldier->GetComponent<ui::TweenColor>() : nullptr;
-    if (!tween) return;
-    tween->ResetToBeginning();
-    tween->SetEnabled(false);
+    editor::EndFlash(_lbMaxSoldier ? _lbMaxSoldier->GetComponent<ui::TweenColor>() : nullptr);
 }
 
 void GUIContainerBase::SetRevengeNotification() {

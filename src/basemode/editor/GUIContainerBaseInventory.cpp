@@ -23,14 +23,8 @@ void GUIContainerBase::SetInfoInventory(int idx) {
     editor::SetLabel(_lbMobHealth.get(), SetTextAsType(1, idx, offer.level));
     editor::SetLabel(_lbMobSpeed.get(), SetTextAsType(2, idx, offer.level));
     editor::SetLabel(_lbMobAtkSpeed.get(), SetTextAsType(3, idx, offer.level));
-    if (offer.unlock)
-        editor::ShowPriceButton(_BtnUnlockSoldier.get(), _lbMobUnlock.get(), offer.unlockPrice);
-    else if (_BtnUnlockSoldier)
-        _BtnUnlockSoldier->SetActive(false);
-    if (offer.upgrade)
-        editor::ShowPriceButton(_BtnUpgrade.get(), _lbMobUpgrade.get(), offer.upgradePrice);
-    else if (_BtnUpgrade)
-        _BtnUpgrade->SetActive(false);
+    editor::ShowOffer(offer,
+                      {_BtnUnlockSoldier.get(), _BtnUpgrade.get(), _lbMobUnlock.get(), _lbMobUpgrade.get()});
 }
 
 std::string GUIContainerBase::SetTextAsType(int type, int idx, int lvl) {

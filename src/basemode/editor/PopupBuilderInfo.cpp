@@ -99,12 +99,7 @@ void PopupBuilderInfo::InitMapInfo() {
                         true);
                 if (!sp) continue;
                 sp->Locked = !BSNMapInfo::IsSlotUnlocked(map->SlotUnlockedStatus, s);
-                if (sp->Locked || w >= map->WaveNuber ||
-                    static_cast<std::size_t>(w) >= map->listWaveInfo.size())
-                    continue;
-                if (auto unit = BSNMapInfo::GetSlotData(
-                        map->listWaveInfo[static_cast<std::size_t>(w)].GetSlot(s + 1)))
-                    sp->Init(*unit);
+                editor::FillSlot(*sp, *map, w, s);
             }
         }
         _SampleWaves->SetActive(false);
@@ -131,16 +126,8 @@ void PopupBuilderInfo::SetInfoInventory(int idx) {
     editor::SetLabel(_lbMobHealth.get(), SetTextAsType(1, idx, offer.level));
     editor::SetLabel(_lbMobSpeed.get(), SetTextAsType(2, idx, offer.level));
     editor::SetLabel(_lbMobAtkSpeed.get(), SetTextAsType(3, idx, offer.level));
-    if (offer.unlock)
-        editor::ShowPriceButton(_BtnUnlockSoldier.get(), _lbMobUnlock.get(), offer.unlockPrice,
-                                "Unlock\n{0} Coins");
-    else
-        Show(_BtnUnlockSoldier.get(), false);
-    if (offer.upgrade)
-        editor::ShowPriceButton(_BtnUpgrade.get(), _lbMobUpgrade.get(), offer.upgradePrice,
-                                "Upgrade\n{0} Coins");
-    else
-        Show(_BtnUpgrade.get(), false);
+    editor::ShowOffer(offer, {_BtnUnlockSoldier.get(), _BtnUpgrade.get(), _lbMobUnlock.get(),
+                              _lbMobUpgrade.get(), "Unlock\n{0} Coins", "Upgrade\n{0} Coins"});
 }
 
 std::string PopupBuilderInfo::SetTextAsType(int type, int idx, int lvl) {

@@ -5,6 +5,7 @@
 
 #include "basemode/editor/BaseSpawnPoint.h"
 #include "basemode/editor/EditorData.h"
+#include "basemode/editor/EditorPages.h"
 #include "basemode/editor/GUIContainerBase.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -166,17 +167,11 @@ void SoldierDragIcon::PopupButtonOff() {
 }
 
 void SoldierDragIcon::PlayTextColorAnim() {
-    if (!TC || TC->isPlaying()) return;
-    TC->SetEnabled(true);
-    TC->ResetToBeginning();
-    TC->PlayForward();
-    Invoke("OffTextColorAnim", 0.6f);
+    if (editor::StartFlash(TC.get())) Invoke("OffTextColorAnim", 0.6f);
 }
 
 void SoldierDragIcon::OffTextColorAnim() {
-    if (!TC) return;
-    TC->ResetToBeginning();
-    TC->SetEnabled(false);
+    editor::EndFlash(TC.get());
 }
 
 void SoldierDragIcon::PlayEffectSwap() {
