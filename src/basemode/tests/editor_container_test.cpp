@@ -234,5 +234,18 @@ TEST_F(EditorContainer, WaveUnlockIsSoldFromTheLastWaveAndItsReplyShowsTheNewWav
     EXPECT_TRUE(Slot(c, 3)->Locked);
 }
 
+TEST_F(EditorContainer, EachDisplayOpensOnTheBaseAndOnceOnATestedBase) {
+    SetPlayer({Map(11, 1, 3, {{"1_1"}, {}}), Map(13, 3, 3, {{"1_1"}, {}})}, {{1, 7, 1, 1}}, 0, 11);
+    http->TestMapID = 13;  // the reply of a test save
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->currentWorkingLayout, 2) << "once on the tested base";
+    EXPECT_EQ(http->TestMapID, -2);
+    c->SelectWave(1);
+    c->Display();
+    EXPECT_EQ(c->currentWorkingLayout, 0) << "then on the base map's layout";
+    EXPECT_EQ(c->currentWorkingWave, 0);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -103,6 +103,11 @@ TEST_F(EditorPlacing, ATypeAtItsLimitOverTheLayoutIsHeldBackInTheInventory) {
     Drag(Slot(c, 0)->Icons().front()->gameObject(), Slot(c, 2)->gameObject());
     EXPECT_EQ(Slot(c, 2)->_Slot, (SlotInfo{1, 2}));
     EXPECT_EQ(c->TypeCount(0), 2);
+    // Types 10 and above have the special limit.
+    const auto& cfg = *ConfigManager::instance().BsnCfg;
+    EXPECT_EQ(editor::LimitOfType(9), cfg.MaxEnemyPerType);
+    EXPECT_EQ(editor::LimitOfType(10), cfg.MaxSpecialEnemyPerType);
+    EXPECT_EQ(editor::WholeLayoutLimit(), 2 * cfg.MaxEnemyPerType) << "two types owned";
 }
 
 TEST_F(EditorPlacing, SlotButtonAndPlacedIconButtonsFillSwapAndDelete) {
