@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/PopupManager.h"
+#include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "modes/Box3D_Reward.h"
 #include "modes/SideModeHelpers.h"
@@ -203,8 +204,8 @@ void PopupPVPInfo::SetInfo() {
     const int nextIndex = rank < static_cast<int>(thresholds.size()) - 1 ? rank + 1 : rank;
     const int current = thresholds[static_cast<std::size_t>(rank)];
     const int next = thresholds[static_cast<std::size_t>(nextIndex)];
-    SetText(lb_lastRankPoint, std::to_string(current));
-    SetText(lb_nextRankPoint, std::to_string(next));
+    sidemodes::SetText(lb_lastRankPoint, std::to_string(current));
+    sidemodes::SetText(lb_nextRankPoint, std::to_string(next));
     if (pb_rank) pb_rank->SetValue(RankProgress(currentRankPoint, current, next));
     LoadModelRewardFromName(GetRewardFromRank(nextIndex), _root3DModel.get(), Box3dPrefab.get(), listBox3D);
     LayOutBoxes(listBox3D, start_reward_position, offset_reward_position, isZoom);
