@@ -30,7 +30,8 @@ void CycleMissionIcon::OnClick() {
     PopupCycleInfo::SceneName() = gameObject()->name();
     if (Transform* parent = transform()->parent())
         for (int i = 0; i < parent->childCount(); ++i)
-            if (auto* icon = parent->GetChild(i)->gameObject()->GetComponent<CycleMissionIcon>()) icon->Unselect();
+            if (auto* icon = parent->GetChild(i)->gameObject()->GetComponent<CycleMissionIcon>())
+                icon->Unselect();
     menu::SetActive(SelectEffect, true);
 }
 

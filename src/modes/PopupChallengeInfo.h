@@ -18,8 +18,8 @@ namespace game {
 
 class PopupChallengeInfo : public PopupBase {
 public:
-    engine::Ref<ui::UILabel> lb_title, lb_nextTitle, lb_lose, lb_accept, lb_winstreak, lb_nextReward, lb_curReward,
-        lb_energy;
+    engine::Ref<ui::UILabel> lb_title, lb_nextTitle, lb_lose, lb_accept, lb_winstreak, lb_nextReward,
+        lb_curReward, lb_energy;
     engine::Ref<ui::UISprite> _SprMission;
     engine::Ref<engine::GameObject> _Effect;
     int _missionIndex = 0;

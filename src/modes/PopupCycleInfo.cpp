@@ -75,7 +75,8 @@ void PopupCycleInfo::Init() {
             go->SetName(row.SceneName);
             go->SetActive(true);
             if (auto* icon = go->GetComponent<CycleMissionIcon>()) icon->Init(row.GetIdx(), SceneName());
-            if (auto* label = go->GetComponentInChildren<ui::UILabel>(true)) label->gameObject()->SetActive(false);
+            if (auto* label = go->GetComponentInChildren<ui::UILabel>(true))
+                label->gameObject()->SetActive(false);
             go->transform()->SetLocalPosition({x, 0, 0});
             x += kIconStep;
         }
@@ -90,7 +91,8 @@ int PopupCycleInfo::ChildCount() const {
 
 void PopupCycleInfo::SelectChild(int child) {
     if (child < 0 || child >= ChildCount()) return;
-    if (auto* icon = _rootMissions->transform()->GetChild(child)->gameObject()->GetComponent<CycleMissionIcon>())
+    if (auto* icon =
+            _rootMissions->transform()->GetChild(child)->gameObject()->GetComponent<CycleMissionIcon>())
         icon->OnClick();
 }
 

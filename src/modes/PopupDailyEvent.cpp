@@ -18,7 +18,8 @@ Ref<PopupDailyEvent>& PopupDailyEvent::instance() {
 }
 
 PopupDailyEvent* PopupDailyEvent::Create() {
-    return OpenInstance<PopupDailyEvent>(instance(), "PopupDailyEvent", [](PopupDailyEvent& p) { p.SetInfo(); });
+    return OpenInstance<PopupDailyEvent>(instance(), "PopupDailyEvent",
+                                         [](PopupDailyEvent& p) { p.SetInfo(); });
 }
 
 void PopupDailyEvent::DestroyPopup() {

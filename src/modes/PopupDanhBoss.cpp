@@ -21,7 +21,8 @@ Ref<PopupDanhBoss>& PopupDanhBoss::instance() {
 
 PopupDanhBoss* PopupDanhBoss::Create(const std::optional<BossHitInfo>& boss) {
     Track("BossOpen");
-    return OpenInstance<PopupDanhBoss>(instance(), "PopupDanhBoss", [&](PopupDanhBoss& p) { p.SetInfo(boss); });
+    return OpenInstance<PopupDanhBoss>(instance(), "PopupDanhBoss",
+                                       [&](PopupDanhBoss& p) { p.SetInfo(boss); });
 }
 
 void PopupDanhBoss::DestroyPopup() {
@@ -36,7 +37,8 @@ void PopupDanhBoss::SetInfo(const std::optional<BossHitInfo>& boss) {
     SetTypedText(lblMota, Text("PopupDanhBoss_Description"));
     const OtherConfig* other = Other();
     const BossConfig* cfg = other ? other->GetBossConfig(boss ? boss->Loai : BossType::Boss1) : nullptr;
-    if (!cfg) Log::Warn("PopupDanhBoss: the \"Other\" table has no boss of that kind: its defaults are shown");
+    if (!cfg)
+        Log::Warn("PopupDanhBoss: the \"Other\" table has no boss of that kind: its defaults are shown");
     cfgBoss = cfg ? *cfg : BossConfig{};
     sidemodes::SetText(lblTheLuc, std::to_string(cfgBoss.TheLuc));
     mBossInfo = boss;
@@ -45,8 +47,8 @@ void PopupDanhBoss::SetInfo(const std::optional<BossHitInfo>& boss) {
     else if (boss->LastRank == 100.0)
         sidemodes::SetText(lblLastResult, Format("PopupDanhBoss_LastResultOutTop", boss->SoDamage));
     else
-        sidemodes::SetText(lblLastResult,
-                           Format("PopupDanhBoss_LastResultValue", static_cast<int>(boss->LastRank), boss->SoDamage));
+        sidemodes::SetText(lblLastResult, Format("PopupDanhBoss_LastResultValue",
+                                                 static_cast<int>(boss->LastRank), boss->SoDamage));
     CheckAvailable();
 }
 

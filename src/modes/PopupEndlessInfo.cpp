@@ -25,7 +25,8 @@ Ref<PopupEndlessInfo>& PopupEndlessInfo::instance() {
 }
 
 PopupEndlessInfo* PopupEndlessInfo::Create() {
-    return OpenInstance<PopupEndlessInfo>(instance(), "PopupEndlessInfo", [](PopupEndlessInfo& p) { p.SetInfo(); });
+    return OpenInstance<PopupEndlessInfo>(instance(), "PopupEndlessInfo",
+                                          [](PopupEndlessInfo& p) { p.SetInfo(); });
 }
 
 void PopupEndlessInfo::DestroyPopup() {
@@ -67,7 +68,8 @@ void PopupEndlessInfo::Update() {
 void PopupEndlessInfo::OnBtnGoClick() {
     const OtherConfig* other = Other();
     if (IsOpaque(lblNextTimeAvailable.get()))
-        PopupYes::Create(Text("Endless_UnavailableNow"), std::string("OK"), nullptr, Text("Endless_ComeBackLater"));
+        PopupYes::Create(Text("Endless_UnavailableNow"), std::string("OK"), nullptr,
+                         Text("Endless_ComeBackLater"));
     else if (EnergyShort(other ? other->EndlessTheLuc : 0))
         OpenEnergyPopup();
     else

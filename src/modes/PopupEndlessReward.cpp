@@ -45,8 +45,9 @@ void PopupEndlessReward::SetInfo() {
     // The three lists should be of one length; a band missing from one of them is not shown.
     std::size_t bands = bp.size();
     if (kills.size() < bands || gems.size() < bands) {
-        Log::Warn("PopupEndlessReward: the endless reward lists differ in length ({}, {}, {}): the shorter decides",
-                  kills.size(), bp.size(), gems.size());
+        Log::Warn(
+            "PopupEndlessReward: the endless reward lists differ in length ({}, {}, {}): the shorter decides",
+            kills.size(), bp.size(), gems.size());
         bands = std::min({bands, kills.size(), gems.size()});
     }
     for (std::size_t i = 0; i < topRows.size(); ++i) {

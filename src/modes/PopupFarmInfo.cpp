@@ -76,7 +76,8 @@ Routine PopupFarmInfo::RollingImage() {
     float rolled = 0;
     const auto& table = ConfigManager::instance().FarmMissionCfgList();
     const bool pictures = table && !table->empty();
-    if (!pictures) Log::Warn("PopupFarmInfo: the farm table is empty: the finding animation shows no picture");
+    if (!pictures)
+        Log::Warn("PopupFarmInfo: the farm table is empty: the finding animation shows no picture");
     while (true) {
         if (pictures) SetSprite(RollingSprite, ListExt::randomElement(*table).SceneName);
         co_await WaitForSeconds{flip};

@@ -66,11 +66,16 @@ void PopupPVPInfo::DestroyPopup() {
 
 std::vector<WeaponMode> PopupPVPInfo::GetWeaponModeFromPVPRank(int rank) {
     switch (rank) {
-        case static_cast<int>(PVPRankEnum::VANG): return {WeaponMode::SMG};
-        case static_cast<int>(PVPRankEnum::BACHKIM): return {WeaponMode::SHOTGUN};
-        case static_cast<int>(PVPRankEnum::KIMCUONG): return {WeaponMode::ASSAULT_RIFLE};
-        case static_cast<int>(PVPRankEnum::MASTER): return {WeaponMode::RPG7, WeaponMode::SNIPER};
-        default: return {WeaponMode::PISTOL};  // DONG, BAC and any value past the last rank
+        case static_cast<int>(PVPRankEnum::VANG):
+            return {WeaponMode::SMG};
+        case static_cast<int>(PVPRankEnum::BACHKIM):
+            return {WeaponMode::SHOTGUN};
+        case static_cast<int>(PVPRankEnum::KIMCUONG):
+            return {WeaponMode::ASSAULT_RIFLE};
+        case static_cast<int>(PVPRankEnum::MASTER):
+            return {WeaponMode::RPG7, WeaponMode::SNIPER};
+        default:
+            return {WeaponMode::PISTOL};  // DONG, BAC and any value past the last rank
     }
 }
 
@@ -78,13 +83,18 @@ std::vector<WeaponName> PopupPVPInfo::GetWeaponNameFromMode(WeaponMode mode) {
     switch (mode) {
         case WeaponMode::PISTOL:
             return {WeaponName::PISTOL_GLOCK17, WeaponName::PISTOL_MAKAROV, WeaponName::PISTOL_P228};
-        case WeaponMode::SMG: return {WeaponName::SMG_BIZON, WeaponName::SMG_UMP45, WeaponName::SMG_VITYAZ};
+        case WeaponMode::SMG:
+            return {WeaponName::SMG_BIZON, WeaponName::SMG_UMP45, WeaponName::SMG_VITYAZ};
         case WeaponMode::SHOTGUN:
             return {WeaponName::SHOTGUN_KS23, WeaponName::SHOTGUN_MOSSBERG500, WeaponName::SHOTGUN_SAIGA12};
-        case WeaponMode::ASSAULT_RIFLE: return {WeaponName::AR_AK12, WeaponName::AR_AK47, WeaponName::AR_M4A1};
-        case WeaponMode::RPG7: return {WeaponName::AT_RPG7, WeaponName::AT_SMAW};
-        case WeaponMode::SNIPER: return {WeaponName::SR_AWP, WeaponName::SR_G3};
-        default: return {};
+        case WeaponMode::ASSAULT_RIFLE:
+            return {WeaponName::AR_AK12, WeaponName::AR_AK47, WeaponName::AR_M4A1};
+        case WeaponMode::RPG7:
+            return {WeaponName::AT_RPG7, WeaponName::AT_SMAW};
+        case WeaponMode::SNIPER:
+            return {WeaponName::SR_AWP, WeaponName::SR_G3};
+        default:
+            return {};
     }
 }
 
@@ -110,7 +120,8 @@ void PopupPVPInfo::LoadModelRewardFromName(const std::optional<std::vector<Weapo
     for (WeaponName weapon : *listReward) {
         const std::string name(EnumName(weapon));
         const RewardInfoConfig* row = RewardRow(weapon);
-        if (!row) Log::Warn("PopupPVPInfo: the \"PVPRewardInfor\" table has no row of {}: shown as placed", name);
+        if (!row)
+            Log::Warn("PopupPVPInfo: the \"PVPRewardInfor\" table has no row of {}: shown as placed", name);
         GameObject* box = Instantiate(Box3dPrefab, root3DModel->transform());
         box->transform()->SetLocalRotation(Quaternion::identity);
         box->transform()->SetLocalScale(Vector3::one);
@@ -181,7 +192,8 @@ void PopupPVPInfo::SetInfo() {
     const bool top = IsMaxRank() || rank < 0 || rank >= static_cast<int>(thresholds.size());
     if (top) {
         if (!IsMaxRank())
-            Log::Warn("PopupPVPInfo: \"PvPRankUpPoint\" has no threshold of rank {}: shown as the top rank", rank);
+            Log::Warn("PopupPVPInfo: \"PvPRankUpPoint\" has no threshold of rank {}: shown as the top rank",
+                      rank);
         menu::SetActive(processGroup, false);
         SetSprite(icon_currentRank, MedalSprite(static_cast<int>(PVPRankEnum::MASTER)));
         if (icon_currentRank) icon_currentRank->transform()->SetLocalPosition({0, 80, 0});
@@ -217,8 +229,8 @@ void PopupPVPInfo::SetText() {
     const OtherConfig* other = Other();
     sidemodes::SetText(lb_title, Text("PopupPVPInfo_title"));
     SetTypedText(lb_description, Text("PopupPVPInfo_description"));
-    SetTypedText(lb_description2,
-                 Format("PopupPvpInfo_des2", other ? other->PvPWinPoint : 0, other ? other->PVPLosePoint : 0));
+    SetTypedText(lb_description2, Format("PopupPvpInfo_des2", other ? other->PvPWinPoint : 0,
+                                         other ? other->PVPLosePoint : 0));
     sidemodes::SetText(lb_yourRankText, Text("PopupPVPInfo_yourRank"));
     sidemodes::SetText(lb_currentRank, RankDisplayName(currentRank));
     sidemodes::SetText(lb_rewardText, Text("PopupPVPInfo_reward"));
@@ -246,7 +258,8 @@ void PopupPVPInfo::OnShowRewardDetailClick() {
     for (const Ref<GameObject>& box : listBox3D) {
         auto* reward = box ? box->GetComponent<Box3D_Reward>() : nullptr;
         if (!reward) continue;
-        if (auto* fade = reward->lb_name ? reward->lb_name->gameObject()->GetComponent<ui::TweenAlpha>() : nullptr) {
+        if (auto* fade =
+                reward->lb_name ? reward->lb_name->gameObject()->GetComponent<ui::TweenAlpha>() : nullptr) {
             fade->SetEnabled(true);
             fade->Toggle();
         }

@@ -34,8 +34,8 @@ public:
     engine::Ref<engine::GameObject> processGroup;
     engine::Ref<ui::UISprite> icon_currentRank, icon_currentRank2, icon_nextRank;
     engine::Ref<ui::UILabel> lb_title, lb_description, lb_description2, lb_yourRankText, lb_currentRank,
-        lb_rewardText, lb_nextRankText, lb_currentRankNumber, lb_btnGoText, lb_btnGoStatmina, lb_nextRankPoint,
-        lb_lastRankPoint;
+        lb_rewardText, lb_nextRankText, lb_currentRankNumber, lb_btnGoText, lb_btnGoStatmina,
+        lb_nextRankPoint, lb_lastRankPoint;
     engine::Ref<engine::GameObject> _particle;
     engine::Ref<ui::UIProgressBar> pb_rank;
     engine::Ref<engine::GameObject> _root3DModel, Box3dPrefab;

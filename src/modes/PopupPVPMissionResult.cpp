@@ -20,10 +20,9 @@ Ref<PopupPVPMissionResult>& PopupPVPMissionResult::instance() {
 
 PopupPVPMissionResult* PopupPVPMissionResult::Create(bool isMainWin, const std::string& mess,
                                                      std::function<void()> action) {
-    PopupPVPMissionResult* p =
-        OpenInstance<PopupPVPMissionResult>(instance(), "PopupPVPMissionResult", [&](PopupPVPMissionResult& r) {
-            r.SetInfo(isMainWin, mess, std::move(action));
-        });
+    PopupPVPMissionResult* p = OpenInstance<PopupPVPMissionResult>(
+        instance(), "PopupPVPMissionResult",
+        [&](PopupPVPMissionResult& r) { r.SetInfo(isMainWin, mess, std::move(action)); });
     // SetInfo may have closed it (no match to show).
     return p && instance().get() == p ? p : nullptr;
 }
@@ -34,7 +33,8 @@ void PopupPVPMissionResult::DestroyPopup() {
 
 void PopupPVPMissionResult::SetInfo(bool isMainWin, const std::string& mess, std::function<void()> action) {
     HTTP* http = Client();
-    const auto* start = http && http->PreviousStartMissionResponse ? &*http->PreviousStartMissionResponse : nullptr;
+    const auto* start =
+        http && http->PreviousStartMissionResponse ? &*http->PreviousStartMissionResponse : nullptr;
     if (!http || !http->UserInfo().Gamer || !start || start->Type != MISSION_TYPE::PVP) {
         Log::Warn("PopupPVPMissionResult: no player-versus-player match was started: no result to show");
         DestroyPopup();

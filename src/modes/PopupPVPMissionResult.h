@@ -27,7 +27,8 @@ public:
     std::function<void()> okAction;
 
     static engine::Ref<PopupPVPMissionResult>& instance();
-    static PopupPVPMissionResult* Create(bool isMainWin, const std::string& mess, std::function<void()> action);
+    static PopupPVPMissionResult* Create(bool isMainWin, const std::string& mess,
+                                         std::function<void()> action);
     static void DestroyPopup();
 
     void SetInfo(bool isMainWin, const std::string& mess, std::function<void()> action);

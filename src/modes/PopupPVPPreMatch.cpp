@@ -33,13 +33,15 @@ void PopupPVPPreMatch::SetInfo(const std::string& sceneName) {
     const GamerInfo* g = Profile();
     sidemodes::SetText(lb_name_1, g ? g->DisplayName : std::string());
     HTTP* http = Client();
-    const auto* start = http && http->PreviousStartMissionResponse ? &*http->PreviousStartMissionResponse : nullptr;
+    const auto* start =
+        http && http->PreviousStartMissionResponse ? &*http->PreviousStartMissionResponse : nullptr;
     const bool pvp = start && start->Type == MISSION_TYPE::PVP;
     if (TavikGPGS* gpgs = TavikGPGS::Instance()) {
         gpgs->LoadAvatar(avatar_1.get());
         gpgs->LoadAvatar(avatar_2.get(), pvp && start->Replay ? start->Replay->AvatarUrl : std::string());
     }
-    sidemodes::SetText(lb_name_2, pvp && start->Replay ? start->Replay->PlayerName : std::string("Unknow name"));
+    sidemodes::SetText(lb_name_2,
+                       pvp && start->Replay ? start->Replay->PlayerName : std::string("Unknow name"));
     sidemodes::SetText(lb_tip, Text("PopupPVPPreMatch_tip"));
     sidemodes::SetText(lb_btnGo_countdown, std::to_string(timeWait));
     if (_rep) StopCoroutine(_rep);

@@ -16,7 +16,8 @@ Ref<PopupUpCycle>& PopupUpCycle::instance() {
 }
 
 PopupUpCycle* PopupUpCycle::Create() {
-    PopupUpCycle* p = OpenInstance<PopupUpCycle>(instance(), "PopupUpCycle", [](PopupUpCycle& u) { u.SetInfo(); });
+    PopupUpCycle* p =
+        OpenInstance<PopupUpCycle>(instance(), "PopupUpCycle", [](PopupUpCycle& u) { u.SetInfo(); });
     if (LoadingGUIManager* loading = LoadingGUIManager::Instance()) loading->cycle_level_up = 0;
     return p;
 }

@@ -20,8 +20,8 @@ Ref<PopupWeeklyEventInfo>& PopupWeeklyEventInfo::instance() {
 PopupWeeklyEventInfo* PopupWeeklyEventInfo::Create() {
     if (instance()) DestroyPopup();
     Track("WeeklyEventOpen");
-    PopupWeeklyEventInfo* p = OpenInstance<PopupWeeklyEventInfo>(instance(), "PopupWeeklyEventInfo",
-                                                                 [](PopupWeeklyEventInfo& w) { w.SetInfo(); });
+    PopupWeeklyEventInfo* p = OpenInstance<PopupWeeklyEventInfo>(
+        instance(), "PopupWeeklyEventInfo", [](PopupWeeklyEventInfo& w) { w.SetInfo(); });
     return p && instance().get() == p ? p : nullptr;
 }
 

@@ -31,7 +31,8 @@ std::optional<double> ReadClockOffset(const std::filesystem::path& file) {
     return value;
 }
 
-std::function<DateTime()> MakeServerClock(std::optional<DateTime> start, std::optional<std::filesystem::path> offsetFile) {
+std::function<DateTime()> MakeServerClock(std::optional<DateTime> start,
+                                          std::optional<std::filesystem::path> offsetFile) {
     const auto launched = std::chrono::steady_clock::now();
     auto warned = std::make_shared<std::atomic<bool>>(false);
     return [start, offsetFile, launched, warned] {
@@ -44,8 +45,9 @@ std::function<DateTime()> MakeServerClock(std::optional<DateTime> start, std::op
             if (auto offset = ReadClockOffset(*offsetFile)) {
                 now = now.AddSeconds(*offset);
             } else if (std::filesystem::exists(*offsetFile) && !warned->exchange(true)) {
-                engine::Log::Warn("gameserver: the clock offset file {} holds no number of seconds: no offset",
-                                  offsetFile->string());
+                engine::Log::Warn(
+                    "gameserver: the clock offset file {} holds no number of seconds: no offset",
+                    offsetFile->string());
             }
         }
         return now;

@@ -32,9 +32,9 @@ TEST_F(SideModePopups, ChallengeStreakRewardsFollowTheFormulaInItsPrecision) {
         int base;
         int streak;
         int bp;
-    } cases[] = {{1, 100, 1, 200},   {1, 100, 2, 500},    {1, 100, 3, 900}, {1, 100, 4, 1400},
-                 {1, 100, 5, 2000},  {1.5f, 50, 1, 150},  {1.5f, 50, 2, 375},
-                 {1, 100, 0, 0},                                      // streak 0 pays nothing
+    } cases[] = {{1, 100, 1, 200},     {1, 100, 2, 500},    {1, 100, 3, 900},
+                 {1, 100, 4, 1400},    {1, 100, 5, 2000},   {1.5f, 50, 1, 150},
+                 {1.5f, 50, 2, 375},   {1, 100, 0, 0},         // streak 0 pays nothing
                  {0.125f, 100, 1, 25}, {0.125f, 100, 2, 62}};  // f = 12.5: 62.5 truncates
     for (const auto& c : cases)
         EXPECT_EQ(PopupChallengeInfo::StreakReward(c.streak, c.rate, c.base), c.bp)
@@ -170,8 +170,8 @@ TEST_F(SideModePopups, FarmFindingWithAnEmptyFarmTableStillSettles) {
         dots.push_back(LabelText(p->FindingMissionLb));
         Seconds(0.45);
     }
-    EXPECT_EQ(dots, (std::vector<std::string>{"Finding a mission .", "Finding a mission ..", "Finding a mission ...",
-                                              "Finding a mission ."}));
+    EXPECT_EQ(dots, (std::vector<std::string>{"Finding a mission .", "Finding a mission ..",
+                                              "Finding a mission ...", "Finding a mission ."}));
     p->StopRollingAnimAtMission("");  // an empty name is ignored
     Seconds(0.5);
     EXPECT_TRUE(p->mRolling);
@@ -187,7 +187,10 @@ TEST_F(SideModePopups, WeeklyShowsTheWeeksRowClampedToTheTable) {
     const struct {
         double daysSinceFirstEvent;
         const char* title;
-    } cases[] = {{-1, "Grenades only"}, {12, "Melee only"}, {14, "Plastic army"}, {36, "Melee only"},
+    } cases[] = {{-1, "Grenades only"},
+                 {12, "Melee only"},
+                 {14, "Plastic army"},
+                 {36, "Melee only"},
                  {7 * 40, "Swarmed"}};  // row 40 is past the eight rows: the last
     for (const auto& c : cases) {
         const platform::TimeSpan delay = Gamer().FirstWeeklyEventStart() - Gamer().RegisterTime;
@@ -205,7 +208,8 @@ TEST_F(SideModePopups, WeeklyShowsTheWeeksRowClampedToTheTable) {
 // ---- daily event and boss fight
 
 TEST_F(SideModePopups, BossFoughtBeforeMidnightIsAvailableRightAfterIt) {
-    Open({}, TestNoon() + std::chrono::hours(11) + std::chrono::minutes(59) + std::chrono::seconds(50));  // 23:59:50
+    Open({}, TestNoon() + std::chrono::hours(11) + std::chrono::minutes(59) +
+                 std::chrono::seconds(50));  // 23:59:50
     HTTPBossInfoResponse info;
     BossHitInfo hit;
     hit.Loai = BossType::Boss1;
@@ -312,8 +316,8 @@ TEST_F(SideModePopups, EndlessRewardRowsGiveEachBandsKillRange) {
     const struct {
         std::vector<int> kill, bp, gem;
         int shown;
-    } cases[] = {{{0, 10, 30}, {50, 60, 75, 90}, {0, 5}, 2}, {{0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7},
-                                                              {1, 2, 3, 4, 5, 6, 7}, 5}};
+    } cases[] = {{{0, 10, 30}, {50, 60, 75, 90}, {0, 5}, 2},
+                 {{0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, 5}};
     for (const auto& c : cases) {
         Open([&](nlohmann::json& other) {
             other["EndlessKillLevel"] = c.kill;

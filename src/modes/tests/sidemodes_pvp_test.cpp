@@ -29,8 +29,10 @@ std::vector<std::string> ModelNames(const std::vector<Ref<GameObject>>& boxes) {
 using PvpPopups = PopupWorld;
 
 TEST_F(PvpPopups, EntryShowsTheRankTheBarAndTheNextRanksRewards) {
-    const std::vector<std::string> pistols{"PISTOL_GLOCK17(Clone)", "PISTOL_MAKAROV(Clone)", "PISTOL_P228(Clone)"};
-    const std::vector<std::string> master{"AT_RPG7(Clone)", "AT_SMAW(Clone)", "SR_AWP(Clone)", "SR_G3(Clone)"};
+    const std::vector<std::string> pistols{"PISTOL_GLOCK17(Clone)", "PISTOL_MAKAROV(Clone)",
+                                           "PISTOL_P228(Clone)"};
+    const std::vector<std::string> master{"AT_RPG7(Clone)", "AT_SMAW(Clone)", "SR_AWP(Clone)",
+                                          "SR_G3(Clone)"};
     // Shipped thresholds: 0, 100, 300, 600, 1000, 1500.
     const struct {
         PVPRankEnum rank;
@@ -39,8 +41,12 @@ TEST_F(PvpPopups, EntryShowsTheRankTheBarAndTheNextRanksRewards) {
         std::string nextMedal;
         std::vector<std::string> models;
     } cases[] = {
-        {PVPRankEnum::DONG, 0, 0, "medal_lv2", pistols},          // BAC's pistols
-        {PVPRankEnum::BAC, 300, 1, "medal_lv3", {"SMG_BIZON(Clone)", "SMG_UMP45(Clone)", "SMG_VITYAZ(Clone)"}},
+        {PVPRankEnum::DONG, 0, 0, "medal_lv2", pistols},  // BAC's pistols
+        {PVPRankEnum::BAC,
+         300,
+         1,
+         "medal_lv3",
+         {"SMG_BIZON(Clone)", "SMG_UMP45(Clone)", "SMG_VITYAZ(Clone)"}},
         {PVPRankEnum::KIMCUONG, 1250, 0.5f, "medal_lv6", master},  // MASTER's four
     };
     for (const auto& c : cases) {
@@ -67,8 +73,12 @@ TEST_F(PvpPopups, EntryShowsTheRankTheBarAndTheNextRanksRewards) {
     EXPECT_EQ(LabelText(top->lb_currentRank), "Master [1720]");
     EXPECT_EQ(SpriteName(top->icon_currentRank), "medal_lv6");
     EXPECT_TRUE(top->listBox3D.empty());
+    EXPECT_FALSE(top->lb_description2->gameObject()->activeSelf());
+    PopupPVPInfo::DestroyPopup();
+    Gamer().PVPRank = PVPRankEnum::DONG;
+    PopupPVPInfo* low = PopupPVPInfo::Create();
     Seconds(1.2);  // typed out
-    EXPECT_EQ(LabelText(top->lb_description2), "A win gives 25 rank points, a defeat takes 15.");
+    EXPECT_EQ(LabelText(low->lb_description2), "A win gives 25 rank points, a defeat takes 15.");
 }
 
 TEST_F(PvpPopups, ThresholdListsShorterThanTheRanksNeitherDivideByZeroNorReadPastTheEnd) {
@@ -177,7 +187,8 @@ TEST_F(PvpPopups, ResultShowsBothSidesAndRunsItsActionOnOk) {
     start.Replay->PlayerName = "Rival";
     Http().PreviousStartMissionResponse = start;
     int ran = 0;
-    PopupPVPMissionResult* p = PopupPVPMissionResult::Create(false, "Your rival finished first", [&] { ++ran; });
+    PopupPVPMissionResult* p =
+        PopupPVPMissionResult::Create(false, "Your rival finished first", [&] { ++ran; });
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(LabelText(p->lb_stt1), "Lose");
     EXPECT_EQ(LabelText(p->lb_stt2), "Win");

@@ -2,6 +2,7 @@
 // its mode button, its buttons tapped as a player taps them, the server's replies followed, and what
 // the server then holds read back from its replies. The mission scenes are small stand-ins; where a
 // mission would end, the test does what the mission manager does at its end.
+#include "foundation/PopupYes.h"
 #include "modes/PopupChallengeInfo.h"
 #include "modes/PopupCycleInfo.h"
 #include "modes/PopupDailyEvent.h"
@@ -12,14 +13,14 @@
 #include "modes/PopupPVPPreMatch.h"
 #include "modes/PopupPVPShowReward.h"
 #include "modes/PopupWeeklyEventInfo.h"
-#include "foundation/PopupYes.h"
 #include "modes/tests/sidemodes_support.h"
 
 namespace game::testing {
 namespace {
 
 // Every side mode open: three chapters cleared, a level that every farm and challenge row accepts.
-const std::vector<std::string> kOpenModes{"--start-cleared-chapters", "3", "--start-level", "10", "--seed", "7"};
+const std::vector<std::string> kOpenModes{
+    "--start-cleared-chapters", "3", "--start-level", "10", "--seed", "7"};
 
 std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -32,7 +33,8 @@ protected:
     bool WaitForStart(const std::string& before, MISSION_TYPE type) {
         return Pump([&] {
             const auto& r = Http()->PreviousStartMissionResponse;
-            return r && r->GameKey != before && r->Type == type && Active() != "MainSceneVersion2" && !Loading();
+            return r && r->GameKey != before && r->Type == type && Active() != "MainSceneVersion2" &&
+                   !Loading();
         });
     }
     // A won story run that carries its replay: the opponent the server gives the matches.
@@ -51,6 +53,7 @@ protected:
         run.ListPos.push_back({1, 0, 2, 0.5f});
         run.EndTime = 60;
         end.Replay = run.GenerateBinaryString();
+        end.Replay->AvatarUrl.clear();  // no picture to fetch: the tests stay on 127.0.0.1
         bool ended = false;
         Http()->Send<Operation::EndMission>(end, [&](HTTPEndMissionResponse&) { ended = true; });
         ASSERT_TRUE(Pump([&] { return ended; }));
@@ -70,7 +73,7 @@ TEST_F(SideModesOnServer, PvpFromTheEntryToTheRankUp) {
     RecordOpponentRun();
     for (int match = 1; match <= 4; ++match) {
         const std::string before = LastKey();
-        TapMode(MainContainer()->btn_pvp.get());
+        TapModeButton(&GUIContainerMain::btn_pvp);
         PopupPVPInfo* entry = PopupPVPInfo::instance().get();
         ASSERT_NE(entry, nullptr) << "match " << match;
         if (match == 1) {
@@ -116,7 +119,7 @@ TEST_F(SideModesOnServer, PvpFromTheEntryToTheRankUp) {
 // Challenge: go, a win, back to the popup with the streak, stop, and the streak's reward paid.
 TEST_F(SideModesOnServer, ChallengeGoWinStopAndTheReward) {
     ASSERT_TRUE(OpenModes(kOpenModes));
-    TapMode(MainContainer()->btn_winstreak.get());
+    TapModeButton(&GUIContainerMain::btn_winstreak);
     // The first opening asks the server for today's mission.
     ASSERT_TRUE(Pump([] {
         PopupChallengeInfo* p = PopupChallengeInfo::instance().get();
@@ -151,7 +154,7 @@ TEST_F(SideModesOnServer, ChallengeGoWinStopAndTheReward) {
 // The farm cycle: the first mission not done is selected, Go starts it and the reply closes the popup.
 TEST_F(SideModesOnServer, FarmCycleGoStartsTheSelectedMission) {
     ASSERT_TRUE(OpenModes(kOpenModes));
-    TapMode(MainContainer()->btn_farm.get());
+    TapModeButton(&GUIContainerMain::btn_farm);
     PopupCycleInfo* p = PopupCycleInfo::instance().get();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(Pump([] { return PopupCycleInfo::SceneName() == "Farm1"; }));
@@ -168,7 +171,7 @@ TEST_F(SideModesOnServer, FarmCycleGoStartsTheSelectedMission) {
 // The weekly event of the week the server runs: Go starts its mission and the popup closes.
 TEST_F(SideModesOnServer, WeeklyGoStartsTheWeeksMission) {
     ASSERT_TRUE(OpenModes(With(kOpenModes, {"--start-weekly-event", "2"})));
-    TapMode(MainContainer()->btn_weekly.get());
+    TapModeButton(&GUIContainerMain::btn_weekly);
     PopupWeeklyEventInfo* p = PopupWeeklyEventInfo::instance().get();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(LabelText(p->lb_Title), "Plastic army");
@@ -187,7 +190,7 @@ TEST_F(SideModesOnServer, EndlessOncePerServerDay) {
     const platform::DateTime server = Http()->UserInfo().CurrentServerTime();
     const double toLateEvening = (server.Date().AddDays(1).AddSeconds(-30) - server).TotalSeconds();
     MoveServerClock(toLateEvening);
-    TapMode(MainContainer()->btn_daily.get());
+    TapModeButton(&GUIContainerMain::btn_daily);
     PopupDailyEvent* chooser = PopupDailyEvent::instance().get();
     ASSERT_NE(chooser, nullptr);
     Frames(2);
@@ -205,7 +208,7 @@ TEST_F(SideModesOnServer, EndlessOncePerServerDay) {
     Http()->WinMission(0, false);
     ASSERT_TRUE(WaitForMenu());
 
-    TapMode(MainContainer()->btn_endless.get());
+    TapModeButton(&GUIContainerMain::btn_endless);
     p = PopupEndlessInfo::instance().get();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->lblNextTimeAvailable->alpha(), 1);
@@ -228,7 +231,7 @@ TEST_F(SideModesOnServer, EndlessOncePerServerDay) {
 // starts the boss mode, and the end-boss request of the fight is taken; the boss is then fought today.
 TEST_F(SideModesOnServer, DailyEventBossFightToTheEndBossRequest) {
     ASSERT_TRUE(OpenModes(kOpenModes));
-    TapMode(MainContainer()->btn_daily.get());
+    TapModeButton(&GUIContainerMain::btn_daily);
     PopupDailyEvent* chooser = PopupDailyEvent::instance().get();
     ASSERT_NE(chooser, nullptr);
     Frames(2);
@@ -252,7 +255,7 @@ TEST_F(SideModesOnServer, DailyEventBossFightToTheEndBossRequest) {
     ASSERT_TRUE(Pump([&] { return Gamer().BattlePoint > bp; })) << "the fight's reward is paid";
     Http()->LoadSceneMain();
     ASSERT_TRUE(WaitForMenu());
-    TapMode(MainContainer()->btn_daily.get());
+    TapModeButton(&GUIContainerMain::btn_daily);
     TapIn(PopupDailyEvent::instance().get(), "BtnBoss");
     ASSERT_TRUE(Pump([] { return PopupDanhBoss::instance().get() != nullptr; }));
     boss = PopupDanhBoss::instance().get();

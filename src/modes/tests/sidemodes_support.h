@@ -25,6 +25,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "menu/TopGadgetPanel.h"
 #include "menu/tests/menu_support.h"
 #include "modes/ModesAdapter.h"
 #include "net/HTTP.h"
@@ -61,7 +62,8 @@ protected:
         o.clock = clock_;
         world_ = std::make_unique<engine::World>(o);
         ReadTables(editOther);
-        const auto texts = world_->resources().ReadAssetFile("Resources/Config/Localization/English/en-GUI.txt");
+        const auto texts =
+            world_->resources().ReadAssetFile("Resources/Config/Localization/English/en-GUI.txt");
         ASSERT_TRUE(texts);
         ui::Localization::Load("English", *texts);
         ui::Localization::SetLanguage("English");
@@ -83,7 +85,9 @@ protected:
 
     void ReadTables(const std::function<void(nlohmann::json&)>& editOther) {
         auto text = [&](const char* name) {
-            return world_->resources().ReadAssetFile(std::string("Resources/Config/") + name + ".json").value_or("");
+            return world_->resources()
+                .ReadAssetFile(std::string("Resources/Config/") + name + ".json")
+                .value_or("");
         };
         nlohmann::json other = nlohmann::json::parse(text("Other"));
         if (editOther) editOther(other);
@@ -157,8 +161,17 @@ protected:
     bool WaitForScene(const std::string& name, double seconds = 15) {
         return Pump([&] { return Active() == name && !Loading(); }, seconds);
     }
-    // A mode button of the hub's main container.
-    void TapModeButton(GUIEventButton* button) { TapMode(button); }
+    // A mode button of the hub's main container; back to it first (by the top bar's back button)
+    // when the hub came back on another container, as it does after a story mission.
+    void TapModeButton(engine::Ref<GUIEventButton> GUIContainerMain::*button) {
+        if (!Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) {
+            TopGadgetPanel* top = Hub()->topGadgetPanel();
+            ASSERT_TRUE(top && top->btn_top_back);
+            Tap(top->btn_top_back.get());
+            ASSERT_TRUE(WaitForMenu());
+        }
+        TapMode((MainContainer()->*button).get());
+    }
 
     std::filesystem::path clockFile_;
 };

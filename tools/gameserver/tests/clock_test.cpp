@@ -16,7 +16,8 @@ using platform::DateTime;
 struct TempFile {
     TempFile() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("tavik_clock_" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("tavik_clock_" + std::to_string(rd()) + std::to_string(rd()));
     }
     ~TempFile() { std::filesystem::remove(path); }
     void Write(const std::string& text) const { std::ofstream(path) << text; }
@@ -27,7 +28,7 @@ TEST(ServerClock, OffsetFileReadsSecondsOrNothing) {
     const struct {
         const char* text;
         std::optional<double> seconds;
-    } cases[] = {{"86400", 86400}, {" 3600.5\n", 3600.5}, {"-60", -60}, {"", std::nullopt},
+    } cases[] = {{"86400", 86400},      {" 3600.5\n", 3600.5}, {"-60", -60},         {"", std::nullopt},
                  {"abc", std::nullopt}, {"12x", std::nullopt}, {"nan", std::nullopt}};
     for (const auto& c : cases) {
         TempFile f;
