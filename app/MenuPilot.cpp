@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "RoadLog.h"
-#include "legs/SideModeLeg.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/GamerInfo.h"
+#include "legs/SideModeLeg.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIChapterItem.h"
 #include "menu/GUIContainerCampaign.h"

@@ -38,12 +38,12 @@ ResultPopups OpenResultPopups() {
     for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
         const ClassInfo* info = b->classInfo();
         if (!info || !b->gameObject()->activeInHierarchy()) continue;
-        GameObject** slot = info->name == "PopupMissionVictory" ? &open.victory
-                            : info->name == "PopupHoanThanh"    ? &open.complete
-                            : info->name == "PopupMissionLose"  ? &open.lose
-                            : info->name == "PopupBossRevival"  ? &open.boss
+        GameObject** slot = info->name == "PopupMissionVictory"     ? &open.victory
+                            : info->name == "PopupHoanThanh"        ? &open.complete
+                            : info->name == "PopupMissionLose"      ? &open.lose
+                            : info->name == "PopupBossRevival"      ? &open.boss
                             : info->name == "PopupPVPMissionResult" ? &open.pvp
-                                                                : nullptr;
+                                                                    : nullptr;
         if (slot && !*slot) *slot = b->gameObject();
     }
     return open;

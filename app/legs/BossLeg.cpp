@@ -14,7 +14,7 @@ namespace {
 
 class BossLeg final : public SideModeLeg {
     GUIEventButton* Button() const override {
-        GUIContainerMain* main = GUIContainerMain::Instance();
+        GUIContainerMain* main = Main();
         return main ? main->btn_daily.get() : nullptr;
     }
     const char* ButtonName() const override { return "daily event button"; }

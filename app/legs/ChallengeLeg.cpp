@@ -12,7 +12,7 @@ namespace {
 
 class ChallengeLeg final : public SideModeLeg {
     GUIEventButton* Button() const override {
-        GUIContainerMain* main = GUIContainerMain::Instance();
+        GUIContainerMain* main = Main();
         return main ? main->btn_winstreak.get() : nullptr;
     }
     const char* ButtonName() const override { return "challenge button"; }

@@ -13,7 +13,7 @@ namespace {
 
 class EndlessLeg final : public SideModeLeg {
     GUIEventButton* Button() const override {
-        GUIContainerMain* main = GUIContainerMain::Instance();
+        GUIContainerMain* main = Main();
         return main ? main->btn_endless.get() : nullptr;
     }
     const char* ButtonName() const override { return "endless button"; }

@@ -20,7 +20,7 @@ public:
 
 private:
     GUIEventButton* Button() const override {
-        GUIContainerMain* main = GUIContainerMain::Instance();
+        GUIContainerMain* main = Main();
         return main ? main->btn_farm.get() : nullptr;
     }
     const char* ButtonName() const override { return "farm button"; }
@@ -35,7 +35,8 @@ private:
                 Stick(fmt::format("the farm strip shows no mission {}", mission_ + 1));
                 return true;
             }
-            tap(strip->GetChild(mission_ + 1)->gameObject(), fmt::format("the icon of farm mission {}", mission_ + 1));
+            tap(strip->GetChild(mission_ + 1)->gameObject(),
+                fmt::format("the icon of farm mission {}", mission_ + 1));
             return true;
         }
         started = TapIn(tap, popup, "BtnGo", "the farm cycle popup's go button");

@@ -15,8 +15,9 @@ class Component;
 }  // namespace engine
 
 namespace game {
+class GUIContainerMain;
 class GUIEventButton;
-}
+}  // namespace game
 
 namespace tavik {
 
@@ -41,6 +42,8 @@ protected:
     // With the mode's popups up: taps towards the start; true once the start request went out.
     // False while no popup of the mode is open (the button is tapped then).
     virtual bool StepPopups(const Tap& tap, bool& started) = 0;
+    // The hub's main container (also while it is hidden); null before the hub is up.
+    static game::GUIContainerMain* Main();
     // Taps the child `path` of an open popup; true when tapped.
     static bool TapIn(const Tap& tap, engine::Component* popup, const char* path, const std::string& what);
     void Stick(std::string why) { stuck_ = std::move(why); }

@@ -12,7 +12,7 @@ namespace {
 
 class WeeklyLeg final : public SideModeLeg {
     GUIEventButton* Button() const override {
-        GUIContainerMain* main = GUIContainerMain::Instance();
+        GUIContainerMain* main = Main();
         return main ? main->btn_weekly.get() : nullptr;
     }
     const char* ButtonName() const override { return "weekly event button"; }
