@@ -25,6 +25,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/PopupManager.h"
 #include "menu/TopGadgetPanel.h"
 #include "menu/tests/menu_support.h"
 #include "modes/ModesAdapter.h"
@@ -164,6 +165,9 @@ protected:
     // A mode button of the hub's main container; back to it first (by the top bar's back button)
     // when the hub came back on another container, as it does after a story mission.
     void TapModeButton(engine::Ref<GUIEventButton> GUIContainerMain::*button) {
+        // What the hub opens by itself on arrival (the daily reward, a level-up) is closed by the
+        // back key, as a player may close it.
+        for (int i = 0; i < 5 && OpenPopups() > 0; ++i) PressBack();
         if (!Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) {
             TopGadgetPanel* top = Hub()->topGadgetPanel();
             ASSERT_TRUE(top && top->btn_top_back);
@@ -171,6 +175,14 @@ protected:
             ASSERT_TRUE(WaitForMenu());
         }
         TapMode((MainContainer()->*button).get());
+    }
+
+    static std::size_t OpenPopups() {
+        PopupManager* m = PopupManager::instance();
+        std::size_t n = 0;
+        if (m)
+            for (const auto& p : m->_listCurrentPopup) n += p && p->gameObject()->activeInHierarchy();
+        return n;
     }
 
     std::filesystem::path clockFile_;
