@@ -54,7 +54,7 @@ Routine BSNSpawningManager::WaitGameSeconds(float seconds) {
 Routine BSNSpawningManager::Init() {
     UlqDebug::Log("BSN: Start");
     const BSNMapInfo* map = FoughtMap();
-    if (!map) UlqDebug::LogError("BSN: no defender's map to fight; the battle has no waves");
+    if (!map) UlqDebug::LogWarning("BSN: the server client holds no defender's map; the battle has no waves");
     maxWaves = map ? std::max(0, map->WaveNuber) : 0;
     spawnedEnemy.reset();
     isMatchRunning = false;
