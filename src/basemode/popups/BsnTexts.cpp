@@ -2,9 +2,21 @@
 
 #include <cctype>
 
+#include "engine/World.h"
 #include "foundation/ConfigManager.h"
 
 namespace game::bsn {
+
+namespace {
+struct RunFlagsSystem : engine::EngineSystem {
+    explicit RunFlagsSystem(engine::World&) {}
+    RunFlags flags;
+};
+}  // namespace
+
+RunFlags& Flags() {
+    return engine::World::Current().GetSystem<RunFlagsSystem>().flags;
+}
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -25,6 +25,14 @@ std::string Format(std::string_view key, const A&... values) {
 // Capitals (ASCII letters; the table's display names are ASCII).
 std::string Upper(std::string text);
 
+// The base-mode popups' flags that outlive a popup, one set per World (the run).
+struct RunFlags {
+    bool revenge = false;               // the match popup is in revenge form
+    bool refinding = false;             // a paid search for another opponent is under way
+    bool weaponSelectAvailable = true;  // the start popups' weapon-select button is offered
+};
+RunFlags& Flags();
+
 // The base-attack table, the "Other" table and the player's profile; null when absent.
 const BattleSimulationConfig* Table();
 const OtherConfig* Other();

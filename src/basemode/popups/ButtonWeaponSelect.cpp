@@ -14,17 +14,8 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-struct WeaponSelectState : EngineSystem {
-    explicit WeaponSelectState(World&) {}
-    bool available = true;
-};
-
-}  // namespace
-
 bool& ButtonWeaponSelect::WeaponSelectAvailable() {
-    return World::Current().GetSystem<WeaponSelectState>().available;
+    return bsn::Flags().weaponSelectAvailable;
 }
 
 void ButtonWeaponSelect::Update() {

@@ -22,17 +22,23 @@ using namespace engine;
 
 namespace {
 
-// The match popup's flags, one pair per World (they outlive the popup).
-struct MatchFlags : EngineSystem {
-    explicit MatchFlags(World&) {}
-    bool revenge = false;
-    bool refinding = false;
-};
-
 int ToInt(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(
         std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Runs the popup's `act` at once when the player's gold reaches `price` (enough when equal), else
+// through the gem-for-gold exchange, which runs it once the missing gold has been bought.
+void PayThen(PopupBSNMatchInfo* popup, int price, void (PopupBSNMatchInfo::*act)()) {
+    if (bsn::Gold() >= price) {
+        (popup->*act)();
+        return;
+    }
+    Ref<PopupBSNMatchInfo> self(popup);
+    PopupBuyGoldToUnlock::Create(price, [self, act] {
+        if (PopupBSNMatchInfo* p = self.get()) (p->*act)();
+    });
 }
 
 }  // namespace
@@ -42,11 +48,11 @@ Ref<PopupBSNMatchInfo>& PopupBSNMatchInfo::instance() {
 }
 
 bool& PopupBSNMatchInfo::Revenge() {
-    return World::Current().GetSystem<MatchFlags>().revenge;
+    return bsn::Flags().revenge;
 }
 
 bool& PopupBSNMatchInfo::Refinding() {
-    return World::Current().GetSystem<MatchFlags>().refinding;
+    return bsn::Flags().refinding;
 }
 
 PopupBSNMatchInfo* PopupBSNMatchInfo::Create(const BSNMapInfo& map, const std::string& playerName,
@@ -119,15 +125,7 @@ void PopupBSNMatchInfo::SetGunInfo() {
 void PopupBSNMatchInfo::OnAttackClick() {
     if (Tutorial::Showing()) Tutorial::Next();
     const BattleSimulationConfig* cfg = bsn::Table();
-    const int price = cfg ? cfg->GoldPerAttack : 0;
-    if (bsn::Gold() >= price) {
-        StartMission();
-        return;
-    }
-    Ref<PopupBSNMatchInfo> self(this);
-    PopupBuyGoldToUnlock::Create(price, [self] {
-        if (self) self->StartMission();
-    });
+    PayThen(this, cfg ? cfg->GoldPerAttack : 0, &PopupBSNMatchInfo::StartMission);
 }
 
 void PopupBSNMatchInfo::StartMission() {
@@ -146,15 +144,7 @@ void PopupBSNMatchInfo::StartMission() {
 
 void PopupBSNMatchInfo::OnRefindMatchClick() {
     const BattleSimulationConfig* cfg = bsn::Table();
-    const int price = cfg ? cfg->GoldPerRematch : 0;
-    if (bsn::Gold() >= price) {
-        RefindMatch();
-        return;
-    }
-    Ref<PopupBSNMatchInfo> self(this);
-    PopupBuyGoldToUnlock::Create(price, [self] {
-        if (self) self->RefindMatch();
-    });
+    PayThen(this, cfg ? cfg->GoldPerRematch : 0, &PopupBSNMatchInfo::RefindMatch);
 }
 
 void PopupBSNMatchInfo::RefindMatch() {
