@@ -11,9 +11,12 @@
 #include "battle_support.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/ILevel.h"
+#include "missionapi/IPlayer.h"
+#include "missionapi/IWeapons.h"
 
 namespace game::basemodetest {
 namespace {
@@ -68,7 +71,7 @@ class ShippedBaseScene : public ::testing::Test {
 protected:
     engine::World world{engine::WorldOptions{TAVIK_TEST_ASSETS, {}, nullptr, 20261227}};
 
-    void Load(const std::string& scene, const BSNMapInfo& map) {
+    void Load(const std::string& scene, const BSNMapInfo& map, int akLevel = 2) {
         ConfigManager::ReadBuiltInConfigs();
         FakeMissionPopups::Install();
         HTTP* http = HTTP::Instance();
@@ -76,7 +79,7 @@ protected:
         user.GID = 9;
         user.Gamer.emplace();
         user.Gamer->BsnEquippedGun = static_cast<int>(WeaponName::AR_AK47);
-        user.BSNGunInfoList = std::vector<BSNGunInfo>{{1, 9, static_cast<int>(WeaponName::AR_AK47), 2}};
+        user.BSNGunInfoList = std::vector<BSNGunInfo>{{1, 9, static_cast<int>(WeaponName::AR_AK47), akLevel}};
         http->SetUserInfo(user);
         HTTPStartMissionResponse start;
         start.Type = MISSION_TYPE::BSN;
@@ -123,6 +126,41 @@ TEST_F(ShippedBaseScene, TheLayoutFightsTheDefendersMapAndLaysTheEquippedGun) {
         << "the real kill path: a head shot pays the bonus rate";
     health->Damage(DamageInfo(10000, names::kPlayerTeam, DamageType::GUN, nullptr, true));
     EXPECT_FLOAT_EQ(battle->TotalWeight(), weight * 1.5f) << "a dead unit is counted once";
+}
+
+TEST_F(ShippedBaseScene, TheRiflesStopEnemySpecialStunsTheUnitItHits) {
+    Load("BSN_Layout1", MapOf(1, {{{1, "4_1"}}}), 6);  // five steps and the special
+    const auto* row = ConfigManager::instance().BsnCfg->GetGunConfig(WeaponName::AR_AK47);
+    ASSERT_TRUE(row && row->StopEnemy);
+    ITavikFPSController* player = FindMainPlayer();
+    ASSERT_NE(player, nullptr);
+    engine::Input::SetAxis("Vertical", 1);
+    world.StepFrames(75, 1.0 / 30.0);
+    engine::Input::SetAxis("Vertical", 0);
+    auto units = Units();
+    ASSERT_EQ(units.size(), 1u);
+    IBaseScript* brain = units[0]->GetComponent<IBaseScript>();
+    ASSERT_NE(brain, nullptr);
+
+    // The unit stands straight ahead of the player's camera; the rifle fires at it.
+    player->SetWeaponMode(WeaponMode::ASSAULT_RIFLE, WeaponName::AR_AK47, 30, nullptr);
+    world.StepFrames(2, 1.0 / 30.0);
+    engine::Transform* eye = player->MainCamera()->transform();
+    units[0]->transform()->SetPosition(eye->position() + eye->forward() * 6.0f - engine::Vector3(0, 1.2f, 0));
+    world.StepFrames(1, 1.0 / 30.0);
+    IFirstBaseGun* gun = player->GetCurrentFirstGun();
+    ASSERT_NE(gun, nullptr);
+    engine::Input::SetAxis("Vertical", 1);  // time runs while the shot flies
+    bool stunned = false;
+    for (int i = 0; i < 60 && !stunned; ++i) {
+        units[0]->transform()->SetPosition(eye->position() + eye->forward() * 6.0f -
+                                           engine::Vector3(0, 1.2f, 0));
+        if (i % 10 == 0) gun->Fire(true);
+        world.StepFrames(1, 1.0 / 30.0);
+        stunned = brain->IsStunning();
+    }
+    engine::Input::SetAxis("Vertical", 0);
+    EXPECT_TRUE(stunned) << "a bullet of the rifle with its special stuns the unit it hits";
 }
 
 TEST_F(ShippedBaseScene, TheReplayCopyHoldsTheTopDownCameraAndTheGates) {

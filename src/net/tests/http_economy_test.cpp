@@ -122,7 +122,9 @@ TEST_F(HttpEconomyTest, RevengeListAndGunUpgradeAgainstTheServer) {
     http->RequestBSNGunUpgrade(999);  // a gun kind the server does not sell
     EXPECT_EQ(screens->calls.back(), "GunView off(wait)");
     ASSERT_TRUE(PumpReply());
-    EXPECT_FALSE(screens->Has("GunView on"));  // a refused or unsuccessful upgrade keeps it hidden
+    // A refused upgrade gives the picker its view back, refreshed from the user data.
+    EXPECT_TRUE(screens->Has("RefreshGunPicking"));
+    EXPECT_TRUE(screens->Has("GunView on"));
 }
 
 TEST_F(HttpEconomyTest, UnlockRequestsOfAnotherUserAreDropped) {
