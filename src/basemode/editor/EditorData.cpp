@@ -31,16 +31,6 @@ HTTPUserInfo* User() {
     return http ? &http->UserInfo() : nullptr;
 }
 
-const GamerInfo* Profile() {
-    const HTTPUserInfo* u = User();
-    return u && u->Gamer ? &*u->Gamer : nullptr;
-}
-
-int Gold() {
-    const GamerInfo* g = Profile();
-    return g ? g->Gold : 0;
-}
-
 namespace {
 
 // The last of the user's map records that `match` accepts; none without one.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basemode/popups/BsnTexts.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "net/records/HTTPUserInfo.h"
 
@@ -26,10 +27,11 @@ using LevelData = BattleSimulationEnemyConfig::LevelBased;
 
 // The base-mode table as it stands now (none before the tables are read).
 Cfg Table();
-// The user data of the server client (none without a client).
+// The user data of the server client (none without a client); the profile and its gold as the
+// base-mode popups read them.
 HTTPUserInfo* User();
-const GamerInfo* Profile();
-int Gold();
+using bsn::Gold;
+using bsn::Profile;
 
 // The user's map record of that layout (counted from 1), the last one in list order, for editing
 // in place; none without one. A reply that carries a map list replaces every record, so the

@@ -7,6 +7,7 @@
 #include "basemode/editor/PopupBSNUnlock.h"
 #include "basemode/editor/PopupMapChange.h"
 #include "basemode/editor/SoldierDragIcon.h"
+#include "basemode/popups/PopupBSNMatchFinding.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
@@ -415,9 +416,8 @@ void GUIContainerBase::RequestAttack() {
     HTTP* http = HTTP::Existing();
     if (!http) return;
     http->RequestBSNAttack(HTTP_BSNAttackRequest{});
-    // The match search popup ("Finding Match", 30 s) comes with the battle's entry popups; the
-    // reply shows the match through the base-mode adapter.
-    LogMissingOnce("PopupBSNMatchFinding", "not built yet: the attack request goes out without it");
+    // The reply closes the search and opens the match popup through the base-mode adapter.
+    PopupBSNMatchFinding::Create("Finding Match", 30, true, PopupBSNMatchFinding::PopupType::NORMAL);
 }
 
 void GUIContainerBase::OnRevengeBtnClick() {

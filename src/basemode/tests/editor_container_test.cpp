@@ -4,6 +4,7 @@
 
 #include "basemode/editor/PopupBSNUnlock.h"
 #include "basemode/editor/PopupMapChange.h"
+#include "basemode/popups/PopupBSNMatchFinding.h"
 #include "editor_support.h"
 #include "engine/Log.h"
 #include "foundation/PopupYes.h"
@@ -158,6 +159,8 @@ TEST_F(EditorContainer, AttackChargesTheRematchFeeDirectlyWhenTheGoldSuffices) {
         ASSERT_NE(c, nullptr);
         const std::size_t before = Requests("RequestBSNAttack").size();
         c->OnAttackBtnClick();
+        EXPECT_EQ(PopupBSNMatchFinding::instance() != nullptr, k.requests == 1)
+            << "the search shows while it runs";
         Settle(3);
         EXPECT_EQ(Requests("RequestBSNAttack").size() - before, k.requests) << "gold " << k.gold;
     }
