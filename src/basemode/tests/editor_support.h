@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "basemode/BaseModeAdapter.h"
 #include "basemode/editor/BaseSpawnPoint.h"
 #include "basemode/editor/GUIContainerBase.h"
 #include "basemode/editor/SoldierDragIcon.h"
+#include "basemode_scene.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -44,22 +44,8 @@ protected:
 
     EditorFixture()
         : server_([this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); }) {
-        EXPECT_TRUE(ConfigManager::ReadBuiltInConfigs());
-        std::string texts;
-        for (const char* file : {"en-GUI.txt", "en-MessageInGame.txt"})
-            texts += world_.resources()
-                         .ReadAssetFile(std::string("Resources/Config/Localization/English/") + file)
-                         .value_or("") +
-                     "\n";
-        ui::Localization::Load("English", texts);
-        ui::Localization::SetLanguage("English");
-        root = engine::GameObject::Create("UI Root");
-        root->AddComponent<ui::UIRoot>()->manualHeight = 720;
-        engine::GameObject* popupsObj = engine::GameObject::Create(PopupManager::kObjectName);
-        popupsObj->transform()->SetParent(root->transform(), false);
-        popupsObj->AddComponent<PopupManager>();
+        root = OpenBaseModeScene(world_);
         http->SetServerURL(server_.Url());
-        BaseModeAdapter::Install(world_);
     }
 
     // The shipped base-mode table with `edit` applied, read in place of the shipped one.
