@@ -67,6 +67,8 @@ private:
     void CheckBack();
     void Stop(bool held, std::string reason);
     void TrackKills();
+    // Prints each tutorial step as it shows (menu and mission alike).
+    void TrackTutorial();
 
     RoadOptions options_;
     RoadLog log_;
@@ -78,6 +80,7 @@ private:
     bool held_ = false;
     std::string reason_;
     int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
+    std::string lastTutorialStep_;
 };
 
 }  // namespace tavik
