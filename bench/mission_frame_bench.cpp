@@ -52,6 +52,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -106,6 +107,13 @@ std::filesystem::path AssetRoot() {
          dir = dir.parent_path())
         if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
     return fromSource;
+}
+
+// This thread's processor time in nanoseconds: steadier than the wall clock on a loaded machine.
+double CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 // ---- the per-phase clock
@@ -222,7 +230,7 @@ struct Mission {
     BulletFeeder* feeder = nullptr;
     Setup setup;
     int levelParts = 8;
-    double bulletSetupMs = 0;  // growing the bullet pools and the frame after
+    double bulletSetupMs = 0;  // growing the bullet pools and the frame after (processor time)
 
     explicit Mission(Setup s) : setup(s) {
         Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
@@ -266,7 +274,7 @@ struct Mission {
         Marker(kEngine);
         // The bullet manager and its pools, grown to what the frame keeps in flight.
         Marker(kWeapons);
-        const auto poolStart = std::chrono::steady_clock::now();
+        const double poolStart = CpuNs();
         if (IBulletManager* bm = IBulletManager::Instance()) {
             std::vector<GameObject*> taken;
             const Vector3 away(0, -500, 0);
@@ -281,8 +289,7 @@ struct Mission {
                 if (go) go->SetActive(false);
         }
         world->Step(kFrame);
-        bulletSetupMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - poolStart).count();
+        bulletSetupMs = (CpuNs() - poolStart) / 1e6;
 
         Marker(kMission);
         if (GameObject* gm = Instantiate(Resources::Load<GameObject>("Bench/GameManager")))
@@ -514,29 +521,25 @@ int EnvInt(const char* name, int fallback) {
     return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
 }
 
-// Mean time of `frames` frames, in nanoseconds.
+// Mean processor time of `frames` frames, in nanoseconds.
 double FrameNs(Mission& m, int frames) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNs();
     for (int f = 0; f < frames; ++f) {
         Input::SetAxis("Mouse X", (f & 8) ? 0.4f : -0.4f);
         m.world->Step(kFrame);
     }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-           frames;
+    return (CpuNs() - start) / frames;
 }
 
-// One more soldier at what the mission holds: its Instantiate (it registers with the controller) and
-// the frame after, less the frame before it; the median of five.
+// One more soldier at what the mission holds: its Instantiate (it registers with the controller and
+// every participant's lists are brought up to date), the median of five, in milliseconds.
 double SpawnMs(Mission& m) {
     std::vector<double> costs;
     for (int k = 0; k < 5; ++k) {
-        const double plain = FrameNs(m, 1);
-        const auto start = std::chrono::steady_clock::now();
-        m.SpawnSoldier(k * 7, 35);
         m.world->Step(kFrame);
-        const double spawned =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-        costs.push_back((spawned - plain) / 1e6);
+        const double start = CpuNs();
+        m.SpawnSoldier(k * 7, 35);
+        costs.push_back((CpuNs() - start) / 1e6);
     }
     std::sort(costs.begin(), costs.end());
     return costs[costs.size() / 2];
@@ -563,12 +566,13 @@ std::string Range(std::vector<double> v, const char* fmt) {
 }
 
 // Builds each setup in turn (the order rotates every round), plays TAVIK_BENCH_FRAMES frames (1500)
-// and prints each setup's frame as a multiple of the base frame of the same round, over
-// TAVIK_BENCH_ROUNDS rounds (3). The 300-soldier row with 8 cover nodes also gives the cost of one
-// spawn at that many targets, the 5,000-bullet row the set-up of its bullet pools.
+// and prints each setup's frame (processor time) as a multiple of the base frame of the same round,
+// over TAVIK_BENCH_ROUNDS rounds (3). The base row and the 300-soldier row with 8 cover nodes also
+// give the cost of one spawn at their number of targets, the 5,000-bullet row the set-up of its
+// bullet pools.
 void BM_MissionScaling(benchmark::State& state) {
     const int rounds = EnvInt("TAVIK_BENCH_ROUNDS", 3), frames = EnvInt("TAVIK_BENCH_FRAMES", 1500);
-    std::vector<Row> rows = {{{30, 200, 32}, "base", {}, {}, {}},
+    std::vector<Row> rows = {{{30, 200, 32}, "spawn ms", {}, {}, {}},
                              {{100, 200, 8}, "", {}, {}, {}},
                              {{300, 200, 8}, "spawn ms", {}, {}, {}},
                              {{300, 200, 320}, "", {}, {}, {}},
@@ -586,7 +590,7 @@ void BM_MissionScaling(benchmark::State& state) {
                 }
                 ns[i] = FrameNs(m, frames);
                 if (row.setup.bullets > 1000) row.extra.push_back(m.bulletSetupMs);
-                if (row.setup.soldiers >= 300 && row.setup.covers < row.setup.soldiers)
+                if (i == 0 || (row.setup.soldiers >= 300 && row.setup.covers < row.setup.soldiers))
                     row.extra.push_back(SpawnMs(m));
             }
             for (size_t i = 0; i < rows.size(); ++i) {
@@ -595,7 +599,7 @@ void BM_MissionScaling(benchmark::State& state) {
             }
         }
     }
-    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %s\n", "soldiers", "bullets", "covers", "us/frame",
+    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %s\n", "soldiers", "bullets", "covers", "cpu us/frame",
                 "x base", "% of frame", "extra");
     for (const Row& row : rows) {
         std::vector<double> us, pct;
