@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DevConsole.h"
 #include "HeadlessPlayer.h"
 #include "MenuPilot.h"
 #include "MissionPilot.h"
@@ -24,6 +25,8 @@ struct RoadOptions {
     bool lose = false;
     // Only the start-up: done once the menu is up.
     bool menuOnly = false;
+    // Developer console commands typed once the first mission is up (DevConsole.h).
+    std::vector<std::string> devConsole;
 };
 
 class Road {
@@ -72,6 +75,7 @@ private:
     RoadLog log_;
     HeadlessPlayer startUp_;
     std::vector<MissionChoice> missions_;
+    std::unique_ptr<DevConsolePilot> devConsole_;
     std::size_t legIndex_ = 0;
     Leg leg_;
     Phase phase_ = Phase::StartUp;
