@@ -66,6 +66,12 @@ bool MenuPilot::Step() {
     if (started_) return true;
     ++framesSinceTap_;
     if (++framesWaiting_ > kPatience) return Stuck("the menu showed nothing to tap for a minute");
+    if (choice_.type == MISSION_TYPE::BSN) {
+        if (!baseAttack_.Step([this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
+            return Stuck(baseAttack_.StuckReason());
+        started_ = baseAttack_.Started();
+        return true;
+    }
     if (choice_.type != MISSION_TYPE::STORY) return StepSideMode();
     return StepStory();
 }

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/GameEnums.h"
+#include "legs/BaseAttackLeg.h"
 
 namespace engine {
 class GameObject;
@@ -48,6 +49,7 @@ private:
     MissionChoice choice_;
     RoadLog& log_;
     std::unique_ptr<SideModeLeg> leg_;
+    BaseAttackLeg baseAttack_{log_};
     bool started_ = false;
     std::string stuck_;
     // The widget being watched before a tap, where it was last frame and for how many frames it stood.

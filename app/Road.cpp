@@ -198,6 +198,9 @@ void Road::StepMission() {
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};
         if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
+        if (start->Type == MISSION_TYPE::BSN)
+            sent["base"] = {{"heSoGold", end.heSoGold}, {"weight", end.Weight}, {"defender", end.DefenderID},
+                            {"defenderGold", end.DefenderGold}};
         log_.Append("ends", sent);
         leg_.sentBattlePoints = end.BP + end.AddLoseBP;
         leg_.sentKills = end.EnemyKills;
