@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::vector<std::string> missions;
     bool lose = false;
+    bool editBase = false;
     std::string events;
     std::string devConsole;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
         "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    app.add_flag("--edit-base", editBase,
+                 "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--dev-console", devConsole,
                    "with --play, in builds with the developer tools: once the mission is up, open the cheat "
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     tavik::RoadOptions roadOptions;
     roadOptions.missions = choices;
     roadOptions.lose = lose;
+    roadOptions.editBase = editBase;
     roadOptions.devConsole = tavik::DevConsoleCommands(devConsole);
     tavik::Road road(std::move(roadOptions));
     if (play) road.log().Set("seed", seed);
