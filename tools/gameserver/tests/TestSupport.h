@@ -95,6 +95,14 @@ public:
         return *rp;
     }
 
+    // Logs a device account in (made at its first login): the reply's status.
+    Status LoginDevice(const std::string& device) {
+        game::HTTPLoginRequest rq;
+        rq.LoginType = game::LoginType::DEVICE_ID;
+        rq.DeviceID = device;
+        return Call<Operation::Login>(rq).Status;
+    }
+
 private:
     httplib::Client http_;
     std::string path_;

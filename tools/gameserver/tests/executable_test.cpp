@@ -10,10 +10,7 @@ TEST(ExecutableTest, PrintsItsPortServesAndStopsOnSigterm) {
 
     {
         Client client(server.port(), "/Server/WebService/User.asmx", DevSettings().Cipher());
-        game::HTTPLoginRequest rq;
-        rq.LoginType = game::LoginType::DEVICE_ID;
-        rq.DeviceID = "exe-device";
-        EXPECT_EQ(client.Call<Operation::Login>(rq).Status, Status::OK);
+        EXPECT_EQ(client.LoginDevice("exe-device"), Status::OK);
     }
 
     const auto status = server.Terminate(10000);

@@ -501,10 +501,7 @@ TEST(FrontProcess, ATrailerBurstIsRefusedAndLeavesTheResidentSizeNearItsStart) {
     ServerProcess server;
     ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
     Client client(server.port(), "/Server/WebService/User.asmx", DevSettings().Cipher());
-    game::HTTPLoginRequest rq;
-    rq.LoginType = game::LoginType::DEVICE_ID;
-    rq.DeviceID = "before-the-burst";
-    ASSERT_EQ(client.Call<Operation::Login>(rq).Status, Status::OK);
+    ASSERT_EQ(client.LoginDevice("before-the-burst"), Status::OK);
     const std::size_t before = server.ResidentBytes();
     ASSERT_GT(before, 0u);
 
@@ -531,8 +528,7 @@ TEST(FrontProcess, ATrailerBurstIsRefusedAndLeavesTheResidentSizeNearItsStart) {
     RecordProperty("resident_after_kb", std::to_string(after / 1024));
     EXPECT_LT(after, before + (std::size_t{64} << 20))
         << "from " << before / 1024 << " KB to " << after / 1024 << " KB";
-    rq.DeviceID = "after-the-burst";
-    EXPECT_EQ(client.Call<Operation::Login>(rq).Status, Status::OK);
+    EXPECT_EQ(client.LoginDevice("after-the-burst"), Status::OK);
 }
 
 class DeadlineTest : public ServerTest {
