@@ -170,7 +170,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
         engine::Log::Info("tavik: scene '{}' loaded", s.name());
     });
-    if (!engine::SceneManager::LoadScene(scene)) {
+    // A scene that is in the build but does not read is loaded as nothing: only the loaded scene
+    // itself shows that the load held (the engine's log line gives the reason).
+    if (!engine::SceneManager::LoadScene(scene) || !engine::SceneManager::GetSceneByName(scene)) {
         engine::Log::Error("tavik: scene '{}' could not be loaded", scene);
         return 1;
     }

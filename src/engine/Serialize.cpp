@@ -405,10 +405,16 @@ std::vector<GameObject*> BuildObjects(const json& objects, Scene* scene, Transfo
 
 GameObject* BuildObject(const json& object, Scene* scene, Transform* parent, const std::string& source,
                         bool activate) {
+    return BuildObject(object, scene, parent, source, activate, nullptr);
+}
+
+GameObject* BuildObject(const json& object, Scene* scene, Transform* parent, const std::string& source,
+                        bool activate, const std::function<void(GameObject*)>& built) {
     LoadContext ctx;
     ctx.source = source;
     GameObject* go = Build(object, scene, parent, ctx, 0);
     if (!go) return nullptr;
+    if (built) built(go);
     ctx.roots.push_back(go);
     ctx.RunFixups();
     if (activate) World::Current().FinishBuild(go);

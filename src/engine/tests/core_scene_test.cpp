@@ -256,6 +256,40 @@ TEST_F(Scenes, BadSceneContentIsLoggedAndSkipped) {
     EXPECT_FALSE(SceneManager::LoadScene("NotAScene") && GameObject::Find("A") == nullptr);
 }
 
+TEST_F(Scenes, ATemplateThatContainsItselfIsRefusedWithItsChain) {
+    Resources::RegisterTemplate(
+        "Prefabs/Self", R"({"prefab": {"name": "Self", "children": [{"template": "Prefabs/Self"}]}})");
+    Resources::RegisterTemplate("Prefabs/A", R"({"prefab": {"name": "A",
+        "children": [{"name": "Arm", "children": [{"template": "Prefabs/B"}]}]}})");
+    Resources::RegisterTemplate("Prefabs/B",
+                                R"({"prefab": {"name": "B", "children": [{"template": "Prefabs/A"}]}})");
+    LogCapture cap;
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Self"), nullptr);
+    EXPECT_TRUE(cap.Contains("Prefabs/Self -> Prefabs/Self", LogLevel::Error));
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/A"), nullptr);
+    EXPECT_TRUE(cap.Contains("Prefabs/A -> Prefabs/B -> Prefabs/A", LogLevel::Error));
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/B"), nullptr) << "every template of the loop";
+
+    // A scene holding one loads the rest of its objects.
+    SceneManager::RegisterScene("Looped", R"({"objects": [{"template": "Prefabs/B"}, {"name": "Fine"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Looped"));
+    EXPECT_NE(GameObject::Find("Fine"), nullptr);
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+
+    // A reference to itself in a field is no loop: the template finds itself.
+    Resources::RegisterTemplate("Prefabs/Mirror", R"({"prefab": {"name": "Mirror",
+        "components": [{"type": "Wiring", "fields": {"prefab": {"asset": "Prefabs/Mirror"}}}]}})");
+    auto* mirror = Resources::Load<Wiring>("Prefabs/Mirror");
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->prefab.get(), mirror->gameObject());
+
+    // Once the loop is mended, its templates load.
+    Resources::RegisterTemplate("Prefabs/B", R"({"prefab": {"name": "B"}})");
+    GameObject* a = Resources::LoadTemplate("Prefabs/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->transform()->Find("Arm/B"), nullptr);
+}
+
 TEST_F(Scenes, TypedLoadsAndMissingPaths) {
     Resources::RegisterText("Config/Other", R"({"a": 1})");
     ASSERT_NE(Resources::Load<TextAsset>("Config/Other"), nullptr);

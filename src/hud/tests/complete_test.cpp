@@ -57,8 +57,9 @@ TEST_F(StoryWin, TheRewardsAppearOneByOneAndOkReportsTheWin) {
 
     // OK: the first chapter is not cleared yet, so the win goes to the server with the run's points.
     GameObject* ok = p->transform()->Find("Ok")->gameObject();
+    const int replies = Replies();
     Tap(ok);
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     ASSERT_TRUE(http->LastEndMissionRequest.has_value());
     EXPECT_TRUE(http->LastEndMissionRequest->IsWin);

@@ -222,18 +222,26 @@ protected:
     static HTTP* Http() { return HTTP::Existing(); }
     static const GamerInfo& Gamer() { return *Http()->UserInfo().Gamer; }
 
-    // Steps frames of 1/30 s until `done` or `seconds` of real time passed.
+    // A bound for a reply that never comes: far past the requests' own time-out (30 s), after
+    // which a request ends as failed.
+    static constexpr double kReplyWaitSeconds = 120;
+
+    // Steps frames of 1/30 s until `done`, at most `seconds` of game time. Before each frame the
+    // requests in flight have their replies in (as the headless runner plays), so a reply lands in
+    // the frame after its request however loaded the machine.
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world_->Step(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int frames = static_cast<int>(seconds * 30 + 0.5);
+        for (int i = 0; !done(); ++i) {
+            if (i == frames) return false;
+            Frames(1);
         }
         return true;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_->Step(1.0 / 30);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(platform::HttpClient::WaitForReplies(kReplyWaitSeconds)) << "a reply never came";
+            world_->Step(1.0 / 30);
+        }
     }
     // Waits until a tap at the middle of `go` reaches it: it has come in, nothing covers it, and it
     // has stopped moving (a tap lands where the finger went down and comes up).

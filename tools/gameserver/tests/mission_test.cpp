@@ -1,6 +1,8 @@
 // Starting, restarting, reviving and ending missions of every mode; energy and its regeneration.
 #include "TestSupport.h"
 
+#include <functional>
+
 namespace gstest {
 namespace {
 
@@ -229,6 +231,73 @@ TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     game::HTTPRandomMissionRequest cheated;
     cheated.Cheated = true;
     p.Call<Operation::RandomMission>(cheated);
+    EXPECT_EQ(p.gamer().WinningStreak(), 0);
+}
+
+TEST_F(MissionTest, ALimitedModePaysOneOfManyMissionsOpenedAtOnce) {
+    gameserver::ServerOptions options;
+    options.startUnlimitedEnergyHours = 7 * 24;
+    StartServer(std::move(options));
+    Player p = Login("many-open");
+    ClearStory(p, 1, 900);        // level 1: a farm row in play
+    Advance(2 * 24 * 3600 + 60);  // the weekly event opens two days after sign-up
+    const auto& event = (*server_->tables().config().WeeklyEventCfgList())[0];
+    using Check = std::function<void(const game::GamerInfo& before, const game::GamerInfo& after)>;
+    struct Case {
+        const char* name;
+        MISSION_TYPE type;
+        std::function<int()> mission;  // the index to ask for
+        Check paidOnce;
+    } cases[] = {
+        {"endless", MISSION_TYPE::ENDLESS, [] { return 0; },
+         [&](const auto& before, const auto& after) {
+             EXPECT_EQ(after.Gem, before.Gem + other().EndlessRewardKC[3]);
+             EXPECT_TRUE(after.isDoneEndless(Now()));
+         }},
+        {"challenge", MISSION_TYPE::CHALLENGE, [&] { return p.Call<Operation::RandomMission>().MisionIdx; },
+         [](const auto&, const auto& after) { EXPECT_EQ(after.WinningStreak(), 1); }},
+        {"weekly event", MISSION_TYPE::WEEKLY_EVENT, [] { return 0; },
+         [&](const auto& before, const auto& after) {
+             EXPECT_EQ(after.BattlePoint, before.BattlePoint + event.BPPerWin);
+             EXPECT_EQ(after.WeeklyEventStatus, 1);
+         }},
+        {"farm", MISSION_TYPE::FARM, [] { return 0; },
+         [](const auto&, const auto& after) { EXPECT_EQ(after.FarmStatus, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int mission = c.mission();
+        std::vector<std::string> keys;
+        for (int i = 0; i < 9; ++i) {
+            const auto start = Start(p, c.type, 0, mission);
+            ASSERT_EQ(start.Status, Status::OK) << start.ErrorMsg;
+            keys.push_back(start.GameKey);
+        }
+        const game::GamerInfo before = p.gamer();
+        std::vector<std::string> paid;
+        for (const auto& key : keys) {
+            game::HTTPEndMissionRequest rq;
+            rq.GameKey = key;
+            rq.IsWin = true;
+            rq.EnemyKills = 120;
+            const auto rp = p.Call<Operation::EndMission>(rq);
+            if (rp.Status == Status::OK)
+                paid.push_back(key);
+            else
+                EXPECT_EQ(rp.Status, Status::E_PROCESSED_GAME_TOKEN) << rp.ErrorMsg;
+        }
+        EXPECT_EQ(paid, std::vector<std::string>{keys.back()}) << "the newest start holds";
+        c.paidOnce(before, p.gamer());
+    }
+
+    // A challenge mission the client reports as left without its end breaks the streak and can
+    // no longer end.
+    const auto left = Start(p, MISSION_TYPE::CHALLENGE, 0, p.Call<Operation::RandomMission>().MisionIdx);
+    ASSERT_EQ(left.Status, Status::OK) << left.ErrorMsg;
+    game::HTTPRandomMissionRequest cheated;
+    cheated.Cheated = true;
+    ASSERT_EQ(p.Call<Operation::RandomMission>(cheated).Status, Status::OK);
+    EXPECT_EQ(End(p, left.GameKey, true).Status, Status::E_PROCESSED_GAME_TOKEN);
     EXPECT_EQ(p.gamer().WinningStreak(), 0);
 }
 
