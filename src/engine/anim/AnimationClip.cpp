@@ -17,22 +17,7 @@ namespace engine {
 
 using json = nlohmann::json;
 
-// ---------------------------------------------------------------- curves
-
-float AnimationCurve::Evaluate(float t) const {
-    if (keys.empty()) return 0;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](float time, const Keyframe& k) { return time < k.time; });
-    const Keyframe& a = *(next - 1);
-    const Keyframe& b = *next;
-    const float dt = b.time - a.time;
-    if (dt <= 0) return b.value;
-    const float s = (t - a.time) / dt, s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * dt * a.outTangent +
-           (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * dt * b.inTangent;
-}
+// ---------------------------------------------------------------- sampling
 
 float ClipSampleTime(float time, float length, int wrapMode) {
     if (length <= 0) return 0;
@@ -84,30 +69,31 @@ CurveBinding ReadBinding(const json& c) {
     }
     auto keys = c.find("keys");
     if (keys == c.end() || !keys->is_array() || keys->empty()) Fail("curve '" + p + "' has no keys");
+    std::vector<CurveKey> ks;
     std::vector<bool> linear;
     for (const json& k : *keys) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
             !std::all_of(k.begin(), k.end(), [](const json& v) { return v.is_number(); }))
             Fail("a key of '" + p + "' must be [time, value] or [time, value, inTangent, outTangent]");
-        Keyframe f;
+        CurveKey f;
         f.time = k[0].get<float>();
         f.value = k[1].get<float>();
         if (k.size() == 4) {
             f.inTangent = k[2].get<float>();
             f.outTangent = k[3].get<float>();
         }
-        if (!b.curve.keys.empty() && f.time <= b.curve.keys.back().time)
-            Fail("the keys of '" + p + "' must come in rising time");
-        b.curve.keys.push_back(f);
+        if (!ks.empty() && f.time <= ks.back().time) Fail("the keys of '" + p + "' must come in rising time");
+        ks.push_back(f);
         linear.push_back(k.size() == 2);
     }
-    auto& ks = b.curve.keys;
+    // A linear key's tangents are the slopes of the straight lines to its neighbours.
     auto slope = [&](size_t i) { return (ks[i + 1].value - ks[i].value) / (ks[i + 1].time - ks[i].time); };
     for (size_t i = 0; i < ks.size(); ++i) {
         if (!linear[i]) continue;
         ks[i].inTangent = i > 0 ? slope(i - 1) : 0;
         ks[i].outTangent = i + 1 < ks.size() ? slope(i) : 0;
     }
+    b.curve = KeyCurve(std::move(ks));
     return b;
 }
 

@@ -14,12 +14,13 @@
 // field a registered component class lets scenes set). A key is [time, value] (linear: its
 // tangents follow the straight lines to its neighbours) or [time, value, inTangent, outTangent]
 // (slopes in value per second). Between keys a curve is the cubic Hermite of the two keys' values
-// and tangents; before the first and after the last key it holds their values.
+// and tangents; before the first and after the last key it holds their values (KeyCurve.h).
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/KeyCurve.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimationEvent.h"
@@ -29,20 +30,6 @@ namespace engine {
 class Component;
 class Transform;
 
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-};
-
-class AnimationCurve {
-public:
-    std::vector<Keyframe> keys;  // by time
-
-    float Evaluate(float time) const;
-};
-
 struct CurveBinding {
     enum class Kind { Position, Euler, Float };
     std::string path;
@@ -50,7 +37,7 @@ struct CurveBinding {
     int axis = 0;           // Position and Euler: 0 x, 1 y, 2 z
     std::string className;  // Float: the component's class
     std::string field;      // Float: its field
-    AnimationCurve curve;
+    KeyCurve curve;
 };
 
 class AnimationClip final : public Object {

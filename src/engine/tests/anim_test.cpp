@@ -460,10 +460,10 @@ TEST(AnimCurves, KeysEvaluateLinearOrByTheirTangentsAndWrapByTheClipsMode) {
         {"property": "localPosition.y", "keys": [[0, 0, 0, 3], [1, 1, 0, 0]]}]})",
                                      "test");
     ASSERT_TRUE(clip);
-    const AnimationCurve& linear = clip->curves[0].curve;
-    const AnimationCurve& tangent = clip->curves[1].curve;
+    const KeyCurve& linear = clip->curves[0].curve;
+    const KeyCurve& tangent = clip->curves[1].curve;
     struct Case {
-        const AnimationCurve* curve;
+        const KeyCurve* curve;
         float t, value;
     } cases[] = {
         {&linear, -1, 0},   {&linear, 0.25f, 0.5f}, {&linear, 1, 2},
