@@ -1,13 +1,16 @@
 #pragma once
 // The player at the menu: starts a story mission as a player does, by touches (the campaign button
 // of the main container, the chapter's tab, the mission's icon, then the start popup's go button),
-// each tap only once its widget has come in, stopped moving and nothing covers it. Side modes whose
-// menus are not built start through the server client, with the request their menu would send.
+// each tap only once its widget has come in, stopped moving and nothing covers it. The side modes
+// start through their own menu legs (app/legs); a mode without one starts through the server
+// client, with the request its menu would send.
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/GameEnums.h"
+#include "legs/BaseAttackLeg.h"
 
 namespace engine {
 class GameObject;
@@ -16,6 +19,7 @@ class GameObject;
 namespace tavik {
 
 class RoadLog;
+class SideModeLeg;
 
 struct MissionChoice {
     game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
@@ -25,7 +29,8 @@ struct MissionChoice {
 
 class MenuPilot {
 public:
-    MenuPilot(MissionChoice choice, RoadLog& log) : choice_(choice), log_(log) {}
+    MenuPilot(MissionChoice choice, RoadLog& log);
+    ~MenuPilot();
 
     // Once per frame while the menu is up, until Started(); false when the menu cannot start it
     // (StuckReason says why).
@@ -36,12 +41,15 @@ public:
 private:
     bool StepStory();
     bool StartThroughServer();
+    bool StepSideMode();
     // Taps `go` once it can take a tap; true when tapped this frame.
     bool TapWhenReady(engine::GameObject* go, const std::string& what);
     bool Stuck(std::string why);
 
     MissionChoice choice_;
     RoadLog& log_;
+    std::unique_ptr<SideModeLeg> leg_;
+    BaseAttackLeg baseAttack_{log_};
     bool started_ = false;
     std::string stuck_;
     // The widget being watched before a tap, where it was last frame and for how many frames it stood.
