@@ -34,7 +34,7 @@ struct AnimationClipDef {
     float speed = 1;
     int wrapMode = 0;
     std::vector<AnimationEventDef> events;
-    std::string file;  // the clip file of its curves, if any
+    std::string file{};  // the clip file of its curves, if any (may be left out of an initializer)
 };
 void to_json(nlohmann::json& j, const AnimationClipDef& c);
 void from_json(const nlohmann::json& j, AnimationClipDef& c);

@@ -120,7 +120,9 @@ TEST(BossScenes, EachChaptersBossFallsThroughTheDamageModelAndWinsItsMission) {
             kFrames))
             << "the mission was not won";
         EXPECT_FALSE(alive) << "the boss is gone";
-        if (std::string(c.scene) == "C2L8") EXPECT_GT(farthest, 5) << "the helicopter boss flies its paths";
+        if (std::string(c.scene) == "C2L8") {
+            EXPECT_GT(farthest, 5) << "the helicopter boss flies its paths";
+        }
     }
 }
 
