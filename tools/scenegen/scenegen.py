@@ -13,8 +13,9 @@ controls, and a level of floors, walls and cover built at load into the navigati
 differs is the level's layout and the win of its mode: a win box at the end of a story compound, a
 kill count in an arena, waves counted down by the level's counter, helicopters shot down, a boss
 whose fall wins, and endless survival that only the player's death ends. Objects that clips move
-(helicopters, the transformer) stand at the origin of a placed anchor. The output depends only on the tables and this file: a scene's layout comes
-from a generator seeded with its name, so writing twice gives the same bytes.
+(helicopters, the transformer) stand at the origin of a placed anchor. The output depends only on
+the tables and this file: a scene's layout comes from a generator seeded with its name, so writing
+twice gives the same bytes.
 """
 import argparse
 import json
@@ -447,8 +448,8 @@ FARM_GOALS = [FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_
 
 def farm_mission(scene, index, row):
     """An open yard with scattered ruins. By the row's goal: a kill count of the yard's enemies;
-    waves that come one after the other, the counter winning once all of them fell; or a run
-    across the yard to the win box at its far corner."""
+    waves that come one after the other, the counter winning once all of them fell; two
+    helicopters to shoot down; or a run across the yard to the win box at its far corner."""
     m = Mission(scene, FARM, scene_rng(scene))
     rng = m.rng
     goal = FARM_GOALS[index % len(FARM_GOALS)]
