@@ -9,7 +9,8 @@
 namespace engine {
 
 KeyCurve::KeyCurve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 KeyCurve KeyCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -17,7 +18,9 @@ KeyCurve KeyCurve::Linear(float t0, float v0, float t1, float v1) {
     return KeyCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-KeyCurve KeyCurve::EaseInOut(float t0, float v0, float t1, float v1) { return KeyCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}); }
+KeyCurve KeyCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return KeyCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
 
 void KeyCurve::AddKey(const CurveKey& k) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), k.time,
@@ -25,11 +28,12 @@ void KeyCurve::AddKey(const CurveKey& k) {
     keys_.insert(at, k);
 }
 
-float KeyCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0.0f;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
+float EvaluateKeys(const std::vector<CurveKey>& keys, float t) {
+    if (keys.empty()) return 0.0f;
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto hi =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
     const CurveKey& b = *hi;
     const CurveKey& a = *(hi - 1);
     float dt = b.time - a.time;
@@ -38,6 +42,10 @@ float KeyCurve::Evaluate(float t) const {
     float s2 = s * s, s3 = s2 * s;
     float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+}
+
+float KeyCurve::Evaluate(float t) const {
+    return EvaluateKeys(keys_, t);
 }
 
 void to_json(nlohmann::json& j, const KeyCurve& c) {

@@ -15,6 +15,9 @@ struct CurveKey {
     float outTangent = 0;
 };
 
+// The value at `t` of keys sorted by time (0 for no keys), as described above.
+float EvaluateKeys(const std::vector<CurveKey>& keys, float t);
+
 class KeyCurve {
 public:
     KeyCurve() = default;
