@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--service", scripts,
-                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
+                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2 or "
+                   "videoAds.readyAfter=3 (videos ready 3 s after start-up and after each one shown)");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
     app.add_option("--assets", assets, "asset root");
