@@ -131,14 +131,15 @@ protected:
     // Starts the game server with `serverOptions`, logs a returning player in through the login
     // scene and waits for the menu's hub. False (the test skips) without a built game server.
     bool Open(const std::vector<std::string>& serverOptions, const std::function<void()>& beforeLogin = {}) {
-        server_ = std::make_unique<GameServerProcess>(serverOptions);
+        dataDir_ = FreshMenuDataDir();
+        server_ = std::make_unique<GameServerProcess>(serverOptions, keepStore ? StorePath() : ":memory:");
         if (!server_->running()) {
             ADD_FAILURE() << "the game server is not built (target gameserver)";
             return false;
         }
         engine::WorldOptions o;
         o.assetRoot = TAVIK_NET_ASSETS;
-        o.dataDir = dataDir_ = FreshMenuDataDir();
+        o.dataDir = dataDir_;
         world_ = std::make_unique<engine::World>(o);
         MenuServices::Current().modes = modes;
         if (withTutorial) MenuServices::Current().tutorial = tutorial;
@@ -175,7 +176,7 @@ protected:
 
     // The hub has settled: the menu scene is up, its containers are made and the mode buttons of
     // the main container (when it is shown) have come in.
-    bool WaitForMenu(double seconds = 15) {
+    bool WaitForMenu(double seconds = 60) {
         if (olderScreen) {
             const bool ok = Pump(
                 [] {
@@ -222,33 +223,19 @@ protected:
     static HTTP* Http() { return HTTP::Existing(); }
     static const GamerInfo& Gamer() { return *Http()->UserInfo().Gamer; }
 
-    // Steps frames of 1/30 s until `done` or `seconds` of real time passed.
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world_->Step(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Frames of 1/30 s until `done`, each after the requests in flight have ended (PumpWorld);
+    // false once `seconds` of real time passed.
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
+        return PumpWorld(*world_, done, seconds);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->Step(1.0 / 30);
     }
     // Waits until a tap at the middle of `go` reaches it: it has come in, nothing covers it, and it
     // has stopped moving (a tap lands where the finger went down and comes up).
-    bool WaitTappable(engine::GameObject* go, double seconds = 10) {
-        engine::Vector2 last{-1, -1};
-        int still = 0;
-        return Pump(
-            [&] {
-                if (!go || !go->activeInHierarchy()) return false;
-                const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
-                still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
-                last = p;
-                return still >= 3 && ui::UICamera::Raycast(p) == go;
-            },
-            seconds);
+    bool WaitTappable(engine::GameObject* go, double seconds = 60) {
+        return testing::WaitTappable(go,
+                                     [&](const std::function<bool()>& done) { return Pump(done, seconds); });
     }
     // A player's tap on `go`, once it can take one; the click has arrived when this returns.
     void Tap(engine::GameObject* go) {
@@ -299,6 +286,10 @@ protected:
     std::shared_ptr<RecordingModes> modes = std::make_shared<RecordingModes>();
     std::shared_ptr<ScriptedTutorial> tutorial = std::make_shared<ScriptedTutorial>();
     bool withTutorial = false;
+    // Set before Open: the server keeps its store in the test's folder (StorePath), for the test to
+    // read and write between requests.
+    bool keepStore = false;
+    std::string StorePath() const { return (dataDir_ / "store.db").string(); }
     bool olderScreen = false;  // set before Open: the menu scene starts on the older main screen  // set
                                // before Open: the scripted overlay stands in for the real one
     std::unique_ptr<GameServerProcess> server_;
