@@ -15,6 +15,8 @@
 #include "menu/GUIMissionIcon.h"
 #include "menu/GUIScreenMain.h"
 #include "menu/PopupStartCampaign.h"
+#include "modes/PopupDailyReward.h"
+#include "modes/PopupUpLevel.h"
 #include "net/HTTP.h"
 #include "ui/UICamera.h"
 
@@ -66,9 +68,28 @@ bool MenuPilot::Step() {
     return StepStory();
 }
 
+bool MenuPilot::DismissWelcomePopups() {
+    // What the menu opens by itself on arrival covers it: it is closed as a player closes it.
+    auto close = [this](Component* popup, const char* button, const std::string& what) {
+        Transform* t = popup->transform()->Find(button);
+        if (!t) {
+            Stuck(what + " has no " + button);
+            return true;
+        }
+        TapWhenReady(t->gameObject(), what + "'s close button");
+        return true;
+    };
+    if (PopupUpLevel* levelUp = PopupUpLevel::instance().get())
+        return close(levelUp, "BtnOk", "the level-up popup");
+    if (PopupDailyReward* daily = PopupDailyReward::instance().get())
+        return close(daily, "BtnCancel", "the daily reward");
+    return false;
+}
+
 bool MenuPilot::StepStory() {
     HTTP* http = HTTP::Existing();
     if (!http) return Stuck("no server client");
+    if (DismissWelcomePopups()) return stuck_.empty();
 
     // The start popup is up: go.
     if (PopupStartCampaign* popup = PopupStartCampaign::instance().get()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The player at the menu: starts a story mission as a player does, by touches (the campaign button
 // of the main container, the chapter's tab, the mission's icon, then the start popup's go button),
-// each tap only once its widget has come in, stopped moving and nothing covers it. Side modes whose
+// each tap only once its widget has come in, stopped moving and nothing covers it; what the menu
+// opens by itself on arrival (the daily reward, the level-up) it closes first. Side modes whose
 // menus are not built start through the server client, with the request their menu would send.
 #include <string>
 
@@ -35,6 +36,9 @@ public:
 
 private:
     bool StepStory();
+    // True while a popup the menu opened by itself (the daily reward, the level-up) is up; the
+    // pilot taps its close button once it can take the tap.
+    bool DismissWelcomePopups();
     bool StartThroughServer();
     // Taps `go` once it can take a tap; true when tapped this frame.
     bool TapWhenReady(engine::GameObject* go, const std::string& what);
