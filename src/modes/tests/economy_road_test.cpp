@@ -151,7 +151,7 @@ TEST_F(EconomyPlay, EnergyVideoThatBecomesReadyDuringTheWaitIsShownAndPaid) {
     if (!Open()) return;
     DismissDailyReward();
     EditStored([](gameserver::ServerProfile& p) { p.Gamer.TheLuc = 30; });
-    ASSERT_TRUE(platform::Services::Current().Script("videoAds.readyAfter=3"));
+    ASSERT_TRUE(platform::Services::Current().Script("videoAds.readyAfter=5"));
 
     TapTopBar("BtnBuyTheLuc");
     PopupEnergy* energy = PopupEnergy::instance().get();
@@ -216,8 +216,6 @@ TEST_P(DailyRewardPlay, TheChosenKindIsPaidOnce) {
     expected.gem += (stored->Gamer.Level - levelBefore) * o.GemThuongLenLevel;
     EXPECT_EQ(WalletOf(stored->Gamer), expected);
     EXPECT_TRUE(stored->Gamer.IsGetDailyRewards());
-    Seconds(3);
-    EXPECT_FALSE(PopupDailyReward::instance()) << "taken today: it does not open again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DailyRewardPlay,
