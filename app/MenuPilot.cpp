@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/GamerInfo.h"
+#include "legs/SideModeLeg.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIChapterItem.h"
 #include "menu/GUIContainerCampaign.h"
@@ -34,6 +35,9 @@ constexpr int kTapFrames = 3;
 constexpr int kPatience = 1800;
 
 }  // namespace
+
+MenuPilot::MenuPilot(MissionChoice choice, RoadLog& log) : choice_(choice), log_(log) {}
+MenuPilot::~MenuPilot() = default;
 
 bool MenuPilot::Stuck(std::string why) {
     stuck_ = std::move(why);
@@ -64,7 +68,14 @@ bool MenuPilot::Step() {
     if (started_) return true;
     ++framesSinceTap_;
     if (++framesWaiting_ > kPatience) return Stuck("the menu showed nothing to tap for a minute");
-    if (choice_.type != MISSION_TYPE::STORY) return StartThroughServer();
+    if (DismissWelcomePopups()) return stuck_.empty();
+    if (choice_.type == MISSION_TYPE::BSN) {
+        if (!baseAttack_.Step([this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
+            return Stuck(baseAttack_.StuckReason());
+        started_ = baseAttack_.Started();
+        return true;
+    }
+    if (choice_.type != MISSION_TYPE::STORY) return StepSideMode();
     return StepStory();
 }
 
@@ -89,7 +100,6 @@ bool MenuPilot::DismissWelcomePopups() {
 bool MenuPilot::StepStory() {
     HTTP* http = HTTP::Existing();
     if (!http) return Stuck("no server client");
-    if (DismissWelcomePopups()) return stuck_.empty();
 
     // The start popup is up: go.
     if (PopupStartCampaign* popup = PopupStartCampaign::instance().get()) {
@@ -141,6 +151,15 @@ bool MenuPilot::StepStory() {
     if (icon && icon->transform()->localScale().x >= 1)
         TapWhenReady(icon->gameObject(),
                      fmt::format("the icon of mission {}-{}", choice_.chapter + 1, choice_.mission + 1));
+    return true;
+}
+
+bool MenuPilot::StepSideMode() {
+    if (!leg_) leg_ = MakeSideModeLeg(choice_);
+    if (!leg_) return StartThroughServer();
+    auto tap = [this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); };
+    if (leg_->Step(tap, log_)) started_ = true;
+    if (!leg_->StuckReason().empty()) return Stuck(leg_->StuckReason());
     return true;
 }
 

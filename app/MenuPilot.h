@@ -2,13 +2,16 @@
 // The player at the menu: starts a story mission as a player does, by touches (the campaign button
 // of the main container, the chapter's tab, the mission's icon, then the start popup's go button),
 // each tap only once its widget has come in, stopped moving and nothing covers it; what the menu
-// opens by itself on arrival (the daily reward, the level-up) it closes first. Side modes whose
-// menus are not built start through the server client, with the request their menu would send.
+// opens by itself on arrival (the daily reward, the level-up) it closes first. The side modes
+// start through their own menu legs (app/legs); a mode without one starts through the server
+// client, with the request its menu would send.
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/GameEnums.h"
+#include "legs/BaseAttackLeg.h"
 
 namespace engine {
 class GameObject;
@@ -17,6 +20,7 @@ class GameObject;
 namespace tavik {
 
 class RoadLog;
+class SideModeLeg;
 
 struct MissionChoice {
     game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
@@ -26,7 +30,8 @@ struct MissionChoice {
 
 class MenuPilot {
 public:
-    MenuPilot(MissionChoice choice, RoadLog& log) : choice_(choice), log_(log) {}
+    MenuPilot(MissionChoice choice, RoadLog& log);
+    ~MenuPilot();
 
     // Once per frame while the menu is up, until Started(); false when the menu cannot start it
     // (StuckReason says why).
@@ -40,12 +45,15 @@ private:
     // pilot taps its close button once it can take the tap.
     bool DismissWelcomePopups();
     bool StartThroughServer();
+    bool StepSideMode();
     // Taps `go` once it can take a tap; true when tapped this frame.
     bool TapWhenReady(engine::GameObject* go, const std::string& what);
     bool Stuck(std::string why);
 
     MissionChoice choice_;
     RoadLog& log_;
+    std::unique_ptr<SideModeLeg> leg_;
+    BaseAttackLeg baseAttack_{log_};
     bool started_ = false;
     std::string stuck_;
     // The widget being watched before a tap, where it was last frame and for how many frames it stood.

@@ -110,8 +110,15 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
             ChapterInfo c;
             c.ID = static_cast<int>(i) + 1;
             c.ChapterIdx = static_cast<int>(i);
-            c.Status = i == 0 ? ChapterStatusEnum::OPEN : ChapterStatusEnum::LOCK;
-            if (i == 0)
+            const int cleared = std::max(0, options_.startClearedChapters);
+            const int idx = static_cast<int>(i);
+            c.Status = idx < cleared    ? ChapterStatusEnum::CLEAR
+                       : idx == cleared ? ChapterStatusEnum::OPEN
+                                        : ChapterStatusEnum::LOCK;
+            if (idx < cleared)
+                for (std::size_t m = 0; m < (*chapters)[i].ListMission.size() && m < 31; ++m)
+                    c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, static_cast<int>(m));
+            if (idx == cleared)
                 for (int m = 0; m < options_.startClearedMissions && m < 31; ++m)
                     c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
             s.profile.Chapters.push_back(c);

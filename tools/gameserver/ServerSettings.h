@@ -51,6 +51,9 @@ struct ServerOptions {
     // Missions of the first chapter a new account has cleared already (a returning player's
     // start, for runs of the client that should land in the menu).
     int startClearedMissions = 0;
+    // Whole chapters a new account has cleared already (from the first); startClearedMissions then
+    // counts in the chapter after them (runs of the side modes that open with later chapters).
+    int startClearedChapters = 0;
     // The level a new account starts at (modes that ask for a level, for runs of the client).
     int startLevel = 0;
     // The row of the weekly-event table running for a new account (its sign-up is put back so far

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "GameServer.h"
+#include "ServerClock.h"
 #include "engine/Log.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
+    int startClearedChapters = 0;
     int startLevel = 0;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     bool exitWithParent = false;
     int threads = 0;
+    std::string clockStart, clockOffsetFile;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite database file, or :memory:");
     app.add_option("--assets", assets, "asset root (Resources/Config, Settings)");
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
     app.add_option("--start-cleared", startCleared,
                    "missions of the first chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
+    app.add_option("--start-cleared-chapters", startClearedChapters,
+                   "whole chapters a new account has cleared already (--start-cleared counts in the next one)")
+        ->check(CLI::Range(0, 64));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
@@ -57,6 +63,10 @@ int main(int argc, char** argv) {
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
     app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
         ->check(CLI::Range(0, 256));
+    app.add_option("--clock", clockStart,
+                   "the server clock's start (\"2026-12-27T23:59:00\"; it runs on from there) (tests)");
+    app.add_option("--clock-offset-file", clockOffsetFile,
+                   "a file of seconds added to the server clock, read on every request (tests move the day)");
     app.add_flag("--verbose", verbose, "debug log lines");
     app.add_flag("--exit-with-parent", exitWithParent,
                  "stop when the process that started this one ends (test harnesses: a crashed test "
@@ -92,12 +102,22 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
+    options.startClearedChapters = startClearedChapters;
     options.startLevel = startLevel;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;
     options.announcedBundleVersion = announceVersion;
     options.announcedBundleCrc = announceCrc;
+    if (!clockStart.empty() || !clockOffsetFile.empty()) {
+        const auto start = clockStart.empty() ? std::nullopt : platform::DateTime::Parse(clockStart);
+        if (!clockStart.empty() && !start) {
+            engine::Log::Error("gameserver: --clock {} is not a date and time", clockStart);
+            return 2;
+        }
+        options.clock = gameserver::MakeServerClock(
+            start, clockOffsetFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(clockOffsetFile));
+    }
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
     if (!server) {
         engine::Log::Error("gameserver: {}", error);
