@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "foundation/PopupManager.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/ChapterScrollView.h"
 #include "menu/GUIContainerCampaign.h"
@@ -195,6 +196,9 @@ protected:
                 if (!center || !center->CurrentContainer() || Loading() || Active() != "MainSceneVersion2")
                     return false;
                 if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return true;
+                // A popup the hub opened by itself on arrival covers it: its buttons come in once
+                // the popup is closed.
+                if (ArrivalPopupOpen()) return true;
                 GUIContainerMain* main = center->MainContainer.get();
                 return main && main->btn_campaign && main->btn_campaign->ShowState &&
                        main->btn_campaign->AutoUpdateShowHide;
@@ -204,6 +208,14 @@ protected:
         return ok;
     }
 
+    // A popup of the hub is open (as the daily reward and the level-up popup open on arrival).
+    static bool ArrivalPopupOpen() {
+        PopupManager* m = PopupManager::instance();
+        if (!m) return false;
+        for (const auto& p : m->_listCurrentPopup)
+            if (p && p->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }
     static ScreenLogin* Login() {
         MainGUIManager* gui = MainGUIManager::instance();
         return gui ? dynamic_cast<ScreenLogin*>(gui->GetScreen(GAME_SCREEN::ScreenLogin, false)) : nullptr;
