@@ -31,6 +31,7 @@ struct ResultPopups {
     GameObject* lose = nullptr;
     GameObject* boss = nullptr;
     GameObject* pvp = nullptr;  // a match's result
+    GameObject* multiplier = nullptr;  // the after-win reward multiplier offer
 };
 
 ResultPopups OpenResultPopups() {
@@ -43,6 +44,7 @@ ResultPopups OpenResultPopups() {
                             : info->name == "PopupMissionLose"      ? &open.lose
                             : info->name == "PopupBossRevival"      ? &open.boss
                             : info->name == "PopupPVPMissionResult" ? &open.pvp
+                            : info->name == "PopupX5Bounus"         ? &open.multiplier
                                                                     : nullptr;
         if (slot && !*slot) *slot = b->gameObject();
     }
@@ -239,6 +241,12 @@ bool Road::HandleResultPopups() {
     if (GameObject* complete = open.complete) {
         leg_.pilot->LiftAll();
         if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
+        return true;
+    }
+    if (GameObject* multiplier = open.multiplier) {
+        // Declined: the win is reported with the battle points the run earned.
+        leg_.pilot->LiftAll();
+        if (TapButton(multiplier, "BtnNo")) log_.Step("tap the reward multiplier's no button");
         return true;
     }
     if (GameObject* lose = open.lose) {
