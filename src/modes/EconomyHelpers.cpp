@@ -6,18 +6,9 @@
 #include "net/HTTP.h"
 #include "net/services/AdManager.h"
 #include "net/services/TavikAnalytics.h"
-#include "ui/UILabel.h"
-#include "ui/UISprite.h"
+#include "ui/Localization.h"
 
 namespace game::economy {
-
-void SetText(ui::UILabel* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
-void SetSprite(ui::UISprite* sprite, const std::string& name) {
-    if (sprite) sprite->SetSpriteName(name);
-}
 
 AdManager* Ads() {
     return AdManager::Instance();

@@ -1,6 +1,7 @@
 #pragma once
-// Small steps the economy's popups share: the texts, the sprites and the labels they fill, the
-// video facade and the analytics they report to, and the wait popup they open while a video loads.
+// Small steps the economy's popups share: the video facade, the watch-video button and the wait
+// for a video that is not ready yet, the gem shop for a shortfall, and the analytics events with
+// parameters (texts, sprites and the medal are the side modes' helpers, SideModeHelpers.h).
 #include <string>
 #include <string_view>
 
@@ -8,23 +9,11 @@
 #include "engine/Object.h"
 #include "platform/Analytics.h"
 
-namespace ui {
-class UILabel;
-class UISprite;
-}  // namespace ui
-
 namespace game {
 
 class AdManager;
 
 namespace economy {
-
-// The localized text of a key used as a format with the given values ("{0}", "{1}").
-template <class... A>
-std::string Format(std::string_view key, const A&... args);
-
-void SetText(ui::UILabel* label, const std::string& text);
-void SetSprite(ui::UISprite* sprite, const std::string& name);
 
 // The ad facade (null when the start-up made none).
 AdManager* Ads();
@@ -45,10 +34,3 @@ bool OpenGemShopIfShort(long long gems);
 
 }  // namespace economy
 }  // namespace game
-
-#include "ui/Localization.h"
-
-template <class... A>
-std::string game::economy::Format(std::string_view key, const A&... args) {
-    return ui::Localization::Format(key, args...);
-}

@@ -6,6 +6,7 @@
 #include "modes/EconomyHelpers.h"
 #include "modes/PopupBuyGoldToUnlock.h"
 #include "modes/PopupGoldPurchase.h"
+#include "modes/SideModeHelpers.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 
@@ -19,7 +20,7 @@ std::string GoldPurchaseItem::IconOf(int level) {
 
 void GoldPurchaseItem::Init(int level) {
     Level = level;
-    economy::SetSprite(sprIcon.get(), IconOf(level));
+    sidemodes::SetSprite(sprIcon, IconOf(level));
     menu::SetText(lbPackName, menu::Text("GoldBundle_Name_" + std::to_string(level + 1)));
     const OtherConfig* other = menu::Other();
     if (!other || level < 0 || static_cast<std::size_t>(level) >= other->BundleList.size()) {

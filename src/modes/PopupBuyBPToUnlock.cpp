@@ -5,6 +5,7 @@
 #include "foundation/UlqDebug.h"
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
 
@@ -40,7 +41,7 @@ void PopupBuyBPToUnlock::SetInfo(int points) {
     }
     battlePoint = points;
     gemNeed = ConfigManager::GetGemNeedForExp(points);
-    menu::SetText(DescLabel, economy::Format("PopupBuyBPToUnlock_desc1", gemNeed));
+    menu::SetText(DescLabel, sidemodes::Format("PopupBuyBPToUnlock_desc1", gemNeed));
     menu::SetText(BPCount, std::to_string(points));
     menu::SetText(ExpCount, std::to_string(points));
     menu::SetText(GemCount, std::to_string(gemNeed));

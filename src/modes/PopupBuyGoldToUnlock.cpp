@@ -7,6 +7,7 @@
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
 #include "modes/ModesServices.h"
+#include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
 
@@ -89,8 +90,8 @@ bool PopupBuyGoldToUnlock::SetInfo() {
 }
 
 void PopupBuyGoldToUnlock::ShowTexts(int goldShown) {
-    menu::SetText(DescLabel, economy::Format("PopupBuyBPToUnlock_desc1", GemNeed));
-    menu::SetText(DescLabel2, economy::Format("PopupBuyBPToUnlock_desc2"));
+    menu::SetText(DescLabel, sidemodes::Format("PopupBuyBPToUnlock_desc1", GemNeed));
+    menu::SetText(DescLabel2, sidemodes::Format("PopupBuyBPToUnlock_desc2"));
     menu::SetText(Lb_GoldNeed, std::to_string(goldShown));
     menu::SetText(Lb_GemNeed, std::to_string(GemNeed));
 }

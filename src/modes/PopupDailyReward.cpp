@@ -11,6 +11,7 @@
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -76,7 +77,7 @@ void PopupDailyReward::SetInfo() {
     _curbp = AmountAt(o.DailyRewardsExp, tier);
     _curEnergy = AmountAt(o.DailyRewardsEnergy, tier);
     _curGold = AmountAt(o.DailyRewardsGold, tier);
-    menu::SetText(lb_current_point, economy::Format("Daily_CurrentRankPoint", _curPoint));
+    menu::SetText(lb_current_point, sidemodes::Format("Daily_CurrentRankPoint", _curPoint));
     menu::SetText(lb_current_bp, std::to_string(_curbp));
     menu::SetText(lb_current_energy, std::to_string(_curEnergy));
     menu::SetText(lb_current_gold, std::to_string(_curGold));
@@ -94,7 +95,7 @@ void PopupDailyReward::SetInfo() {
     _highbp = o.DailyRewardsExp[static_cast<std::size_t>(tier + 1)];
     _highEnergy = o.DailyRewardsEnergy[static_cast<std::size_t>(tier + 1)];
     _highGold = o.DailyRewardsGold[static_cast<std::size_t>(tier + 1)];
-    menu::SetText(lb_next_point, economy::Format("Daily_NextRankPoint", _nextPoint));
+    menu::SetText(lb_next_point, sidemodes::Format("Daily_NextRankPoint", _nextPoint));
     menu::SetText(lb_higher_bp, std::to_string(_highbp));
     menu::SetText(lb_higher_energy, std::to_string(_highEnergy));
     menu::SetText(lb_higher_gold, std::to_string(_highGold));
@@ -110,8 +111,7 @@ void PopupDailyReward::SetRankIcon() {
     if (!SprMedal) return;
     const GamerInfo* g = menu::Profile();
     // A rank's medal is numbered from 1, as every other medal of the game.
-    const int rank = g ? static_cast<int>(g->PVPRank) : 0;
-    SprMedal->SetSpriteName("medal_lv" + std::to_string(rank + 1));
+    SprMedal->SetSpriteName(sidemodes::MedalSprite(g ? static_cast<int>(g->PVPRank) : 0));
 }
 
 bool PopupDailyReward::CheckPVP() {

@@ -10,6 +10,7 @@
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
 #include "modes/PopupPurchase.h"
+#include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "net/services/AdManager.h"
 #include "net/startup/MainGameManager.h"
@@ -122,12 +123,12 @@ void PopupEnergy::Update() {
     MainGameManager* manager = MainGameManager::Instance();
     // An overdue point (its refresh is on its way) counts as due now.
     const TimeSpan t1 = std::max(manager ? manager->Get1EnergyRemainTime() : TimeSpan{}, TimeSpan{});
-    menu::SetText(lblWait0, economy::Format("EnergyWait1", NextPointText(t1)));
+    menu::SetText(lblWait0, sidemodes::Format("EnergyWait1", NextPointText(t1)));
     const GamerInfo* g = menu::Profile();
     const OtherConfig* other = menu::Other();
     const int missing = g && other ? other->MaxTheLuc - g->TheLuc : 0;
     const TimeSpan t2 = FullEnergyTime(t1, missing, other ? other->SoPhutHoiTheLuc : 0);
-    menu::SetText(lblWait1, economy::Format("EnergyWait2", FullEnergyText(t2)));
+    menu::SetText(lblWait1, sidemodes::Format("EnergyWait2", FullEnergyText(t2)));
 }
 
 }  // namespace game

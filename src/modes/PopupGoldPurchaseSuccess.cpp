@@ -6,6 +6,7 @@
 #include "menu/MenuServices.h"
 #include "modes/EconomyHelpers.h"
 #include "modes/GoldPurchaseItem.h"
+#include "modes/SideModeHelpers.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 
@@ -27,7 +28,7 @@ void PopupGoldPurchaseSuccess::DestroyPopup() {
 }
 
 void PopupGoldPurchaseSuccess::SetInfo(int Level) {
-    economy::SetSprite(BundleIcon.get(), GoldPurchaseItem::IconOf(Level));
+    sidemodes::SetSprite(BundleIcon, GoldPurchaseItem::IconOf(Level));
     menu::SetText(Title, menu::Text("GoldPurchaseSuccessTitle"));
     const OtherConfig* other = menu::Other();
     if (!other || Level < 0 || static_cast<std::size_t>(Level) >= other->BundleList.size()) {

@@ -6,6 +6,7 @@
 #include "engine/Serialize.h"
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/SideModeHelpers.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -44,11 +45,11 @@ void PopupUpLevel::SetInfo(int level_up) {
     const GamerInfo* g = menu::Profile();
     const OtherConfig* other = menu::Other();
     const int level = g ? g->Level : 0;
-    economy::SetSprite(sp_iconLevel.get(), "level " + std::to_string(std::min(level, kMaxLevelBadge)));
-    menu::SetText(lb_title, economy::Format("PopupUpLevel_Title", level));
-    menu::SetText(lb_level, economy::Format("PopupUpLevel_UpLevel"));
+    sidemodes::SetSprite(sp_iconLevel, "level " + std::to_string(std::min(level, kMaxLevelBadge)));
+    menu::SetText(lb_title, sidemodes::Format("PopupUpLevel_Title", level));
+    menu::SetText(lb_level, sidemodes::Format("PopupUpLevel_UpLevel"));
     const long long gems = static_cast<long long>(level_up) * (other ? other->GemThuongLenLevel : 0);
-    menu::SetText(lb_reward_up_level, economy::Format("PopupUpLevel_Reward", gems));
+    menu::SetText(lb_reward_up_level, sidemodes::Format("PopupUpLevel_Reward", gems));
 }
 
 void PopupUpLevel::Start() {
