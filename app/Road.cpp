@@ -128,6 +128,12 @@ void Road::Step() {
         }
         case Phase::Menu: {
             if (startUp_.HandlePopups()) return;
+            if (options_.editBase) {
+                if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
+                if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
+                if (editBase_->Done()) Stop(true, "");
+                return;
+            }
             if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
             if (leg_.menu->Started()) phase_ = Phase::Loading;
             return;

@@ -15,6 +15,7 @@
 #include "MenuPilot.h"
 #include "MissionPilot.h"
 #include "RoadLog.h"
+#include "legs/BaseEditLeg.h"
 
 namespace tavik {
 
@@ -24,6 +25,8 @@ struct RoadOptions {
     bool lose = false;
     // Only the start-up: done once the menu is up.
     bool menuOnly = false;
+    // After the start-up: the base editor's leg from the menu, then done (no mission).
+    bool editBase = false;
 };
 
 class Road {
@@ -78,6 +81,7 @@ private:
     bool held_ = false;
     std::string reason_;
     int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
+    std::unique_ptr<BaseEditLeg> editBase_;
 };
 
 }  // namespace tavik
