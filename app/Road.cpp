@@ -103,9 +103,18 @@ bool Road::TapButton(GameObject* popup, const char* path) {
     return true;
 }
 
+void Road::TrackTutorial() {
+    ITutorialPopup* t = ITutorialPopup::instance();
+    const std::string step =
+        t && t->isShowing() ? fmt::format("{} step {}", t->CurrentTut(), t->GetTutorialCurrentIndex()) : "";
+    if (!step.empty() && step != lastTutorialStep_) log_.Step("tutorial " + step);
+    lastTutorialStep_ = step;
+}
+
 void Road::Step() {
     if (phase_ == Phase::Done) return;
     HTTP* http = HTTP::Existing();
+    TrackTutorial();
 
     switch (phase_) {
         case Phase::StartUp: {

@@ -70,6 +70,8 @@ private:
     void CheckBack();
     void Stop(bool held, std::string reason);
     void TrackKills();
+    // Prints each tutorial step as it shows (menu and mission alike).
+    void TrackTutorial();
 
     RoadOptions options_;
     RoadLog log_;
@@ -82,6 +84,7 @@ private:
     std::string reason_;
     int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
     std::unique_ptr<BaseEditLeg> editBase_;
+    std::string lastTutorialStep_;
 };
 
 }  // namespace tavik
