@@ -16,6 +16,7 @@
 #include "menu/GUIMissionChapterItem.h"
 #include "menu/GUIMissionIcon.h"
 #include "menu/GUIScreenMain.h"
+#include "menu/MenuServices.h"
 #include "menu/PopupStartCampaign.h"
 #include "modes/PopupDailyReward.h"
 #include "modes/PopupUpLevel.h"
@@ -67,17 +68,33 @@ bool MenuPilot::TapWhenReady(GameObject* go, const std::string& what) {
 
 bool MenuPilot::Step() {
     if (started_) return true;
-    ++framesSinceTap_;
-    if (++framesWaiting_ > kPatience) return Stuck("the menu showed nothing to tap for a minute");
-    if (DismissWelcomePopups()) return stuck_.empty();
+    if (ClearingArrival()) return stuck_.empty();
     if (choice_.type == MISSION_TYPE::BSN) {
-        if (!baseAttack_.Step([this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
+        if (!baseAttack_.Step(
+                [this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
             return Stuck(baseAttack_.StuckReason());
         started_ = baseAttack_.Started();
         return true;
     }
     if (choice_.type != MISSION_TYPE::STORY) return StepSideMode();
     return StepStory();
+}
+
+bool MenuPilot::ClearingArrival() {
+    if (!stuck_.empty()) return true;
+    ++framesSinceTap_;
+    if (++framesWaiting_ > kPatience) {
+        Stuck("the menu showed nothing to tap for a minute");
+        return true;
+    }
+    return DismissWelcomePopups() || DailyCheckPending();
+}
+
+bool MenuPilot::DailyCheckPending() {
+    // A tutorial holds the check back (it opens nothing while one runs): the pilot follows the
+    // tutorial meanwhile and closes the daily reward whenever it comes.
+    GUIScreenMain* hub = GUIScreenMain::Instance();
+    return hub && hub->IsInvoking("CheckDailyReward") && !Tutorial::Exists();
 }
 
 bool MenuPilot::DismissWelcomePopups() {

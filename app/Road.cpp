@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
+#include "modes/PopupEnergy.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
@@ -30,7 +31,7 @@ struct ResultPopups {
     GameObject* complete = nullptr;
     GameObject* lose = nullptr;
     GameObject* boss = nullptr;
-    GameObject* pvp = nullptr;  // a match's result
+    GameObject* pvp = nullptr;         // a match's result
     GameObject* multiplier = nullptr;  // the after-win reward multiplier offer
 };
 
@@ -138,6 +139,11 @@ void Road::Step() {
         case Phase::Menu: {
             if (startUp_.HandlePopups()) return;
             if (options_.editBase) {
+                // The menu pilot closes what the menu opens by itself on arrival first.
+                if (leg_.menu->ClearingArrival()) {
+                    if (!leg_.menu->StuckReason().empty()) Stop(false, leg_.menu->StuckReason());
+                    return;
+                }
                 if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
                 if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
                 if (editBase_->Done()) Stop(true, "");
@@ -155,6 +161,9 @@ void Road::Step() {
                     return Stop(false, "the start of the mission was refused");
                 return;
             }
+            // A start the player's energy does not cover opens the energy popup instead.
+            if (PopupEnergy::instance())
+                return Stop(false, "too little energy for the start (the energy popup opened instead)");
             if (!HeadlessPlayer::FailedScenes().empty())
                 return Stop(false, "the mission's scene could not be loaded");
             if (!http || !http->PreviousStartMissionResponse) return;
@@ -215,7 +224,9 @@ void Road::StepMission() {
                                {"replay", nullptr}};
         if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
         if (start->Type == MISSION_TYPE::BSN)
-            sent["base"] = {{"heSoGold", end.heSoGold}, {"weight", end.Weight}, {"defender", end.DefenderID},
+            sent["base"] = {{"heSoGold", end.heSoGold},
+                            {"weight", end.Weight},
+                            {"defender", end.DefenderID},
                             {"defenderGold", end.DefenderGold}};
         log_.Append("ends", sent);
         leg_.sentBattlePoints = end.BP + end.AddLoseBP;

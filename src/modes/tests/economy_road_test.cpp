@@ -231,6 +231,7 @@ struct MultiplierCase {
     const char* button;
     int battlePoints;
     bool pay;
+    bool levelsUp;  // the battle points won take the player past a level
 };
 
 class MultiplierPlay : public EconomyPlay, public ::testing::WithParamInterface<MultiplierCase> {};
@@ -264,6 +265,7 @@ TEST_P(MultiplierPlay, TheWinIsReportedOnceWithTheChosenMultiplier) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Gamer.BattlePoint, before.bp + gained) << "the win counted once";
     const int levels = stored->Gamer.Level - levelBefore;
+    EXPECT_EQ(levels > 0, c.levelsUp) << "levels gained: " << levels;
     EXPECT_EQ(stored->Gamer.Gem, before.gem - (c.pay ? Table().StoryMissionNhanKetQuaGem : 0) +
                                      levels * Table().GemThuongLenLevel);
     if (levels > 0) {
@@ -277,8 +279,8 @@ TEST_P(MultiplierPlay, TheWinIsReportedOnceWithTheChosenMultiplier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, MultiplierPlay,
-                         ::testing::Values(MultiplierCase{"Paid", "BtnOk", 120, true},
-                                           MultiplierCase{"DeclinedWithALevelUp", "BtnNo", 900, false}),
+                         ::testing::Values(MultiplierCase{"Paid", "BtnOk", 120, true, false},
+                                           MultiplierCase{"DeclinedWithALevelUp", "BtnNo", 900, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
