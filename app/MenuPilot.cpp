@@ -16,7 +16,10 @@
 #include "menu/GUIMissionChapterItem.h"
 #include "menu/GUIMissionIcon.h"
 #include "menu/GUIScreenMain.h"
+#include "menu/MenuServices.h"
 #include "menu/PopupStartCampaign.h"
+#include "modes/PopupDailyReward.h"
+#include "modes/PopupUpLevel.h"
 #include "net/HTTP.h"
 #include "ui/UICamera.h"
 
@@ -65,16 +68,51 @@ bool MenuPilot::TapWhenReady(GameObject* go, const std::string& what) {
 
 bool MenuPilot::Step() {
     if (started_) return true;
-    ++framesSinceTap_;
-    if (++framesWaiting_ > kPatience) return Stuck("the menu showed nothing to tap for a minute");
+    if (ClearingArrival()) return stuck_.empty();
     if (choice_.type == MISSION_TYPE::BSN) {
-        if (!baseAttack_.Step([this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
+        if (!baseAttack_.Step(
+                [this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
             return Stuck(baseAttack_.StuckReason());
         started_ = baseAttack_.Started();
         return true;
     }
     if (choice_.type != MISSION_TYPE::STORY) return StepSideMode();
     return StepStory();
+}
+
+bool MenuPilot::ClearingArrival() {
+    if (!stuck_.empty()) return true;
+    ++framesSinceTap_;
+    if (++framesWaiting_ > kPatience) {
+        Stuck("the menu showed nothing to tap for a minute");
+        return true;
+    }
+    return DismissWelcomePopups() || DailyCheckPending();
+}
+
+bool MenuPilot::DailyCheckPending() {
+    // A tutorial holds the check back (it opens nothing while one runs): the pilot follows the
+    // tutorial meanwhile and closes the daily reward whenever it comes.
+    GUIScreenMain* hub = GUIScreenMain::Instance();
+    return hub && hub->IsInvoking("CheckDailyReward") && !Tutorial::Exists();
+}
+
+bool MenuPilot::DismissWelcomePopups() {
+    // What the menu opens by itself on arrival covers it: it is closed as a player closes it.
+    auto close = [this](Component* popup, const char* button, const std::string& what) {
+        Transform* t = popup->transform()->Find(button);
+        if (!t) {
+            Stuck(what + " has no " + button);
+            return true;
+        }
+        TapWhenReady(t->gameObject(), what + "'s close button");
+        return true;
+    };
+    if (PopupUpLevel* levelUp = PopupUpLevel::instance().get())
+        return close(levelUp, "BtnOk", "the level-up popup");
+    if (PopupDailyReward* daily = PopupDailyReward::instance().get())
+        return close(daily, "BtnCancel", "the daily reward");
+    return false;
 }
 
 bool MenuPilot::StepStory() {

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
+#include "modes/PopupEnergy.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
@@ -30,7 +31,8 @@ struct ResultPopups {
     GameObject* complete = nullptr;
     GameObject* lose = nullptr;
     GameObject* boss = nullptr;
-    GameObject* pvp = nullptr;  // a match's result
+    GameObject* pvp = nullptr;         // a match's result
+    GameObject* multiplier = nullptr;  // the after-win reward multiplier offer
 };
 
 ResultPopups OpenResultPopups() {
@@ -43,6 +45,7 @@ ResultPopups OpenResultPopups() {
                             : info->name == "PopupMissionLose"      ? &open.lose
                             : info->name == "PopupBossRevival"      ? &open.boss
                             : info->name == "PopupPVPMissionResult" ? &open.pvp
+                            : info->name == "PopupX5Bounus"         ? &open.multiplier
                                                                     : nullptr;
         if (slot && !*slot) *slot = b->gameObject();
     }
@@ -137,6 +140,11 @@ void Road::Step() {
         case Phase::Menu: {
             if (startUp_.HandlePopups()) return;
             if (options_.editBase) {
+                // The menu pilot closes what the menu opens by itself on arrival first.
+                if (leg_.menu->ClearingArrival()) {
+                    if (!leg_.menu->StuckReason().empty()) Stop(false, leg_.menu->StuckReason());
+                    return;
+                }
                 if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
                 if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
                 if (editBase_->Done()) Stop(true, "");
@@ -154,6 +162,9 @@ void Road::Step() {
                     return Stop(false, "the start of the mission was refused");
                 return;
             }
+            // A start the player's energy does not cover opens the energy popup instead.
+            if (PopupEnergy::instance())
+                return Stop(false, "too little energy for the start (the energy popup opened instead)");
             if (!HeadlessPlayer::FailedScenes().empty())
                 return Stop(false, "the mission's scene could not be loaded");
             if (!http || !http->PreviousStartMissionResponse) return;
@@ -259,6 +270,12 @@ bool Road::HandleResultPopups() {
     if (GameObject* complete = open.complete) {
         leg_.pilot->LiftAll();
         if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
+        return true;
+    }
+    if (GameObject* multiplier = open.multiplier) {
+        // Declined: the win is reported with the battle points the run earned.
+        leg_.pilot->LiftAll();
+        if (TapButton(multiplier, "BtnNo")) log_.Step("tap the reward multiplier's no button");
         return true;
     }
     if (GameObject* lose = open.lose) {

@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
                    "console by its key, type each command of this ';'-separated list, submit it and close the "
                    "console (e.g. \"gun smg 30;godmode on\")");
     app.add_option("--service", scripts,
-                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
+                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2 or "
+                   "videoAds.readyAfter=3 (videos ready 3 s after start-up and after each one shown)");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
     app.add_option("--assets", assets, "asset root");

@@ -14,7 +14,7 @@ using namespace engine;
 std::vector<std::pair<std::string, int>> Rows(const PopupHoanThanh& p) {
     std::vector<std::pair<std::string, int>> out;
     for (const auto& item : p.listItems)
-        if (item) out.emplace_back(item->text, item->number);
+        if (item) out.emplace_back(item->mText->text(), std::stoi(item->mNumber->text()));
     return out;
 }
 int ShownRows(const PopupHoanThanh& p) {

@@ -2,8 +2,8 @@
 // (revive, restart, back to the menu) through the server client; challenge and base-attack
 // missions offer the way back alone; the first-revive tutorial revives once for free.
 #include "engine/PlayerPrefs.h"
+#include "foundation/RewardItem.h"
 #include "hud/PopupMissionLose.h"
-#include "hud/RewardItem.h"
 #include "hud/TutorialPopup.h"
 #include "server_support.h"
 
@@ -50,7 +50,7 @@ TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
     EXPECT_EQ(LabelText(popup->lb_TheLucRestart.get()), "3") << "RestartStoryMissionTheLuc";
     EXPECT_EQ(LabelText(popup->lb_GemHoiSinh.get()), "10") << "StoryMissionHoiSinhGem, no revive used yet";
     ASSERT_EQ(popup->listItems.size(), 1u);
-    EXPECT_EQ(popup->listItems[0]->number, 340);
+    EXPECT_EQ(popup->listItems[0]->mNumber->text(), "340");
 
     // Revive: the server takes the gems and counts the revive; the popup closes on the reply.
     const int gems = Gamer().Gem;

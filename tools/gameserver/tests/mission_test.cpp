@@ -130,7 +130,7 @@ TEST_F(MissionTest, RewardsAreCappedMultipliedAndCarryEarlierLosses) {
     auto s3 = Start(poor, MISSION_TYPE::STORY);
     game::HTTPMuaGoldRequest spend;
     spend.Type = game::MuaGoldType::SIMPLE;
-    spend.GoldCount = poor.gamer().Gem * other().GemToGold;
+    spend.GoldCount = poor.gamer().Gold + poor.gamer().Gem * other().GemToGold;  // all the gems buy
     ASSERT_EQ(poor.Call<Operation::MuaGold>(spend).Status, Status::OK);
     ASSERT_EQ(poor.gamer().Gem, 0);
     rq.GameKey = s3.GameKey;
