@@ -105,17 +105,39 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     g.Level = std::max(0, options_.startLevel);
     if (options_.startUnlimitedEnergyHours > 0)
         g.UnlimitedTheLucTime = s.now.AddHours(options_.startUnlimitedEnergyHours);
-    if (const auto& chapters = tables_->config().ChapterCfgList())
+    if (const auto& chapters = tables_->config().ChapterCfgList()) {
+        const int startChapter = std::clamp(options_.startChapter, 0, static_cast<int>(chapters->size()) - 1);
         for (std::size_t i = 0; i < chapters->size(); ++i) {
+            const int idx = static_cast<int>(i);
             ChapterInfo c;
-            c.ID = static_cast<int>(i) + 1;
-            c.ChapterIdx = static_cast<int>(i);
+            c.ID = idx + 1;
+            c.ChapterIdx = idx;
             c.Status = i == 0 ? ChapterStatusEnum::OPEN : ChapterStatusEnum::LOCK;
-            if (i == 0)
-                for (int m = 0; m < options_.startClearedMissions && m < 31; ++m)
-                    c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
+            const int cleared = idx < startChapter    ? static_cast<int>((*chapters)[i].ListMission.size())
+                                : idx == startChapter ? options_.startClearedMissions
+                                                      : 0;
+            for (int m = 0; m < cleared && m < 31; ++m)
+                c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
             s.profile.Chapters.push_back(c);
         }
+        // A player who got so far has the level the start chapter asks; the chapters then clear
+        // and open one after the other by the campaign's rules.
+        g.Level = std::max(g.Level, (*chapters)[static_cast<std::size_t>(startChapter)].levelRequireUnlock);
+        for (int pass = 0; pass <= startChapter; ++pass) UpdateChapters(s.profile);
+    }
+    if (options_.startChallenge) {
+        const auto& table = tables_->config().ChallengeMissionCfgList();
+        const auto* row = table ? At(*table, *options_.startChallenge) : nullptr;
+        int clearedChapter = 0;
+        for (const auto& c : s.profile.Chapters)
+            if (c.Status == ChapterStatusEnum::CLEAR) clearedChapter = std::max(clearedChapter, c.ChapterIdx);
+        if (row && row->Chapter <= clearedChapter)
+            g.UpdateGhiChuChallengeFromMission(*options_.startChallenge);
+        else
+            engine::Log::Warn(
+                "gameserver: challenge mission {} is not one a new account can draw; drawn instead",
+                *options_.startChallenge);
+    }
     if (!bsn().EnemyCfgList.empty())
         s.profile.Soldiers.push_back({s.profile.NextRecordId++, gid, bsn().EnemyCfgList.front().Type, 1});
     s.profile.Guns.push_back({s.profile.NextRecordId++, gid, static_cast<int>(bsn().DefaultWeaponType), 1});

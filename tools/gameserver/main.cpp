@@ -1,5 +1,6 @@
 // gameserver: the test game server.
 //   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N] [--exit-with-parent]
+//              [--start-chapter C --start-cleared M ...]   (where a new account starts, for client runs)
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
 // SIGTERM or SIGINT (or when the process that started it ends, with --exit-with-parent).
 #include <CLI/CLI.hpp>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
+    int startChapter = 0;
+    std::optional<int> startChallenge;
     int startLevel = 0;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
@@ -43,8 +46,16 @@ int main(int argc, char** argv) {
     app.add_option("--min-version", minVersion, "lowest client version accepted");
     app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
     app.add_option("--start-cleared", startCleared,
-                   "missions of the first chapter a new account has cleared already")
+                   "missions of the start chapter a new account has cleared already")
         ->check(CLI::Range(0, 31));
+    app.add_option("--start-chapter", startChapter,
+                   "the chapter a new account starts in (index): every mission of the chapters before it "
+                   "cleared, the chapters opened by the campaign's rules, the level raised to what it asks")
+        ->check(CLI::Range(0, 100));
+    app.add_option(
+           "--start-challenge", startChallenge,
+           "the day's challenge mission of a new account (a row of the challenge table it could draw)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
@@ -92,6 +103,8 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
+    options.startChapter = startChapter;
+    options.startChallenge = startChallenge;
     options.startLevel = startLevel;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
