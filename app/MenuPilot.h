@@ -1,54 +1,37 @@
 #pragma once
-// The player at the menu: starts a story mission as a player does, by touches (the campaign button
-// of the main container, the chapter's tab, the mission's icon, then the start popup's go button),
-// each tap only once its widget has come in, stopped moving and nothing covers it. Side modes whose
-// menus are not built start through the server client, with the request their menu would send.
+// The player at the menu: starts one row by its mode's menu leg (app/legs/), which acts by touches
+// on the menu (or, for a mode whose menu is not built, sends the request that menu would). It gives
+// up when the tables hold no such row, no leg plays the mode, the leg is stuck, or the menu shows
+// nothing to tap for a minute of the game's time.
+#include <memory>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "foundation/GameEnums.h"
-
-namespace engine {
-class GameObject;
-}
+#include "legs/Leg.h"
 
 namespace tavik {
 
-class RoadLog;
-
-struct MissionChoice {
-    game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
-    int chapter = -1;  // -1: the campaign's current chapter
-    int mission = -1;  // -1: its first mission not cleared yet
-};
-
 class MenuPilot {
 public:
-    MenuPilot(MissionChoice choice, RoadLog& log) : choice_(choice), log_(log) {}
+    MenuPilot(MissionChoice row, RoadLog& log);
 
-    // Once per frame while the menu is up, until Started(); false when the menu cannot start it
+    // Once per frame while the menu is up, until Started(); false when the menu cannot start the row
     // (StuckReason says why).
     bool Step();
     bool Started() const { return started_; }
     const std::string& StuckReason() const { return stuck_; }
+    // The row (resolved by the leg where it picks the campaign's current mission).
+    MissionChoice Row() const { return leg_ ? leg_->row() : row_; }
+    // The leg, null when no leg plays the row's mode.
+    const MenuLeg* leg() const { return leg_.get(); }
 
 private:
-    bool StepStory();
-    bool StartThroughServer();
-    // Taps `go` once it can take a tap; true when tapped this frame.
-    bool TapWhenReady(engine::GameObject* go, const std::string& what);
     bool Stuck(std::string why);
 
-    MissionChoice choice_;
-    RoadLog& log_;
+    MissionChoice row_;
+    std::unique_ptr<MenuLeg> leg_;
+    bool checked_ = false;
     bool started_ = false;
     std::string stuck_;
-    // The widget being watched before a tap, where it was last frame and for how many frames it stood.
-    engine::Ref<engine::GameObject> watched_;
-    engine::Vector2 lastPoint_{-1, -1};
-    int stillFrames_ = 0;
-    int framesSinceTap_ = 1000;
     int framesWaiting_ = 0;
 };
 

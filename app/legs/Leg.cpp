@@ -1,0 +1,60 @@
+#include "Leg.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "../RoadLog.h"
+#include "net/HTTP.h"
+
+namespace tavik {
+
+using namespace game;
+
+namespace {
+
+std::map<MISSION_TYPE, MenuLegFactory>& Legs() {
+    static std::map<MISSION_TYPE, MenuLegFactory> legs;
+    return legs;
+}
+
+}  // namespace
+
+std::string RowName(const MissionChoice& row) {
+    if (row.chapter < 0 || row.mission < 0)
+        return fmt::format("{} (the campaign's current mission)", EnumName(row.type));
+    return fmt::format("{} {}:{}", EnumName(row.type), row.chapter, row.mission);
+}
+
+bool RegisterMenuLeg(MISSION_TYPE type, MenuLegFactory factory) {
+    Legs()[type] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log) {
+    auto it = Legs().find(row.type);
+    return it == Legs().end() ? nullptr : it->second(row, log);
+}
+
+bool MenuLeg::Applied(const MissionEnd& end, std::string&) const {
+    return end.sentBattlePoints > 0;
+}
+
+MenuLeg::State ServerStartLeg::Step(std::string& why) {
+    HTTP* http = HTTP::Existing();
+    if (!http) {
+        why = "no server client";
+        return State::Stuck;
+    }
+    HTTPStartMissionRequest request;
+    request.Type = row_.type;
+    request.ChapterIdx = std::max(0, row_.chapter);
+    request.MissionIdx = std::max(0, row_.mission);
+    log_.Step(fmt::format("start request of {} through the server client (the mode's menu is not built)",
+                          RowName(row_)));
+    http->StartMission(std::move(request));
+    return State::Started;
+}
+
+}  // namespace tavik
