@@ -27,6 +27,7 @@ struct ResultPopups {
     GameObject* complete = nullptr;
     GameObject* lose = nullptr;
     GameObject* boss = nullptr;
+    GameObject* pvp = nullptr;  // a match's result
 };
 
 ResultPopups OpenResultPopups() {
@@ -34,11 +35,12 @@ ResultPopups OpenResultPopups() {
     for (Behaviour* b : FindObjectsOfType<Behaviour>()) {
         const ClassInfo* info = b->classInfo();
         if (!info || !b->gameObject()->activeInHierarchy()) continue;
-        GameObject** slot = info->name == "PopupMissionVictory" ? &open.victory
-                            : info->name == "PopupHoanThanh"    ? &open.complete
-                            : info->name == "PopupMissionLose"  ? &open.lose
-                            : info->name == "PopupBossRevival"  ? &open.boss
-                                                                : nullptr;
+        GameObject** slot = info->name == "PopupMissionVictory"     ? &open.victory
+                            : info->name == "PopupHoanThanh"        ? &open.complete
+                            : info->name == "PopupMissionLose"      ? &open.lose
+                            : info->name == "PopupBossRevival"      ? &open.boss
+                            : info->name == "PopupPVPMissionResult" ? &open.pvp
+                                                                    : nullptr;
         if (slot && !*slot) *slot = b->gameObject();
     }
     return open;
@@ -166,7 +168,8 @@ void Road::StepLoading() {
     }
     if (!l.rowChecked) {
         l.rowChecked = true;
-        if (RowOf(*reply) != l.row)
+        const MenuLeg* menuLeg = l.menu ? l.menu->leg() : nullptr;
+        if (menuLeg ? !menuLeg->Matches(RowOf(*reply)) : RowOf(*reply) != l.row)
             return Stop(false, fmt::format("the server started {} ('{}') for the row {}",
                                            RowName(RowOf(*reply)), reply->SceneName, RowName(l.row)));
     }
@@ -218,6 +221,11 @@ void Road::StepMission() {
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};
         if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
+        if (start->Type == MISSION_TYPE::BSN)
+            sent["base"] = {{"heSoGold", end.heSoGold},
+                            {"weight", end.Weight},
+                            {"defender", end.DefenderID},
+                            {"defenderGold", end.DefenderGold}};
         log_.Append("ends", sent);
         l.sentBattlePoints = end.BP + end.AddLoseBP;
         l.sentKills = end.EnemyKills;
@@ -251,6 +259,11 @@ bool Road::HandleResultPopups() {
             log_.Step("the victory popup is up");
         }
         if (TapButton(victory, "Ok")) log_.Step("tap the victory popup's button");
+        return true;
+    }
+    if (GameObject* pvp = open.pvp) {
+        leg().pilot->LiftAll();
+        if (TapButton(pvp, "BtnOk")) log_.Step("tap the match result's button");
         return true;
     }
     if (GameObject* complete = open.complete) {

@@ -63,8 +63,20 @@ int main(int argc, char** argv) {
     }();
     Check(!ends.empty() && ends.size() == starts.size(),
           fmt::format("every started mission sent its end ({} of {})", ends.size(), starts.size()));
+    // A match's win pays the "Other" table's PVPWinBP, whatever it claimed.
+    int pvpWinBP = 0;
+    {
+        std::ifstream otherFile(std::string(TAVIK_DEFAULT_ASSETS) + "/Resources/Config/Other.json");
+        const nlohmann::json other = nlohmann::json::parse(otherFile, nullptr, false);
+        if (other.is_object()) pvpWinBP = other.value("PVPWinBP", 0);
+    }
     int sent = 0;
-    for (const auto& end : ends) sent += end.value("bp", 0) + end.value("addLoseBP", 0);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const nlohmann::json& end = ends[i];
+        const bool matchWon =
+            i < starts.size() && starts[i].value("type", "") == "PVP" && end.value("isWin", false);
+        sent += (matchWon ? pvpWinBP : end.value("bp", 0)) + end.value("addLoseBP", 0);
+    }
     Check(
         g.BattlePoint == sent,
         fmt::format("the profile's battle points are those sent ({} stored, {} sent)", g.BattlePoint, sent));

@@ -1,7 +1,8 @@
-// The challenge's menu leg. Its menu is not built: the start request goes through the server
-// client as that menu would send it (the day's challenge mission, with its row's chapter).
-#include "SideModeRows.h"
-#include "foundation/ConfigManager.h"
+// The challenge's menu leg: the challenge button, the day's mission from the server, then Go.
+#include "MenuPilot.h"
+#include "legs/SideModeLeg.h"
+#include "menu/GUIContainerMain.h"
+#include "modes/PopupChallengeInfo.h"
 
 namespace tavik {
 
@@ -9,21 +10,26 @@ using namespace game;
 
 namespace {
 
-class ChallengeLeg : public ServerStartLeg {
-public:
-    using ServerStartLeg::ServerStartLeg;
-
-    std::optional<std::string> Missing() const override {
-        const auto& table = ConfigManager::instance().ChallengeMissionCfgList();
-        if (auto why = MissingRow(table, row_.mission, "challenge", row_)) return why;
-        if ((*table)[static_cast<std::size_t>(row_.mission)].Chapter == row_.chapter) return std::nullopt;
-        return fmt::format("the challenge table has no mission {} (its chapter is {})", RowName(row_),
-                           (*table)[static_cast<std::size_t>(row_.mission)].Chapter);
+class ChallengeLeg final : public SideModeLeg {
+    GUIEventButton* Button() const override {
+        GUIContainerMain* main = Main();
+        return main ? main->btn_winstreak.get() : nullptr;
+    }
+    const char* ButtonName() const override { return "challenge button"; }
+    bool StepPopups(const Tap& tap, bool& started) override {
+        PopupChallengeInfo* popup = PopupChallengeInfo::instance().get();
+        if (!popup) return false;
+        // The first opening of the day waits for the server's draw.
+        if (popup->_missionName.empty()) return true;
+        started = TapIn(tap, popup, "BtnGo", "the challenge popup's go button");
+        return true;
     }
 };
 
 }  // namespace
 
-TAVIK_MENU_LEG(MISSION_TYPE::CHALLENGE, ChallengeLeg);
+std::unique_ptr<SideModeLeg> MakeChallengeLeg() {
+    return std::make_unique<ChallengeLeg>();
+}
 
 }  // namespace tavik

@@ -1,10 +1,9 @@
-// Endless survival's menu leg. Its menu is not built: the start request goes through the server
-// client as that menu would send it. Only the player's death ends the run, which takes the win path
-// with the run's kills: back in the menu, the kills were counted.
-#include <fmt/format.h>
-
-#include "Leg.h"
-#include "foundation/ConfigManager.h"
+// Endless survival's menu leg: the endless button, then the popup's Go (a run made today shows the
+// come-back-later message instead of a start, which the road reports as a refused start).
+#include "MenuPilot.h"
+#include "legs/SideModeLeg.h"
+#include "menu/GUIContainerMain.h"
+#include "modes/PopupEndlessInfo.h"
 
 namespace tavik {
 
@@ -12,25 +11,24 @@ using namespace game;
 
 namespace {
 
-class EndlessLeg : public ServerStartLeg {
-public:
-    using ServerStartLeg::ServerStartLeg;
-
-    std::optional<std::string> Missing() const override {
-        const auto& other = ConfigManager::instance().OtherCfg();
-        if (row_.chapter == 0 && row_.mission == 0 && other && !other->EndlessSceneName.empty())
-            return std::nullopt;
-        return fmt::format("endless survival has the one mission ENDLESS 0:0, not {}", RowName(row_));
+class EndlessLeg final : public SideModeLeg {
+    GUIEventButton* Button() const override {
+        GUIContainerMain* main = Main();
+        return main ? main->btn_endless.get() : nullptr;
     }
-
-    bool Applied(const MissionEnd& end, std::string& applied) const override {
-        applied += fmt::format(", {} kills counted", end.sentKills);
-        return end.sentKills > 0;
+    const char* ButtonName() const override { return "endless button"; }
+    bool StepPopups(const Tap& tap, bool& started) override {
+        PopupEndlessInfo* popup = PopupEndlessInfo::instance().get();
+        if (!popup) return false;
+        started = TapIn(tap, popup, "BtnGo", "the endless popup's go button");
+        return true;
     }
 };
 
 }  // namespace
 
-TAVIK_MENU_LEG(MISSION_TYPE::ENDLESS, EndlessLeg);
+std::unique_ptr<SideModeLeg> MakeEndlessLeg() {
+    return std::make_unique<EndlessLeg>();
+}
 
 }  // namespace tavik

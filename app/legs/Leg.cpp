@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <map>
 
 #include "../RoadLog.h"
@@ -39,22 +38,6 @@ std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log) {
 
 bool MenuLeg::Applied(const MissionEnd& end, std::string&) const {
     return end.sentBattlePoints > 0;
-}
-
-MenuLeg::State ServerStartLeg::Step(std::string& why) {
-    HTTP* http = HTTP::Existing();
-    if (!http) {
-        why = "no server client";
-        return State::Stuck;
-    }
-    HTTPStartMissionRequest request;
-    request.Type = row_.type;
-    request.ChapterIdx = std::max(0, row_.chapter);
-    request.MissionIdx = std::max(0, row_.mission);
-    log_.Step(fmt::format("start request of {} through the server client (the mode's menu is not built)",
-                          RowName(row_)));
-    http->StartMission(std::move(request));
-    return State::Started;
 }
 
 }  // namespace tavik

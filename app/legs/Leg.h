@@ -8,7 +8,7 @@
 // frame while the menu shows no message popup until it reports Started (the start request is out)
 // or Stuck (`why` says what kept it), and asked, once the menu is up again after the end-mission
 // reply, whether the menu shows that reply applied. It acts only by the game's inputs (taps on the
-// menu's widgets), or, for a mode whose menu is not built yet, sends the request that menu would.
+// menu's widgets and keys).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +55,9 @@ public:
     virtual State Step(std::string& why) = 0;
     // Why the tables hold no such row, if they do not (asked before the first Step).
     virtual std::optional<std::string> Missing() const { return std::nullopt; }
+    // Whether a start reply that names `started` plays this row (by default: the same mode,
+    // chapter and mission).
+    virtual bool Matches(const MissionChoice& started) const { return started == row_; }
     // Back in the menu, the battle points sent on the profile: whether the menu shows the rest of
     // the end applied (by default: the request carried battle points); a leg adds what it checked
     // to `applied` (", mission cleared").
@@ -78,13 +81,5 @@ bool RegisterMenuLeg(game::MISSION_TYPE type, MenuLegFactory factory);
         [](const ::tavik::MissionChoice& row, ::tavik::RoadLog& log) -> std::unique_ptr<::tavik::MenuLeg> { \
             return std::make_unique<Class>(row, log);                                                       \
         })
-
-// A leg of a mode whose menu is not built: sends the start request through the server client, as
-// that menu would (its mode, chapter and mission), on its first step.
-class ServerStartLeg : public MenuLeg {
-public:
-    using MenuLeg::MenuLeg;
-    State Step(std::string& why) override;
-};
 
 }  // namespace tavik

@@ -1,42 +1,49 @@
 // The battle's side of the base-mode adapter: the entry, match search and match popups, the gun
 // picker, the chest and the mode selection.
 #include "basemode/BaseModeAdapter.h"
-#include "missionapi/Directory.h"
+#include "basemode/popups/PopupBSNGunPicking.h"
+#include "basemode/popups/PopupBSNMatchFinding.h"
+#include "basemode/popups/PopupBSNMatchInfo.h"
+#include "basemode/popups/PopupBSNModeSelection.h"
+#include "basemode/popups/PopupTreasureChest.h"
 #include "net/services/TavikAnalytics.h"
 
 namespace game {
 
-namespace {
-
-void NotBuilt(const char* popup) {
-    LogMissingOnce(popup, "not built yet: nothing opens");
-}
-
-}  // namespace
-
 bool BaseModeAdapter::IsMatchRefinding() const {
-    return false;
+    return PopupBSNMatchInfo::Refinding();
 }
-void BaseModeAdapter::ShowMatch(const BSNMapInfo&, const std::string&, int, bool, bool) {
-    NotBuilt("PopupBSNMatchInfo");
+void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
+                                bool refill) {
+    if (PopupBSNMatchInfo* open = PopupBSNMatchInfo::instance().get(); refill && open) {
+        open->SetInfo(map, playerName, gold);
+        return;
+    }
+    PopupBSNMatchInfo::Create(map, playerName, gold, revenge);
 }
-void BaseModeAdapter::CloseMatchFinding() {}
-void BaseModeAdapter::RefreshGunPicking() {}
-void BaseModeAdapter::DisplayGunView(bool) {}
-void BaseModeAdapter::OpenChest(int) {
-    NotBuilt("PopupTreasureChest");
+void BaseModeAdapter::CloseMatchFinding() {
+    PopupBSNMatchFinding::DestroyPopup();
+}
+void BaseModeAdapter::RefreshGunPicking() {
+    if (PopupBSNGunPicking* picker = PopupBSNGunPicking::instance().get()) picker->SetInfo();
+}
+void BaseModeAdapter::DisplayGunView(bool on) {
+    if (PopupBSNGunPicking* picker = PopupBSNGunPicking::instance().get()) picker->DisplayGunViewGroup(on);
+}
+void BaseModeAdapter::OpenChest(int gold) {
+    if (PopupTreasureChest* chest = PopupTreasureChest::instance().get()) chest->OpenChest(gold);
 }
 void BaseModeAdapter::OpenModeSelection() {
-    NotBuilt("PopupBSNModeSelection");
+    PopupBSNModeSelection::Create();
 }
 void BaseModeAdapter::OpenTreasureChest() {
-    NotBuilt("PopupTreasureChest");
+    PopupTreasureChest::Create();
 }
 void BaseModeAdapter::OpenGunPicking() {
-    NotBuilt("PopupBSNGunPicking");
+    PopupBSNGunPicking::Create();
 }
 bool BaseModeAdapter::GunPickingOpen() const {
-    return false;
+    return static_cast<bool>(PopupBSNGunPicking::instance());
 }
 void BaseModeAdapter::DisplayGunViewGroup(bool on) {
     DisplayGunView(on);

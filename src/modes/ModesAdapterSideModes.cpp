@@ -1,90 +1,91 @@
 // The side modes' side of the modes adapter: player versus player, challenge, farm and its cycles,
-// the weekly event, the daily event and boss fight, endless.
-#include "engine/Scene.h"
-#include "missionapi/Directory.h"
+// the weekly event, the daily event and boss fight, endless. Every call finds the popup's
+// class-level instance afresh.
+#include "engine/World.h"
+#include "menu/GUIEventButton.h"
 #include "modes/ModesAdapter.h"
-#include "net/screens/LoadingGUIManager.h"
-#include "net/screens/MainGUIManager.h"
+#include "modes/PopupChallengeInfo.h"
+#include "modes/PopupCycleInfo.h"
+#include "modes/PopupDailyEvent.h"
+#include "modes/PopupDanhBoss.h"
+#include "modes/PopupEndlessInfo.h"
+#include "modes/PopupFarmInfo.h"
+#include "modes/PopupPVPInfo.h"
+#include "modes/PopupPVPMissionResult.h"
+#include "modes/PopupPVPPreMatch.h"
+#include "modes/PopupPVPShowReward.h"
+#include "modes/PopupUpCycle.h"
+#include "modes/PopupWeeklyEventInfo.h"
 
 namespace game {
 
 using namespace engine;
 
-namespace {
-
-void NotBuilt(const char* popup) {
-    LogMissingOnce(popup, "not built yet: nothing opens");
-}
-
-void LoadSceneBehindLoading(const std::string& sceneName) {
-    if (LoadingGUIManager* loading = LoadingGUIManager::Instance())
-        loading->LoadScene(sceneName);
-    else
-        SceneManager::LoadScene(sceneName);
-}
-
-}  // namespace
-
 void ModesAdapter::OpenChallengeInfo() {
-    NotBuilt("PopupChallengeInfo");
+    PopupChallengeInfo::Create();
 }
 void ModesAdapter::OpenUpCycle() {
-    NotBuilt("PopupUpCycle");
+    PopupUpCycle::Create();
 }
 void ModesAdapter::OpenPVPShowReward() {
-    NotBuilt("PopupPVPShowReward");
+    PopupPVPShowReward::Create();
 }
 void ModesAdapter::OpenCycleInfo() {
-    NotBuilt("PopupCycleInfo");
+    PopupCycleInfo::Create();
 }
-void ModesAdapter::OpenFarmInfo(int) {
-    NotBuilt("PopupFarmInfo");
+void ModesAdapter::OpenFarmInfo(int chapter) {
+    PopupFarmInfo::Create(chapter);
 }
 void ModesAdapter::OpenWeeklyEventInfo() {
-    NotBuilt("PopupWeeklyEventInfo");
+    PopupWeeklyEventInfo::Create();
 }
 void ModesAdapter::OpenPVPInfo() {
-    NotBuilt("PopupPVPInfo");
+    PopupPVPInfo::Create();
 }
 void ModesAdapter::OpenDailyEvent() {
-    NotBuilt("PopupDailyEvent");
+    PopupDailyEvent::Create();
 }
 void ModesAdapter::OpenEndlessInfo() {
-    NotBuilt("PopupEndlessInfo");
+    PopupEndlessInfo::Create();
 }
 void ModesAdapter::ChallengeNextRandomMission() {
-    NotBuilt("PopupChallengeInfo");
+    PopupChallengeInfo::Init();
 }
 
-void ModesAdapter::PopupPVPMissionResult_Create(bool, const std::string&, std::function<void()> action) {
-    // Without the result popup its button's action runs at once.
-    NotBuilt("PopupPVPMissionResult");
-    if (action) action();
+void ModesAdapter::PopupPVPMissionResult_Create(bool isMainWin, const std::string& message,
+                                                std::function<void()> action) {
+    PopupPVPMissionResult::Create(isMainWin, message, std::move(action));
 }
 bool ModesAdapter::IsFarmPopupOpen() const {
-    return false;
+    return PopupFarmInfo::instance().get() != nullptr;
 }
 void ModesAdapter::StopFarmRollingAt(const std::string& sceneName) {
-    NotBuilt("PopupFarmInfo");
-    if (!sceneName.empty()) LoadSceneBehindLoading(sceneName);
+    if (PopupFarmInfo* p = PopupFarmInfo::instance().get()) p->StopRollingAnimAtMission(sceneName);
 }
-void ModesAdapter::CloseFarmPopup() {}
-void ModesAdapter::CloseFarmCyclePopup() {}
+void ModesAdapter::CloseFarmPopup() {
+    PopupFarmInfo::DestroyPopup();
+}
+void ModesAdapter::CloseFarmCyclePopup() {
+    PopupCycleInfo::DestroyPopup();
+}
 void ModesAdapter::OpenPvpPreMatch(const std::string& sceneName) {
-    NotBuilt("PopupPVPPreMatch");
-    LoadSceneBehindLoading(sceneName);
-    MainGUIManager::setScreen(GAME_SCREEN::ScreeenInGame);
+    PopupPVPPreMatch::Create(sceneName);
 }
-void ModesAdapter::ClosePvpInfoPopup() {}
+void ModesAdapter::ClosePvpInfoPopup() {
+    PopupPVPInfo::DestroyPopup();
+}
 void ModesAdapter::RefreshChallengePopup() {
-    NotBuilt("PopupChallengeInfo");
+    if (PopupChallengeInfo* p = PopupChallengeInfo::instance().get()) p->SetInfo();
 }
-void ModesAdapter::OpenBossPopup(const std::optional<BossHitInfo>&) {
-    NotBuilt("PopupDanhBoss");
+void ModesAdapter::OpenBossPopup(const std::optional<BossHitInfo>& boss) {
+    PopupDanhBoss::Create(boss);
 }
-void ModesAdapter::SetDailyEventCooldown(platform::DateTime) {
-    NotBuilt("GUIEventButton");
+void ModesAdapter::SetDailyEventCooldown(platform::DateTime from) {
+    for (GUIEventButton* button : FindObjectsOfType<GUIEventButton>(true))
+        if (button->Type == GUIButtonType::DAILYEVENT && button->lblTimeCD) button->SetTimeCoolDown(from);
 }
-void ModesAdapter::CloseDailyEventPopup() {}
+void ModesAdapter::CloseDailyEventPopup() {
+    PopupDailyEvent::DestroyPopup();
+}
 
 }  // namespace game

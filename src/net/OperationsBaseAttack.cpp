@@ -1,6 +1,7 @@
 // Base-attack and revenge operations.
 #include "engine/Log.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/LocalizedText.h"
 #include "net/HTTP.h"
 
 namespace game {
@@ -12,6 +13,13 @@ std::string EnemyName(int type) {
     const auto& cfg = ConfigManager::instance().BsnCfg;
     const auto* e = cfg ? cfg->GetEnemyConfig(type) : nullptr;
     return e ? e->DisplayName : std::to_string(type);
+}
+// The gun picker hid its main button and gun view for a request: a refused or lost one gives them
+// back (the refresh lays the main button out again from the user data).
+void RestoreGunPicking(IBaseAttackScreens* s) {
+    if (!s) return;
+    s->RefreshGunPicking();
+    s->DisplayGunView(true);
 }
 std::string GunName(int type) {
     const auto& cfg = ConfigManager::instance().BsnCfg;
@@ -60,9 +68,17 @@ void HTTP::RequestBSNAttack(HTTP_BSNAttackRequest request) {
 void HTTP::RequestBSNGunUpgrade(int gunType) {
     HTTP_BSNGunUpgradeRequest request;
     request.RequestedGunType = gunType;
+    OperationOptions o;
+    o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) { RestoreGunPicking(baseAttackScreens()); };
     const bool sent = Send<Operation::RequestBSNGunUpgrade>(std::move(request), [this](HTTP_BSNGunUpgradeResponse& r) {
-        if (!r.Success) return;
         ApplyUserData(r.updateUserInfo);
+        if (!r.Success) {
+            // Nothing was bought (the gun is at its top level): the picker shows its data again.
+            RestoreGunPicking(baseAttackScreens());
+            ShowPopup(LocalizedText::Get("PopupGun_NotUpgradedTitle"), nullptr,
+                      LocalizedText::Get("PopupGun_NotUpgradedMess"));
+            return;
+        }
         const int level = UpgradeGun(r.RequestedGunType);
         if (auto* s = baseAttackScreens()) {
             s->RefreshGunPicking();
@@ -70,13 +86,15 @@ void HTTP::RequestBSNGunUpgrade(int gunType) {
             s->DisplayGunView(true);
             s->TrackEvent("BSNUpgradeGun", {{"Type", GunName(r.RequestedGunType)}, {"TargetLevel", level}});
         }
-    });
+    }, std::move(o));
     if (sent && baseAttackScreens()) baseAttackScreens()->DisplayGunView(false);
 }
 
 void HTTP::RequestBSNEquippingGun(int newType) {
     HTTP_BSNGunEquipRequest request;
     request.RequestedGunType = newType;
+    OperationOptions o;
+    o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) { RestoreGunPicking(baseAttackScreens()); };
     const bool sent = Send<Operation::RequestBSNEquippingGun>(std::move(request), [this](HTTP_BSNGunEquipResponse& r) {
         ApplyUserData(r.UpdateUserInfo);
         if (auto* s = baseAttackScreens()) {
@@ -84,7 +102,7 @@ void HTTP::RequestBSNEquippingGun(int newType) {
             CloseNetworkWait();
             s->DisplayGunView(true);
         }
-    });
+    }, std::move(o));
     if (sent && baseAttackScreens()) baseAttackScreens()->DisplayGunView(false);
 }
 

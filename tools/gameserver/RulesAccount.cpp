@@ -106,7 +106,8 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     if (options_.startUnlimitedEnergyHours > 0)
         g.UnlimitedTheLucTime = s.now.AddHours(options_.startUnlimitedEnergyHours);
     if (const auto& chapters = tables_->config().ChapterCfgList()) {
-        const int startChapter = std::clamp(options_.startChapter, 0, static_cast<int>(chapters->size()) - 1);
+        const int count = static_cast<int>(chapters->size());
+        const int startChapter = std::clamp(options_.startClearedChapters, 0, count);
         for (std::size_t i = 0; i < chapters->size(); ++i) {
             const int idx = static_cast<int>(i);
             ChapterInfo c;
@@ -122,7 +123,10 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
         }
         // A player who got so far has the level the start chapter asks; the chapters then clear
         // and open one after the other by the campaign's rules.
-        g.Level = std::max(g.Level, (*chapters)[static_cast<std::size_t>(startChapter)].levelRequireUnlock);
+        if (count > 0)
+            g.Level = std::max(
+                g.Level,
+                (*chapters)[static_cast<std::size_t>(std::min(startChapter, count - 1))].levelRequireUnlock);
         for (int pass = 0; pass <= startChapter; ++pass) UpdateChapters(s.profile);
     }
     if (options_.startChallenge) {

@@ -49,10 +49,11 @@ struct ServerOptions {
     int startGold = 2000;
     double startUnlimitedEnergyHours = 0;  // missions cost no energy for this long after sign-up
     // Where a new account stands in the campaign (a returning player's start, for runs of the client
-    // that should land in the menu): every mission of the chapters before `startChapter` cleared,
-    // and the first `startClearedMissions` of that chapter; the chapters open and clear by the
-    // campaign's rules, the level raised to what the start chapter asks.
-    int startChapter = 0;
+    // that should land in the menu or in a mode that opens later): every mission of the first
+    // `startClearedChapters` chapters cleared, and the first `startClearedMissions` of the chapter
+    // after them; the chapters clear and open by the campaign's rules, the level raised to what
+    // that chapter asks.
+    int startClearedChapters = 0;
     int startClearedMissions = 0;
     // The day's challenge mission of a new account (a row the day's draw could give it); none: drawn.
     std::optional<int> startChallenge;

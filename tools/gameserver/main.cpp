@@ -1,6 +1,7 @@
 // gameserver: the test game server.
 //   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N] [--exit-with-parent]
-//              [--start-chapter C --start-cleared M ...]   (where a new account starts, for client runs)
+//              [--start-cleared-chapters C --start-cleared M ...]   (where a new account starts, for client
+//              runs)
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
 // SIGTERM or SIGINT (or when the process that started it ends, with --exit-with-parent).
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "GameServer.h"
+#include "ServerClock.h"
 #include "engine/Log.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     int minVersion = 100;
     std::uint64_t seed = 0;
     int startCleared = 0;
-    int startChapter = 0;
+    int startClearedChapters = 0;
     std::optional<int> startChallenge;
     int startLevel = 0;
     std::optional<int> startWeeklyEvent;
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     bool verbose = false;
     bool exitWithParent = false;
     int threads = 0;
+    std::string clockStart, clockOffsetFile;
     app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--db", db, "SQLite database file, or :memory:");
     app.add_option("--assets", assets, "asset root (Resources/Config, Settings)");
@@ -46,12 +49,13 @@ int main(int argc, char** argv) {
     app.add_option("--min-version", minVersion, "lowest client version accepted");
     app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
     app.add_option("--start-cleared", startCleared,
-                   "missions of the start chapter a new account has cleared already")
+                   "missions a new account has cleared already (of the chapter after the cleared chapters)")
         ->check(CLI::Range(0, 31));
-    app.add_option("--start-chapter", startChapter,
-                   "the chapter a new account starts in (index): every mission of the chapters before it "
-                   "cleared, the chapters opened by the campaign's rules, the level raised to what it asks")
-        ->check(CLI::Range(0, 100));
+    app.add_option(
+           "--start-cleared-chapters", startClearedChapters,
+           "whole chapters a new account has cleared already (--start-cleared counts in the next one); "
+           "the chapters open by the campaign's rules, the level raised to what the next one asks")
+        ->check(CLI::Range(0, 64));
     app.add_option(
            "--start-challenge", startChallenge,
            "the day's challenge mission of a new account (a row of the challenge table it could draw)")
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
     app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
         ->check(CLI::Range(0, 256));
+    app.add_option("--clock", clockStart,
+                   "the server clock's start (\"2026-12-27T23:59:00\"; it runs on from there) (tests)");
+    app.add_option("--clock-offset-file", clockOffsetFile,
+                   "a file of seconds added to the server clock, read on every request (tests move the day)");
     app.add_flag("--verbose", verbose, "debug log lines");
     app.add_flag("--exit-with-parent", exitWithParent,
                  "stop when the process that started this one ends (test harnesses: a crashed test "
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
     options.minGameVersion = minVersion;
     options.seed = seed;
     options.startClearedMissions = startCleared;
-    options.startChapter = startChapter;
+    options.startClearedChapters = startClearedChapters;
     options.startChallenge = startChallenge;
     options.startLevel = startLevel;
     options.startWeeklyEvent = startWeeklyEvent;
@@ -111,6 +119,16 @@ int main(int argc, char** argv) {
     options.http.threads = threads;
     options.announcedBundleVersion = announceVersion;
     options.announcedBundleCrc = announceCrc;
+    if (!clockStart.empty() || !clockOffsetFile.empty()) {
+        const auto start = clockStart.empty() ? std::nullopt : platform::DateTime::Parse(clockStart);
+        if (!clockStart.empty() && !start) {
+            engine::Log::Error("gameserver: --clock {} is not a date and time", clockStart);
+            return 2;
+        }
+        options.clock = gameserver::MakeServerClock(
+            start,
+            clockOffsetFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(clockOffsetFile));
+    }
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
     if (!server) {
         engine::Log::Error("gameserver: {}", error);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the mission scenes: one scene per scene name of the built-in tables (the chapters' story
 missions, the farm, weekly-event and challenge rows, the boss fight and the endless mission of the
-"Other" table), and the build list that names them.
+"Other" table, the base layouts of the base-attack table with their replay copies), and the build
+list that names them.
 
     tools/scenegen/scenegen.py [--assets DIR]            writes DIR/Scenes/*.json
     tools/scenegen/scenegen.py [--assets DIR] --check    exit 1 when a written file differs
@@ -519,6 +520,75 @@ def endless_mission(scene):
     return m
 
 
+# ---- base-attack layouts ------------------------------------------------------------------------
+
+BSN = 7
+BSN_UNITS = "Prefabs/Enemy/BSN/"
+# The replay viewer's top-down camera over a base map: its height, its pace along the map's depth
+# (units per real second) and how far inside the walls its limits stand. The viewer's camera
+# component takes these values; the objects carry what the engine needs to run the volumes.
+REPLAY_CAMERA_HEIGHT = 26.0
+REPLAY_CAMERA_SPEED = 6.0
+REPLAY_LIMIT_INSET = 8.0
+
+
+def base_layout(layout, replay):
+    """The base of one layout of the base-attack table: a walled compound whose north half holds
+    one spawn gate per spawn slot of the layout (a level spawner with the gate's slot number) and
+    the battle manager that runs the defender's waves through them; the attacker starts at the
+    south wall with empty hands and picks up the gun laid ahead of it. The replay viewer's copy
+    ("BSN_map" and the layout number) adds the top-down camera, inactive, with its limit volumes."""
+    number = layout["ID"]
+    scene = f"BSN_map{number}" if replay else layout["UnitySceneName"]
+    m = Mission(scene, BSN, scene_rng(f"BSN_Layout{number}"))
+    rng = m.rng
+    gates = max(0, min(10, layout.get("MaxSpawnPoint", 0)))
+    half_w = 10.0 + 1.0 * max(0, gates - 6)
+    z0, z1 = -20.0, 20.0 + 2.0 * max(0, gates - 6)
+    m.level.enclosure(-half_w, half_w, z0, z1)
+    m.player_at = [0.0, 1.0, z0 + 3.0]
+    m.weapon = None  # the player lays its equipped base-attack gun itself
+    for i in range(2 + gates // 3):
+        m.level.crate(rng.uniform(-half_w + 3.0, half_w - 3.0), rng.uniform(z0 + 8.0, z1 - 10.0))
+    names = []
+    for s in range(1, gates + 1):
+        # Two rows across the north half, the first slots nearest the attacker.
+        row, col = divmod(s - 1, 5)
+        cols = min(5, gates - row * 5)
+        x = -half_w + 3.0 + (2 * half_w - 6.0) * (col + 0.5) / cols
+        z = z1 - 10.0 + 5.0 * row
+        name = f"Gate{s}"
+        names.append(name)
+        m.spawners.append(obj(name, [x, 0.0, z], [
+            comp("AISpawner", RandomRadius=1.0, shouldSpawnOnNavMeshAlways=True),
+            comp("BSNPrefabPicker", spawnPointID=s),
+        ]))
+    m.objects.append(obj("BSNSpawningManager", components=[
+        comp("BSNSpawningManager", bsnSpawner=[ref(f"Spawners/{n}") for n in names], startupDelayTime=2.0,
+             delayBetweenWaves=3.0, logInterval=0.5)]))
+    if replay:
+        top, bottom = z1 - REPLAY_LIMIT_INSET, z0 + REPLAY_LIMIT_INSET
+        m.objects.append(obj("ReplayTopDownCamera", [0.0, REPLAY_CAMERA_HEIGHT, z0 + REPLAY_LIMIT_INSET],
+                             [comp("Camera")], rotation=[90, 0, 0], active=False))
+        for name, z in (("ReplayCameraLimitTop", top), ("ReplayCameraLimitBottom", bottom)):
+            m.objects.append(obj(name, [0.0, 1.5, z],
+                                 [comp("BoxCollider", isTrigger=True, size=rounded([2 * half_w, 3.0, 4.0]))]))
+    m.manager["MissionInfo"] = "MISSION_INFO_KILL_ALL"
+    return m
+
+
+def base_layouts(assets):
+    out = {}
+    table = read_table(assets, "BattleSimulationNetwork")
+    for layout in table.get("LayoutCfgList", []):
+        if not layout.get("UnitySceneName"):
+            continue
+        for replay in (False, True):
+            m = base_layout(layout, replay)
+            out.setdefault(m.scene, m)
+    return out
+
+
 # ---- the tables ---------------------------------------------------------------------------------
 
 
@@ -557,6 +627,8 @@ def missions(assets):
         out.setdefault(name, boss_fight(name))
     if other.get("EndlessSceneName"):
         out.setdefault(other["EndlessSceneName"], endless_mission(other["EndlessSceneName"]))
+    for name, m in base_layouts(assets).items():
+        out.setdefault(name, m)
     return out
 
 

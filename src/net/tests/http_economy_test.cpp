@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/LocalizedText.h"
 #include "net/tests/NetTestSupport.h"
 
 namespace game {
@@ -122,7 +123,23 @@ TEST_F(HttpEconomyTest, RevengeListAndGunUpgradeAgainstTheServer) {
     http->RequestBSNGunUpgrade(999);  // a gun kind the server does not sell
     EXPECT_EQ(screens->calls.back(), "GunView off(wait)");
     ASSERT_TRUE(PumpReply());
-    EXPECT_FALSE(screens->Has("GunView on"));  // a refused or unsuccessful upgrade keeps it hidden
+    // A refused upgrade gives the picker its view back, refreshed from the user data.
+    EXPECT_TRUE(screens->Has("RefreshGunPicking"));
+    EXPECT_TRUE(screens->Has("GunView on"));
+}
+
+TEST_F(HttpEconomyTest, AnUpgradeTheServerDeclinesGivesTheViewBackWithItsReason) {
+    LocalServer server([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"Status":1,"Success":false,"RequestedGunType":1})", "text/plain");
+    });
+    http->SetServerURL(server.Url());
+    http->RequestBSNGunUpgrade(1);
+    ASSERT_TRUE(PumpReply());
+    EXPECT_TRUE(screens->Has("RefreshGunPicking"));
+    EXPECT_TRUE(screens->Has("GunView on"));
+    ASSERT_EQ(popups->messages.size(), 1u);
+    EXPECT_EQ(popups->messages[0].title, LocalizedText::Get("PopupGun_NotUpgradedTitle"));
+    EXPECT_FALSE(screens->Has("Event BSNUpgradeGun")) << "nothing was bought";
 }
 
 TEST_F(HttpEconomyTest, UnlockRequestsOfAnotherUserAreDropped) {

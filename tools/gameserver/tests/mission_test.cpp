@@ -252,7 +252,7 @@ TEST_F(MissionTest, AStartChapterPutsANewAccountThereByTheCampaignsRules) {
     // by the campaign's rules (the level raised to what the start chapter asks), the day's
     // challenge mission as asked.
     gameserver::ServerOptions options;
-    options.startChapter = 2;
+    options.startClearedChapters = 2;
     options.startClearedMissions = 7;
     options.startChallenge = 2;
     StartServer(std::move(options));

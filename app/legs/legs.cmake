@@ -1,0 +1,12 @@
+# The modes' road legs: their checks of the server's store and their road tests (included by
+# app/CMakeLists.txt where the game server is built).
+
+# The base attack: the store after the battle (the gold moved, the revenge entry, the replay's units).
+add_executable(base_attack_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_attack_check.cpp")
+target_link_libraries(base_attack_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+target_compile_definitions(base_attack_check PRIVATE TAVIK_DEFAULT_ASSETS="${TAVIK_ASSET_DIR}")
+add_dependencies(base_attack_check gameserver_defender)
+tavik_check(road.base_attack STATUS 0
+            MATCH "defender [0-9]+ saved map.*tap the match popup's attack button.*mission 'BSN_Layout1' up.*the mission is won.*end-mission request sent: won.*the store holds what the battle earned"
+            TIMEOUT 300
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/base-attack-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 3)
