@@ -384,7 +384,9 @@ void MissionPilot::TapLookPad() {
 
 void MissionPilot::Step() {
     walk_.reset();
+    dodge_.reset();
     Decide();
+    if (dodge_) walk_ = dodge_;
     ApplyWalk();
 }
 
@@ -483,6 +485,9 @@ void MissionPilot::Decide() {
         diedOnPurpose_ = true;
         return;
     }
+    // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
+    // line (Step applies it over this frame's other wish).
+    dodge_ = Dodge();
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
@@ -599,7 +604,7 @@ void MissionPilot::Fight(const Seen& target) {
     lockedOn_ = target.enemy;
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
-    if (auto away = Dodge()) {
+    if (auto away = dodge_) {
         Walk(away);
     } else if (auto back = KiteFrom(target)) {
         Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
@@ -694,7 +699,7 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
     // A grenade of its own on its way: it keeps time running (the fuse counts the game's time),
     // out of the blast and of the shots' lines, until it went off.
     if (OwnGrenadeLive()) {
-        if (auto away = Dodge()) {
+        if (auto away = dodge_) {
             Walk(away);
         } else {
             Sidestep();
@@ -705,7 +710,7 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
     lockedOn_ = target.enemy;
     // Thrown from 8 to 25 metres at one that stands still: closer walks back, farther walks on; one
     // that walks is watched while time runs until it stops.
-    if (auto away = Dodge()) {
+    if (auto away = dodge_) {
         Walk(away);
     } else if (!target.standing && d >= 8) {
         Sidestep();

@@ -68,7 +68,7 @@ private:
         float distance = 0;
         engine::Vector2 screen;  // where it shows on the screen
         bool onScreen = false;
-        bool inView = false;  // on the screen with a clear line from the camera
+        bool inView = false;    // on the screen with a clear line from the camera
         bool standing = false;  // it has not moved for a while of the game's time
     };
     // Where each enemy stood since when (game time), to tell which ones stand still.
@@ -148,6 +148,7 @@ private:
     int lastShotFrame_ = -1000;                  // the fire button was last held in this frame
     int lastLockFrame_ = -1000;                  // the lock-on button was last pressed in this frame
     std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
+    std::optional<engine::Vector3> dodge_;       // this frame's, when a shot is on its way in
     int dodges_ = 0;
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;

@@ -69,8 +69,8 @@ MissionChoice RowOf(const HTTPStartMissionResponse& reply) {
 }  // namespace
 
 Road::Road(RoadOptions options) : options_(std::move(options)) {
-    for (const MissionChoice& row : options_.missions) legs_.push_back(Leg{row});
-    if (legs_.empty()) legs_.push_back(Leg{MissionChoice{}});
+    for (const MissionChoice& row : options_.missions) legs_.emplace_back(row);
+    if (legs_.empty()) legs_.emplace_back(MissionChoice{});
     BeginLeg(0, "");
 }
 
@@ -112,7 +112,7 @@ void Road::Step() {
             // it is played first, then every asked row from the menu.
             if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
                 log_.Step("the start-up started the first mission by itself");
-                Leg first{MissionChoice{MISSION_TYPE::STORY, 0, 0}};
+                Leg first(MissionChoice{MISSION_TYPE::STORY, 0, 0});
                 first.byStartUp = true;
                 if (options_.missions.empty()) legs_.clear();
                 legs_.insert(legs_.begin(), std::move(first));

@@ -46,6 +46,7 @@ private:
 
     // What one mission of the road keeps.
     struct Leg {
+        explicit Leg(MissionChoice r) : row(r) {}
         MissionChoice row;
         bool byStartUp = false;  // the start-up started it (a new player's first mission)
         std::unique_ptr<MenuPilot> menu;
