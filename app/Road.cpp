@@ -100,9 +100,18 @@ bool Road::HandlePopups() {
     return true;
 }
 
+void Road::TrackTutorial() {
+    ITutorialPopup* t = ITutorialPopup::instance();
+    const std::string step =
+        t && t->isShowing() ? fmt::format("{} step {}", t->CurrentTut(), t->GetTutorialCurrentIndex()) : "";
+    if (!step.empty() && step != lastTutorialStep_) log_.Step("tutorial " + step);
+    lastTutorialStep_ = step;
+}
+
 void Road::Step() {
     if (phase_ == Phase::Done) return;
     HTTP* http = HTTP::Existing();
+    TrackTutorial();
 
     switch (phase_) {
         case Phase::StartUp: {
@@ -132,6 +141,12 @@ void Road::Step() {
         }
         case Phase::Menu: {
             if (HandlePopups()) return;
+            if (options_.editBase) {
+                if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
+                if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
+                if (editBase_->Done()) Stop(true, "");
+                return;
+            }
             MenuPilot& menu = *leg().menu;
             if (!menu.Step()) return Stop(false, menu.StuckReason());
             if (menu.Started()) {

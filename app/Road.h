@@ -16,6 +16,7 @@
 #include "MissionPilot.h"
 #include "RoadLog.h"
 #include "Taps.h"
+#include "legs/BaseEditLeg.h"
 
 namespace tavik {
 
@@ -25,6 +26,8 @@ struct RoadOptions {
     bool lose = false;
     // Only the start-up: done once the menu is up.
     bool menuOnly = false;
+    // After the start-up: the base editor's leg from the menu, then done (no mission).
+    bool editBase = false;
 };
 
 class Road {
@@ -75,6 +78,8 @@ private:
     // The message popups, read and closed; true while one is up. A network failure after the
     // server had answered stops the road.
     bool HandlePopups();
+    // Prints each tutorial step as it shows (menu and mission alike).
+    void TrackTutorial();
 
     RoadOptions options_;
     RoadLog log_;
@@ -85,6 +90,9 @@ private:
     bool held_ = false;
     std::string reason_;
     Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
+
+    std::unique_ptr<BaseEditLeg> editBase_;
+    std::string lastTutorialStep_;
 
     Leg& leg() { return legs_[legIndex_]; }
 };

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::vector<std::string> missions;
     bool lose = false;
+    bool editBase = false;
     std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
     app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
         "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
         "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    app.add_flag("--edit-base", editBase,
+                 "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    tavik::Road road(tavik::RoadOptions{choices, lose, false});
+    tavik::Road road(tavik::RoadOptions{choices, lose, false, editBase});
     if (play) road.log().Set("seed", seed);
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {

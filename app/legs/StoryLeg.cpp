@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/ConfigManager.h"
+#include "hud/TutorialPopup.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIChapterItem.h"
 #include "menu/GUIContainerCampaign.h"
@@ -57,6 +58,15 @@ public:
             return Tap(go->gameObject(), "the start popup's go button") ? State::Started : State::Going;
         }
 
+        // A tutorial step on the screen: its message is read and tapped away, the control its arrow
+        // points at is tapped (as a player follows it, whatever it was about to tap), once read.
+        if (TutorialPopup* t = TutorialPopup::instance(); t && t->isShowing() && t->targetTransform) {
+            if (t->GetTimeShowCurrentTut() > 0.6f)
+                Tap(t->targetTransform->gameObject(),
+                    t->IsMessageStep() ? "the tutorial's message" : "what the tutorial points at");
+            return State::Going;
+        }
+
         GUIScreenMain* hub = GUIScreenMain::Instance();
         CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
         if (!center || !center->CurrentContainer()) return State::Going;
@@ -68,7 +78,12 @@ public:
                 Tap(campaign->gameObject(), "the campaign button");
             return State::Going;
         }
-        if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN)) return State::Going;
+        if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN)) {
+            // Another place of the hub (where a tutorial led): back to the main one.
+            if (Transform* back = hub->transform()->Find("TopGadgetPanel/BtnBack"))
+                Tap(back->gameObject(), "the top bar's back button");
+            return State::Going;
+        }
 
         GUIContainerCampaign* campaign = center->CampaignContainer.get();
         if (!campaign) return State::Going;

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     int startClearedChapters = 0;
     std::optional<int> startChallenge;
     int startLevel = 0;
+    std::optional<int> startGold;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
            "the day's challenge mission of a new account (a row of the challenge table it could draw)")
         ->check(CLI::Range(0, 1000));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
+    app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
+        ->check(CLI::Range(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
                    "to that week)")
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
     options.startClearedChapters = startClearedChapters;
     options.startChallenge = startChallenge;
     options.startLevel = startLevel;
+    if (startGold) options.startGold = *startGold;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;
