@@ -509,7 +509,11 @@ void MissionPilot::Decide() {
     }
 
     if (target) {
-        if (grenadeOnly)
+        // With grenades only the hands still strike: one that came within a throw's least range, or
+        // any once the grenades ran out, is fought with them.
+        const bool throwing =
+            target->distance >= 8 && (player_->m_CurrentGrenadeAmount() > 0 || OwnGrenadeLive());
+        if (grenadeOnly && throwing)
             ThrowGrenadeAt(*target);
         else if (!armed)
             FightBareHanded(*target);
@@ -593,7 +597,7 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
         "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} "
         "enemies {} first {} {:.1f}m aim ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f}) in view {} fire {} "
         "lock {} move {} "
-        "look {} axes ({:.2f},{:.2f}) fire1 {}\n",
+        "look {} axes ({:.2f},{:.2f}) fire1 {} grenades {} standing {}\n",
         Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_),
         forward_.y, static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
         enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
@@ -601,7 +605,8 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
         enemies.empty() ? 0.f : enemies[0].aim.z, enemies.empty() ? 0.f : enemies[0].screen.x,
         enemies.empty() ? 0.f : enemies[0].screen.y, enemies.empty() ? false : enemies[0].inView,
         fire_.down(), lock_.down(), move_.down(), look_.down(), Input::GetAxisRaw("Horizontal"),
-        Input::GetAxisRaw("Vertical"), Input::GetButton("Fire1"));
+        Input::GetAxisRaw("Vertical"), Input::GetButton("Fire1"), player_->m_CurrentGrenadeAmount(),
+        enemies.empty() ? false : enemies[0].standing);
 }
 
 void MissionPilot::Fight(const Seen& target) {
