@@ -635,7 +635,16 @@ void MissionPilot::Fight(const Seen& target) {
     const Vector3 aim = target.aim - right * 0.12f + up * 0.1f;
     const float tolerance = std::max(0.25f, std::atan2(0.18f, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
-    Trigger(facing && LineOnto(target.enemy.get()));
+    const bool line = facing && LineOnto(target.enemy.get());
+    Trigger(line);
+    // Aimed at it, the barrel's line meets something else (a low wall before the gun): standing,
+    // nothing would change. It steps aside for a while, time running, toward a clear line.
+    noLineFrames_ = facing && !line ? noLineFrames_ + 1 : 0;
+    if (noLineFrames_ > 20) stepAsideFrames_ = 30;
+    if (stepAsideFrames_ > 0) {
+        --stepAsideFrames_;
+        if (!walk_) Sidestep();
+    }
 }
 
 bool MissionPilot::LineOnto(GameObject* enemy) const {

@@ -154,6 +154,8 @@ private:
     std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
     std::optional<engine::Vector3> dodge_;       // this frame's, when a shot is on its way in
     int dodges_ = 0;
+    int noLineFrames_ = 0;     // frames aimed at the target with the barrel's line meeting something else
+    int stepAsideFrames_ = 0;  // frames left of a step aside toward a clear line
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;
