@@ -5,6 +5,8 @@
 #include <map>
 
 #include "../RoadLog.h"
+#include "engine/Transform.h"
+#include "hud/TutorialPopup.h"
 #include "net/HTTP.h"
 
 namespace tavik {
@@ -34,6 +36,15 @@ bool RegisterMenuLeg(MISSION_TYPE type, MenuLegFactory factory) {
 std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log) {
     auto it = Legs().find(row.type);
     return it == Legs().end() ? nullptr : it->second(row, log);
+}
+
+bool FollowMenuTutorial(const std::function<bool(engine::GameObject*, const std::string&)>& tap) {
+    TutorialPopup* t = TutorialPopup::instance();
+    if (!t || !t->isShowing() || !t->targetTransform) return false;
+    if (t->GetTimeShowCurrentTut() > 0.6f)
+        tap(t->targetTransform->gameObject(),
+            t->IsMessageStep() ? "the tutorial's message" : "what the tutorial points at");
+    return true;
 }
 
 bool MenuLeg::Applied(const MissionEnd& end, std::string&) const {

@@ -16,6 +16,9 @@
 
 #include "foundation/GameEnums.h"
 
+namespace engine {
+class GameObject;
+}
 namespace game {
 struct HTTPStartMissionResponse;
 }
@@ -69,6 +72,11 @@ protected:
 };
 
 using MenuLegFactory = std::function<std::unique_ptr<MenuLeg>(const MissionChoice&, RoadLog&)>;
+
+// A tutorial step shown over the menu, followed as a player follows it: once it was up long enough
+// to be read, its message (or the control its arrow points at) is passed to `tap`. True while a
+// step shows, whether tapped this frame or not; the leg then taps nothing else.
+bool FollowMenuTutorial(const std::function<bool(engine::GameObject*, const std::string&)>& tap);
 
 // The leg of the row's mode; none when no leg plays that mode.
 std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log);

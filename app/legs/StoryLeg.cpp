@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/ConfigManager.h"
-#include "hud/TutorialPopup.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIChapterItem.h"
 #include "menu/GUIContainerCampaign.h"
@@ -60,12 +59,8 @@ public:
 
         // A tutorial step on the screen: its message is read and tapped away, the control its arrow
         // points at is tapped (as a player follows it, whatever it was about to tap), once read.
-        if (TutorialPopup* t = TutorialPopup::instance(); t && t->isShowing() && t->targetTransform) {
-            if (t->GetTimeShowCurrentTut() > 0.6f)
-                Tap(t->targetTransform->gameObject(),
-                    t->IsMessageStep() ? "the tutorial's message" : "what the tutorial points at");
+        if (FollowMenuTutorial([this](GameObject* go, const std::string& what) { return Tap(go, what); }))
             return State::Going;
-        }
 
         GUIScreenMain* hub = GUIScreenMain::Instance();
         CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
