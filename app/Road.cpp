@@ -71,6 +71,8 @@ MissionChoice RowOf(const HTTPStartMissionResponse& reply) {
 Road::Road(RoadOptions options) : options_(std::move(options)) {
     for (const MissionChoice& row : options_.missions) legs_.emplace_back(row);
     if (legs_.empty()) legs_.emplace_back(MissionChoice{});
+    if (!options_.devConsole.empty())
+        devConsole_ = std::make_unique<DevConsolePilot>(options_.devConsole, log_);
     BeginLeg(0, "");
 }
 
@@ -261,6 +263,10 @@ void Road::StepMission() {
     if (HandlePopups()) return;
     if (HandleResultPopups()) return;
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
+    if (devConsole_ && !devConsole_->Done()) {
+        if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
+        return;
+    }
     l.pilot->Step();
 }
 

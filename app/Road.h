@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DevConsole.h"
 #include "HeadlessPlayer.h"
 #include "MenuPilot.h"
 #include "MissionPilot.h"
@@ -28,6 +29,8 @@ struct RoadOptions {
     bool menuOnly = false;
     // After the start-up: the base editor's leg from the menu, then done (no mission).
     bool editBase = false;
+    // Developer console commands typed once the first mission is up (DevConsole.h).
+    std::vector<std::string> devConsole;
 };
 
 class Road {
@@ -85,6 +88,7 @@ private:
     RoadLog log_;
     HeadlessPlayer startUp_;
     std::vector<Leg> legs_;
+    std::unique_ptr<DevConsolePilot> devConsole_;
     std::size_t legIndex_ = 0;
     Phase phase_ = Phase::StartUp;
     bool held_ = false;
