@@ -121,9 +121,9 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
                 c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
             s.profile.Chapters.push_back(c);
         }
-        // A player who got so far has the level the start chapter asks; the chapters then clear
+        // A player who got to a later chapter has the level it asks; the chapters then clear
         // and open one after the other by the campaign's rules.
-        if (count > 0)
+        if (count > 0 && startChapter > 0)
             g.Level = std::max(
                 g.Level,
                 (*chapters)[static_cast<std::size_t>(std::min(startChapter, count - 1))].levelRequireUnlock);
