@@ -3,9 +3,9 @@
 // player would (see Road.h): the start-up against --server, the mission started from the menu
 // (--mission TYPE:CHAPTER:MISSION picks another row), played by touches to its win (--lose: a
 // death and a revive first), the end-mission request and the menu again with the reply applied;
-// it waits for each server reply before the next frame. The status is 0 only when the whole road
-// held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too. The World's
-// random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
+// each server reply is completed in the frame after its request, however long it took. The status is 0 only
+// when the whole road held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too.
+// The World's random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
 // --events FILE writes the run's event log (kills with their frames, the result, the counters sent).
 // In builds with the developer tools, --dev-console "gun smg 30;godmode on" types those commands into
 // the cheat console once the mission is up (DevConsole.h); other builds refuse it.
@@ -29,7 +29,6 @@
 #include "engine/World.h"
 #include "foundation/GameEnums.h"
 #include "net/HTTP.h"
-#include "platform/Http.h"
 #include "platform/Services.h"
 
 namespace {
@@ -160,6 +159,9 @@ int main(int argc, char** argv) {
     options.assetRoot = assets;
     options.dataDir = data;
     options.seed = seed;
+    // Each completion (a server reply) lands in the frame after its request, wherever that was sent
+    // from and however long the reply took: the same seed and inputs play the same run under any load.
+    options.holdWorkToFramesSeconds = kReplyWaitSeconds;
     engine::World world(options);
     for (const std::string& s : scripts)
         if (!platform::Services::Current().Script(s)) return 1;
@@ -188,10 +190,6 @@ int main(int argc, char** argv) {
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {
         world.Step(1.0 / fps);
-        // Each server reply is reached in the frame after its request, however long it took.
-        if (!platform::HttpClient::WaitForReplies(kReplyWaitSeconds))
-            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it",
-                              kReplyWaitSeconds);
         if (!play) continue;
         road.Step();
         if (road.Finished()) break;

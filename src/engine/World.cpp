@@ -40,6 +40,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     resources_ = std::make_unique<ResourceCache>(*this);
     sceneManager_ = std::make_unique<SceneManagerState>(*this);
     mainThread_ = std::make_shared<MainThreadQueue>();
+    if (options_.holdWorkToFramesSeconds > 0) mainThread_->HoldToFrames(options_.holdWorkToFramesSeconds);
     dontDestroyOwned_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     prototypesOwned_ = std::make_unique<Scene>("(templates)", -1);
     dontDestroy_ = dontDestroyOwned_.get();
@@ -119,6 +120,7 @@ void World::Step() {
         return;
     }
     inFrame_ = true;
+    mainThread_->BeginFrame();
     double now = clock_->Now();
     double real = std::max(0.0, now - lastNow_);
     lastNow_ = now;

@@ -37,6 +37,9 @@ struct WorldOptions {
     std::filesystem::path dataDir;    // writable device data; empty: preferences kept in memory
     std::shared_ptr<Clock> clock;     // default: a ManualClock
     uint32_t seed = 20261227;         // the shared random generator's seed
+    // A deterministic run: the main-thread queue holds work to frames (MainThreadQueue::
+    // HoldToFrames), waiting up to this many seconds of real time for a frame's work; 0: off.
+    double holdWorkToFramesSeconds = 0;
 };
 
 // Engine services stepped with the frame (physics, animation, audio, ...). Created on first use.

@@ -245,9 +245,14 @@ class Mission:
                              "position": rounded(at),
                              "components": [comp("PickableItem", Ammo=amount)]})
 
-    def win_box(self, at, size):
+    def win_box(self, at, size, opened_by_kills=None):
+        """The exit; with `opened_by_kills` it stays shut (inactive) until that many enemies fell."""
+        extra = {} if opened_by_kills is None else {"active": False}
         self.objects.append(obj("WinBox", at, [comp("BoxCollider", isTrigger=True, size=rounded(size)),
-                                               comp("WinBox")]))
+                                               comp("WinBox")], **extra))
+        if opened_by_kills is not None:
+            self.objects.append(obj("ExitSwitch", components=[comp("TurnOnOffObject", listObject=[ref("WinBox")])]))
+            self.counter(opened_by_kills, [call("ExitSwitch", "TurnOn")], name="ExitCounter")
 
     def checkpoint(self, at, size):
         i = sum(1 for o in self.objects if o.get("name", "").startswith("CheckPoint"))
@@ -327,8 +332,8 @@ def scene_rng(name):
 def story_mission(scene, chapter, index, row):
     """A compound walked from south to north: three rooms of cover, each with its group of enemies.
 
-    Missions of an even index end in the win box at the north wall; the others end at a kill count
-    of every enemy of the compound."""
+    Missions of an even index end in the win box at the north wall, which opens once every enemy of
+    the compound fell; the others end at a kill count of every enemy of the compound."""
     m = Mission(scene, STORY, scene_rng(scene))
     rng = m.rng
     m.manager["m_Weather"] = CHAPTER_WEATHER[chapter]
@@ -361,7 +366,8 @@ def story_mission(scene, chapter, index, row):
     m.grenade_pickup([6.0, 0.6, -20.0])
     m.checkpoint([0.0, 1.5, -10.0], [2 * half_w, 3.0, 2.0])
     if index % 2 == 0:
-        m.win_box([0.0, 1.5, z1 - 2.0], [2 * half_w, 3.0, 2.0])
+        # The exit sits behind the fight: it opens once every enemy of the compound fell.
+        m.win_box([0.0, 1.5, z1 - 2.0], [2 * half_w, 3.0, 2.0], opened_by_kills=m.enemy_total)
         m.manager["MissionInfo"] = "MISSION_INFO_REACH_EXIT"
     else:
         m.manager["EnemyCountToWin"] = m.enemy_total

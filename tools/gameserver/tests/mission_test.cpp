@@ -316,6 +316,45 @@ TEST_F(MissionTest, AStartWeeklyEventPutsANewAccountsSignUpIntoThatWeek) {
     EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, table[3].ListSceneName[0]) << "and the weeks go on";
 }
 
+TEST_F(MissionTest, AStartChapterPutsANewAccountThereByTheCampaignsRules) {
+    // For runs of later chapters: everything before the start chapter cleared, the chapters open
+    // by the campaign's rules (the level raised to what the start chapter asks), the day's
+    // challenge mission as asked.
+    gameserver::ServerOptions options;
+    options.startClearedChapters = 2;
+    options.startClearedMissions = 7;
+    options.startChallenge = 2;
+    StartServer(std::move(options));
+    Player p = Login("later");
+    const auto& chapters = *server_->tables().config().ChapterCfgList();
+    ASSERT_TRUE(p.info.ChapterInfoList);
+    const auto& info = *p.info.ChapterInfoList;
+    using game::ChapterStatusEnum;
+    ASSERT_GE(info.size(), 4u);
+    EXPECT_EQ(info[0].Status, ChapterStatusEnum::CLEAR);
+    EXPECT_EQ(info[1].Status, ChapterStatusEnum::CLEAR);
+    EXPECT_EQ(info[2].Status, ChapterStatusEnum::OPEN);
+    EXPECT_EQ(info[3].Status, ChapterStatusEnum::LOCK);
+    EXPECT_GE(p.gamer().Level, chapters[2].levelRequireUnlock);
+
+    auto boss = Start(p, MISSION_TYPE::STORY, 2, 7);
+    ASSERT_EQ(boss.Status, Status::OK) << boss.ErrorMsg;
+    EXPECT_EQ(boss.SceneName, chapters[2].ListMission[7].SceneName);
+    EXPECT_EQ(Start(p, MISSION_TYPE::STORY, 3, 0).Status, Status::E_UNKNOWN)
+        << "the next chapter stays locked";
+    EXPECT_EQ(p.Call<Operation::RandomMission>().MisionIdx, 2);
+    EXPECT_EQ(Start(p, MISSION_TYPE::CHALLENGE, 1, 2).Status, Status::OK);
+
+    // The first chapter's options stand as they were.
+    gameserver::ServerOptions first;
+    first.startClearedMissions = 2;
+    StartServer(std::move(first));
+    Player q = Login("returning");
+    EXPECT_EQ((*q.info.ChapterInfoList)[0].Status, ChapterStatusEnum::OPEN);
+    EXPECT_EQ(Start(q, MISSION_TYPE::STORY, 0, 2).Status, Status::OK);
+    EXPECT_EQ(Start(q, MISSION_TYPE::STORY, 0, 3).Status, Status::E_UNKNOWN);
+}
+
 TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     Player p = Login("pvp");
     EXPECT_EQ(Start(p, MISSION_TYPE::PVP).Status, Status::E_UNKNOWN) << "locked before its gate mission";
