@@ -119,6 +119,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool objectActive_ = false;   // copy of the object's activeInHierarchy, read by the frame loop
+    bool parked_ = false;         // waits to start while inactive or disabled (see World::RunStarts)
+    bool wokenQueued_ = false;    // parked and queued again since; in the World's woken heap
+    int64_t parkKey_ = 0;         // its place among the parked ones
     int worldIndex_ = -1;
     int callIndex_[3] = {-1, -1, -1};  // slots in the World's Update, FixedUpdate, LateUpdate lists
     RoutineState* routines_ = nullptr;  // the routines it started (linked through their states)

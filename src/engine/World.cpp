@@ -172,24 +172,90 @@ void World::RunCallbacks(const char* what, F call) {
     }
 }
 
+namespace {
+bool WokenAfter(const std::pair<int64_t, Ref<Behaviour>>& a, const std::pair<int64_t, Ref<Behaviour>>& b) {
+    return a.first > b.first;  // a min-heap by key
+}
+}  // namespace
+
+void World::QueueStart(Behaviour* b) {
+    // A parked behaviour whose place in the parked block is still ahead (or not being walked) is
+    // also woken there; the queue entry below is the one it starts by once that place is passed.
+    if (b->parked_ && !b->wokenQueued_ && (!inParked_ || b->parkKey_ > parkedCursor_)) {
+        b->wokenQueued_ = true;
+        woken_.emplace_back(b->parkKey_, Ref<Behaviour>(b));
+        std::push_heap(woken_.begin(), woken_.end(), WokenAfter);
+    }
+    pendingStart_.emplace_back(b);
+}
+
+bool World::RunWokenStarts() {
+    bool started = false;
+    inParked_ = true;
+    while (!woken_.empty()) {
+        std::pop_heap(woken_.begin(), woken_.end(), WokenAfter);
+        auto [key, ref] = std::move(woken_.back());
+        woken_.pop_back();
+        parkedCursor_ = key;
+        Behaviour* b = ref.get();
+        if (!b || b->parkKey_ != key) continue;  // gone, or parked again elsewhere since
+        b->wokenQueued_ = false;
+        if (!b->parked_) continue;
+        if (b->started_ || b->destroyPending_) {
+            b->parked_ = false;
+            continue;
+        }
+        if (!b->enabled_ || !b->gameObject_->activeInHierarchy_) continue;  // stays parked
+        b->parked_ = false;
+        b->started_ = true;
+        started = true;
+        Guard("Start", b, [b] { b->Start(); });
+    }
+    inParked_ = false;
+    return started;
+}
+
+// Starts what was queued, in queue order, over passes (a Start may queue more). A behaviour found
+// inactive or disabled waits for the frame it is enabled in; such waiting behaviours form one block
+// that keeps its place after what the pass queued and before what is queued later, in the order they
+// were found, and only the ones queued again since are visited there: a pool of inactive instances
+// costs nothing per frame.
 void World::RunStarts() {
-    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+    for (int pass = 0; pass < 16 && (!pendingStart_.empty() || !woken_.empty()); ++pass) {
         std::vector<Ref<Behaviour>> batch;
         batch.swap(pendingStart_);
-        std::vector<Ref<Behaviour>> later;
-        for (auto& r : batch) {
-            Behaviour* b = r.get();
+        const size_t blockAt = std::min(parkedAt_, batch.size());
+        std::vector<Ref<Behaviour>> front, back;  // found waiting, before and after the block
+        bool started = false;
+        for (size_t i = 0; i <= batch.size(); ++i) {
+            if (i == blockAt) started |= RunWokenStarts();
+            if (i == batch.size()) break;
+            Behaviour* b = batch[i].get();
             if (!b || b->started_ || b->destroyPending_) continue;
             if (!b->enabled_ || !b->gameObject_->activeInHierarchy_) {
-                later.push_back(r);
+                (i < blockAt ? front : back).push_back(batch[i]);
                 continue;
             }
+            b->parked_ = false;
             b->started_ = true;
+            started = true;
             Guard("Start", b, [b] { b->Start(); });
         }
-        // Behaviours still disabled wait for the frame they are enabled in.
-        for (auto& r : later) pendingStart_.push_back(r);
-        if (later.size() == batch.size()) break;
+        // Those found before the block go ahead of it (the first finding decides), those after it
+        // behind it unless already in it.
+        for (auto it = front.rbegin(); it != front.rend(); ++it)
+            if (Behaviour* b = it->get()) {
+                b->parked_ = true;
+                b->parkKey_ = --parkFront_;
+                b->wokenQueued_ = false;  // an entry of its old place is stale
+            }
+        for (auto& r : back)
+            if (Behaviour* b = r.get(); b && !b->parked_) {
+                b->parked_ = true;
+                b->parkKey_ = ++parkBack_;
+            }
+        parkedAt_ = pendingStart_.size();
+        if (!started) break;
     }
 }
 
@@ -505,7 +571,7 @@ void World::RegisterComponent(Component* c) {
         b->enabledCalled_ = true;
         Guard("OnEnable", b, [b] { b->OnEnable(); });
     }
-    pendingStart_.emplace_back(b);
+    QueueStart(b);
 }
 
 void World::FinishBuild(GameObject* root) {
@@ -561,7 +627,7 @@ void World::Wake(GameObject* go) {
         if (b->enabled_ && !b->enabledCalled_) {
             b->enabledCalled_ = true;
             Guard("OnEnable", b, [b] { b->OnEnable(); });
-            if (!b->started_) pendingStart_.emplace_back(b);
+            if (!b->started_) QueueStart(b);
         }
         if (!alive || !go->activeInHierarchy_) return;
     }
@@ -606,7 +672,7 @@ void World::OnBehaviourEnabled(Behaviour* b, bool on) {
     if (on && !b->enabledCalled_) {
         b->enabledCalled_ = true;
         Guard("OnEnable", b, [b] { b->OnEnable(); });
-        if (!b->started_) pendingStart_.emplace_back(b);
+        if (!b->started_) QueueStart(b);
     } else if (!on) {
         CallDisable(b);
     }

@@ -174,6 +174,10 @@ public:
 private:
     friend class GameObject;
     void RunStarts();
+    // Queues a behaviour that has not started for the next Start pass.
+    void QueueStart(Behaviour* b);
+    // The parked behaviours that were queued again, in their parked order (see RunStarts).
+    bool RunWokenStarts();
     void RunFixedSteps();
     void ResumeRoutines(Wait::Kind kind);
     void RunInvokes();
@@ -227,6 +231,14 @@ private:
     bool endWaiters_ = false;
     bool routinesDirty_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
+    // Behaviours found inactive or disabled by a Start pass are parked instead of being walked
+    // every frame: they keep their order among themselves (parkKey_) and their block's place in
+    // the queue (parkedAt_). Those queued again while parked wait in `woken_`, a heap by key.
+    std::vector<std::pair<int64_t, Ref<Behaviour>>> woken_;
+    size_t parkedAt_ = 0;
+    int64_t parkFront_ = 0, parkBack_ = 1;
+    bool inParked_ = false;     // RunWokenStarts is walking `woken_`
+    int64_t parkedCursor_ = 0;  // the key it has reached
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* dontDestroy_ = nullptr;

@@ -86,6 +86,46 @@ TEST_F(Core, DisabledComponentGetsNoFrameCallbacksAndInactiveObjectWaitsForAwake
     EXPECT_EQ(Journal().back(), "s:OnDisable");
 }
 
+// Behaviours that wait to start while inactive or disabled (a pool's instances) are not walked
+// each frame, yet start in the order they always did: the waiting ones, in the order they were
+// found, before what was queued after them; one woken by a Start further down that line starts in
+// the same pass, one already passed in the next.
+TEST_F(Core, WaitingBehavioursStartInTheirOrderWhenWoken) {
+    struct Starter : Behaviour {
+        std::vector<GameObject*> wake;
+        void Start() override {
+            Journal().push_back(name());
+            for (GameObject* go : wake) go->SetActive(true);
+        }
+    };
+    auto make = [](const char* name) { return GameObject::Create(name)->AddComponent<Starter>(); };
+    Starter* p = make("P");
+    Starter* q = make("Q");
+    Starter* r = make("R");
+    Starter* d = make("D");
+    for (Starter* s : {p, q, r}) s->gameObject()->SetActive(false);
+    d->SetEnabled(false);
+    for (int i = 0; i < 100; ++i) make("Pooled")->gameObject()->SetActive(false);
+    world.StepFrames(3);
+    EXPECT_TRUE(Journal().empty());
+
+    q->wake = {p->gameObject(), r->gameObject()};
+    q->gameObject()->SetActive(true);
+    Starter* n = make("N");
+    d->SetEnabled(true);
+    Journal().clear();
+    world.Step(1.0 / 30);
+    EXPECT_EQ(Journal(), J({"Q", "R", "D", "N", "P"}));
+    EXPECT_TRUE(p->started() && n->started() && d->started());
+
+    // Inactive again and back: started once only.
+    Journal().clear();
+    q->gameObject()->SetActive(false);
+    q->gameObject()->SetActive(true);
+    world.StepFrames(2);
+    EXPECT_TRUE(Journal().empty());
+}
+
 TEST_F(Core, DestroyedObjectReadsNullAtTheEndOfTheFrameNotBefore) {
     GameObject* go = nullptr;
     auto* r = MakeRecorder("a", &go);
