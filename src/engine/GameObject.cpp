@@ -66,6 +66,7 @@ void GameObject::SetActiveInHierarchy(bool on) {
     activeInHierarchy_ = on;
     for (auto& c : components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->objectActive_ = on;
+    if (!on && inactiveWatch_) inactiveWatch_->OnInactive(inactiveSlot_);
 }
 
 Component* GameObject::AddComponent(std::string_view className) {

@@ -11,6 +11,16 @@ namespace engine {
 
 class Scene;
 
+// Told each time a watched object stops being active in the hierarchy (by itself or through a
+// parent): how a pool keeps its free instances without walking them.
+class InactiveWatch {
+public:
+    virtual void OnInactive(int slot) = 0;
+
+protected:
+    ~InactiveWatch() = default;
+};
+
 class GameObject final : public Object {
 public:
     // A new, active object at the top of the active scene ("new GameObject(name)").
@@ -31,6 +41,12 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
     bool destroyPending() const { return destroyPending_; }
+    // One watcher at most (null: none); `slot` is handed back to it. The watcher clears it before
+    // it goes.
+    void WatchInactive(InactiveWatch* watch, int slot) {
+        inactiveWatch_ = watch;
+        inactiveSlot_ = slot;
+    }
     // Prototypes are loaded templates: never awake, never found, only instantiated.
     bool isPrototype() const { return prototype_; }
 
@@ -91,6 +107,8 @@ private:
     bool indexed_ = false;   // in the World's name and tag indexes
     int worldIndex_ = -1;
     int rootIndex_ = -1;     // slot in its scene's list of top objects
+    InactiveWatch* inactiveWatch_ = nullptr;
+    int inactiveSlot_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,5 +1,8 @@
 #include "foundation/GameObjectPool.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/Resources.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -15,9 +18,28 @@ void GameObjectPool::Init(std::string_view prefab_path, int num, Transform* pare
     Init(prefab, num, parent);
 }
 
+GameObjectPool::~GameObjectPool() {
+    Forget();
+}
+
+void GameObjectPool::Forget() {
+    for (const auto& ref : ListObj)
+        if (GameObject* go = ref.get()) go->WatchInactive(nullptr, -1);
+    ListObj.clear();
+    maybeFree_.clear();
+    queued_.clear();
+}
+
+void GameObjectPool::OnInactive(int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= queued_.size() || queued_[static_cast<size_t>(slot)]) return;
+    queued_[static_cast<size_t>(slot)] = 1;
+    maybeFree_.push_back(slot);
+    std::push_heap(maybeFree_.begin(), maybeFree_.end(), std::greater<>());
+}
+
 void GameObjectPool::Init(GameObject* prefab, int num, Transform* parent) {
     prefabObj = prefab;
-    ListObj.clear();
+    Forget();
     if (!prefab) {
         if (num > 0) UlqDebug::LogError("GameObjectPool.Init: no template; no instance created", this);
         return;
@@ -41,14 +63,23 @@ void GameObjectPool::IncreasePool(int num, Transform* parent) {
         t->SetLocalEulerAngles(Vector3(0, 0, 0));
         t->SetLocalScale(scale);
         go->SetActive(false);
+        const int slot = static_cast<int>(ListObj.size());
         ListObj.emplace_back(go);
+        queued_.push_back(0);
+        go->WatchInactive(this, slot);
+        if (!go->activeInHierarchy()) OnInactive(slot);
     }
 }
 
 GameObject* GameObjectPool::GetObj() {
-    for (const auto& ref : ListObj) {
-        GameObject* go = ref.get();
+    while (!maybeFree_.empty()) {
+        const int slot = maybeFree_.front();
+        GameObject* go = ListObj[static_cast<size_t>(slot)].get();
         if (go && !go->destroyPending() && !go->activeInHierarchy()) return go;
+        // Busy or gone: it comes back when it goes inactive again.
+        std::pop_heap(maybeFree_.begin(), maybeFree_.end(), std::greater<>());
+        maybeFree_.pop_back();
+        queued_[static_cast<size_t>(slot)] = 0;
     }
     if (!prefabObj) {
         UlqDebug::LogError("GameObjectPool.GetObj: the pool has no template", this);

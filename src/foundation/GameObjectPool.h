@@ -14,8 +14,10 @@
 
 namespace game {
 
-class GameObjectPool : public engine::Behaviour {
+class GameObjectPool : public engine::Behaviour, private engine::InactiveWatch {
 public:
+    ~GameObjectPool() override;
+
     // Loads the template at `prefab_path` (an asset that is no template counts as none), forgets
     // the earlier instances (they stay where they are) and creates `num` inactive instances under
     // `parent`, or under the pool's own object without one. No template: an error line, no
@@ -33,6 +35,13 @@ public:
 
 private:
     void IncreasePool(int num, engine::Transform* parent);
+    void OnInactive(int slot) override;
+    void Forget();
+
+    // The indices of instances that went inactive and were not found busy since, as a min-heap:
+    // every free instance is in it, so its smallest valid index is the first free one.
+    std::vector<int> maybeFree_;
+    std::vector<char> queued_;  // per instance: in maybeFree_
 
     engine::Ref<engine::GameObject> prefabObj;
     std::vector<engine::Ref<engine::GameObject>> ListObj;

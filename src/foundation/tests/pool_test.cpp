@@ -79,6 +79,41 @@ TEST_F(PoolTest, AnInactivePoolObjectFreesEveryInstanceUnderIt) {
     EXPECT_EQ(pool->Objects().size(), 2u);
 }
 
+// The free instances are kept as they go inactive, not found by a walk: whatever the order they
+// come back in, through a parent or alone, the first free one is handed out; one destroyed, or
+// forgotten by a new Init, or outliving its pool, is never handed out nor calls back.
+TEST_F(PoolTest, TheFirstFreeInstanceWhateverTheOrderTheyComeBackIn) {
+    GameObject* holder = GameObject::Create("Holder");
+    pool->Init("Prefabs/Bullet", 6, holder->transform());
+    const auto& all = pool->Objects();
+    for (int i = 0; i < 6; ++i) all[static_cast<size_t>(i)]->SetActive(true);
+    all[5]->SetActive(false);
+    all[3]->SetActive(false);
+    EXPECT_EQ(pool->GetObj(), all[3].get());
+    all[3]->SetActive(true);
+    EXPECT_EQ(pool->GetObj(), all[5].get());
+    engine::DestroyImmediate(all[1].get());
+    all[2]->SetActive(false);
+    EXPECT_EQ(pool->GetObj(), all[2].get()) << "the destroyed one is skipped";
+    all[2]->SetActive(true);
+    all[5]->SetActive(true);
+    holder->SetActive(false);  // every instance goes inactive through its parent
+    EXPECT_EQ(pool->GetObj(), all[0].get());
+    holder->SetActive(true);
+    EXPECT_EQ(pool->GetObj()->transform()->parent(), pool->transform()) << "all busy again: grown";
+
+    // Forgotten instances and instances that outlive their pool stay out.
+    GameObject* old = all[0].get();
+    pool->Init("Prefabs/Bullet", 1, holder->transform());
+    GameObject* fresh = pool->Objects()[0].get();
+    fresh->SetActive(true);
+    old->SetActive(false);
+    EXPECT_NE(pool->GetObj(), old);
+    engine::DestroyImmediate(pool);
+    fresh->SetActive(false);  // no pool to tell
+    EXPECT_FALSE(fresh->activeInHierarchy());
+}
+
 TEST_F(PoolTest, WithoutATemplateNothingIsCreated) {
     engine::LogCapture cap;
     pool->Init("Prefabs/Nothing", 5, nullptr);
