@@ -152,3 +152,49 @@ TEST(PhysicsSync, AnAnimatedSkeletonOfKinematicBonesIsSeenWhereItWasPosed) {
 }
 
 }  // namespace
+
+// A query syncs only what it can find: moves of colliders on other layers wait, and are seen by
+// the first query on their layer, after a layer change, before a step, or not at all once the
+// collider is gone.
+TEST(PhysicsSync, MovesOnLayersAQuerySkipsWaitForAQueryOnTheirLayer) {
+    Sim sim;
+    auto on = [](const char* name, Vector3 at, int layer) {
+        GameObject* go = Box(name, at);
+        go->SetLayer(layer);
+        return go;
+    };
+    auto below = [](float x, uint32_t mask) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(x, 50, 0), Vector3::down, hit, 100, mask) ? hit.collider->name()
+                                                                                  : std::string();
+    };
+    const uint32_t l8 = 1u << 8, l9 = 1u << 9;
+    GameObject* a = on("A", {0, 0, 0}, 8);
+    GameObject* b = on("B", {10, 0, 0}, 9);
+    GameObject* c = on("C", {20, 0, 0}, 8);
+    sim.Steps(1);
+    a->transform()->SetPosition({5, 0, 0});
+    c->transform()->SetPosition({25, 0, 0});
+    b->transform()->SetPosition({15, 0, 0});
+    EXPECT_EQ(below(15, l9), "B");
+    EXPECT_EQ(below(10, l9), "");
+    EXPECT_EQ(below(5, l8), "A") << "the move waited for a query on its layer";
+    EXPECT_EQ(below(0, l8), "");
+
+    a->transform()->SetPosition({30, 0, 0});
+    EXPECT_EQ(below(15, l9), "B");  // A's move waits
+    a->SetLayer(9);
+    EXPECT_EQ(below(30, l9), "A") << "on the layer asked for now";
+    c->transform()->SetPosition({40, 0, 0});
+    EXPECT_EQ(below(15, l9), "B");  // C's move waits
+    engine::DestroyImmediate(c);
+    EXPECT_EQ(below(40, l8 | l9), "");
+    EXPECT_EQ(below(25, l8 | l9), "");
+
+    b->transform()->SetPosition({50, 0, 0});
+    EXPECT_EQ(below(50, l8), "");  // B's move waits
+    sim.Steps(1);
+    Physics::SetAutoSyncTransforms(false);
+    EXPECT_EQ(below(50, l9), "B") << "the step took the waiting move";
+    Physics::SetAutoSyncTransforms(true);
+}
