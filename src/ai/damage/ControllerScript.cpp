@@ -163,18 +163,78 @@ int ControllerScript::GetTargetCountByTeamAndAgentType(int team_id, AgentType ag
     return n;
 }
 
+const std::vector<uint32_t>* ControllerScript::TeamIndex::Find(int team) const {
+    for (const auto& [id, at] : teams)
+        if (id == team) return &at;
+    return nullptr;
+}
+
+std::shared_ptr<const ControllerScript::TeamIndex> ControllerScript::IndexOf(
+    const std::shared_ptr<const std::vector<Target>>& snapshot) const {
+    if (teamIndex_ && teamIndex_->of == snapshot.get() && teamIndex_->at == changes_) return teamIndex_;
+    auto index = std::make_shared<TeamIndex>();
+    index->of = snapshot.get();
+    index->at = changes_;
+    index->records.reserve(snapshot->size());
+    for (uint32_t i = 0; i < snapshot->size(); ++i) {
+        const int team = (*snapshot)[i].teamID;
+        index->records.push_back(dynamic_cast<const TargetScript*>((*snapshot)[i].targetScript.get()));
+        auto it = std::find_if(index->teams.begin(), index->teams.end(),
+                               [team](const auto& t) { return t.first == team; });
+        if (it == index->teams.end()) it = index->teams.insert(index->teams.end(), {team, {}});
+        it->second.push_back(i);
+    }
+    teamIndex_ = index;
+    return index;
+}
+
 void ControllerScript::Broadcast(Vector3 pos, float radius, const std::vector<int>* teams, bool activeOnly) {
     const float radiusSqr = radius * radius;
-    const auto snapshot = Snapshot();
-    for (const Target& t : *snapshot) {
-        if (!t.transform || !t.targetScript) continue;
-        int times = teams ? static_cast<int>(std::count(teams->begin(), teams->end(), t.teamID)) : 1;
-        if (times == 0) continue;
-        if ((t.transform->position() - pos).sqrMagnitude() >= radiusSqr) continue;
+    // The walk holds the registry and its index as they stand now (a listener may change either);
+    // entries that are gone are skipped here and dropped by the next walk that prunes.
+    const std::shared_ptr<const std::vector<Target>> snapshot = currentTargets_;
+    const std::vector<Target>& all = *snapshot;
+    const auto index = IndexOf(snapshot);
+    auto hearAt = [&](uint32_t at, int times) {
+        const Target& t = all[at];
+        if (!t.targetScript) return;
+        // A record that would ignore the sound is passed over (its HearSound would do nothing).
+        if (const TargetScript* record = index->records[at]; record && record->IgnoresSounds()) return;
+        if (!t.transform) return;
+        if ((t.transform->position() - pos).sqrMagnitude() >= radiusSqr) return;
         GameObject* go = t.targetScript.gameObject();  // the handle's own component: no cast
-        if (activeOnly && (!go || !go->activeInHierarchy())) continue;
+        if (activeOnly && (!go || !go->activeInHierarchy())) return;
         for (int i = 0; i < times && t.targetScript; ++i) t.targetScript->HearSound(pos);
+    };
+    if (!teams) {
+        for (uint32_t i = 0; i < all.size(); ++i) hearAt(i, 1);
+        return;
     }
+    // The entries of the listed teams, in registry order (a team listed twice is heard twice).
+    std::vector<uint32_t> merged;
+    const std::vector<uint32_t>* walk = nullptr;
+    int distinct = 0;
+    for (size_t k = 0; k < teams->size(); ++k) {
+        const int team = (*teams)[k];
+        if (std::find(teams->begin(), teams->begin() + static_cast<std::ptrdiff_t>(k), team) !=
+            teams->begin() + static_cast<std::ptrdiff_t>(k))
+            continue;  // counted at its first listing
+        const std::vector<uint32_t>* at = index->Find(team);
+        if (!at) continue;
+        if (++distinct == 1) {
+            walk = at;
+            continue;
+        }
+        if (distinct == 2) merged.assign(walk->begin(), walk->end());
+        merged.insert(merged.end(), at->begin(), at->end());
+    }
+    if (distinct > 1) {
+        std::sort(merged.begin(), merged.end());
+        walk = &merged;
+    }
+    if (!walk) return;
+    for (uint32_t i : *walk)
+        hearAt(i, static_cast<int>(std::count(teams->begin(), teams->end(), all[i].teamID)));
 }
 
 void ControllerScript::CreateSound(Vector3 pos, float radius, const std::vector<int>& teams) {

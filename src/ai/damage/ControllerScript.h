@@ -24,6 +24,8 @@
 
 namespace game {
 
+class TargetScript;
+
 class ControllerScript : public engine::Behaviour, public IControllerScript {
 public:
     // ---- designer settings
@@ -76,8 +78,24 @@ private:
     // Both broadcasts: to the entries of `teams` (every team when null), active ones only if asked.
     void Broadcast(engine::Vector3 pos, float radius, const std::vector<int>* teams, bool activeOnly);
 
+    // Where each team's entries stand in one state of the registry, in registry order: a sound to
+    // some teams walks only theirs.
+    struct TeamIndex {
+        const std::vector<Target>* of = nullptr;
+        uint64_t at = 0;  // `changes_` when built
+        std::vector<std::pair<int, std::vector<uint32_t>>> teams;
+        // Per entry, its record when it is the scene's own perception record (read only while the
+        // entry's handle is alive), else null.
+        std::vector<const TargetScript*> records;
+        const std::vector<uint32_t>* Find(int team) const;
+    };
+    // The index of `snapshot` (the registry as it stands), built again after a change.
+    std::shared_ptr<const TeamIndex> IndexOf(
+        const std::shared_ptr<const std::vector<Target>>& snapshot) const;
+
     mutable std::shared_ptr<std::vector<Target>> currentTargets_ = std::make_shared<std::vector<Target>>();
     mutable uint64_t changes_ = 0;  // entries added or dropped
+    mutable std::shared_ptr<const TeamIndex> teamIndex_;
     int currentID_ = 0;
     std::vector<Handle<ICoverNodeScript>> coverNodeScripts_;
     std::vector<engine::Vector3> currentDynamicCoverSpots_;

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "foundation/UlqDebug.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IPlayer.h"
@@ -76,7 +77,22 @@ bool TargetScript::SearchesAsIdle() const {
 }
 
 bool TargetScript::HasClearLine(Transform* from, Transform* to) const {
-    return !Physics::Linecast(from->position(), to->position(), layerMask_);
+    // One choice tests the same line several times (noticing, keeping awareness, choosing), and so
+    // does every registration in a frame: the answer stands while neither end nor anything on the
+    // mask's layers moved.
+    const Vector3 a = from->position(), b = to->position();
+    engine::PhysicsWorld& physics = engine::World::Current().GetSystem<engine::PhysicsWorld>();
+    if (!physics.autoSyncTransforms()) return !Physics::Linecast(a, b, layerMask_);
+    const uint64_t version = physics.QueryVersion(layerMask_);
+    const bool hitTriggers = physics.queriesHitTriggers();
+    auto same = [](const Vector3& p, const Vector3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    const LineTest& l = lastLine_;
+    if (l.valid && l.version == version && l.mask == layerMask_ && l.hitTriggers == hitTriggers &&
+        same(l.from, a) && same(l.to, b))
+        return l.clear;
+    const bool clear = !Physics::Linecast(a, b, layerMask_);
+    lastLine_ = {a, b, version, layerMask_, hitTriggers, clear, true};
+    return clear;
 }
 
 engine::Routine TargetScript::LoSLoop() {
@@ -261,11 +277,15 @@ void TargetScript::ForgetAllTarget() {
     targetIDs_.clear();
 }
 
-void TargetScript::HearSound(Vector3 soundPos) {
+bool TargetScript::IgnoresSounds() const {
     IBaseScript* brain = myAIBaseScript_.get();
-    if (!brain || !shouldReactToNewSound || brain->IsEnaging() || isBlind_) return;
+    return !brain || !shouldReactToNewSound || brain->IsEnaging() || isBlind_;
+}
+
+void TargetScript::HearSound(Vector3 soundPos) {
+    if (IgnoresSounds()) return;
     CheckForLOSAwareness(true);
-    brain = myAIBaseScript_.get();
+    IBaseScript* brain = myAIBaseScript_.get();
     if (!brain) return;
     if (engine::Behaviour* b = BehaviourOf(brain)) b->StartCoroutine(brain->HearSound(soundPos));
     brain->SetAlertSpeed();

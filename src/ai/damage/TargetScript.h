@@ -70,6 +70,8 @@ public:
     float targetPriority() const override { return targetPriority_; }
     void SetTargetPriority(float value) override;
     bool isBlind() const override { return isBlind_; }
+    // HearSound would ignore a sound now (no brain, deaf since the last one, engaging, asleep).
+    bool IgnoresSounds() const;
     void setBlind(bool value) override { isBlind_ = value; }
     void SetAIWakeUp() override { isBlind_ = false; }
     void ForgetAllTarget() override;
@@ -126,6 +128,16 @@ private:
     float effectiveFOV_ = 0;
     uint32_t layerMask_ = 0;
     bool isPlaying = true;
+    // The last line test and its answer, good while the physics of the mask's layers stands.
+    struct LineTest {
+        engine::Vector3 from, to;
+        uint64_t version = 0;
+        uint32_t mask = 0;
+        bool hitTriggers = false;
+        bool clear = false;
+        bool valid = false;
+    };
+    mutable LineTest lastLine_;
 };
 
 }  // namespace game

@@ -113,6 +113,67 @@ TEST_F(Registry, NoiseReachesWithinItsRadiusAndOnlyActiveAgentsOfItsTeams) {
     EXPECT_EQ(other.brain->log.Count("HearSound"), 0) << "not one of the teams";
 }
 
+// A sound to some teams walks only theirs, yet reaches whom a walk of the whole registry did: in
+// registry order across teams, twice for a team listed twice, only active ones, strictly inside the
+// radius; a participant that registers while the sound is heard hears the next one, one removed
+// hears none.
+TEST_F(Registry, SoundsToTeamsReachTheSameListenersInRegistryOrder) {
+    std::vector<std::string> heard;
+    struct Listener : FakeTargetScript {
+        std::vector<std::string>* journal = nullptr;
+        std::function<void()> onHear;
+        void HearSound(Vector3) override {
+            journal->push_back(name());
+            if (auto f = std::exchange(onHear, nullptr)) f();
+        }
+    };
+    auto listen = [&](const char* name, int team, Vector3 at) {
+        auto* l = GameObject::Create(name)->AddComponent<Listener>();
+        l->journal = &heard;
+        l->teamID = team;
+        l->transform()->SetPosition(at);
+        l->uniqueID = controller->AddTarget(team, l->transform(), l);
+        return l;
+    };
+    Listener* a = listen("A", 1, {1, 0, 0});
+    listen("B", 3, {0, 2, 0});
+    listen("C", 1, {0, 0, 5});
+    listen("D", 3, {0, 0, -4.9f});
+    listen("E", 2, {0, 0, 0});
+    listen("F", 1, {0, 1, 0})->gameObject()->SetActive(false);
+    using V = std::vector<std::string>;
+    const struct {
+        std::vector<int> teams;
+        V expected;
+    } cases[] = {
+        {{1}, {"A"}}, {{3}, {"B", "D"}}, {{3, 1}, {"A", "B", "D"}}, {{1, 3, 1}, {"A", "A", "B", "D"}},
+        {{}, {}},     {{7}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.teams));
+        heard.clear();
+        controller->CreateSound(Vector3::zero, 5, c.teams);
+        EXPECT_EQ(heard, c.expected);
+    }
+    heard.clear();
+    controller->CreateSound(Vector3::zero, 5);
+    EXPECT_EQ(heard, (V{"A", "B", "D", "E", "F"})) << "every team, inactive ones too";
+
+    Listener* g = nullptr;
+    a->onHear = [&] { g = listen("G", 1, {0, 0, 1}); };
+    heard.clear();
+    controller->CreateSound(Vector3::zero, 5, {1});
+    EXPECT_EQ(heard, V{"A"});
+    heard.clear();
+    controller->CreateSound(Vector3::zero, 5, {1});
+    EXPECT_EQ(heard, (V{"A", "G"}));
+    controller->RemoveTargetFromTargetList(a->uniqueID);
+    heard.clear();
+    controller->CreateSound(Vector3::zero, 5, {1});
+    EXPECT_EQ(heard, V{"G"});
+    ASSERT_NE(g, nullptr);
+}
+
 TEST_F(Registry, DynamicCoverSpotsWithinThreeMetresAreTheSame) {
     controller->AddACoverSpot({0, 0, 0});
     EXPECT_TRUE(controller->isDynamicCoverSpotCurrentlyUsed({2.9f, 0, 0}));
@@ -197,6 +258,38 @@ TEST_F(Perception, SightByRangeAngleAndWalls) {
         engine::DestroyImmediate(e->gameObject());
         engine::DestroyImmediate(w.go);
         if (wall) engine::DestroyImmediate(wall);
+    }
+}
+
+// The same line asked again answers for the world as it stands: a wall of the sight mask moved
+// into it or out of it, or the enemy moved, counts at once; a box on another layer never does.
+TEST_F(Perception, TheSameSightLineAskedAgainFollowsWhatMoved) {
+    AgentParts w = Watcher();
+    TargetScript* e = Enemy("Enemy", {0, 0, 20});
+    GameObject* wall = MakeWall({30, 0, 10}, {4, 4, 0.5f});
+    GameObject* box = GameObject::Create("Box");
+    box->AddComponent<engine::BoxCollider>()->size = {4, 4, 0.5f};
+    box->transform()->SetPosition({-30, 0, 10});
+    const struct {
+        const char* what;
+        Vector3 wallAt, boxAt, enemyAt;
+        bool seen;
+    } cases[] = {
+        {"clear", {30, 0, 10}, {-30, 0, 10}, {0, 0, 20}, true},
+        {"asked again", {30, 0, 10}, {-30, 0, 10}, {0, 0, 20}, true},
+        {"wall moved in", {0, 0, 10}, {-30, 0, 10}, {0, 0, 20}, false},
+        {"wall moved out", {30, 0, 10}, {-30, 0, 10}, {0, 0, 20}, true},
+        {"box of another layer in", {30, 0, 10}, {0, 0, 10}, {0, 0, 20}, true},
+        {"enemy behind the wall", {25, 0, 25}, {0, 0, 10}, {30, 0, 30}, false},
+        {"enemy back", {25, 0, 25}, {0, 0, 10}, {0, 0, 20}, true},
+    };
+    for (const auto& c : cases) {
+        wall->transform()->SetPosition(c.wallAt);
+        box->transform()->SetPosition(c.boxAt);
+        e->transform()->SetPosition(c.enemyAt);
+        w.record->ForgetAllTarget();
+        w.record->CheckForLOSAwareness(false);
+        EXPECT_EQ(!w.record->listOfCurrentlyNoticedTargets().empty(), c.seen) << c.what;
     }
 }
 
