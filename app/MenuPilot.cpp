@@ -65,7 +65,21 @@ bool MenuPilot::TapWhenReady(GameObject* go, const std::string& what) {
 bool MenuPilot::Step() {
     if (started_) return true;
     ++framesSinceTap_;
-    if (++framesWaiting_ > kPatience) return Stuck("the menu showed nothing to tap for a minute");
+    // The revenge leg keeps its own patience (a replay plays for a while without a tap).
+    if (choice_.entry == MissionChoice::Entry::Mode && ++framesWaiting_ > kPatience)
+        return Stuck("the menu showed nothing to tap for a minute");
+    if (choice_.entry != MissionChoice::Entry::Mode) {
+        if (!revenge_)
+            revenge_ = std::make_unique<RevengeLeg>(choice_.entry == MissionChoice::Entry::RevengeWatch
+                                                        ? RevengeLeg::Goal::Watch
+                                                        : RevengeLeg::Goal::AttackBack,
+                                                    log_);
+        if (!revenge_->Step(
+                [this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
+            return Stuck(revenge_->StuckReason());
+        started_ = revenge_->Done();
+        return true;
+    }
     if (choice_.type == MISSION_TYPE::BSN) {
         if (!baseAttack_.Step([this](GameObject* go, const std::string& what) { return TapWhenReady(go, what); }))
             return Stuck(baseAttack_.StuckReason());

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "foundation/GameEnums.h"
 #include "legs/BaseAttackLeg.h"
+#include "legs/RevengeLeg.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,10 @@ struct MissionChoice {
     game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
     int chapter = -1;  // -1: the campaign's current chapter
     int mission = -1;  // -1: its first mission not cleared yet
+    // How the menu is left: the mode's own way, or the revenge list (watching a replay of an attack
+    // on the player's base, which plays no mission, or attacking back).
+    enum class Entry { Mode, RevengeWatch, RevengeAttack };
+    Entry entry = Entry::Mode;
 };
 
 class MenuPilot {
@@ -50,6 +55,7 @@ private:
     RoadLog& log_;
     std::unique_ptr<SideModeLeg> leg_;
     BaseAttackLeg baseAttack_{log_};
+    std::unique_ptr<RevengeLeg> revenge_;
     bool started_ = false;
     std::string stuck_;
     // The widget being watched before a tap, where it was last frame and for how many frames it stood.

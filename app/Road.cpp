@@ -127,6 +127,12 @@ void Road::Step() {
         case Phase::Menu: {
             if (startUp_.HandlePopups()) return;
             if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
+            // Watching a replay plays no mission: the road ends with it.
+            if (leg_.menu->Started() && leg_.choice.entry == MissionChoice::Entry::RevengeWatch) {
+                if (legIndex_ + 1 >= missions_.size()) return Stop(true, "");
+                BeginLeg(legIndex_ + 1);
+                return;
+            }
             if (leg_.menu->Started()) phase_ = Phase::Loading;
             return;
         }
@@ -182,6 +188,7 @@ void Road::StepMission() {
     HTTP* http = HTTP::Existing();
     if (!http) return Stop(false, "no server client");
     TrackKills();
+    ghost_.Step(log_);
     if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !leg_.won) {
         leg_.won = true;
         log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}},
@@ -193,6 +200,7 @@ void Road::StepMission() {
     const auto& start = http->PreviousStartMissionResponse;
     if (http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
         const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
+        ghost_.Finish(log_, end.IsWin);
         nlohmann::json sent = {{"scene", leg_.scene},        {"isWin", end.IsWin}, {"bp", end.BP},
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};

@@ -15,6 +15,7 @@
 #include "MenuPilot.h"
 #include "MissionPilot.h"
 #include "RoadLog.h"
+#include "legs/GhostTrace.h"
 
 namespace tavik {
 
@@ -78,6 +79,7 @@ private:
     bool held_ = false;
     std::string reason_;
     int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
+    GhostTrace ghost_;          // a match's ghost opponent, as the road sees it
 };
 
 }  // namespace tavik

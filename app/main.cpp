@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "foundation/GameEnums.h"
 #include "net/HTTP.h"
+#include "platform/Device.h"
 #include "platform/Http.h"
 #include "platform/Services.h"
 
@@ -109,6 +110,14 @@ int main(int argc, char** argv) {
         "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
         "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    std::string revenge;
+    app.add_option(
+           "--revenge", revenge,
+           "with --play: from the revenge list of a player whose base was attacked, 'watch' the first "
+           "attack's replay (twice) or 'attack' that player back (a base attack)")
+        ->check(CLI::IsMember({"watch", "attack"}));
+    std::string device;
+    app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
@@ -138,6 +147,15 @@ int main(int argc, char** argv) {
         choices.push_back(*choice);
     }
 
+    if (!revenge.empty()) {
+        tavik::MissionChoice c;
+        c.type = game::MISSION_TYPE::BSN;
+        c.chapter = c.mission = 0;
+        c.entry = revenge == "watch" ? tavik::MissionChoice::Entry::RevengeWatch
+                                     : tavik::MissionChoice::Entry::RevengeAttack;
+        choices.insert(choices.begin(), c);
+    }
+
     if (!app.count("--seed")) seed = std::random_device{}();
     engine::Log::Info("tavik: random seed {} (play this run again with --seed {})", seed, seed);
 
@@ -146,6 +164,7 @@ int main(int argc, char** argv) {
     options.dataDir = data;
     options.seed = seed;
     engine::World world(options);
+    if (!device.empty()) platform::DeviceInfo::Current().SetUniqueIdentifier(device);
     for (const std::string& s : scripts)
         if (!platform::Services::Current().Script(s)) return 1;
     if (!server.empty()) game::HTTP::Instance()->SetServerURL(server);
