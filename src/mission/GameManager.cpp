@@ -109,7 +109,7 @@ void GameManager::Start() {
     m_LosePvp = false;
     m_BattlePoint = 0;
     m_HelicpoterDiedCount = m_EnemyCount = m_MeleeKillCount = m_PickupCount = 0;
-    m_WinAlready = false;
+    m_WinAlready = winProcessed_ = false;
 
     IBulletManager::Instance();
     if (isReplaying) {

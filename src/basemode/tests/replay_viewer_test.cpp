@@ -14,6 +14,7 @@
 #include "basemode/replay/PopupBSNReplay.h"
 #include "basemode/replay/ReplayCharacter.h"
 #include "basemode/replay/ReplayTopDownCamera.h"
+#include "basemode/replay/TavikAIIllusion.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -167,6 +168,12 @@ protected:
 };
 
 TEST_F(ReplayViewer, TheBaseLoadsBesideTheMenuAndIsPreparedBeforeItsObjectsStart) {
+    // The player's last match left its start reply behind: the replay's scene plays no opponent.
+    HTTPStartMissionResponse match;
+    match.Type = MISSION_TYPE::PVP;
+    match.SceneName = "C1L6";
+    match.Replay = Wire(Attack());
+    HTTP::Instance()->PreviousStartMissionResponse = match;
     PopupBSNReplay* viewer = PopupBSNReplay::Create(Wire(Attack()));
     ASSERT_NE(viewer, nullptr);
     EXPECT_FALSE(MenuShown()) << "the menu's screens and 3D objects are hidden at once";
@@ -195,6 +202,12 @@ TEST_F(ReplayViewer, TheBaseLoadsBesideTheMenuAndIsPreparedBeforeItsObjectsStart
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->activeSelf());
     EXPECT_EQ(HTTP::Instance()->MapDefData->ID, 5) << "the user's own base map";
+
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(BehaviourOf(gm)->started());
+    EXPECT_EQ(gm->ai_avatar(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<TavikAIIllusion>(), nullptr) << "no opponent of its own";
+    EXPECT_TRUE(attacker->enabled());
 }
 
 TEST_F(ReplayViewer, TheReplayPlaysToItsEndAndTheMenuComesBackAsItWas) {
