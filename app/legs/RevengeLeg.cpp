@@ -12,6 +12,7 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 #include "basemode/replay/PopupBSNReplay.h"
 #include "basemode/replay/ReplayCharacter.h"
+#include "check/SameTrack.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -47,15 +48,6 @@ BSNRevengeRow* FirstRow() {
         if (!t->gameObject()->destroyPending())
             if (auto* row = t->gameObject()->GetComponent<BSNRevengeRow>()) return row;
     return nullptr;
-}
-
-// Two tracks of [t, x, y, z] samples, frame for frame, within 1e-3.
-bool SameTrack(const nlohmann::json& a, const nlohmann::json& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t k = 0; k < 4; ++k)
-            if (std::fabs(a[i][k].get<double>() - b[i][k].get<double>()) > 1e-3) return false;
-    return true;
 }
 
 bool MenuObjectsShown() {
@@ -168,10 +160,12 @@ bool RevengeLeg::StepWatching(const Tap& tap) {
         IGameManager* gm = IGameManager::Instance();
         ReplayCharacter* attacker = FindObjectOfType<ReplayCharacter>();
         BSNReplayEnemies* defenders = FindObjectOfType<BSNReplayEnemies>(true);
-        if (gm && attacker && attacker->replayData && attacker->enabled()) {
-            if (!trace_.contains("start") && attacker->positions.next == 0)
-                trace_["start"] = {attacker->positions.from.x, attacker->positions.from.y,
-                                   attacker->positions.from.z};
+        if (gm && attacker && attacker->replayData && !trace_.contains("start"))
+            trace_["start"] = {attacker->positions.from.x, attacker->positions.from.y,
+                               attacker->positions.from.z};
+        // From its first frame step on (it is bound in the frame its scene finished loading, where
+        // it still stands where it was placed).
+        if (gm && attacker && attacker->replayData && attacker->enabled() && attacker->started()) {
             const Vector3 p = attacker->transform()->position();
             trace_["track"].push_back({gm->ScaledTimeSinceLevelLoad(), p.x, p.y, p.z});
             trace_["yOffset"] = attacker->yOffset;
@@ -192,8 +186,10 @@ bool RevengeLeg::StepWatching(const Tap& tap) {
         }
     }
     if (!sceneSeen_ || !viewer->replayButton || !viewer->replayButton->activeSelf()) return true;
+    if (endSeen_) return TapWatchAgain(tap, *viewer);
 
-    // The end as the player sees it.
+    // The end as the player sees it, once.
+    endSeen_ = true;
     const float waitedReal = endedAt_ >= 0 ? Time::realtimeSinceStartup() - endedAt_ : -1;
     const bool unloaded = base == nullptr;
     const bool menu = MenuObjectsShown() && SceneManager::GetActiveScene() &&
@@ -215,18 +211,22 @@ bool RevengeLeg::StepWatching(const Tap& tap) {
         return Stick("the replay's end did not bring the menu back as it was");
     if (watch_ == 1) firstTrack_ = trace_["track"];
     if (watch_ >= kWatches) {
-        const bool same = SameTrack(trace_["track"], firstTrack_);
+        const bool same = tavik::SameTrack(trace_["track"], firstTrack_);
         log_.Event("replay-again", {{"same", same}},
                    same ? "watching again gave the same trace" : "watching again gave ANOTHER trace");
         if (!same) return Stick("watching again gave another trace");
         phase_ = Phase::Closing;
         return true;
     }
-    if (!tap(viewer->replayButton.get(), "the viewer's watch-again button")) return true;
+    return TapWatchAgain(tap, *viewer);
+}
+
+bool RevengeLeg::TapWatchAgain(const Tap& tap, PopupBSNReplay& viewer) {
+    if (!tap(viewer.replayButton.get(), "the viewer's watch-again button")) return true;
     ++watch_;
     trace_ = {{"watch", watch_}, {"track", nlohmann::json::array()}, {"units", nlohmann::json::object()}};
     endedAt_ = -1;
-    sceneSeen_ = false;
+    sceneSeen_ = endSeen_ = false;
     waited_ = 0;
     return true;
 }

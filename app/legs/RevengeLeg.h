@@ -17,6 +17,9 @@
 namespace engine {
 class GameObject;
 }
+namespace game {
+class PopupBSNReplay;
+}
 
 namespace tavik {
 
@@ -43,6 +46,7 @@ private:
     bool Stick(std::string why);
     bool OpenList(const Tap& tap);
     bool StepWatching(const Tap& tap);
+    bool TapWatchAgain(const Tap& tap, game::PopupBSNReplay& viewer);
     bool PressBack();
 
     Goal goal_;
@@ -59,6 +63,7 @@ private:
     float timeScaleBefore_ = 1, fixedStepBefore_ = 0;
     float endedAt_ = -1;
     bool sceneSeen_ = false;
+    bool endSeen_ = false;  // the end of this watching was logged
     nlohmann::json firstTrack_;
 };
 

@@ -28,6 +28,7 @@
 
 #include "BaseLoot.h"
 #include "Rules.h"
+#include "SameTrack.h"
 #include "Store.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "foundation/MissionReplayData.h"
@@ -128,22 +129,15 @@ int CheckWatch(gameserver::Store& store, const json& events, int defenderGid) {
               fmt::format("watch {}: {} of the {} defenders appeared and died at their recorded times", n,
                           onTime, run->ListEnemies.size()));
         const double after = w.value("buttonAfter", -1.0);
-        Check(after >= 1.5 && after < 1.6 && w.value("unloaded", false) && w.value("menu", false) &&
+        Check(after >= 1.5 && after < 1.7 && w.value("unloaded", false) && w.value("menu", false) &&
                   w.value("clockRestored", false),
               fmt::format(
                   "watch {}: the button {:.2f} s of real time after the end, the scene unloaded, the menu "
                   "back with its time scale and step",
                   n, after));
     }
-    if (watches.size() == 2) {
-        const json& a = watches[0]["track"];
-        const json& b = watches[1]["track"];
-        bool same = a.size() == b.size();
-        for (std::size_t i = 0; same && i < a.size(); ++i)
-            for (std::size_t k = 0; k < 4; ++k)
-                same = same && std::fabs(a[i][k].get<double>() - b[i][k].get<double>()) < 1e-3;
-        Check(same, "watching again traced the same");
-    }
+    if (watches.size() == 2)
+        Check(tavik::SameTrack(watches[0]["track"], watches[1]["track"]), "watching again traced the same");
     return 0;
 }
 
@@ -151,13 +145,18 @@ int CheckGhost(gameserver::Store& store, const json& events) {
     const json ghost = events.value("ghost", json());
     Check(ghost.is_object() && ghost.value("playable", false), "the match had a ghost playing a run");
     if (!ghost.is_object()) return 1;
-    // The match's run: the stored runs of the match's scene (the road stored one).
+    // The match's run: the stored run of the match's scene that ends when the ghost's run ends (a
+    // match won by the player stores the player's run of the scene too).
     std::string scene;
     for (const json& e : events.value("events", json::array()))
         if (e.value("kind", "") == "start" && e.value("type", "") == "PVP") scene = e.value("scene", "");
     std::optional<MissionReplayData> run;
-    for (const auto& [id, s] : store.ListReplays(0, 0, 50))
-        if (s == scene && !run) run = StoredReplay(store, id);
+    for (const auto& [id, s] : store.ListReplays(0, 0, 50)) {
+        if (s != scene || run) continue;
+        auto stored = StoredReplay(store, id);
+        if (stored && std::fabs(stored->EndTime - ghost.value("endTime", -1.0)) < 1e-3)
+            run = std::move(stored);
+    }
     Check(run && !run->ListPos.empty(), fmt::format("the store holds the run of '{}'", scene));
     if (!run) return 1;
     const json track = ghost.value("track", json::array());

@@ -107,8 +107,8 @@ void ReplayCharacter::Update() {
 
     const auto& scales = run.ListTimeScale;
     if (nextTimeScaleIndex < static_cast<int>(scales.size()) &&
-        gm->RealTimeSinceLevelLoad() >=
-            scales[static_cast<std::size_t>(nextTimeScaleIndex)].realTimeWhenChangeHappened) {
+        replay::Reached(gm->RealTimeSinceLevelLoad(),
+                        scales[static_cast<std::size_t>(nextTimeScaleIndex)].realTimeWhenChangeHappened)) {
         const TimeScaleChangeData& change = scales[static_cast<std::size_t>(nextTimeScaleIndex)];
         Time::SetTimeScale(change.timeScale);
         Time::SetFixedDeltaTime(change.fixedDeltaTime);
@@ -132,14 +132,14 @@ void ReplayCharacter::Update() {
 
     const auto& events = run.ListOther;
     if (nextOtherIndex < static_cast<int>(events.size()) &&
-        t >= events[static_cast<std::size_t>(nextOtherIndex)].time) {
+        replay::Reached(t, events[static_cast<std::size_t>(nextOtherIndex)].time)) {
         const OtherData event = events[static_cast<std::size_t>(nextOtherIndex)];
         HandleEvent(event, t);
         ++nextOtherIndex;
     }
     const auto& shots = run.ListFire;
     if (nextFireIndex < static_cast<int>(shots.size()) &&
-        t >= shots[static_cast<std::size_t>(nextFireIndex)].fireTime) {
+        replay::Reached(t, shots[static_cast<std::size_t>(nextFireIndex)].fireTime)) {
         const FireData shot = shots[static_cast<std::size_t>(nextFireIndex)];
         ++nextFireIndex;
         Fire(shot);

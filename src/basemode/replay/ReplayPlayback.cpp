@@ -36,7 +36,7 @@ bool Playable(const MissionReplayData& data) {
 bool AdvancePositions(const std::vector<PositionData>& list, float now, float yOffset, Segment<Vector3>& s) {
     const int count = static_cast<int>(list.size());
     if (s.next >= count) return false;
-    if (now >= list[static_cast<std::size_t>(s.next)].time) {
+    if (Reached(now, list[static_cast<std::size_t>(s.next)].time)) {
         ++s.next;
         if (s.next < count) {
             const PositionData& a = list[static_cast<std::size_t>(s.next - 1)];
@@ -53,7 +53,7 @@ bool AdvancePositions(const std::vector<PositionData>& list, float now, float yO
 bool AdvanceRotations(const std::vector<RotateData>& list, float now, Segment<Quaternion>& s) {
     const int count = static_cast<int>(list.size());
     if (s.next >= count) return false;
-    if (now >= list[static_cast<std::size_t>(s.next)].time) {
+    if (Reached(now, list[static_cast<std::size_t>(s.next)].time)) {
         ++s.next;
         if (s.next < count) {
             const RotateData& a = list[static_cast<std::size_t>(s.next - 1)];

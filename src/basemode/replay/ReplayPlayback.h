@@ -33,6 +33,15 @@ inline constexpr float kMovementDamping = 0.15f;
 // The movement parameters are the movement divided by this.
 inline constexpr float kMovementScale = 6.0f;
 
+// Whether a clock reading `now` has reached the recorded time `at`. A recording's times are clock
+// readings of the frames it was made on; replayed at the same frame rate, a reading falls on such a
+// time up to the clocks' float rounding, which would decide the frame by chance: a reading short of
+// `at` by less than kClockSlack has reached it.
+inline constexpr float kClockSlack = 1e-4f;
+inline bool Reached(float now, float at) {
+    return now + kClockSlack >= at;
+}
+
 // (now - t1) / (t2 - t1) clamped to [0, 1]; 1 for a segment without length in time.
 float SegmentFraction(float now, float t1, float t2);
 // The segment's offset itself scaled by its average speed: (p2 - p1) × (|p2 - p1| / (t2 - t1));

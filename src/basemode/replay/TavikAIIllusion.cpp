@@ -135,7 +135,7 @@ void TavikAIIllusion::Update() {
                               replay::SegmentFraction(now, rotations.fromTime, rotations.toTime)));
     const auto& events = run.ListOther;
     if (m_NextOther_Index < static_cast<int>(events.size()) &&
-        now >= events[static_cast<std::size_t>(m_NextOther_Index)].time) {
+        replay::Reached(now, events[static_cast<std::size_t>(m_NextOther_Index)].time)) {
         const OtherData event = events[static_cast<std::size_t>(m_NextOther_Index)];
         HandleEvent(event, now);
         ++m_NextOther_Index;

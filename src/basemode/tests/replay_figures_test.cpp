@@ -236,8 +236,8 @@ TEST_F(ReplayFigures, AJumpHoldsItsAnimationUntilHalfASecondBeforeTheLanding) {
     // take-off whose landing is beyond 10 s behind another event.
     TavikAIIllusion* ghost =
         Ghost(Recorded(t0 + 60, {Jump(t0 + 1, true), Jump(t0 + 1.5f, true), Jump(t0 + 3, false),
-                            Jump(t0 + 4, false), Jump(t0 + 10, true),
-                            Weapon(t0 + 25, WeaponMode::HAND, WeaponName::NONE), Jump(t0 + 26, false)}));
+                                 Jump(t0 + 4, false), Jump(t0 + 10, true),
+                                 Weapon(t0 + 25, WeaponMode::HAND, WeaponName::NONE), Jump(t0 + 26, false)}));
     engine::Animator* a = ghost->animator.get();
     ASSERT_NE(a, nullptr);
     RunTo(t0 + 1.0f);
@@ -358,6 +358,23 @@ TEST_F(ReplayAttacker, TheAttackerFollowsTheScaledClockAndReplaysTheTimeScale) {
     attacker->PlayDieAnimation();
     EXPECT_FALSE(attacker->enabled());
     EXPECT_GE(attacker->animator->GetInteger("die_random"), 1);
+}
+
+TEST_F(ReplayAttacker, ATimeRecordedOnAFrameIsReachedOnThatFrameDespiteTheClocksRounding) {
+    // The recording's clock read its frames a hair off this one's (float rounding): a change at a
+    // frame's time is taken on that frame, not by chance on the next; a time past it waits.
+    const float r0 = gm->realTimeSinceLevelLoad, s0 = Scaled();
+    MissionReplayData run;
+    run.ListPos = {P(0, 1, 2, s0 + 5.0f)};
+    run.ListRot = {{0, s0 + 5.0f}};
+    run.ListTimeScale = {{0.5f, 0.01f, r0 + 0.1f + 5e-5f}, {1, 0.02f, r0 + 0.2f + 1e-2f}};
+    ASSERT_NE(Attacker(run), nullptr);
+    world.Step(0.1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+    world.Step(0.1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "0.21 s is not reached at 0.2 s";
+    world.Step(0.1);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(ReplayAttacker, EachShotShowsALineForItsLifeTimeAndAPiercingShotStopsAtAShield) {
