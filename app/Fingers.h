@@ -45,6 +45,8 @@ struct TouchControls {
     // Found under the active scene's HUD; false while a control is missing.
     bool Find();
     bool Complete() const { return moveStick && lookPad && lockButton && fireButton; }
+    // Enough to walk and look (the first mission's tutorial brings the buttons back one by one).
+    bool CanWalk() const { return moveStick && lookPad; }
     static engine::Vector2 CenterOf(const engine::GameObject* go);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/GamerInfo.h"
+#include "hud/TutorialPopup.h"
 #include "legs/SideModeLeg.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIChapterItem.h"
@@ -102,6 +103,15 @@ bool MenuPilot::StepStory() {
         return true;
     }
 
+    // A tutorial step on the screen: its message is read and tapped away, the control its arrow
+    // points at is tapped (as a player follows it, whatever it was about to tap), once read.
+    if (TutorialPopup* t = TutorialPopup::instance(); t && t->isShowing() && t->targetTransform) {
+        if (t->GetTimeShowCurrentTut() > 0.6f)
+            TapWhenReady(t->targetTransform->gameObject(),
+                         t->IsMessageStep() ? "the tutorial's message" : "what the tutorial points at");
+        return true;
+    }
+
     GUIScreenMain* hub = GUIScreenMain::Instance();
     CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
     if (!center || !center->CurrentContainer()) return true;
@@ -113,7 +123,12 @@ bool MenuPilot::StepStory() {
             TapWhenReady(campaign->gameObject(), "the campaign button");
         return true;
     }
-    if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN)) return true;
+    if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN)) {
+        // Another place of the hub (where a tutorial led): back to the main one.
+        Transform* back = hub->transform()->Find("TopGadgetPanel/BtnBack");
+        if (back) TapWhenReady(back->gameObject(), "the top bar's back button");
+        return true;
+    }
 
     GUIContainerCampaign* campaign = center->CampaignContainer.get();
     if (!campaign) return true;

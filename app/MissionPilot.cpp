@@ -15,7 +15,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "hud/TutorialPopup.h"
 #include "missionapi/MissionApi.h"
+#include "ui/UICamera.h"
 
 namespace tavik {
 
@@ -319,7 +321,7 @@ void MissionPilot::TapLookPad() {
 // ---- the plan -----------------------------------------------------------------------------------
 
 void MissionPilot::Step() {
-    if (!controls_.Complete() && !controls_.Find()) {
+    if (!controls_.Complete() && !controls_.Find() && !controls_.CanWalk()) {
         Activity("waiting for the touch controls");
         return;
     }
@@ -349,6 +351,7 @@ void MissionPilot::Step() {
         LiftAll();
         return;
     }
+    if (FollowTutorial()) return;
 
     // Stuck against something while walking: step aside for a while.
     if (move_.down() && Vector3::Distance(lastPosition_, position_) < 0.01f)
@@ -387,6 +390,8 @@ void MissionPilot::Step() {
 
     // An enemy within a few steps comes first, seen or not: it strikes at close range.
     if (!enemies.empty() && enemies.front().distance < kMeleeThreat) target = &enemies.front();
+    // No fire button yet (the first mission's tutorial brings it back later): nothing to fight with.
+    if (!controls_.fireButton) target = nullptr;
 
     // Deliberate deaths: once with --lose, and the end of an endless run.
     const bool offering =
@@ -431,7 +436,7 @@ void MissionPilot::Step() {
 
     // An enemy close by out of sight: it turns to where it is, time standing, and walks toward it
     // only once it faces it.
-    if (!enemies.empty() && enemies.front().distance < kCloseRange) {
+    if (controls_.fireButton && !enemies.empty() && enemies.front().distance < kCloseRange) {
         Activity("turning to an enemy close by");
         if (!TurnToward(enemies.front().aim, 10.0f, true)) {
             Walk(std::nullopt);
@@ -524,8 +529,9 @@ void MissionPilot::Fight(const Seen& target) {
     // it the rest of the way for a while.
     const bool centred = kiting ? std::fabs(dx) < w * 0.035f && std::fabs(dy) < h * 0.06f
                                 : std::fabs(dx) < w * 0.012f && std::fabs(dy) < h * 0.02f;
-    if (padAimFrames_ > 0) {
-        --padAimFrames_;
+    // Without a lock-on button (the first mission's tutorial brings it later) the pad aims.
+    if (padAimFrames_ > 0 || !controls_.lockButton) {
+        if (padAimFrames_ > 0) --padAimFrames_;
         HoldLock(false);
         lockedOn_ = nullptr;
         TurnToward(target.aim, 1.0f, false);
@@ -686,6 +692,50 @@ void MissionPilot::Wander() {
             1.0f, true);
     }
     ++idleFrames_;
+}
+
+bool MissionPilot::FollowTutorial() {
+    TutorialPopup* t = TutorialPopup::instance();
+    if (!t || !t->isShowing() || !t->targetTransform) {
+        tutorialFrames_ = 0;
+        return false;
+    }
+    ++tutorialFrames_;
+    Activity(fmt::format("following the tutorial's step {}", t->GetTutorialCurrentIndex()));
+    fire_.Lift();
+    grenade_.Lift();
+    GameObject* target = t->targetTransform->gameObject();
+    const std::string& name = target->name();
+    // A message: read for a moment, then tapped away.
+    if (t->IsMessageStep() || name == TutorialPopup::kTextGroup) {
+        LiftAll();
+        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+        return true;
+    }
+    const Vector3 f = Flat(forward_).normalized();
+    if (target == controls_.moveStick.get()) {
+        // The first step teaches walking on; the others stepping aside (out of a shot's line).
+        look_.Lift();
+        Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
+    } else if (target == controls_.lookPad.get()) {
+        // A swipe across the pad.
+        move_.Lift();
+        const Vector2 lo = controls_.lookPadMin, hi = controls_.lookPadMax;
+        const Vector2 from(lo.x + (hi.x - lo.x) * 0.3f, (lo.y + hi.y) * 0.5f);
+        if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f)
+            look_.Press(from);
+        else
+            look_.MoveTo(look_.at() + Vector2(40, 0));
+    } else if (target == controls_.lockButton.get()) {
+        move_.Lift();
+        look_.Lift();
+        // Pressed in turns: each press is the button's press.
+        HoldLock(tutorialFrames_ % 10 < 5);
+    } else {
+        LiftAll();
+        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+    }
+    return true;
 }
 
 void MissionPilot::Pick(const Vector3& item) {

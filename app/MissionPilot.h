@@ -98,12 +98,16 @@ private:
     void HoldLock(bool on);
     void Trigger(bool firing);
     void TapLookPad();
+    // A tutorial step on the screen: does what it shows (taps its message, walks on, steps aside,
+    // looks about, presses the control its arrow points at). True while one is shown.
+    bool FollowTutorial();
 
     PilotOptions options_;
     RoadLog& log_;
     bool trace_ = false;
     TouchControls controls_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
+    int tutorialFrames_ = 0;  // frames into the tutorial step shown
 
     // This frame's view.
     game::ITavikFPSController* player_ = nullptr;

@@ -101,9 +101,18 @@ bool Road::TapButton(GameObject* popup, const char* path) {
     return true;
 }
 
+void Road::TrackTutorial() {
+    ITutorialPopup* t = ITutorialPopup::instance();
+    const std::string step =
+        t && t->isShowing() ? fmt::format("{} step {}", t->CurrentTut(), t->GetTutorialCurrentIndex()) : "";
+    if (!step.empty() && step != lastTutorialStep_) log_.Step("tutorial " + step);
+    lastTutorialStep_ = step;
+}
+
 void Road::Step() {
     if (phase_ == Phase::Done) return;
     HTTP* http = HTTP::Existing();
+    TrackTutorial();
 
     switch (phase_) {
         case Phase::StartUp: {
@@ -126,6 +135,12 @@ void Road::Step() {
         }
         case Phase::Menu: {
             if (startUp_.HandlePopups()) return;
+            if (options_.editBase) {
+                if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
+                if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
+                if (editBase_->Done()) Stop(true, "");
+                return;
+            }
             if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
             // Watching a replay plays no mission: the road ends with it.
             if (leg_.menu->Started() && leg_.choice.entry == MissionChoice::Entry::RevengeWatch) {

@@ -16,6 +16,7 @@
 #include "MissionPilot.h"
 #include "RoadLog.h"
 #include "legs/GhostTrace.h"
+#include "legs/BaseEditLeg.h"
 
 namespace tavik {
 
@@ -25,6 +26,8 @@ struct RoadOptions {
     bool lose = false;
     // Only the start-up: done once the menu is up.
     bool menuOnly = false;
+    // After the start-up: the base editor's leg from the menu, then done (no mission).
+    bool editBase = false;
 };
 
 class Road {
@@ -68,6 +71,8 @@ private:
     void CheckBack();
     void Stop(bool held, std::string reason);
     void TrackKills();
+    // Prints each tutorial step as it shows (menu and mission alike).
+    void TrackTutorial();
 
     RoadOptions options_;
     RoadLog log_;
@@ -80,6 +85,8 @@ private:
     std::string reason_;
     int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
     GhostTrace ghost_;          // a match's ghost opponent, as the road sees it
+    std::unique_ptr<BaseEditLeg> editBase_;
+    std::string lastTutorialStep_;
 };
 
 }  // namespace tavik

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 0;
     std::vector<std::string> missions;
     bool lose = false;
+    bool editBase = false;
     std::string events;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
     app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"watch", "attack"}));
     std::string device;
     app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
+    app.add_flag("--edit-base", editBase,
+                 "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
@@ -180,7 +183,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    tavik::Road road(tavik::RoadOptions{choices, lose, false});
+    tavik::Road road(tavik::RoadOptions{choices, lose, false, editBase});
     if (play) road.log().Set("seed", seed);
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {

@@ -28,3 +28,20 @@ function(tavik_tests name)
   target_compile_definitions(${name}_tests PRIVATE TAVIK_TEST_ASSETS="${TAVIK_ASSET_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# tavik_wiring_tests(NAME DEPS <targets...>)
+#   Every tests/wiring/*.cpp of the folder is built into NAME_wiring_tests, linked with tavik_NAME and
+#   the libraries DEPS for their registered classes only (kept although no code names them).
+function(tavik_wiring_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/wiring/*.cpp")
+  if(NOT srcs OR NOT TARGET tavik_${name})
+    return()
+  endif()
+  add_executable(${name}_wiring_tests ${srcs})
+  target_link_options(${name}_wiring_tests PRIVATE "LINKER:--no-as-needed")
+  target_link_libraries(${name}_wiring_tests PRIVATE tavik_${name} ${ARG_DEPS} tavik_warnings GTest::gmock
+                        GTest::gtest_main)
+  target_compile_definitions(${name}_wiring_tests PRIVATE TAVIK_TEST_ASSETS="${TAVIK_ASSET_DIR}")
+  gtest_discover_tests(${name}_wiring_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -25,3 +25,17 @@ tavik_check(road.pvp_ghost STATUS 0
             MATCH "mission 'C1L6' up \\(PVP.*the ghost of .* will die at.*tap the match result's button.*the store holds what the road sent.*replay_check: the road played the stored run"
             TIMEOUT 300
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 4)
+# The base editor: the store after the base was laid out (its slots, purchases and gold).
+add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
+target_link_libraries(base_edit_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+tavik_check(road.base_edit STATUS 0
+            MATCH "tap BtnBsn.*held back: unit type 1 is at its limit.*buy layout 2.*the base is saved: 24800 gold spent.*the store holds the base as it was laid out"
+            TIMEOUT 300
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/base-edit-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 1)
+# A second account attacks the edited base from its menu and meets its units, each at its spawn
+# gate, of its type and level (the attack's replay).
+add_dependencies(base_edit_check base_attack_check)
+tavik_check(road.base_edit_attacked STATUS 0
+            MATCH "the store holds the base as it was laid out.*mission 'BSN_Layout1' up.*the mission is won.*the replay holds one unit record per spawn \\(7 records, 7 units on the map\\).*the store holds what the battle earned"
+            TIMEOUT 600
+            COMMAND env BASE_EDIT_ATTACK=1 bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/base-edit-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 1)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Resources.h"
@@ -430,29 +431,37 @@ Routine GUIManager::ClockCountDown(float limitTime) {
     }
     float remaining = limitTime;
     if (remaining <= 0) co_return;
-    while (!won_) {
-        if (remaining > 0) {
-            remaining -= hud::RealDeltaTime();
-            if (remaining > 0) {
-                if (label) label->SetText(ClockText(remaining));
-                co_await NextFrame{};
-                continue;
-            }
-        }
-        // Time is up. While the player is dead or a popup holds the game's time (pause, defeat,
-        // revival) the death path waits: it is taken once, when play goes on.
+    // While the game's time is held (a popup's pause, the defeat after a death, a stop of time)
+    // the clock holds too: the player cannot act, so no time of the mission's passes.
+    auto held = [] {
         IGameManager* gm = hud::Manager();
         ITavikFPSController* player = hud::Player();
-        const bool held =
-            (player && player->DeadAlready()) || (gm && gm->IsPause()) || Time::timeScale() <= 0;
-        if (!held) {
-            if (gm)
-                gm->OnMainPlayDie(nullptr, false);
-            else
-                LogMissingOnce("GameManager (mission clock)", "no mission manager: the time-up ends nothing");
+        return (player && player->DeadAlready()) || (gm && gm->IsPause()) || Time::timeScale() <= 0;
+    };
+    while (!won_) {
+        if (held()) {
+            co_await NextFrame{};
+            continue;
+        }
+        remaining -= hud::RealDeltaTime();
+        if (remaining > 0) {
+            if (label) label->SetText(ClockText(remaining));
+            co_await NextFrame{};
+            continue;
+        }
+        // Time is up: the mission ends as by the player's death, once.
+        if (label) label->SetText(ClockText(0));
+        IGameManager* gm = hud::Manager();
+        if (!gm) {
+            LogMissingOnce("GameManager (mission clock)", "no mission manager: the time-up ends nothing");
             co_return;
         }
-        co_await NextFrame{};
+        gm->OnMainPlayDie(nullptr, false);
+        // A revive from that defeat must give the player time to act: once the defeat has held the
+        // game and play goes on, the clock starts again with a grace period.
+        while (!won_ && !held()) co_await NextFrame{};
+        while (!won_ && held()) co_await NextFrame{};
+        remaining = std::min(limitTime, kReviveGraceSeconds);
     }
 }
 

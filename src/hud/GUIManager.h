@@ -137,7 +137,11 @@ public:
     void HideRecordingIcon();
     void OpenCustomHUDPopup();
     void CloseCustomHUDPopup();
-    // The mission clock, started by name ("ClockCountDown") on the first frame.
+    // Seconds the mission clock gives again after a revive from a time-up (at most the limit).
+    static constexpr float kReviveGraceSeconds = 30;
+    // The mission clock, started by name ("ClockCountDown") on the first frame. It holds while the
+    // game's time is held; a time-up takes the death path once, and a revive from it gives the
+    // player kReviveGraceSeconds more.
     engine::Routine ClockCountDown(float limitTime);
     void ProcessFarmMissionGUI();
     // The clock's text of a remaining time: minutes and seconds as plain integers ("1:5").

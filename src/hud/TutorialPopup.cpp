@@ -92,7 +92,7 @@ void TutorialPopup::ShowTutorialAtIndex(int i) {
     hud::SetActive(totalGroup.get(), true);
     index = i;
     hud::SetActive(arrowGroup.get(), false);
-    StartCoroutine(StepRoutine(index));
+    StartStep();
 }
 
 void TutorialPopup::ShowNextTutorial() {
@@ -100,7 +100,16 @@ void TutorialPopup::ShowNextTutorial() {
     hud::SetActive(totalGroup.get(), true);
     hud::SetActive(arrowGroup.get(), false);
     UlqDebug::Log("Show Tutorial Index = " + std::to_string(index));
-    StartCoroutine(StepRoutine(index));
+    StartStep();
+}
+
+void TutorialPopup::StartStep() {
+    // The step before is over: its voice and its late second picture are not applied any more.
+    if (stepRoutine_) StopCoroutine(stepRoutine_);
+    if (voiceRoutine_) StopCoroutine(voiceRoutine_);
+    stepRoutine_ = {};
+    voiceRoutine_ = {};
+    stepRoutine_ = StartCoroutine(StepRoutine(index));
 }
 
 void TutorialPopup::OnCloseClick() {
@@ -203,7 +212,7 @@ Routine TutorialPopup::StepRoutine(int stepIndex) {
         hud::SetActive(arrowGroup.get(), true);
         SetUpArrow(step.posArrow);
     }
-    if (!step.audioName.empty()) StartCoroutine(PlayVoice(step.audioName));
+    if (!step.audioName.empty()) voiceRoutine_ = StartCoroutine(PlayVoice(step.audioName));
     if (step.delay > 0) co_await WaitForSeconds{step.delay};
     if (SecondSprite) {
         if (step.secondSprite.empty()) {

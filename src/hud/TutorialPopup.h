@@ -94,12 +94,17 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows step `index`, ending the routines of the step before.
+    void StartStep();
     engine::Routine StepRoutine(int stepIndex);
     engine::Routine PlayVoice(std::string name);
     engine::Routine HideAfter(float delay);
     void SetUpArrow(const std::string& posArrow);
     void FindTarget();
     void OnMessageTap();
+
+    engine::Coroutine stepRoutine_;
+    engine::Coroutine voiceRoutine_;
 };
 
 }  // namespace game

@@ -43,6 +43,28 @@ int GUIMissionChapterItem::SlotOf(int chapter, int mission) {
     return _positions_mission[row][col];
 }
 
+std::vector<int> GUIMissionChapterItem::SlotsFor(int chapter, int missionCount) {
+    const auto& row = _positions_mission[static_cast<std::size_t>(std::clamp(chapter, 0, kSlotRows - 1))];
+    const int count = std::max(0, missionCount);
+    std::vector<int> slots(row.begin(), row.begin() + std::min(count, kSlotRows));
+    if (count <= kSlotRows) return slots;
+    // More missions than the row has slots: the page's free slots join the row's (those of the
+    // table's three rows first, then the top row), and the icons take them in reading order, each
+    // a slot of its own.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = pass == 0 ? kFirstRowSlot : 0; s < (pass == 0 ? kPageSlots : kFirstRowSlot); ++s)
+            if (static_cast<int>(slots.size()) < count &&
+                std::find(slots.begin(), slots.end(), s) == slots.end())
+                slots.push_back(s);
+    std::sort(slots.begin(), slots.end());
+    if (static_cast<int>(slots.size()) < count) {
+        Log::Warn("GUIMissionChapterItem: {} missions for {} slots; the last ones share the last slot", count,
+                  kPageSlots);
+        slots.resize(static_cast<std::size_t>(count), slots.back());
+    }
+    return slots;
+}
+
 bool GUIMissionChapterItem::isOpenChapter(const ChapterInfo& info) {
     return info.Status == ChapterStatusEnum::OPEN || info.Status == ChapterStatusEnum::CLEAR ||
            info.ChapterIdx == 0;
@@ -102,8 +124,9 @@ void GUIMissionChapterItem::InitMissionIcons(const ChapterInfo& info, const Chap
         return;
     }
     prefab_mission_icon->gameObject()->SetActive(false);
+    const std::vector<int> slots = SlotsFor(chapter_index, static_cast<int>(config.ListMission.size()));
     for (int m = 0; m < static_cast<int>(config.ListMission.size()); ++m) {
-        GameObject* parent = SlotObject(SlotOf(chapter_index, m));
+        GameObject* parent = SlotObject(slots[static_cast<std::size_t>(m)]);
         GameObject* go = Instantiate(prefab_mission_icon->gameObject(), parent->transform());
         GUIMissionIcon* icon = go ? go->GetComponent<GUIMissionIcon>() : nullptr;
         if (!icon) return;

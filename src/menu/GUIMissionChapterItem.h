@@ -43,6 +43,12 @@ public:
     // The slot of mission m of chapter r: row min(r, 6), entry min(m, 6).
     static const std::array<std::array<int, kSlotRows>, kSlotRows> _positions_mission;
     static int SlotOf(int chapter, int mission);
+    // The page's slots: 16 in rows of 4; the table lays its icons in the lower three rows.
+    static constexpr int kPageSlots = 16;
+    static constexpr int kFirstRowSlot = 4;
+    // The slots of a chapter's icons by its mission count: the table's row while the row holds
+    // them, else one slot each (the row's and the free ones, in reading order).
+    static std::vector<int> SlotsFor(int chapter, int missionCount);
 
     void Init(const ChapterInfo& info);
     void OnSelect();

@@ -113,8 +113,9 @@ public:
     virtual float DashSpeed() const = 0;  // metres per second
     // The dash end animation, particles off.
     virtual void EndDash() = 0;
-    // The melee animation.
-    virtual void OnMelee() = 0;
+    // A melee strike: its animation and the swing's cool-down; false (nothing done) while the
+    // last strike's cool-down runs, and the player deals no damage then.
+    virtual bool OnMelee() = 0;
 };
 
 // The light saber; its swing is IFirstBaseGun::Fire(true). Found among the player's descendants.

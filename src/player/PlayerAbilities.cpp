@@ -287,7 +287,7 @@ void TavikFPSController::ActiveShield() {
     isShieldActived = true;
     SetShields(shields_ - 1);
     StartCoroutine(StartShieldCountdown());
-    if (WeaponObj_) WeaponObj_->AddComponent<MainPlayerShieldEffect>()->StartEffect(o.ShieldDuration);
+    MainPlayerShieldEffect::StartOn(WeaponObj_.get(), o.ShieldDuration);
 }
 
 Routine TavikFPSController::StartShieldCountdown() {

@@ -167,7 +167,7 @@ void TavikFPSController::HoiSinh(Transform* rebornTransform) {
     if (IGUIManager* gui = IGUIManager::Instance()) gui->ShowWarningText("", kForever, true, false);
     ReInit();
     HoiSinhGodTimer = 3;
-    if (WeaponObj_) WeaponObj_->AddComponent<MainPlayerShieldEffect>()->StartEffect(3);
+    MainPlayerShieldEffect::StartOn(WeaponObj_.get(), 3);
     if (rebornTransform) RebornWithPosition(rebornTransform->position(), rebornTransform->rotation(), 0);
 }
 

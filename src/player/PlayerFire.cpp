@@ -63,19 +63,22 @@ void TavikFPSController::Fire() {
         if (IFirstBaseGun* gun = GetCurrentFirstGun()) gun->Fire(true);
         return;
     }
-    case WeaponMode::LIGHTSABER:
-        if (auto* saber = gameObject()->GetComponentInChildren<IFirstLightSaber>())
-            if (auto* gun = dynamic_cast<IFirstBaseGun*>(ComponentOf(saber))) gun->Fire(true);
-        MeleeDamage(MeleeTarget.get(), static_cast<float>(player::Other().FirstLightSaberDmg), DamageType::LIGHTSABER,
-                    gameObject());
+    case WeaponMode::LIGHTSABER: {
+        // The blade hits only with a swing the saber takes (not while its last swing cools down).
+        IFirstLightSaber* saber = gameObject()->GetComponentInChildren<IFirstLightSaber>();
+        auto* gun = saber ? dynamic_cast<IFirstBaseGun*>(ComponentOf(saber)) : nullptr;
+        if (gun && gun->Fire(true))
+            MeleeDamage(MeleeTarget.get(), static_cast<float>(player::Other().FirstLightSaberDmg),
+                        DamageType::LIGHTSABER, gameObject());
         return;
+    }
     case WeaponMode::JETPACK:
         if (MeleeTarget) {
+            if (!m_JetPack_) m_JetPack_ = gameObject()->GetComponentInChildren<IFirstJetPack>();
+            if (!m_JetPack_ || !m_JetPack_->OnMelee()) return;  // the last punch still cools down
             MeleeDamage(MeleeTarget.get(), static_cast<float>(player::Other().FirstHandDmg), DamageType::MELEE,
                         gameObject());
             m_StopSlowMotionTimer = 0.3f;
-            if (!m_JetPack_) m_JetPack_ = gameObject()->GetComponentInChildren<IFirstJetPack>();
-            if (m_JetPack_) m_JetPack_->OnMelee();
             return;
         }
         if (!m_JetPack_) m_JetPack_ = gameObject()->GetComponentInChildren<IFirstJetPack>();

@@ -10,6 +10,7 @@
 #include "missionapi/MissionApi.h"
 #include "player/PlayerServices.h"
 #include "player/TavikFPSController.h"
+#include "ui/Localization.h"
 
 namespace game {
 
@@ -107,8 +108,11 @@ void TavikFPSController::Picking(IPickableItem* item) {
         haveBlink = false;
         auto warnFull = [&] {
             if (gui)
-                gui->ShowWarningText(fmt::format(fmt::runtime(player::L("CantGetGrenadeMore")), MAX_GRENADE_AMOUNT_), 2,
-                                     true, false);
+                // The text is content: its {0} is filled without trusting the rest of it.
+                gui->ShowWarningText(ui::Localization::FormatPattern(player::L("CantGetGrenadeMore"),
+                                                                     {std::to_string(MAX_GRENADE_AMOUNT_)},
+                                                                     "CantGetGrenadeMore"),
+                                     2, true, false);
         };
         if (m_CurrentGrenadeAmount_ < MAX_GRENADE_AMOUNT_) {
             m_CurrentGrenadeAmount_ += item->Ammo();

@@ -32,6 +32,7 @@ void FirstJetPack::Update() {
     if (Animator* a = m_Animator.get())
         if (player && player->IsGround()) anim::SetBool(a, AnimRunHash, player->IsInputMoving());
     const float dt = Time::deltaTime();
+    if (FireCd > 0) FireCd -= dt;
     if (!mCanDash) {
         reloadDashTime += dt;
         ReloadDashProcess = reloadDashTime / weapons::PositiveOr(DashCooldown, 3.0f, "DashCooldown");
@@ -80,8 +81,12 @@ void FirstJetPack::EndDash() {
     SetShown(DashParticle.get(), false);
 }
 
-void FirstJetPack::OnMelee() {
+bool FirstJetPack::OnMelee() {
+    // A punch with the jetpack cools down as a swing of the hands does.
+    if (FireCd > 0) return false;
+    FireCd = CoolDown();
     anim::SetTrigger(m_Animator.get(), AnimFiringHash);
+    return true;
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ public:
     float DashTime() const override { return mDashTime; }
     float DashSpeed() const override { return mDashSpeed; }
     void EndDash() override;
-    void OnMelee() override;
+    bool OnMelee() override;
 
     void init() override;
     void Start() override;

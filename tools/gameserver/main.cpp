@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     int startCleared = 0;
     int startClearedChapters = 0;
     int startLevel = 0;
+    std::optional<int> startGold;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
                    "whole chapters a new account has cleared already (--start-cleared counts in the next one)")
         ->check(CLI::Range(0, 64));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
+    app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
+        ->check(CLI::Range(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
                    "to that week)")
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     options.startClearedMissions = startCleared;
     options.startClearedChapters = startClearedChapters;
     options.startLevel = startLevel;
+    if (startGold) options.startGold = *startGold;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;

@@ -182,6 +182,9 @@ class Mission:
         self.protected = scene.upper() in PROTECTED
         self.grenades = 0
         self.enemy_total = 0
+        # The HUD root's template, and the scene's own fields for its components.
+        self.hud = "GUI/HUD/GUIManager"
+        self.hud_components = []
 
     # Enemies: each group is an AISpawner with the template, made `count` times when its timer fires.
     def group(self, template, at, count, delays=None, radius=2.0, trigger=None, name=None):
@@ -265,7 +268,8 @@ class Mission:
             self.level.build(),
             {"template": "Prefabs/Player/MainPlayer", "name": "MainPlayer", "position": rounded(self.player_at),
              "rotation": [0, self.player_yaw, 0], "components": [comp("TavikFPSController", **controller)]},
-            {"template": "GUI/HUD/GUIManager", "name": "GUIManager"},
+            dict({"template": self.hud, "name": "GUIManager"},
+                 **({"components": self.hud_components} if self.hud_components else {})),
         ]
         if self.spawners:
             objects.append(obj("Spawners", children=self.spawners))
@@ -596,6 +600,71 @@ def base_layouts(assets):
 # ---- the tables ---------------------------------------------------------------------------------
 
 
+# ---- the first missions' tutorials -------------------------------------------------------------
+
+TUTOR = "TutorialGUIManager"  # the first mission's tutorial driver, on the HUD root
+
+
+def trigger_box(m, name, z, on_enter, half_w=10.0):
+    """A volume across the compound at `z`: `on_enter` runs once when the player walks in."""
+    m.objects.append(obj(name, [0.0, 1.5, z], [
+        comp("BoxCollider", isTrigger=True, size=rounded([2 * half_w, 3.0, 1.0])),
+        comp("TriggerBox", TriggerOnce=True, OnTriggerEnterEvent=on_enter),
+    ]))
+
+
+def timer(m, name, seconds, on_time, paused=True, real_time=False):
+    """Runs `on_time` once, `seconds` after it is started (SetUnpause) or after the scene starts."""
+    m.objects.append(obj(name, components=[
+        comp("TimerTrigger", IsRealTime=real_time, IsPaused=paused, MinTime=seconds, MaxTime=seconds,
+             RunAfterStart=False, RunOnce=True, OnTriggerEvent=on_time),
+    ]))
+
+
+def c1l1_tutorial(m):
+    """The first mission teaches the controls (the tutorial "C1L1"): the HUD starts stripped; the
+    move pad comes with the move step, the fire button and the weapon panel once the player has
+    looked around; then the first room's soldier fires two staged shots to dodge (time stops for
+    each), a gun of the first room is picked up and picking it shows the lock button's step. The
+    first room holds that soldier alone, who fires only when the tutorial says."""
+    m.hud = "GUI/HUD/GUIManager_C1L1"
+    first = m.spawners.pop(0)
+    m.enemy_total -= len(first["components"][1]["fields"]["TimeToSpawn"])
+    m.objects.append({"template": SOLDIER, "name": "TutorialSoldier", "position": first["position"],
+                      "rotation": [0, 180, 0]})
+    m.gun_pickup([2.0, 0.6, -24.0], "SMG_BIZON", 60)
+    pickup = m.objects[-1]
+    pickup["name"] = "PickupTutorialGun"
+    pickup["components"][0]["fields"]["OnPickupEvent"] = [call("GUIManager", "ShowLockTutorial", component=TUTOR)]
+    m.hud_components = [comp(TUTOR, FirstAITutDodge=ref("TutorialSoldier"), PickItemTut=ref("PickupTutorialGun"),
+                             OnFinishLookAroundTrigger=[call("GUIManager", "ShowGunInfo", component=TUTOR)])]
+    timer(m, "TutStart", 1.0, [call("GUIManager", "ShowMovePadJumpFire", component=TUTOR),
+                               call("GUIManager", "ShowMoveForwardTutorial", component=TUTOR)],
+          paused=False, real_time=True)
+    trigger_box(m, "TutLookTrigger", -31.0, [call("GUIManager", "ShowSwipeTutorial", component=TUTOR)])
+    # Once the player has looked around, the lesson goes on step by step: a shot, and a moment later
+    # (the shot on its way) time stops for the dodge; a second shot and dodge; the pick-up; the
+    # lock-on once the gun is in hand.
+    m.hud_components[0]["fields"]["OnFinishLookAroundTrigger"] += [call("GUIManager", "AIShot", component=TUTOR),
+                                                                   call("TutDodge1", "SetUnpause")]
+    timer(m, "TutDodge1", 0.3, [call("GUIManager", "ShowDodgeTutorial", component=TUTOR), call("TutShot2", "SetUnpause")])
+    timer(m, "TutShot2", 3.0, [call("GUIManager", "AIShot", component=TUTOR), call("TutDodge2", "SetUnpause")],
+          real_time=True)
+    timer(m, "TutDodge2", 0.3, [call("GUIManager", "ShowDodgeTutorial", component=TUTOR), call("TutPick", "SetUnpause")])
+    timer(m, "TutPick", 2.0, [call("GUIManager", "ShowPickUpGunTutorial", component=TUTOR)], real_time=True)
+
+
+def c1l2_tutorial(m):
+    """The second mission's tutorial ("C1L2_INGAME"): the lock-on step when the first room's
+    soldier comes, the dodge step at the door to the second room."""
+    m.objects.append(obj("TutorialManager", components=[comp("C1L2TutorialManager")]))
+    trigger_box(m, "TutLockTrigger", -30.0, [call("TutorialManager", "ShowLockTutorial")])
+    trigger_box(m, "TutDodgeTrigger", -14.0, [call("TutorialManager", "ShowDodgeTutorial")])
+
+
+TUTORIALS = {(0, 0): c1l1_tutorial, (0, 1): c1l2_tutorial}
+
+
 def read_table(assets, name):
     with open(assets / "Resources" / "Config" / f"{name}.json", encoding="utf-8") as f:
         return json.load(f)
@@ -619,6 +688,8 @@ def missions(assets):
         for i, row in enumerate(rows):
             name = row["SceneName"]
             out[name] = story_boss(name, c, row) if i == len(rows) - 1 else story_mission(name, c, i, row)
+            if (c, i) in TUTORIALS:
+                TUTORIALS[(c, i)](out[name])
     for i, row in enumerate(farm):
         out.setdefault(row["SceneName"], farm_mission(row["SceneName"], i, row))
     for row in weekly:

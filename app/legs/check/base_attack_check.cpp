@@ -5,6 +5,7 @@
 // unit of the defender's map (every wave cleared). Prints one line per check; the status is 0 only
 // when every check holds.
 // Usage: base_attack_check --db FILE --events FILE --defender GID [--assets DIR] [--start-gold N]
+//        [--defender-start-gold N]  (the defender's gold before the attack when it differs)
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -51,11 +53,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store after a base-attack road"};
     std::string dbPath, eventsPath, assets = TAVIK_DEFAULT_ASSETS;
     int defenderGid = 0, startGold = 2000;
+    std::optional<int> defenderStartGold;
     app.add_option("--db", dbPath, "the game server's SQLite store")->required();
     app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
     app.add_option("--defender", defenderGid, "the defender's account")->required();
     app.add_option("--assets", assets, "asset root (the base-attack table)");
     app.add_option("--start-gold", startGold, "the gold a new account starts with");
+    app.add_option("--defender-start-gold", defenderStartGold,
+                   "the defender's gold before the attack (default: --start-gold)");
     CLI11_PARSE(app, argc, argv);
 
     std::ifstream in(eventsPath);
@@ -88,15 +93,17 @@ int main(int argc, char** argv) {
     Check(base.value("defender", 0) == defenderGid, "the end request names the defender");
     const float w = base.value("heSoGold", 0.0f), m = base.value("weight", 0.0f);
     const int d = base.value("defenderGold", 0);
-    const int loot = Loot(*cfg, w, m, d, startGold);
+    const int defenderGold = defenderStartGold.value_or(startGold);
+    const int loot = Loot(*cfg, w, m, d, defenderGold);
     Check(loot > 0,
           fmt::format("the attack earned {} gold (weight {} of {}, defender's gold {})", loot, w, m, d));
     const int attackerGold = startGold - searches * cfg->GoldPerRematch - cfg->GoldPerAttack + loot;
     Check(attacker->Gamer.Gold == attackerGold,
           fmt::format("the attacker's gold is {} - {} searches - the attack + {} ({} stored)", startGold,
                       searches, loot, attacker->Gamer.Gold));
-    Check(defender->Gamer.Gold == startGold - loot,
-          fmt::format("the defender's gold is {} - {} ({} stored)", startGold, loot, defender->Gamer.Gold));
+    Check(
+        defender->Gamer.Gold == defenderGold - loot,
+        fmt::format("the defender's gold is {} - {} ({} stored)", defenderGold, loot, defender->Gamer.Gold));
 
     const gameserver::StoredRevenge* entry = nullptr;
     const auto revenge = store->ListRevenge(defenderGid, platform::DateTime::Now().ticks);

@@ -7,18 +7,15 @@
 
 #include <string>
 
-#include "basemode/BaseModeAdapter.h"
+#include "basemode_scene.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
-#include "foundation/ConfigManager.h"
-#include "foundation/PopupManager.h"
 #include "foundation/PopupYes.h"
 #include "net/tests/NetTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/UICamera.h"
 #include "ui/UILabel.h"
-#include "ui/UIRoot.h"
 
 namespace game::basemodetest {
 
@@ -27,22 +24,7 @@ protected:
     void SetUp() override {
         GameServerFixture::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(ConfigManager::ReadBuiltInConfigs());
-        std::string texts;
-        for (const char* file : {"en-GUI.txt", "en-MessageInGame.txt"})
-            texts += world_.resources()
-                         .ReadAssetFile(std::string("Resources/Config/Localization/English/") + file)
-                         .value_or("") +
-                     "\n";
-        ui::Localization::Load("English", texts);
-        ui::Localization::SetLanguage("English");
-        BaseModeAdapter::Install(world_);
-        engine::GameObject* root = engine::GameObject::Create("UI Root");
-        root->AddComponent<ui::UIRoot>()->manualHeight = 720;
-        root->AddComponent<ui::UICamera>();
-        engine::GameObject* manager = engine::GameObject::Create(PopupManager::kObjectName);
-        manager->transform()->SetParent(root->transform(), false);
-        manager->AddComponent<PopupManager>();
+        ASSERT_NE(testing::OpenBaseModeScene(world_), nullptr);
     }
     void TearDown() override {
         platform::HttpClient::WaitIdle(30);

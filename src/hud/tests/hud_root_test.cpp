@@ -1,5 +1,7 @@
 // The HUD root in a mission scene: its set-up, the crosshair, throw and fire buttons the player's
 // HUD step drives, the warning line, the farm goal line, the mission clock and the lock blink.
+#include <functional>
+
 #include "hud/PopupPause.h"
 #include "hud/TavikCustomUI.h"
 #include "hud_support.h"
@@ -213,10 +215,9 @@ TEST_F(MissionClock, CountsDownInRealTimeAndEndsTheMissionOnce) {
     EXPECT_EQ(Clock(), "0:9") << "the slowed world does not slow the clock";
     Seconds(10);
     EXPECT_EQ(Deaths(), 1);
-    EXPECT_TRUE(player->deadAlready);
-    player->deadAlready = false;  // a revive: the clock is over
+    EXPECT_EQ(Clock(), "0:0");
     Seconds(3);
-    EXPECT_EQ(Deaths(), 1);
+    EXPECT_EQ(Deaths(), 1) << "the death path is taken once";
 }
 
 TEST_F(MissionClock, AWinStopsItWithItsLastText) {
@@ -229,20 +230,39 @@ TEST_F(MissionClock, AWinStopsItWithItsLastText) {
     EXPECT_EQ(Deaths(), 0);
 }
 
-TEST_F(MissionClock, TheTimeUpWaitsWhileThePlayerIsDeadOrAPopupHoldsTime) {
-    Start(2);
-    gm->pause = true;  // the pause popup (or the defeat popup) holds the game's time
-    Seconds(5);
-    EXPECT_EQ(Deaths(), 0) << "no death path while the pause holds";
-    gm->pause = false;
-    player->deadAlready = true;  // the player died meanwhile
-    Seconds(2);
-    EXPECT_EQ(Deaths(), 0) << "no second death path while the player is dead";
-    player->deadAlready = false;  // revived: time is still up
-    Frames(2);
+TEST_F(MissionClock, HoldsWhileTimeIsHeldAndARevivalFromATimeUpGivesTimeToAct) {
+    Start(10);
+    Seconds(4);
+    EXPECT_EQ(Clock(), "0:5");
+    // What holds the game's time holds the clock.
+    struct Hold {
+        const char* what;
+        std::function<void(bool)> set;
+    };
+    const Hold holds[] = {{"the pause popup", [&](bool on) { gm->pause = on; }},
+                          {"the defeat after a death", [&](bool on) { player->deadAlready = on; }},
+                          {"a stop of time", [&](bool on) { Time::SetTimeScale(on ? 0 : 1); }}};
+    for (const Hold& h : holds) {
+        h.set(true);
+        Seconds(20);
+        EXPECT_EQ(Clock(), "0:5") << h.what;
+        EXPECT_EQ(Deaths(), 0) << h.what;
+        h.set(false);
+    }
+    // Time up: the death path (the player dead), the defeat popup holding the game...
+    Seconds(6.5);
     EXPECT_EQ(Deaths(), 1);
+    EXPECT_TRUE(player->deadAlready);
+    gm->pause = true;
+    Seconds(5);
+    // ... and the revive gives the player the grace time to act.
+    player->deadAlready = false;
+    gm->pause = false;
     Seconds(2);
-    EXPECT_EQ(Deaths(), 1) << "the death path is taken once";
+    EXPECT_EQ(Deaths(), 1) << "no second death right after the revive";
+    EXPECT_EQ(Clock(), "0:7") << "a grace of the limit at most (10 s), counting again";
+    Seconds(8.5);
+    EXPECT_EQ(Deaths(), 2) << "when the grace runs out, the time-up again";
 }
 
 TEST_F(MissionClock, WithoutItsLabelThereIsNoClock) {

@@ -3,6 +3,7 @@
 // second mission's steps; the explanation popup.
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "hud/C1L2TutorialManager.h"
 #include "hud/ExplainTutorialPopup.h"
 #include "hud/TutorialGUIManager.h"
@@ -127,6 +128,19 @@ TEST_F(Overlay, AMessageStepAdvancesOnATapAndItsTimeCountsGameTime) {
     Frames(1);
     EXPECT_EQ(TutorialPopup::instance(), other);
     EXPECT_EQ(engine::FindObjectsOfType<TutorialPopup>().size(), 1u);
+}
+
+TEST_F(Overlay, SteppingOnEndsThePreviousStepsLateWork) {
+    // A step whose second picture comes late, then a step without one.
+    Resources::RegisterText("Config/Tutorial", R"({"T": [
+        {"text": "A", "path": "HUD/Controls/JoyStick", "size": "10 10", "delay": 1, "secondSprite": "late"},
+        {"text": "B", "path": "HUD/Controls/LockBtn", "size": "10 10"}]})");
+    TutorialPopup* t = Start("T", 0);
+    t->ShowNextTutorial();
+    Frames(2);
+    ASSERT_EQ(t->GetTutorialCurrentIndex(), 1);
+    Seconds(1.5);
+    EXPECT_FALSE(Active(t->SecondSprite->gameObject())) << "the first step's late picture is not applied";
 }
 
 // A cut scene of the first mission, as the level scripting provides it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "menu/GUIUserSkillNode.h"
 #include "menu/GUIUserSkillTier.h"
 #include "menu/GUIUserSkillTree.h"
+#include "menu/MenuHelpers.h"
 #include "menu/PopupUnlockChapter.h"
 #include "menu/ScreenMain.h"
 #include "menu/TopGadgetPanel.h"
@@ -112,6 +114,40 @@ TEST_F(MenuViews, SlotsOfLaterChaptersAndMissionsUseTheLastRowAndEntry) {
             << c.chapter << "/" << c.mission;
     EXPECT_EQ(&ChapterItem::RowFor(ChapterItem::m_ListMissionIconPositionForScreen16_9, 9),
               &ChapterItem::m_ListMissionIconPositionForScreen16_9[6]);
+}
+
+TEST_F(MenuViews, EveryMissionIconOfEveryChapterIsTappable) {
+    // Every chapter of the shipped table, all its missions cleared: each icon takes its own taps.
+    root->AddComponent<ui::UICamera>();
+    const int chapters = menu::ChapterCount();
+    ASSERT_GT(chapters, 0);
+    std::vector<ChapterInfo> records;
+    for (int c = 0; c < chapters; ++c)
+        records.push_back(
+            Record(c, ChapterStatusEnum::CLEAR, static_cast<int>(menu::ChapterCfg(c)->ListMission.size())));
+    SetPlayer(records);
+    for (int c = 0; c < chapters; ++c) {
+        SCOPED_TRACE("chapter " + std::to_string(c));
+        GameObject* go = Make("GUI/Pages/GUIMissionChapterItem");
+        auto* page = go->GetComponent<GUIMissionChapterItem>();
+        page->Init(records[static_cast<std::size_t>(c)]);
+        page->OnSelect();
+        Frames(60);  // the icons have come in
+        ASSERT_EQ(page->list_mission_icons.size(), menu::ChapterCfg(c)->ListMission.size());
+        for (std::size_t m = 0; m < page->list_mission_icons.size(); ++m) {
+            GameObject* icon = page->list_mission_icons[m]->gameObject();
+            GameObject* hit = ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(icon));
+            EXPECT_TRUE(hit && (hit == icon || hit->transform()->IsChildOf(icon->transform())))
+                << "mission " << m << " is covered by " << (hit ? hit->name() : std::string("nothing"));
+        }
+        Destroy(go);
+        Frames(1);
+    }
+    // More missions than a row has slots: each its own slot, in reading order.
+    EXPECT_EQ(GUIMissionChapterItem::SlotsFor(0, 8), (std::vector<int>{4, 5, 6, 7, 8, 10, 13, 15}));
+    EXPECT_EQ(GUIMissionChapterItem::SlotsFor(2, 3), (std::vector<int>{4, 5, 7})) << "the table's row";
+    const std::vector<int> full = GUIMissionChapterItem::SlotsFor(9, 17);
+    EXPECT_EQ(std::set<int>(full.begin(), full.end()).size(), 16u) << "16 slots; the 17th shares the last";
 }
 
 TEST_F(MenuViews, OlderPageLaysItsIconsOutAndJoinsThemWithDots) {

@@ -43,7 +43,7 @@ public:
     float DashTime() const override { return 0.5f; }
     float DashSpeed() const override { return 10; }
     void EndDash() override { ++ends; }
-    void OnMelee() override {}
+    bool OnMelee() override { return true; }
 };
 
 class TestHooker : public Behaviour, public IDrawHooker {
