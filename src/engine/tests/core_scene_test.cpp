@@ -148,6 +148,36 @@ TEST_F(Scenes, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(GameObject::Find("Extra"), nullptr);
 }
 
+TEST_F(Scenes, AnAdditiveSceneIsUnloadedByItselfAtTheFramesEndAndNotAnotherOfItsName) {
+    SceneManager::LoadScene("Level");
+    SceneManager::RegisterScene("Extra", R"({"objects": [{"name": "Extra"}]})");
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    ASSERT_EQ(SceneManager::sceneCount(), 3);
+    Scene* first = SceneManager::GetSceneAt(1);
+    Scene* second = SceneManager::GetSceneAt(2);
+    const int firstHandle = first->handle(), secondHandle = second->handle();
+    EXPECT_EQ(SceneManager::GetSceneByHandle(secondHandle), second);
+
+    struct Unloader : Behaviour {
+        int handle = 0;
+        bool seenAfterAsk = false;
+        void Update() override {
+            if (!handle) return;
+            SceneManager::UnloadSceneAsync(SceneManager::GetSceneByHandle(handle));
+            seenAfterAsk = SceneManager::GetSceneByHandle(handle) != nullptr;
+            handle = 0;
+        }
+    };
+    auto* u = GameObject::Create("unloader")->AddComponent<Unloader>();
+    u->handle = secondHandle;
+    world.Step(0.02);
+    EXPECT_TRUE(u->seenAfterAsk) << "inside the frame the scene stays";
+    EXPECT_EQ(SceneManager::GetSceneByHandle(secondHandle), nullptr);
+    EXPECT_NE(SceneManager::GetSceneByHandle(firstHandle), nullptr) << "the other 'Extra' stays";
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+}
+
 TEST_F(Scenes, LoadInsideAFrameHappensAtItsEnd) {
     struct Loader : Behaviour {
         bool asked = false;
