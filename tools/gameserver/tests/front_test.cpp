@@ -148,7 +148,9 @@ TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
     ASSERT_EQ(kept.size(), 1u);
     const auto text = server_->store().LoadReplay(kept.front().first);
     ASSERT_TRUE(text);
-    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), end.Replay);
+    game::MissionReplayBinaryString expected = *end.Replay;
+    expected.PlayerName = p.gamer().DisplayName;  // a run is kept under its recorder's name
+    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), expected);
 }
 
 class SmallLimitTest : public ServerTest {
