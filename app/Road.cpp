@@ -71,6 +71,7 @@ bool MenuUp() {
 
 Road::Road(RoadOptions options) : options_(std::move(options)), missions_(options_.missions) {
     if (missions_.empty()) missions_.push_back(MissionChoice{});
+    if (!options_.devConsole.empty()) devConsole_ = std::make_unique<DevConsolePilot>(options_.devConsole, log_);
     BeginLeg(0);
 }
 
@@ -240,6 +241,10 @@ void Road::StepMission() {
     if (HandleResultPopups()) return;
     if (startUp_.HandlePopups()) return;
     if (ActiveScene() != leg_.scene) return;  // a reload after a revive, or the way back
+    if (devConsole_ && !devConsole_->Done()) {
+        if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
+        return;
+    }
     leg_.pilot->Step();
 }
 

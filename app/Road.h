@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DevConsole.h"
 #include "HeadlessPlayer.h"
 #include "MenuPilot.h"
 #include "MissionPilot.h"
@@ -28,6 +29,8 @@ struct RoadOptions {
     bool menuOnly = false;
     // After the start-up: the base editor's leg from the menu, then done (no mission).
     bool editBase = false;
+    // Developer console commands typed once the first mission is up (DevConsole.h).
+    std::vector<std::string> devConsole;
 };
 
 class Road {
@@ -78,6 +81,7 @@ private:
     RoadLog log_;
     HeadlessPlayer startUp_;
     std::vector<MissionChoice> missions_;
+    std::unique_ptr<DevConsolePilot> devConsole_;
     std::size_t legIndex_ = 0;
     Leg leg_;
     Phase phase_ = Phase::StartUp;

@@ -7,6 +7,8 @@
 // held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too. The World's
 // random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
 // --events FILE writes the run's event log (kills with their frames, the result, the counters sent).
+// In builds with the developer tools, --dev-console "gun smg 30;godmode on" types those commands into
+// the cheat console once the mission is up (DevConsole.h); other builds refuse it.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -15,8 +17,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DevConsole.h"
 #include "HeadlessPlayer.h"
 #include "Road.h"
 #include "engine/Log.h"
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
     bool lose = false;
     bool editBase = false;
     std::string events;
+    std::string devConsole;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
     app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
         ->check(CLI::NonNegativeNumber);
@@ -122,6 +127,10 @@ int main(int argc, char** argv) {
     app.add_flag("--edit-base", editBase,
                  "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
+    app.add_option("--dev-console", devConsole,
+                   "with --play, in builds with the developer tools: once the mission is up, open the cheat "
+                   "console by its key, type each command of this ';'-separated list, submit it and close the "
+                   "console (e.g. \"gun smg 30;godmode on\")");
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
                                      : tavik::MissionChoice::Entry::RevengeAttack;
         choices.insert(choices.begin(), c);
     }
+    if (app.count("--dev-console") && !tavik::DevConsoleAllowed(play)) return 1;
 
     if (!app.count("--seed")) seed = std::random_device{}();
     engine::Log::Info("tavik: random seed {} (play this run again with --seed {})", seed, seed);
@@ -183,7 +193,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::Info("tavik: scene '{}', {} frames at {} fps", scene, frames, fps);
-    tavik::Road road(tavik::RoadOptions{choices, lose, false, editBase});
+    tavik::RoadOptions roadOptions;
+    roadOptions.missions = choices;
+    roadOptions.lose = lose;
+    roadOptions.editBase = editBase;
+    roadOptions.devConsole = tavik::DevConsoleCommands(devConsole);
+    tavik::Road road(std::move(roadOptions));
     if (play) road.log().Set("seed", seed);
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {

@@ -4,6 +4,9 @@
 #   always linked in, even when no code names them.
 # tavik_tests(NAME)
 #   Every tests/*.cpp of the folder is built into one GoogleTest program NAME_tests, run by CTest.
+# tavik_generator_check(TEST SCRIPT)
+#   The test TEST runs the asset generator SCRIPT (a path below the source root) with
+#   `--assets <assets> --check`: it fails when the shipped files are not what the generator writes.
 function(tavik_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp")
@@ -44,4 +47,12 @@ function(tavik_wiring_tests name)
                         GTest::gtest_main)
   target_compile_definitions(${name}_wiring_tests PRIVATE TAVIK_TEST_ASSETS="${TAVIK_ASSET_DIR}")
   gtest_discover_tests(${name}_wiring_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(tavik_generator_check test script)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  add_test(NAME ${test} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${script} --assets ${TAVIK_ASSET_DIR} --check)
 endfunction()

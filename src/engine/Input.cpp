@@ -71,6 +71,8 @@ void InputState::BeginFrame() {
         }
     }
     events_.clear();
+    inputString_ = std::move(typed_);
+    typed_.clear();
     ApplyTouches();
 }
 
@@ -145,6 +147,12 @@ void InputState::ResetInputAxes() {
     for (auto& [name, b] : buttons_) b = ButtonState{};
     for (auto& k : keys_) k = ButtonState{};
     events_.clear();
+    typed_.clear();
+    inputString_.clear();
+}
+
+void InputState::TypeText(const std::string& text) {
+    typed_ += text;
 }
 
 // ---- virtual axes --------------------------------------------------------------------------------
@@ -466,6 +474,14 @@ int Input::touchCount() {
 Touch Input::GetTouch(int index) {
     TAVIK_INPUT_GET(GetTouch, GetTouch(index), Touch{});
 }
+void Input::TypeText(const std::string& text) {
+    TAVIK_INPUT_DO(TypeText, TypeText(text));
+}
+const std::string& Input::inputString() {
+    static const std::string kNone;
+    TAVIK_INPUT_GET(inputString, inputString(), kNone);
+}
+
 const std::vector<Touch>& Input::touches() {
     static const std::vector<Touch> kNone;
     TAVIK_INPUT_GET(touches, touches(), kNone);

@@ -17,6 +17,10 @@
 //   * A press of something already held, or a release of something not held, is ignored.
 // Levels are not queued: SetAxis, SetMousePosition and SetAcceleration change the value at once.
 //
+// Typed text (the phone's on-screen keyboard, a hardware keyboard) is queued the same way: what
+// TypeText gave before frame N is inputString() during frame N only, in the order it was typed.
+// It is the text alone: Backspace and Return stay keys.
+//
 // Touches follow the same rule, one phase change per finger per frame: Began in the frame after
 // TouchBegin, then Moved (position changed since the previous frame; deltaPosition is that change)
 // or Stationary (delta zero), Ended or Canceled in the frame after TouchEnd/TouchCancel, and gone the
@@ -116,6 +120,10 @@ public:
     void SetMousePosition(const Vector3& position) { mousePosition_ = position; }
     Vector3 mousePosition() const { return mousePosition_; }
 
+    // ---- typed text ----
+    void TypeText(const std::string& text);  // queued
+    const std::string& inputString() const { return inputString_; }
+
     // ---- touches ----
     void TouchBegin(int fingerId, const Vector2& position);  // all queued
     void TouchMove(int fingerId, const Vector2& position);
@@ -132,7 +140,7 @@ public:
     Vector3 acceleration() const { return acceleration_; }
 
     // Axes back to 0; keys, mouse and virtual buttons released without an up event; their queued
-    // events dropped. Touches are left alone.
+    // events and typed text dropped. Touches are left alone.
     void ResetInputAxes();
 
 private:
@@ -163,6 +171,8 @@ private:
     std::unordered_map<std::string, ButtonState> buttons_;
     ButtonState keys_[kKeyCodeCount];
     std::vector<Event> events_;
+    std::string typed_;        // queued for the next frame
+    std::string inputString_;  // typed before this frame
     std::vector<TouchEvent> touchEvents_;
     std::vector<Touch> touches_;
     std::vector<Vector2> touchFrameStart_;  // position of touches_[i] at the start of this frame
@@ -209,6 +219,9 @@ public:
     static bool GetMouseButtonUp(int button);
     static void SetMousePosition(const Vector3& position);
     static Vector3 mousePosition();
+
+    static void TypeText(const std::string& text);
+    static const std::string& inputString();
 
     static void TouchBegin(int fingerId, const Vector2& position);
     static void TouchMove(int fingerId, const Vector2& position);

@@ -118,7 +118,8 @@ void GUIScreenMain::Update() {
         http->isShowPvPReward = false;
         MenuServices::Modes("the player-versus-player reward popup").OpenPVPShowReward();
     }
-    // Developer keys of a hardware keyboard.
+#ifdef TAVIK_DEVTOOLS
+    // Developer keys of a hardware keyboard (builds with the developer tools only).
     if (Input::GetKeyDown(KeyCode::M)) {
         if (GUIContainerMain* main = GUIContainerMain::Instance()) main->DisplayBase();
     }
@@ -131,6 +132,7 @@ void GUIScreenMain::Update() {
     }
     if (Input::GetKeyDown(KeyCode::B)) UlqDebug::CLog("Failed to start GUI Daily");
     if (Input::GetKeyDown(KeyCode::C)) UlqDebug::CLog("Failed to start GUI Cycle");
+#endif
 }
 
 void GUIScreenMain::OnClick_TopBack() {

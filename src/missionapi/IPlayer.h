@@ -66,7 +66,8 @@ public:
     virtual void SetTargetScriptManually(ITargetScript* target) = 0;
     // The run's replay record itself (not a copy): guns append fire entries, the mission stamps its end time.
     virtual MissionReplayData& GetReplayData() = 0;
-    // Cheat invulnerability written by the developer console.
+    // Cheat invulnerability written by the developer console: while set, the player ignores every
+    // hit that the revive protection would ignore.
     virtual bool GodModeCheat() const = 0;
     virtual void SetGodModeCheat(bool value) = 0;
     // The grenade cap and the grenades held.

@@ -11,6 +11,7 @@ inline constexpr const char* kBulletManager = "BulletManager";
 inline constexpr const char* kCutSceneManager = "CutSceneManager";
 inline constexpr const char* kGoBombLabel = "GoBombLabel";
 inline constexpr const char* kBikePlayer = "FPSController_Bike";  // the player of motorbike scenes
+inline constexpr const char* kTurnAndLookTouchpad = "TurnAndLookTouchpad";  // the look pad, where named so
 
 // ---- scenes that are not missions
 inline constexpr const char* kSceneMain = "MainSceneVersion2";
@@ -50,6 +51,9 @@ inline constexpr const char* kClassLockHighlightManager = "LockHighlightManager"
 inline constexpr const char* kClassBSNAttackInfo = "BSNAttackInfo";                // base-attack mode
 inline constexpr const char* kClassBsnSpawnPurchasedGun = "BsnSpawnPurchasedGun";  // base-attack mode
 inline constexpr const char* kClassBsnSpecialBullet = "BsnSpecialBullet";          // base-attack mode
+
+// ---- registered component classes found by name (FindObjectsOfType, GetComponent(name))
+inline constexpr const char* kClassTavikTouchpad = "TavikTouchpad";  // player: the look pad
 
 // ---- templates loaded across libraries by resource path
 inline constexpr const char* kPrefabEnemyWarningIndicator = "Prefabs/GUI/EnemyWarningIndicator";

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "foundation/AutoType.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/UlqDebug.h"
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "modes/CycleMissionIcon.h"
@@ -168,9 +169,14 @@ void PopupCycleInfo::StartMission() {
     sidemodes::StartMission(MISSION_TYPE::FARM, _missionIndex);
 }
 
+// A debug aid; without the developer tools the button does nothing.
 void PopupCycleInfo::OnClick_BtnCheat() {
+#ifdef TAVIK_DEVTOOLS
     if (Tutorial::Exists() && Tutorial::Showing()) return;
     SceneName() = "Cabin";
+#else
+    UlqDebug::Log("PopupCycleInfo: the cheat button needs a build with the developer tools");
+#endif
 }
 
 void PopupCycleInfo::OnCancelButtonClick() {

@@ -1,6 +1,6 @@
-// Damage, death and revive: one accepted hit kills unless the shield or the revive protection is
-// up; the death shows its cause, turns the death camera to the killer and hands over to the
-// mission manager's death routine.
+// Damage, death and revive: one accepted hit kills unless the shield, the revive protection or
+// the developer console's god mode is up; the death shows its cause, turns the death camera to the
+// killer and hands over to the mission manager's death routine.
 #include <limits>
 
 #include "engine/GameObject.h"
@@ -32,7 +32,8 @@ void ShowWarning(const std::string& text, bool isDeathMessage) {
 
 bool TavikFPSController::AcceptHit(bool pierceProtection) const {
     if (deadAlready) return false;
-    if (!pierceProtection && HoiSinhGodTimer > 0) return false;
+    // The developer console's god mode protects like the revive protection does.
+    if (!pierceProtection && (HoiSinhGodTimer > 0 || GodModeCheat_)) return false;
     IGameManager* gm = IGameManager::Instance();
     return !(gm && (gm->WinAlready() || gm->LosePvp()));
 }

@@ -114,6 +114,7 @@ void UIInput::Start() {
 
 void UIInput::Update() {
     if (!selected_) return;
+    if (const std::string& typed = Input::inputString(); !typed.empty()) Insert(typed);
     if (Input::GetKeyDown(KeyCode::Backspace) && !value_.empty()) {
         std::string v = value_;
         v.pop_back();

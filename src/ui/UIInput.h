@@ -1,9 +1,10 @@
 #pragma once
 // A text field. A press selects it (UICamera's selection; a press elsewhere deselects it). While
-// selected it takes typed text through Insert (and the Backspace and Return keys of Input);
-// Submit (or Return) runs onSubmit. Setting the value applies the validation and characterLimit,
-// shows it on `label` (defaultText while empty, '*' per character for passwords) and runs
-// onChange when it changed. UIInput::current() is set while the callbacks run.
+// selected it takes typed text through Insert and, each frame, what was typed through Input
+// (Input::inputString), then the Backspace and Return keys of Input; Submit (or Return) runs
+// onSubmit. Setting the value applies the validation and characterLimit, shows it on `label`
+// (defaultText while empty, '*' per character for passwords) and runs onChange when it changed.
+// UIInput::current() is set while the callbacks run.
 #include <string>
 
 #include "engine/Events.h"

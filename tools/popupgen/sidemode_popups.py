@@ -6,10 +6,11 @@
   tools/popupgen/sidemode_popups.py --assets assets [--check]
 
 --check tells whether the checked-in files are the generator's (status 1 when not)."""
-import argparse
 import json
 import os
 import sys
+
+import popupgen_io
 
 ATLAS = "GUI/SideModes/SideModesAtlas"
 SAMPLE = "GUI/Samples/SampleAtlas"
@@ -351,28 +352,5 @@ def outputs(assets):
     return out
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--assets", required=True)
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    stale = []
-    for path, data in outputs(args.assets).items():
-        text = json.dumps(data, indent=1) + "\n"
-        current = open(path).read() if os.path.exists(path) else None
-        if current == text:
-            continue
-        if args.check:
-            stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
-    if stale:
-        print("not the generator's: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(popupgen_io.run(outputs))

@@ -158,6 +158,23 @@ TEST(InputVirtual, RegisteringAgainReplacesTheOldOne) {
     EXPECT_FALSE(in.ButtonExists("Jump"));
 }
 
+// ---- typed text ----
+
+TEST(InputText, TypedTextShowsInTheNextFrameOnlyInTheOrderTyped) {
+    InputState in;
+    in.TypeText("gun ");
+    in.TypeText("smg");
+    EXPECT_EQ(in.inputString(), "") << "queued until the frame starts";
+    in.BeginFrame();
+    EXPECT_EQ(in.inputString(), "gun smg");
+    in.BeginFrame();
+    EXPECT_EQ(in.inputString(), "") << "one frame only";
+    in.TypeText("x");
+    in.ResetInputAxes();
+    in.BeginFrame();
+    EXPECT_EQ(in.inputString(), "") << "a reset drops what was typed";
+}
+
 // ---- touches ----
 
 std::string Describe(const Touch& t) {

@@ -225,10 +225,11 @@ public:
         goBomb = value;
     }
 
-    // Whether a hit would be ignored now (protection, already dead, mission won or match lost).
+    // Whether a hit would be ignored now (protection or god mode, already dead, mission won or
+    // match lost).
     bool Protected(bool pierceProtection = false) const {
         if (deadAlready) return true;
-        if (shieldTimer > 0 && !pierceProtection) return true;
+        if ((shieldTimer > 0 || godModeCheat) && !pierceProtection) return true;
         IGameManager* gm = IGameManager::Instance();
         return gm && (gm->WinAlready() || gm->LosePvp());
     }

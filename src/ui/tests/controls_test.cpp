@@ -186,4 +186,20 @@ TEST_F(ControlsTest, InputTakesTextWhileSelectedAndSubmits) {
     EXPECT_EQ(input->label->text(), "Your name");
 }
 
+TEST_F(ControlsTest, InputTakesWhatIsTypedThroughTheEngineWhileSelected) {
+    UIWidget* w = Widget("Command", nullptr, {}, 200, 40);
+    w->gameObject()->AddComponent<UITouchCollider>();
+    auto* input = w->gameObject()->AddComponent<UIInput>();
+    Frames(1);
+    Input::TypeText("lost");
+    Frames(1);
+    EXPECT_EQ(input->value(), "") << "not selected: the keyboard types into nothing";
+
+    input->SetSelected(true);
+    Input::TypeText("gun smg");
+    Input::PressKey(KeyCode::Backspace);  // in the same frame: after the text
+    Frames(1);
+    EXPECT_EQ(input->value(), "gun sm");
+}
+
 }  // namespace
