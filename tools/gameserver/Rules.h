@@ -106,7 +106,8 @@ public:
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
     // Stores a run the session's player recorded (kind 0: a story or match run, 1: a base attack)
-    // under the player's name (a client records it without one); its id, 0 when it was not stored.
+    // under the player's name when it carries none (as a client records it); its id, 0 when it was
+    // not stored.
     int StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run);
 
 #define TAVIK_GAMESERVER_DECLARE(Name, Req, Resp) \

@@ -93,7 +93,7 @@ Status Rules::RandomMission(Session& s, const HTTPRandomMissionRequest& rq, HTTP
 }
 
 int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run) {
-    run.PlayerName = s.gamer().DisplayName;
+    if (run.PlayerName.empty()) run.PlayerName = s.gamer().DisplayName;
     return store_.InsertReplay(s.user.gid, kind, scene, platform::ToJsonText(run));
 }
 

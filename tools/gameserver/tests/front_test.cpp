@@ -148,9 +148,7 @@ TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
     ASSERT_EQ(kept.size(), 1u);
     const auto text = server_->store().LoadReplay(kept.front().first);
     ASSERT_TRUE(text);
-    game::MissionReplayBinaryString expected = *end.Replay;
-    expected.PlayerName = p.gamer().DisplayName;  // a run is kept under its recorder's name
-    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), expected);
+    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), end.Replay);
 }
 
 class SmallLimitTest : public ServerTest {
