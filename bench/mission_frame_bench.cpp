@@ -12,6 +12,10 @@
 // reach the player and are turned away by its own rule. A feeder turret tops the bullets in flight
 // up to 200, the soldiers' own counted, from the bullet manager's pool; its cost is its own group.
 //
+// The setups take the soldiers, the bullets in flight and the cover nodes as parameters (the base
+// frame: 30 soldiers, 200 bullets, 32 nodes); BM_MissionScaling plays several in interleaved rounds
+// and prints each as a multiple of the base frame of its round (see there).
+//
 // Counters:
 //   ns_per_frame          the frame's time
 //   share_pct             that time as a share of the 33.3 ms frame of 30 fps
@@ -42,11 +46,13 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,8 +86,12 @@ using namespace engine;
 using namespace game;
 using json = nlohmann::json;
 
-constexpr int kAgents = 30;
-constexpr int kBullets = 200;
+// What a mission frame holds: the base setup is 30 soldiers, 200 bullets and 32 cover nodes.
+struct Setup {
+    int soldiers = 30;
+    int bullets = 200;
+    int covers = 32;
+};
 constexpr double kFrame = 1.0 / 30;
 constexpr double kFrameNs = 1e9 / 30;
 
@@ -97,6 +107,13 @@ std::filesystem::path AssetRoot() {
          dir = dir.parent_path())
         if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
     return fromSource;
+}
+
+// This thread's processor time in nanoseconds: steadier than the wall clock on a loaded machine.
+double CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 // ---- the per-phase clock
@@ -164,12 +181,13 @@ public:
     void AfterLateUpdate(float) override { g_clock.Mark(AfterLate); }
 };
 
-// ---- the feeder turret: tops the bullets in flight up to kBullets (20 a frame at most), fired at
-// the player from 28 m away through the manager's pool
+// ---- the feeder turret: tops the bullets in flight up to `bullets` (a tenth of them, at least 20, a
+// frame at most), fired at the player from 28 m away through the manager's pool
 
 class BulletFeeder : public Behaviour {
 public:
     Ref<Transform> target;
+    int bullets = 200;
     int inFlight = 0;  // every shooter's bullets, counted before the top-up
     void Update() override {
         IBulletManager* bm = IBulletManager::Instance();
@@ -177,7 +195,8 @@ public:
         const int flying = static_cast<int>(FindObjectsOfType<IBulletScript>().size());
         inFlight = flying;
         const Vector3 aim = target->position();
-        for (int i = flying; i < kBullets && i < flying + 20; ++i) {
+        const int perFrame = std::max(20, bullets / 10);
+        for (int i = flying; i < bullets && i < flying + perFrame; ++i) {
             const float a = Random::Range(0.f, 6.2831853f);
             const Vector3 from = aim + Vector3(std::cos(a) * 28, 1.4f, std::sin(a) * 28);
             const Vector3 to =
@@ -209,10 +228,11 @@ struct Mission {
     ITavikFPSController* player = nullptr;
     std::vector<IBaseScript*> agents;
     BulletFeeder* feeder = nullptr;
+    Setup setup;
     int levelParts = 8;
-    int covers = 0;
+    double bulletSetupMs = 0;  // growing the bullet pools and the frame after (processor time)
 
-    explicit Mission(int coverNodes) : covers(coverNodes) {
+    explicit Mission(Setup s) : setup(s) {
         Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
         WorldOptions o;
         o.assetRoot = AssetRoot();
@@ -254,10 +274,11 @@ struct Mission {
         Marker(kEngine);
         // The bullet manager and its pools, grown to what the frame keeps in flight.
         Marker(kWeapons);
+        const double poolStart = CpuNs();
         if (IBulletManager* bm = IBulletManager::Instance()) {
             std::vector<GameObject*> taken;
             const Vector3 away(0, -500, 0);
-            for (int i = 0; i < kBullets + 60; ++i)
+            for (int i = 0; i < setup.bullets + 60; ++i)
                 taken.push_back(bm->CreateAIBullet(away, Quaternion::identity));
             for (int i = 0; i < 40; ++i) {
                 taken.push_back(bm->CreateBulletHitEff(away, Quaternion::identity, false));
@@ -267,6 +288,8 @@ struct Mission {
             for (GameObject* go : taken)
                 if (go) go->SetActive(false);
         }
+        world->Step(kFrame);
+        bulletSetupMs = (CpuNs() - poolStart) / 1e6;
 
         Marker(kMission);
         if (GameObject* gm = Instantiate(Resources::Load<GameObject>("Bench/GameManager")))
@@ -322,13 +345,7 @@ struct Mission {
         }
 
         Marker(kAgentsAI);  // the navigation mesh is built from the floor and walls at its first use
-        for (int i = 0; i < kAgents; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kAgents;
-            const float r = 14 + static_cast<float>(i % 3) * 3;
-            GameObject* go = Instantiate(Resources::Load<GameObject>("Bench/Soldier"),
-                                         Vector3(std::cos(a) * r, 0, std::sin(a) * r), Quaternion::identity);
-            if (auto* brain = go ? go->GetComponent<IBaseScript>() : nullptr) agents.push_back(brain);
-        }
+        for (int i = 0; i < setup.soldiers; ++i) SpawnSoldier(i, setup.soldiers);
         world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
 
         // The fight starts: what it makes is the HUD's (the threat markers of the soldiers that fire).
@@ -339,9 +356,19 @@ struct Mission {
         Marker(kFeeder);
         feeder = GameObject::Create("BulletFeeder")->AddComponent<BulletFeeder>();
         feeder->target = pgo ? pgo->transform() : nullptr;
+        feeder->bullets = setup.bullets;
         Marker(kRoutines);
         world->RunFor(2, kFrame);  // the bullets in flight
         if (std::getenv("TAVIK_BENCH_LOG")) DumpOrder();
+    }
+
+    // The i-th of n soldiers on three rings around the player.
+    void SpawnSoldier(int i, int n) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const float r = 14 + static_cast<float>(i % 3) * 3;
+        GameObject* go = Instantiate(Resources::Load<GameObject>("Bench/Soldier"),
+                                     Vector3(std::cos(a) * r, 0, std::sin(a) * r), Quaternion::identity);
+        if (auto* brain = go ? go->GetComponent<IBaseScript>() : nullptr) agents.push_back(brain);
     }
 
     void Box(const char* name, Vector3 at, Vector3 size, bool walkable) {
@@ -374,6 +401,7 @@ struct Mission {
 
     // Cover nodes behind the low walls, as seen from the player, spread along them.
     void MakeCovers() {
+        const int covers = setup.covers;
         for (int i = 0; i < covers; ++i) {
             const int wall = i % 8, slot = i / 8, perWall = (covers + 7) / 8;
             const float a = 6.2831853f * (static_cast<float>(wall) + 0.5f) / 8;
@@ -409,6 +437,11 @@ struct Mission {
         flush();
     }
 
+    bool Whole() const {
+        return player && static_cast<int>(agents.size()) == setup.soldiers && IGameManager::Instance() &&
+               IGUIManager::Instance() && IBulletManager::Instance();
+    }
+
     int Engaged() const {
         int n = 0;
         for (IBaseScript* a : agents) n += a->IsEnaging() ? 1 : 0;
@@ -422,9 +455,9 @@ struct Mission {
 };
 
 void Run(benchmark::State& state, bool probed) {
-    Mission m(static_cast<int>(state.range(0)));
-    if (!m.player || m.agents.size() != kAgents || !IGameManager::Instance() || !IGUIManager::Instance() ||
-        !IBulletManager::Instance()) {
+    Mission m({static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+               static_cast<int>(state.range(2))});
+    if (!m.Whole()) {
         state.SkipWithError("the mission is not whole (a library's scene classes not registered?)");
         return;
     }
@@ -460,6 +493,7 @@ void Run(benchmark::State& state, bool probed) {
         state.counters["in_cover"] = inCover / static_cast<double>(samples);
     }
     state.counters["player_alive"] = m.player && !m.player->DeadAlready() ? 1 : 0;
+    state.counters["bullet_setup_ms"] = m.bulletSetupMs;
     if (probed && iters > 0) {
         double total = 0;
         for (int g = 0; g < kGroups; ++g) {
@@ -480,9 +514,129 @@ void BM_MissionFrameUnprobed(benchmark::State& state) {
     Run(state, false);
 }
 
+// ---- the scaling table: every setup as a multiple of the base frame, in interleaved rounds
+
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+
+// Mean processor time of `frames` frames, in nanoseconds.
+double FrameNs(Mission& m, int frames) {
+    const double start = CpuNs();
+    for (int f = 0; f < frames; ++f) {
+        Input::SetAxis("Mouse X", (f & 8) ? 0.4f : -0.4f);
+        m.world->Step(kFrame);
+    }
+    return (CpuNs() - start) / frames;
+}
+
+// One more soldier at what the mission holds: its Instantiate (it registers with the controller and
+// every participant's lists are brought up to date), the median of five, in milliseconds.
+double SpawnMs(Mission& m) {
+    std::vector<double> costs;
+    for (int k = 0; k < 5; ++k) {
+        m.world->Step(kFrame);
+        const double start = CpuNs();
+        m.SpawnSoldier(k * 7, 35);
+        costs.push_back((CpuNs() - start) / 1e6);
+    }
+    std::sort(costs.begin(), costs.end());
+    return costs[costs.size() / 2];
+}
+
+struct Row {
+    Setup setup;
+    const char* what;
+    std::vector<double> ns, ratio;
+    std::vector<double> extra;  // spawn ms or bullet set-up ms, where the row measures it
+};
+
+std::string Range(std::vector<double> v, const char* fmt) {
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    char buf[64];
+    if (v.size() == 1 || v.front() == v.back())
+        std::snprintf(buf, sizeof buf, fmt, v.front());
+    else {
+        std::string f = std::string(fmt) + "-" + fmt;
+        std::snprintf(buf, sizeof buf, f.c_str(), v.front(), v.back());
+    }
+    return buf;
+}
+
+// Builds each setup in turn (the order rotates every round), plays TAVIK_BENCH_FRAMES frames (1500)
+// and prints each setup's frame (processor time) as a multiple of the base frame of the same round,
+// over TAVIK_BENCH_ROUNDS rounds (3). The base row and the 300-soldier row with 8 cover nodes also
+// give the cost of one spawn at their number of targets, the 5,000-bullet row the set-up of its
+// bullet pools.
+void BM_MissionScaling(benchmark::State& state) {
+    const int rounds = EnvInt("TAVIK_BENCH_ROUNDS", 3), frames = EnvInt("TAVIK_BENCH_FRAMES", 1500);
+    std::vector<Row> rows = {{{30, 200, 32}, "spawn ms", {}, {}, {}},
+                             {{100, 200, 8}, "", {}, {}, {}},
+                             {{300, 200, 8}, "spawn ms", {}, {}, {}},
+                             {{300, 200, 320}, "", {}, {}, {}},
+                             {{30, 5000, 32}, "set-up ms", {}, {}, {}}};
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<double> ns(rows.size());
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const size_t i = (k + static_cast<size_t>(round)) % rows.size();
+                Row& row = rows[i];
+                Mission m(row.setup);
+                if (!m.Whole()) {
+                    state.SkipWithError("the mission is not whole");
+                    return;
+                }
+                ns[i] = FrameNs(m, frames);
+                if (row.setup.bullets > 1000) row.extra.push_back(m.bulletSetupMs);
+                if (i == 0 || (row.setup.soldiers >= 300 && row.setup.covers < row.setup.soldiers))
+                    row.extra.push_back(SpawnMs(m));
+            }
+            for (size_t i = 0; i < rows.size(); ++i) {
+                rows[i].ns.push_back(ns[i]);
+                rows[i].ratio.push_back(ns[i] / ns[0]);
+            }
+        }
+    }
+    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %s\n", "soldiers", "bullets", "covers", "cpu us/frame",
+                "x base", "% of frame", "extra");
+    for (const Row& row : rows) {
+        std::vector<double> us, pct;
+        for (double n : row.ns) {
+            us.push_back(n / 1e3);
+            pct.push_back(100 * n / kFrameNs);
+        }
+        std::printf("%-9d %-8d %-7d %-14s %-12s %-10s %s %s\n", row.setup.soldiers, row.setup.bullets,
+                    row.setup.covers, Range(us, "%.0f").c_str(), Range(row.ratio, "%.2f").c_str(),
+                    Range(pct, "%.1f").c_str(), row.extra.empty() ? "" : row.what,
+                    row.extra.empty() ? "" : Range(row.extra, "%.2f").c_str());
+    }
+    std::fflush(stdout);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<double> r = rows[i].ratio;
+        std::sort(r.begin(), r.end());
+        state.counters["x_" + std::to_string(rows[i].setup.soldiers) + "_" +
+                       std::to_string(rows[i].setup.bullets) + "_" + std::to_string(rows[i].setup.covers)] =
+            r[r.size() / 2];
+    }
+}
+
 }  // namespace
 
-// The argument is the number of cover nodes behind the eight low walls: more than the soldiers, or
-// too few (a soldier without a node looks for cover along the walls again every frame).
-BENCHMARK(BM_MissionFrame)->Arg(32)->Arg(8)->Unit(benchmark::kMicrosecond)->MinTime(3);
-BENCHMARK(BM_MissionFrameUnprobed)->Arg(32)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// The arguments are the soldiers, the bullets in flight and the cover nodes behind the eight low
+// walls: more nodes than soldiers, or too few (a soldier without a node looks for cover along the
+// walls).
+BENCHMARK(BM_MissionFrame)
+    ->Args({30, 200, 32})
+    ->Args({30, 200, 8})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3);
+BENCHMARK(BM_MissionFrameUnprobed)->Args({30, 200, 32})->Unit(benchmark::kMicrosecond)->MinTime(3);
+// Any setup alone, for a profile: --benchmark_filter=MissionSetup/300/200/8
+BENCHMARK(BM_MissionFrameUnprobed)
+    ->Name("BM_MissionSetup")
+    ->ArgsProduct({{30, 100, 300}, {200, 5000}, {8, 320}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
+BENCHMARK(BM_MissionScaling)->Iterations(1)->Unit(benchmark::kSecond);

@@ -4,13 +4,65 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Serialize.h"
+#include "engine/World.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "missionapi/IDamageModel.h"
 
 namespace game {
 
 using namespace engine;
+
+namespace {
+
+// The line tests of the dynamic cover search that depend only on the mesh vertex and the target,
+// shared by every agent that searches while the world holds still for them: the same mesh, target,
+// offsets and layer mask, and nothing those layers hold moved, came or went (the physics layer's
+// query version). Each test is made by the first search that needs it.
+class DynamicCoverTests final : public EngineSystem {
+public:
+    explicit DynamicCoverTests(World&) {}
+
+    struct Key {
+        uint64_t mesh = 0, physics = 0;
+        Vector3 target;
+        uint32_t layerMask = 0;
+        float fireOffset = 0, heightOffset = 0, behind = 0;
+        bool hitTriggers = true;
+        bool operator==(const Key&) const = default;
+    };
+    enum Bits : uint8_t {
+        kFireKnown = 1,
+        kFireBlocked = 2,
+        kBehindKnown = 4,
+        kBehind = 8,
+        kOpenKnown = 16,
+        kOpen = 32,
+    };
+
+    // The results for `key` (one byte of Bits per vertex), fresh when the key changed.
+    std::vector<uint8_t>& For(const Key& key, size_t vertices) {
+        for (Entry& e : entries_)
+            if (e.key == key && e.bits.size() == vertices) return e.bits;
+        // Another target, layer mask or offsets: a few are kept; a changed world drops them all.
+        std::erase_if(entries_,
+                      [&](const Entry& e) { return e.key.physics != key.physics || e.key.mesh != key.mesh; });
+        if (entries_.size() >= 4) entries_.erase(entries_.begin());
+        entries_.push_back({key, std::vector<uint8_t>(vertices, 0)});
+        return entries_.back().bits;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        std::vector<uint8_t> bits;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
 
 void CoverFinderScript::Start() {
     if (started_) return;
@@ -133,7 +185,9 @@ CoverData CoverFinderScript::FindRandomCover(const Vector3& targetPos, Transform
 }
 
 CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transform* transformToDefend) {
-    const NavMeshTriangulation mesh = NavMesh::CalculateTriangulation();
+    // The mesh's triangulation, kept by the navigation layer until the mesh changes (nothing below
+    // changes the mesh).
+    const NavMeshTriangulation& mesh = NavMesh::Triangulation();
     const Vector3 r = (transformToDefend ? transformToDefend->position() : myTransform->position()) +
                       Vector3::up * dynamicCoverNodeHeightOffset;
     float bound = dynamicCoverMaxDistFromMe * dynamicCoverMaxDistFromMe;
@@ -144,22 +198,47 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
     auto hidesFrom = [&](const Vector3& spot, const Vector3& fire) {
         return !Physics::Linecast(spot, fire, layerMask) && Physics::Linecast(spot, targetPos, layerMask);
     };
-    for (const Vector3& v : mesh.vertices) {
+    World& world = World::Current();
+    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
+    const DynamicCoverTests::Key key{world.GetSystem<NavigationWorld>().generation(),
+                                     physics.QueryVersion(layerMask),
+                                     targetPos,
+                                     layerMask,
+                                     dynamicCoverNodeFireOffset,
+                                     dynamicCoverNodeHeightOffset,
+                                     maxDistBehindDynamicCover,
+                                     physics.queriesHitTriggers()};
+    std::vector<uint8_t>& known = world.GetSystem<DynamicCoverTests>().For(key, mesh.vertices.size());
+    // A test of vertex i: its cached result, else made now and kept.
+    auto test = [&](size_t i, uint8_t knownBit, uint8_t valueBit, auto&& make) {
+        uint8_t& b = known[i];
+        if (!(b & knownBit)) b = static_cast<uint8_t>(b | knownBit | (make() ? valueBit : 0));
+        return (b & valueBit) != 0;
+    };
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& v = mesh.vertices[i];
         if (Random::value() <= 0.5f) continue;
         const float dR = (v - r).sqrMagnitude();
         // The plain (unsquared) setting against a squared distance, as the search always did.
         if (dR <= minDistBetweenLastCover) continue;
         const float dT = (v - targetPos).sqrMagnitude();
         if (!(minCoverDistSqrd < dT && dR < bound && dT < maxCoverDistSqrd)) continue;
-        const Vector3 f = v + Vector3::up * dynamicCoverNodeFireOffset;
-        if (Physics::Linecast(f, targetPos, layerMask)) continue;
         const Vector3 h = v + Vector3::up * dynamicCoverNodeHeightOffset;
-        const Vector3 toTarget = targetPos - h;
-        if (toTarget.sqrMagnitude() <= 0 ||
-            !Physics::Raycast(h, toTarget.normalized(), maxDistBehindDynamicCover, layerMask))
+        if (test(i, DynamicCoverTests::kFireKnown, DynamicCoverTests::kFireBlocked, [&] {
+                return Physics::Linecast(v + Vector3::up * dynamicCoverNodeFireOffset, targetPos, layerMask);
+            }))
+            continue;
+        if (!test(i, DynamicCoverTests::kBehindKnown, DynamicCoverTests::kBehind, [&] {
+                const Vector3 toTarget = targetPos - h;
+                return toTarget.sqrMagnitude() > 0 &&
+                       Physics::Raycast(h, toTarget.normalized(), maxDistBehindDynamicCover, layerMask);
+            }))
             continue;
         if (controller && controller->isDynamicCoverSpotCurrentlyUsed(h)) continue;
-        if (!Physics::Linecast(targetPos, h, layerMask) && Physics::Linecast(h, targetPos, layerMask)) {
+        if (test(i, DynamicCoverTests::kOpenKnown, DynamicCoverTests::kOpen, [&] {
+                return !Physics::Linecast(targetPos, h, layerMask) &&
+                       Physics::Linecast(h, targetPos, layerMask);
+            })) {
             bestHide = h;
             bestFire = h;
             bound = dR;

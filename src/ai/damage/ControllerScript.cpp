@@ -36,18 +36,32 @@ void ControllerScript::Awake() {
             coverNodeScripts_.emplace_back(node);
 }
 
-void ControllerScript::Prune() const {
-    std::erase_if(currentTargets_, Gone);
+std::vector<Target>& ControllerScript::Registry() const {
+    if (currentTargets_.use_count() > 1)
+        currentTargets_ = std::make_shared<std::vector<Target>>(*currentTargets_);
+    return *currentTargets_;
 }
 
-const std::vector<Target>& ControllerScript::currentTargets() const {
+std::shared_ptr<const std::vector<Target>> ControllerScript::Snapshot() const {
     Prune();
     return currentTargets_;
 }
 
+void ControllerScript::Prune() const {
+    if (std::none_of(currentTargets_->begin(), currentTargets_->end(), Gone)) return;
+    std::erase_if(Registry(), Gone);
+    ++changes_;
+}
+
+const std::vector<Target>& ControllerScript::currentTargets() const {
+    Prune();
+    return *currentTargets_;
+}
+
 int ControllerScript::AddTarget(int teamID, Transform* transformToAdd, ITargetScript* script) {
     ++currentID_;
-    currentTargets_.emplace_back(currentID_, teamID, transformToAdd, script);
+    Registry().emplace_back(currentID_, teamID, transformToAdd, script);
+    ++changes_;
     int id = currentID_;
     UpdateAllEnemiesEnemyLists();
     if (ShouldReplaceAISetting) {
@@ -61,25 +75,50 @@ int ControllerScript::AddTarget(int teamID, Transform* transformToAdd, ITargetSc
 }
 
 void ControllerScript::RemoveTargetFromTargetList(int id) {
-    Prune();
-    if (currentTargets_.empty()) return;
-    auto it = std::find_if(currentTargets_.begin(), currentTargets_.end(), [id](const Target& t) {
+    const std::vector<Target>& all = currentTargets();
+    auto it = std::find_if(all.begin(), all.end(), [id](const Target& t) {
         return t.targetScript && t.targetScript->GetUniqueID() == id;
     });
-    if (it == currentTargets_.end()) return;
-    currentTargets_.erase(it);
+    if (it == all.end()) return;
+    const auto at = it - all.begin();
+    Registry().erase(Registry().begin() + at);
+    ++changes_;
     UpdateAllEnemiesEnemyLists();
 }
 
 void ControllerScript::UpdateAllEnemiesEnemyLists() {
-    // A participant's update may make noises and choose targets: walk a copy of the registry.
-    std::vector<Target> snapshot = currentTargets();
-    for (const Target& entry : snapshot) {
+    // A participant's update may make noises and choose targets: walk the registry as it stands now.
+    // Participants on the same teams share one enemy list, built again when the registry or a
+    // priority changes or one of its entries is gone.
+    struct SharedList {
+        std::vector<int> teams;
+        std::vector<Target> enemies;
+    };
+    std::vector<SharedList> lists;
+    uint64_t builtAt = changes_, priorityAt = TargetScript::PriorityChanges();
+    const auto snapshot = Snapshot();
+    for (const Target& entry : *snapshot) {
         auto* record = dynamic_cast<TargetScript*>(entry.targetScript.get());
         if (!record) continue;
-        std::vector<Target> allies = GetCurrentTargetsWithIDs(record->alliedTeamsIDs());
-        std::vector<Target> enemies = GetCurrentTargetsWithIDs(record->GetEnemyTeamIDs());
-        record->UpdateEnemyAndAllyLists(allies, enemies);
+        const std::vector<int>& teams = record->GetEnemyTeamIDs();
+        if (builtAt != changes_ || priorityAt != TargetScript::PriorityChanges()) {
+            lists.clear();
+            builtAt = changes_;
+            priorityAt = TargetScript::PriorityChanges();
+        }
+        auto it =
+            std::find_if(lists.begin(), lists.end(), [&](const SharedList& l) { return l.teams == teams; });
+        if (it != lists.end() && std::any_of(it->enemies.begin(), it->enemies.end(), Gone)) {
+            lists.erase(it);
+            it = lists.end();
+        }
+        if (it == lists.end()) {
+            std::vector<Target> enemies = GetCurrentTargetsWithIDs(teams);
+            builtAt = changes_;  // the lookup may have dropped gone entries
+            it = lists.insert(lists.end(), SharedList{teams, std::move(enemies)});
+        }
+        // Only this walk changes `lists` (a nested walk has its own).
+        record->UpdateEnemyList(it->enemies);
     }
 }
 
@@ -126,13 +165,13 @@ int ControllerScript::GetTargetCountByTeamAndAgentType(int team_id, AgentType ag
 
 void ControllerScript::Broadcast(Vector3 pos, float radius, const std::vector<int>* teams, bool activeOnly) {
     const float radiusSqr = radius * radius;
-    std::vector<Target> snapshot = currentTargets();
-    for (const Target& t : snapshot) {
+    const auto snapshot = Snapshot();
+    for (const Target& t : *snapshot) {
         if (!t.transform || !t.targetScript) continue;
         int times = teams ? static_cast<int>(std::count(teams->begin(), teams->end(), t.teamID)) : 1;
         if (times == 0) continue;
         if ((t.transform->position() - pos).sqrMagnitude() >= radiusSqr) continue;
-        GameObject* go = GameObjectOf(t.targetScript.get());
+        GameObject* go = t.targetScript.gameObject();  // the handle's own component: no cast
         if (activeOnly && (!go || !go->activeInHierarchy())) continue;
         for (int i = 0; i < times && t.targetScript; ++i) t.targetScript->HearSound(pos);
     }
@@ -189,8 +228,8 @@ void ControllerScript::TurnOnReplaceAISetting() {
 }
 
 void ControllerScript::ReplaceAllAISetting() {
-    std::vector<Target> snapshot = currentTargets();
-    for (const Target& t : snapshot) ReplaceAISetting(t);
+    const auto snapshot = Snapshot();
+    for (const Target& t : *snapshot) ReplaceAISetting(t);
 }
 
 void ControllerScript::ReplaceAISetting(const Target& t) {

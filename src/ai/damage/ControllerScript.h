@@ -6,9 +6,12 @@
 // replacement of the behaviour settings of agents as they register.
 //
 // Entries are kept as handles: an entry whose participant is gone is dropped the next time the
-// registry is walked, never read.
+// registry is walked, never read. A walk that calls out (the list updates, the noise broadcast) walks
+// the registry as it stood when the walk began; the registry is shared with such walks and copied
+// only when it changes during one.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,10 +69,15 @@ public:
 private:
     // Drops the entries whose participant is gone.
     void Prune() const;
+    // The registry to change (copied first when a walk holds it).
+    std::vector<Target>& Registry() const;
+    // The registry as it stands, for a walk.
+    std::shared_ptr<const std::vector<Target>> Snapshot() const;
     // Both broadcasts: to the entries of `teams` (every team when null), active ones only if asked.
     void Broadcast(engine::Vector3 pos, float radius, const std::vector<int>* teams, bool activeOnly);
 
-    mutable std::vector<Target> currentTargets_;
+    mutable std::shared_ptr<std::vector<Target>> currentTargets_ = std::make_shared<std::vector<Target>>();
+    mutable uint64_t changes_ = 0;  // entries added or dropped
     int currentID_ = 0;
     std::vector<Handle<ICoverNodeScript>> coverNodeScripts_;
     std::vector<engine::Vector3> currentDynamicCoverSpots_;

@@ -216,8 +216,20 @@ void TargetScript::AlertAlliesOfEnemy_Shout() {
     controller->CreateSound(currentEnemyTarget_->transform->position(), shoutDist, alliedTeamsIDs_);
 }
 
-void TargetScript::UpdateEnemyAndAllyLists(const std::vector<Target>& /*allies*/,
-                                           const std::vector<Target>& enemies) {
+namespace {
+uint64_t g_priorityChanges = 0;
+}  // namespace
+
+uint64_t TargetScript::PriorityChanges() {
+    return g_priorityChanges;
+}
+
+void TargetScript::SetTargetPriority(float value) {
+    targetPriority_ = value;
+    ++g_priorityChanges;
+}
+
+void TargetScript::UpdateEnemyList(const std::vector<Target>& enemies) {
     IBaseScript* brain = myAIBaseScript_.get();
     if (!brain) return;
     enemyTargets_ = enemies;

@@ -68,7 +68,7 @@ public:
         return currentEnemyTarget_ ? &*currentEnemyTarget_ : nullptr;
     }
     float targetPriority() const override { return targetPriority_; }
-    void SetTargetPriority(float value) override { targetPriority_ = value; }
+    void SetTargetPriority(float value) override;
     bool isBlind() const override { return isBlind_; }
     void setBlind(bool value) override { isBlind_ = value; }
     void SetAIWakeUp() override { isBlind_ = false; }
@@ -83,8 +83,11 @@ public:
     void SetRangeLOS(float range) override { RangeLOS = range; }
 
     // ---- the senses
-    // The registry's current allies (unused) and enemies of this participant.
-    void UpdateEnemyAndAllyLists(const std::vector<Target>& allies, const std::vector<Target>& enemies);
+    // The registry's current enemies of this participant (its allies are not kept).
+    void UpdateEnemyList(const std::vector<Target>& enemies);
+    // Counts the priority changes made through SetTargetPriority (the registry's enemy lists filter
+    // on priority, so a list built before a change is built again).
+    static uint64_t PriorityChanges();
     void NoticeATarget(const Target& newTarget);
     void ChooseTarget();
     void CheckIfWeStillHaveAwareness();

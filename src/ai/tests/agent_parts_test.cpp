@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "agent_support.h"
@@ -105,6 +106,49 @@ TEST_F(FinderCase, WithoutANodeADynamicSpotBehindTheWallIsFound) {
     EXPECT_TRUE(Physics::Linecast(d.hidingPosition, t, 1)) << "hidden from the target";
     EXPECT_FALSE(Physics::Linecast(d.firingPosition + Vector3::up * 1.2f, t, 1))
         << "the target seen from above the firing spot";
+}
+
+// Agents searching in the same frame share the line tests of the mesh vertices, but only while
+// nothing on the sight layers came or moved: a box put over the target, or moved onto it, between
+// two searches blocks every line of fire of the second.
+TEST_F(FinderCase, ASecondSearchInTheFrameSeesWhatCameOrMovedOnTheSightLayers) {
+    controller->covers.clear();
+    GameObject* other = GameObject::Create("Seeker2");
+    other->transform()->SetPosition({5, 0, -2});
+    auto* second = other->AddComponent<CoverFinderScript>();
+    GameObject* parked = GameObject::Create("Parked");
+    parked->transform()->SetPosition({0, -50, 0});
+    parked->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    MakeFinder({5, 0, -2});
+    GameObject* flank = GameObject::Create("Flank");
+    flank->transform()->SetPosition({-10, 1.2f, 0});
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> block;
+    } cases[] = {
+        {"a box made over the target",
+         [&] {
+             GameObject* box = GameObject::Create("Screen");
+             box->transform()->SetPosition(flank->transform()->position());
+             box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+             return box;
+         }},
+        {"a box moved onto the target",
+         [&] {
+             parked->transform()->SetPosition(flank->transform()->position());
+             return parked;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoverData d;
+        for (int i = 0; i < 8 && !d.foundCover; ++i) d = finder->FindStaticCover(flank->transform(), nullptr);
+        ASSERT_TRUE(d.foundCover);
+        GameObject* box = c.block();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(second->FindStaticCover(flank->transform(), nullptr).foundCover);
+        box->transform()->SetPosition({0, -50, 0});
+    }
 }
 
 TEST_F(FinderCase, AnInactiveNodeIsNoCoverUntilItsDelayHasRun) {

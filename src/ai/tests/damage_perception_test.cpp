@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "ai/tests/damage_fixture.h"
 
@@ -53,6 +55,49 @@ TEST_F(Registry, AParticipantThatIsGoneIsDroppedNotRead) {
     controller->CreateSound({0, 0, 10}, 5, {1});
     controller->UpdateAllEnemiesEnemyLists();
     EXPECT_EQ(controller->GetCurrentTargets().size(), 2u) << "the player and B";
+}
+
+// Participants on the same teams share one enemy list per walk of the registry: a participant on
+// other teams gets its own, and a priority changed by a participant's update during the walk
+// reaches the lists of the participants after it.
+TEST_F(Registry, EnemyListsFollowEachParticipantsTeamsAndChangesMadeDuringTheWalk) {
+    struct Trigger : FakeBaseScript {
+        std::function<void()> onEngage;
+        void StartEngage() override {
+            FakeBaseScript::StartEngage();
+            if (auto f = std::exchange(onEngage, nullptr)) f();
+        }
+    };
+    auto searcher = [](AgentParts& p) { p.brain->idleBehaviour = IdleBehaviour::Search; };
+    AgentParts first = MakeAgent("First", {0, 0, 5}, 1, {0}, [&](AgentParts& p) {
+        auto* brain = p.go->AddComponent<Trigger>();
+        brain->idleBehaviour = IdleBehaviour::Search;
+        p.record->myAIBaseScript_ = brain;
+    });
+    AgentParts second = MakeAgent("Second", {0, 0, 6}, 1, {0}, searcher);
+    AgentParts other = MakeAgent("Other", {0, 0, 7}, 3, {1});
+    AgentParts both = MakeAgent("Both", {0, 0, 8}, 1, {0, 3}, searcher);
+    auto ids = [](const TargetScript* r) {
+        std::vector<int> out;
+        for (const Target& t : r->enemyTargets()) out.push_back(t.uniqueIdentifier);
+        return out;
+    };
+    const int playerID = playerRecord->GetUniqueID(), otherID = other.record->GetUniqueID();
+    EXPECT_EQ(ids(first.record), std::vector<int>{playerID});
+    EXPECT_EQ(ids(second.record), std::vector<int>{playerID});
+    EXPECT_EQ(ids(other.record), (std::vector<int>{first.record->GetUniqueID(), second.record->GetUniqueID(),
+                                                   both.record->GetUniqueID()}));
+    EXPECT_EQ(ids(both.record), (std::vector<int>{playerID, otherID}));
+
+    // The first one notices the player again in the next walk and hides the player meanwhile.
+    first.record->ForgetAllTarget();
+    static_cast<Trigger*>(first.record->myAIBaseScript())->onEngage = [&] {
+        playerRecord->SetTargetPriority(-1);
+    };
+    controller->UpdateAllEnemiesEnemyLists();
+    EXPECT_EQ(ids(first.record), std::vector<int>{playerID}) << "its list was made before the change";
+    EXPECT_TRUE(ids(second.record).empty());
+    EXPECT_EQ(ids(both.record), std::vector<int>{otherID});
 }
 
 TEST_F(Registry, NoiseReachesWithinItsRadiusAndOnlyActiveAgentsOfItsTeams) {

@@ -64,6 +64,9 @@ public:
     // The nearest mesh boundary edge to a point on the mesh (false when the point is off the mesh).
     static bool FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMask);
     static NavMeshTriangulation CalculateTriangulation();
+    // The triangulation kept until the mesh changes: what CalculateTriangulation gives, without the
+    // copy (the reference holds until the mesh changes).
+    static const NavMeshTriangulation& Triangulation();
     // 0 "Walkable", 1 "Not Walkable", 2 "Jump"; -1 for other names.
     static int GetAreaFromName(std::string_view name);
 

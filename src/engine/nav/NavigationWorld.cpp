@@ -45,7 +45,6 @@ NavMeshHit Miss() {
     return NavMeshHit{};
 }
 
-
 }  // namespace
 
 float NavMeshPath::length() const {
@@ -246,8 +245,8 @@ unsigned int NavigationWorld::NearestPoly(const Vector3& point, const Vector3& e
     }
     near_.resize(static_cast<size_t>(std::max(1, tile->header->polyCount)));
     int n = 0;
-    if (dtStatusFailed(q->queryPolygons(boxCenter, boxHalf, &filter, near_.data(), &n,
-                                        static_cast<int>(near_.size()))))
+    if (dtStatusFailed(
+            q->queryPolygons(boxCenter, boxHalf, &filter, near_.data(), &n, static_cast<int>(near_.size()))))
         return 0;
     // As Detour picks: a polygon right under or over the point within climb height wins, otherwise
     // the straight-line nearest.
@@ -412,8 +411,15 @@ bool NavigationWorld::FindClosestEdge(const Vector3& source, NavMeshHit& hit, in
 }
 
 NavMeshTriangulation NavigationWorld::CalculateTriangulation() {
-    NavMeshTriangulation out;
+    return Triangulation();
+}
+
+const NavMeshTriangulation& NavigationWorld::Triangulation() {
     EnsureBuilt();
+    if (triangulationGeneration_ == generation_) return triangulation_;
+    triangulationGeneration_ = generation_;
+    NavMeshTriangulation& out = triangulation_;
+    out = {};
     if (!mesh_) return out;
     const dtNavMesh* m = mesh_;
     for (int ti = 0; ti < m->getMaxTiles(); ++ti) {
@@ -493,6 +499,9 @@ bool NavMesh::FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMa
 }
 NavMeshTriangulation NavMesh::CalculateTriangulation() {
     return Nav().CalculateTriangulation();
+}
+const NavMeshTriangulation& NavMesh::Triangulation() {
+    return Nav().Triangulation();
 }
 int NavMesh::GetAreaFromName(std::string_view name) {
     if (name == "Walkable") return NavArea::Walkable;

@@ -61,6 +61,8 @@ public:
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask);
     bool FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMask);
     NavMeshTriangulation CalculateTriangulation();
+    // The same, kept until the mesh changes (the reference holds until then).
+    const NavMeshTriangulation& Triangulation();
 
     // ---- used by agents and sources
     dtNavMeshQuery* query();  // builds a stale mesh first; null without a mesh
@@ -94,6 +96,8 @@ private:
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     uint64_t generation_ = 0;
+    NavMeshTriangulation triangulation_;
+    uint64_t triangulationGeneration_ = UINT64_MAX;  // the mesh triangulation_ was made of
     bool stale_ = false;
     bool building_ = false;
     std::vector<unsigned int> polys_;  // path query buffers, kept between calls

@@ -232,6 +232,11 @@ public:
     std::array<uint32_t, 32> ignore{};  // bit b of ignore[a]: layers a and b do not collide
     bool matrixDirty = false;
     int64_t steps = 0;
+    // What queries can find changes with these: layerVersions[l] when a collider of its own on
+    // layer l comes, goes, moves or changes (its shape, layer or trigger flag, in a sync);
+    // changeVersion with anything else (steps, bodies and what they carry).
+    std::array<uint64_t, 32> layerVersions{};
+    uint64_t changeVersion = 0;
     static constexpr float kContactOffset = 0.01f;  // solid contacts count within this distance
 
     std::vector<Collider*> colliders;

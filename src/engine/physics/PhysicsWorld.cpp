@@ -149,6 +149,7 @@ void WorldImpl::AddCollider(Collider* c) {
 void WorldImpl::RemoveCollider(Collider* c, bool events) {
     ColliderSlot& s = c->slot();
     if (s.world != this) return;
+    ++layerVersions[static_cast<size_t>(s.layer & 31)];
     // Pairs of this collider end now, while both sides still exist.
     std::vector<PairRecord> ended;
     for (auto& p : pairs)
@@ -194,6 +195,7 @@ void WorldImpl::RemoveCollider(Collider* c, bool events) {
 }
 
 void WorldImpl::AddBody(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     if (s.world == this) return;
     s.world = this;
@@ -220,6 +222,7 @@ void WorldImpl::AddBody(Rigidbody* rb) {
 }
 
 void WorldImpl::RemoveBody(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     if (s.world != this) return;
     DetachJoints(*this, s.body.get());
@@ -295,6 +298,7 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
     SetHome(c, s.controller ? nullptr : home);
     s.trigger = c->isTrigger && !s.controller && !s.wheel;
     s.layer = c->gameObject()->layer() & 31;
+    ++layerVersions[static_cast<size_t>(s.layer)];
     s.childIndex = -1;
     if (s.wheel) {
         if (!home) {
@@ -380,6 +384,7 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
 
 void WorldImpl::Unplace(Collider* c) {
     ColliderSlot& s = c->slot();
+    ++layerVersions[static_cast<size_t>(s.layer & 31)];
     switch (s.place) {
         case Place::Own:
             if (s.object && s.object->getBroadphaseHandle()) dynamics->removeCollisionObject(s.object.get());
@@ -410,6 +415,7 @@ void WorldImpl::Unplace(Collider* c) {
 void WorldImpl::UpdateOwnPose(Collider* c) {
     ColliderSlot& s = c->slot();
     if (s.place != Place::Own || !s.object) return;
+    ++layerVersions[static_cast<size_t>(s.layer & 31)];
     btTransform frame = ShapeFrame(c);
     s.object->setWorldTransform(frame);
     // Controllers and body-borne triggers move; the interpolation pose is where they came from.
@@ -465,6 +471,7 @@ void WorldImpl::SyncCollider(Collider* c, bool moved) {
 }
 
 void WorldImpl::RebuildCompound(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     btCompoundShape* cs = s.compound.get();
     btRigidBody* b = s.body.get();
@@ -593,6 +600,7 @@ void WorldImpl::ApplyBodyParams(Rigidbody* rb, bool force) {
 }
 
 void WorldImpl::AddBodyToWorld(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     if (s.inWorld) return;
     btRigidBody* b = s.body.get();
@@ -607,6 +615,7 @@ void WorldImpl::AddBodyToWorld(Rigidbody* rb) {
 }
 
 void WorldImpl::RemoveBodyFromWorld(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     if (!s.inWorld) return;
     dynamics->removeRigidBody(s.body.get());
@@ -614,6 +623,7 @@ void WorldImpl::RemoveBodyFromWorld(Rigidbody* rb) {
 }
 
 void WorldImpl::ReaddObject(btCollisionObject* o) {
+    ++changeVersion;
     if (!o->getBroadphaseHandle()) return;
     int state = o->getActivationState();
     int group = o->getBroadphaseHandle()->m_collisionFilterGroup,
@@ -629,6 +639,7 @@ void WorldImpl::ReaddObject(btCollisionObject* o) {
 }
 
 void WorldImpl::TeleportBody(Rigidbody* rb) {
+    ++changeVersion;
     BodySlot& s = rb->slot();
     btRigidBody* b = s.body.get();
     btTransform frame = BodyFrame(rb);
@@ -721,6 +732,7 @@ void WorldImpl::FinishBody(Rigidbody* rb) {
 // ------------------------------------------------------------------ stepping
 
 void WorldImpl::Step(float dt) {
+    ++changeVersion;
     if (!(dt > 0)) return;
     Sync(true);
     for (Rigidbody* rb : bodies) {
@@ -1021,6 +1033,17 @@ void PhysicsWorld::SetAutoSyncTransforms(bool on) {
 }
 void PhysicsWorld::SyncTransforms() {
     impl_->Sync();
+}
+
+uint64_t PhysicsWorld::QueryVersion(uint32_t layerMask) {
+    WorldImpl& w = *impl_;
+    // Without the sync before each query, a layer changed since the last sync is read at once.
+    if (!w.autoSync) return ++w.changeVersion;
+    w.Sync(false);
+    uint64_t v = w.changeVersion;
+    for (int l = 0; l < 32; ++l)
+        if (layerMask & (1u << l)) v += w.layerVersions[static_cast<size_t>(l)];
+    return v;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

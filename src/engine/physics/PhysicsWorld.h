@@ -54,6 +54,12 @@ public:
     bool autoSyncTransforms() const;
     void SetAutoSyncTransforms(bool on);
     void SyncTransforms();
+    // A number that stays the same while queries on `layerMask` find what they found (it syncs
+    // first, as a query does): it changes with every step, with bodies and colliders coming, going
+    // or changing (shape, layer, trigger flag) and with colliders on those layers moving. Only a
+    // trigger flag changed in code since the last sync goes unseen until the next. Without the sync
+    // before queries it changes on every call.
+    uint64_t QueryVersion(uint32_t layerMask);
 
     // Layer collision matrix (symmetric). Out-of-range layers are logged and ignored.
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -7,62 +7,64 @@
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBehaviour.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
 
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    for (auto& r : list)
-        if (r.get() == item) return;
-    list.emplace_back(item);
+void RenderSystem::Add(Camera* c) {
+    cameras_.Add(c);
+}
+void RenderSystem::Remove(Camera* c) {
+    cameras_.Remove(c);
+}
+void RenderSystem::Add(Terrain* t) {
+    terrains_.Add(t);
+}
+void RenderSystem::Remove(Terrain* t) {
+    terrains_.Remove(t);
+}
+void RenderSystem::Add(TrailRenderer* t) {
+    trails_.Add(t);
+}
+void RenderSystem::Remove(TrailRenderer* t) {
+    trails_.Remove(t);
+}
+void RenderSystem::Add(ParticleSystem* p) {
+    particles_.Add(p);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+    particles_.Remove(p);
+}
+void RenderSystem::Add(DrawBehaviour* d) {
+    draws_.Add(d);
 }
 
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
-    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+std::vector<Camera*> RenderSystem::cameras() const {
+    return cameras_.Live();
 }
-
-template <class T>
-std::vector<T*> Live(const std::vector<Ref<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (auto& r : list)
-        if (T* p = r.get()) out.push_back(p);
-    return out;
+std::vector<Terrain*> RenderSystem::terrains() const {
+    return terrains_.Live();
 }
-}  // namespace
-
-void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
-void RenderSystem::Remove(Camera* c) { RemoveFrom(cameras_, c); }
-void RenderSystem::Add(Terrain* t) { AddOnce(terrains_, t); }
-void RenderSystem::Remove(Terrain* t) { RemoveFrom(terrains_, t); }
-void RenderSystem::Add(TrailRenderer* t) { AddOnce(trails_, t); }
-void RenderSystem::Remove(TrailRenderer* t) { RemoveFrom(trails_, t); }
-void RenderSystem::Add(ParticleSystem* p) { AddOnce(particles_, p); }
-void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
-void RenderSystem::Add(DrawBehaviour* d) { AddOnce(draws_, d); }
-
-std::vector<Camera*> RenderSystem::cameras() const { return Live(cameras_); }
-std::vector<Terrain*> RenderSystem::terrains() const { return Live(terrains_); }
-std::vector<ParticleSystem*> RenderSystem::particleSystems() const { return Live(particles_); }
-std::vector<TrailRenderer*> RenderSystem::trails() const { return Live(trails_); }
+std::vector<ParticleSystem*> RenderSystem::particleSystems() const {
+    return particles_.Live();
+}
+std::vector<TrailRenderer*> RenderSystem::trails() const {
+    return trails_.Live();
+}
 
 void RenderSystem::AfterUpdate(float dt) {
     const float unscaled = World::Current().time().unscaledDeltaTime;
     // Copies of the handles: a system may stop, disable or destroy its object as it steps.
-    std::vector<Ref<ParticleSystem>> list = particles_;
+    std::vector<Ref<ParticleSystem>> list = particles_.slots();
     for (auto& r : list)
         if (ParticleSystem* p = r.get()) p->Step(p->main().useUnscaledTime ? unscaled : dt);
 }
 
 void RenderSystem::AfterLateUpdate(float dt) {
-    std::vector<Ref<TrailRenderer>> list = trails_;
+    std::vector<Ref<TrailRenderer>> list = trails_.slots();
     for (auto& r : list)
         if (TrailRenderer* t = r.get()) t->Step(dt);
     RenderFrame();
@@ -79,8 +81,7 @@ bool Taking(const DrawBehaviour* d) {
 }  // namespace
 
 std::vector<Ref<DrawBehaviour>> RenderSystem::LiveDraws() {
-    std::erase_if(draws_, [](const Ref<DrawBehaviour>& r) { return !r; });
-    return draws_;
+    return draws_.LiveRefs();
 }
 
 template <class F>
@@ -124,7 +125,8 @@ void RenderSystem::RenderFrame() {
     std::vector<Camera*> list;
     for (Camera* c : cameras())
         if (c->isActiveAndEnabled() && !c->gameObject()->isPrototype()) list.push_back(c);
-    std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::vector<Ref<Camera>> refs(list.begin(), list.end());
     for (auto& c : refs)
         if (c && c->isActiveAndEnabled()) RenderCamera(c.get());

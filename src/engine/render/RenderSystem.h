@@ -7,7 +7,9 @@
 // It also runs the drawing passes after LateUpdate (see DrawBehaviour): every enabled camera renders
 // (by depth, ties in the order they were enabled), then the immediate-mode GUI pass (GUI.h).
 // DrawBehaviours join when they are made and are skipped while disabled.
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Events.h"
@@ -22,12 +24,64 @@ class TrailRenderer;
 class ParticleSystem;
 class DrawBehaviour;
 
+// Members of one kind in the order they joined. A join or a leave takes constant time: a leave leaves
+// a hole, and the holes are closed once they outnumber the members.
+template <class T>
+class JoinOrderList {
+public:
+    void Add(T* item) {
+        if (auto it = index_.find(item); it != index_.end()) {
+            if (slots_[it->second].get() == item) return;
+            index_.erase(it);  // a destroyed member's address, given again
+        }
+        index_.emplace(item, slots_.size());
+        slots_.emplace_back(item);
+    }
+    void Remove(T* item) {
+        auto it = index_.find(item);
+        if (it == index_.end()) return;
+        if (slots_[it->second].get() == item) {
+            slots_[it->second] = Ref<T>();
+            ++holes_;
+        }
+        index_.erase(it);
+        if (holes_ > 16 && holes_ * 2 > slots_.size()) Compact();
+    }
+    // The handles in order; holes and destroyed members are null.
+    const std::vector<Ref<T>>& slots() const { return slots_; }
+    std::vector<T*> Live() const {
+        std::vector<T*> out;
+        out.reserve(slots_.size() - holes_);
+        for (auto& r : slots_)
+            if (T* p = r.get()) out.push_back(p);
+        return out;
+    }
+    std::vector<Ref<T>> LiveRefs() {
+        Compact();
+        return slots_;
+    }
+
+private:
+    void Compact() {
+        std::erase_if(slots_, [](const Ref<T>& r) { return !r; });
+        index_.clear();
+        for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(slots_[i].get(), i);
+        holes_ = 0;
+    }
+
+    std::vector<Ref<T>> slots_;
+    std::unordered_map<const T*, size_t> index_;
+    size_t holes_ = 0;
+};
+
 class RenderSystem final : public EngineSystem {
 public:
     explicit RenderSystem(World&) {}
     static RenderSystem& Current() { return World::Current().GetSystem<RenderSystem>(); }
     // Null when the current World has none yet (no component ever joined).
-    static RenderSystem* Find() { return World::HasCurrent() ? World::Current().FindSystem<RenderSystem>() : nullptr; }
+    static RenderSystem* Find() {
+        return World::HasCurrent() ? World::Current().FindSystem<RenderSystem>() : nullptr;
+    }
 
     void AfterUpdate(float dt) override;
     void AfterLateUpdate(float dt) override;
@@ -74,11 +128,11 @@ private:
     template <class F>
     void Call(const char* what, DrawBehaviour* d, F&& f);
 
-    std::vector<Ref<Camera>> cameras_;
-    std::vector<Ref<Terrain>> terrains_;
-    std::vector<Ref<TrailRenderer>> trails_;
-    std::vector<Ref<ParticleSystem>> particles_;
-    std::vector<Ref<DrawBehaviour>> draws_;
+    JoinOrderList<Camera> cameras_;
+    JoinOrderList<Terrain> terrains_;
+    JoinOrderList<TrailRenderer> trails_;
+    JoinOrderList<ParticleSystem> particles_;
+    JoinOrderList<DrawBehaviour> draws_;
     Camera* current_ = nullptr;
     int renderDepth_ = 0;
     Event<Camera*> onPreCull_;

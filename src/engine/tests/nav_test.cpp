@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <filesystem>
 #include <fstream>
-
+#include <limits>
 
 #include <recastnavigation/DetourNavMesh.h>
 
@@ -174,6 +173,25 @@ TEST_F(NavFixture, NavTriangulationCoversTheFloorMinusTheBlock) {
     // The floor less its ledge cell and the radius (18.4 m square) less the block grown by the
     // radius (5.2 m square), give or take the cells along the edges.
     EXPECT_NEAR(area, 18.4f * 18.4f - 5.2f * 5.2f, 8.0f);
+
+    // The kept triangulation is the one just made, until the mesh changes: without the block the
+    // floor is whole again.
+    const NavMeshTriangulation& kept = NavMesh::Triangulation();
+    EXPECT_EQ(kept.vertices, tri.vertices);
+    EXPECT_EQ(kept.indices, tri.indices);
+    GameObject* block = GameObject::Find("Block");
+    ASSERT_NE(block, nullptr);
+    block->SetActive(false);
+    const NavMeshTriangulation& rebuilt = NavMesh::Triangulation();
+    float whole = 0;
+    for (size_t i = 0; i < rebuilt.indices.size(); i += 3) {
+        const Vector3& a = rebuilt.vertices[rebuilt.indices[i]];
+        whole += Vector3::Cross(rebuilt.vertices[rebuilt.indices[i + 1]] - a,
+                                rebuilt.vertices[rebuilt.indices[i + 2]] - a)
+                     .magnitude() *
+                 0.5f;
+    }
+    EXPECT_NEAR(whole, 18.4f * 18.4f, 8.0f);
 }
 
 TEST_F(NavFixture, NavNoSourcesMeansNoMeshAndQueriesFailCleanly) {
@@ -358,7 +376,8 @@ struct TileView {
         polys = verts + Align4(12 * static_cast<size_t>(header.vertCount));
         links = polys + Align4(sizeof(dtPoly) * static_cast<size_t>(header.polyCount));
         detailMeshes = links + Align4(sizeof(dtLink) * static_cast<size_t>(header.maxLinkCount));
-        detailVerts = detailMeshes + Align4(sizeof(dtPolyDetail) * static_cast<size_t>(header.detailMeshCount));
+        detailVerts =
+            detailMeshes + Align4(sizeof(dtPolyDetail) * static_cast<size_t>(header.detailMeshCount));
         detailTris = detailVerts + Align4(12 * static_cast<size_t>(header.detailVertCount));
         bv = detailTris + Align4(4 * static_cast<size_t>(header.detailTriCount));
     }
@@ -510,7 +529,8 @@ TEST(NavBaked, SceneBuildsFromItsSourcesWhenTheBakedTileWouldFault) {
         SCOPED_TRACE(c.name);
         TileView t(good.tile);
         c.craft(t);
-        ASSERT_TRUE((NavMeshData{t.bytes, good.settings, good.polygonCount}.SaveToFile(root / "Scenes" / "Arena.navmesh")));
+        ASSERT_TRUE((NavMeshData{t.bytes, good.settings, good.polygonCount}.SaveToFile(root / "Scenes" /
+                                                                                       "Arena.navmesh")));
         World w(WorldOptions{root, {}, nullptr, 1});
         LogCapture cap;
         ASSERT_TRUE(SceneManager::LoadScene("Arena"));

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -61,7 +62,9 @@ struct CameraCase {
     Rect rect;
 };
 
-void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CameraCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraProjection : public ::testing::TestWithParam<CameraCase> {
 protected:
@@ -137,7 +140,9 @@ TEST(CameraTest, ViewportAndScreenConversionsUseThePixelRect) {
     cam->rect = Rect(0.25f, 0.5f, 0.5f, 0.5f);  // pixels (320, 360) .. (960, 720)
     struct {
         Vector3 viewport, screen;
-    } cases[] = {{{0, 0, 3}, {320, 360, 3}}, {{1, 1, 0}, {960, 720, 0}}, {{0.5f, 0.5f, 1}, {640, 540, 1}},
+    } cases[] = {{{0, 0, 3}, {320, 360, 3}},
+                 {{1, 1, 0}, {960, 720, 0}},
+                 {{0.5f, 0.5f, 1}, {640, 540, 1}},
                  {{-0.5f, 2, 0}, {0, 1080, 0}}};
     for (const auto& c : cases) {
         ExpectNear(cam->ViewportToScreenPoint(c.viewport), c.screen, 1e-3f, c.viewport.ToString());
@@ -303,7 +308,8 @@ TEST(MeshTest, CombineMovesVerticesByTheirMatricesAndOffsetsTriangles) {
                        {&tri, Matrix4x4::TRS({0, 0, 5}, Quaternion::Euler(0, 90, 0), {2, 2, 2})}});
     ASSERT_EQ(out.vertexCount(), 7);
     ExpectNear(out.vertices()[2], {11, 1, 0}, 1e-5f, "translated");
-    ExpectNear(out.vertices()[6], {0, 0, 3}, 1e-5f, "scaled, turned toward -Z, moved");  // (1,0,0)*2 -> (0,0,-2)
+    ExpectNear(out.vertices()[6], {0, 0, 3}, 1e-5f,
+               "scaled, turned toward -Z, moved");  // (1,0,0)*2 -> (0,0,-2)
     EXPECT_EQ(out.triangles(), (std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6}));
     EXPECT_EQ(out.uv().size(), 7u);
     EXPECT_TRUE(out.uv2().empty()) << "only kept when every mesh has them";
@@ -385,6 +391,33 @@ TEST(RenderTrail, OldPointsGoAndStillOrPausedTrailsStop) {
     EXPECT_EQ(trail->positionCount(), 5);
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST(RenderTrail, TrailsAreListedInTheOrderTheyWereEnabledThroughManyChanges) {
+    World world;
+    std::vector<TrailRenderer*> made, expected;
+    for (int i = 0; i < 60; ++i) made.push_back(GameObject::Create("Bullet")->AddComponent<TrailRenderer>());
+    expected = made;
+    auto leave = [&](TrailRenderer* t) { std::erase(expected, t); };
+    // Most leave (enough to close the gaps they leave), some come back, one goes for good.
+    for (int i = 0; i < 60; i += 3) {
+        made[static_cast<size_t>(i)]->gameObject()->SetActive(false);
+        made[static_cast<size_t>(i) + 1]->SetEnabled(false);
+        leave(made[static_cast<size_t>(i)]);
+        leave(made[static_cast<size_t>(i) + 1]);
+    }
+    for (int i : {31, 0, 45, 3}) {
+        made[static_cast<size_t>(i)]->gameObject()->SetActive(true);
+        made[static_cast<size_t>(i)]->SetEnabled(true);
+        expected.push_back(made[static_cast<size_t>(i)]);
+    }
+    made[0]->SetEnabled(true);  // listed already: stays where it is
+    DestroyImmediate(made[2]->gameObject());
+    leave(made[2]);
+    EXPECT_EQ(RenderSystem::Current().trails(), expected);
+    TrailRenderer* again = GameObject::Create("Bullet")->AddComponent<TrailRenderer>();
+    expected.push_back(again);
+    EXPECT_EQ(RenderSystem::Current().trails(), expected);
 }
 
 TEST(RenderLine, PositionsOutsideTheListAreRefused) {
@@ -613,7 +646,8 @@ TEST(RenderSettingsTest, QualityAndShaderGlobalsBelongToTheirWorld) {
 
 TEST(RenderScene, ComponentsAndAssetFieldsComeFromSceneFilesAndClones) {
     World world;
-    Resources::RegisterText("Meshes/Quad", R"({"mesh": {"vertices": [[0,0,0],[0,1,0],[1,1,0]], "triangles": [0,1,2]}})");
+    Resources::RegisterText("Meshes/Quad",
+                            R"({"mesh": {"vertices": [[0,0,0],[0,1,0],[1,1,0]], "triangles": [0,1,2]}})");
     Resources::RegisterText("Materials/Red", R"({"material": {"colors": {"_Color": [1, 0, 0, 1]}}})");
     SceneManager::RegisterScene("Level", R"({"objects": [
       {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "fields": {
