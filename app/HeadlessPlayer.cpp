@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupYes.h"
+#include "net/HTTP.h"
 #include "net/popups/PopupTermsOfService.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
@@ -96,6 +97,11 @@ bool HeadlessPlayer::HandlePopups() {
         Log::Warn("tavik: popup \"{}\": {} [{}]", title, TextOf(message->messageLabel),
                   TextOf(message->yesLabel));
         lastPopup_ = message;
+        lastPopupText_ = title + ": " + TextOf(message->messageLabel);
+        HTTP* http = HTTP::Existing();
+        const bool loggedIn = http && http->UserInfo().GID != 0;
+        for (const char* key : {"NETWORK_ERROR", "NETWORK_TIMEOUT", "NETWORK_FAIL_UNKNOWN"})
+            if (loggedIn && title == LocalizedText::Get(key)) networkFailure_ = true;
     }
     if (title == LocalizedText::Get("UpdateGameTitle")) {
         stuckReason_ = "the server asks for a newer client (the update popup)";

@@ -35,6 +35,11 @@ public:
     static std::vector<std::string> FailedScenes();
     // A message popup is up: read aloud (once) and closed with its button. True when one was.
     bool HandlePopups();
+    // The popup handled last shows a network failure (no connection, a time-out) after the server
+    // had accepted the login: the server stopped answering.
+    bool NetworkFailureShown() const { return networkFailure_; }
+    // The title and message of the popup read last.
+    const std::string& LastPopupText() const { return lastPopupText_; }
 
     // Taps `go` through the engine's input; true when the tap was injected this frame.
     bool Tap(engine::GameObject* go);
@@ -49,6 +54,8 @@ private:
     bool attemptRunning_ = false;            // the login screen was seen logging in since the last failure
     float nextPressAt_ = 0;                  // clock time before which the button is not pressed again
     engine::Ref<game::PopupYes> lastPopup_;  // the popup read aloud last
+    std::string lastPopupText_;
+    bool networkFailure_ = false;
 };
 
 }  // namespace tavik

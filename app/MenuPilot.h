@@ -1,69 +1,49 @@
 #pragma once
-// The player at the menu: starts a story mission as a player does, by touches (the campaign button
-// of the main container, the chapter's tab, the mission's icon, then the start popup's go button),
-// each tap only once its widget has come in, stopped moving and nothing covers it. The side modes
-// start through their own menu legs (app/legs); a mode without one starts through the server
-// client, with the request its menu would send.
+// The player at the menu: starts one row by its mode's menu leg (app/legs/), which acts by touches
+// on the menu (or, for a mode whose menu is not built, sends the request that menu would). It gives
+// up when the tables hold no such row, no leg plays the mode, the leg is stuck, or the menu shows
+// nothing to tap for a minute of the game's time. What the menu opens by itself on arrival (the
+// daily reward, the level-up) it closes first, before any leg, as a player closes it.
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "foundation/GameEnums.h"
-#include "legs/BaseAttackLeg.h"
-#include "legs/RevengeLeg.h"
-
-namespace engine {
-class GameObject;
-}
+#include "Taps.h"
+#include "legs/Leg.h"
 
 namespace tavik {
 
-class RoadLog;
-class SideModeLeg;
-
-struct MissionChoice {
-    game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
-    int chapter = -1;  // -1: the campaign's current chapter
-    int mission = -1;  // -1: its first mission not cleared yet
-    // How the menu is left: the mode's own way, or the revenge list (watching a replay of an attack
-    // on the player's base, which plays no mission, or attacking back).
-    enum class Entry { Mode, RevengeWatch, RevengeAttack };
-    Entry entry = Entry::Mode;
-};
-
 class MenuPilot {
 public:
-    MenuPilot(MissionChoice choice, RoadLog& log);
-    ~MenuPilot();
+    MenuPilot(MissionChoice row, RoadLog& log);
 
-    // Once per frame while the menu is up, until Started(); false when the menu cannot start it
+    // Once per frame while the menu is up, until Started(); false when the menu cannot start the row
     // (StuckReason says why).
     bool Step();
     bool Started() const { return started_; }
     const std::string& StuckReason() const { return stuck_; }
+    // The row (resolved by the leg where it picks the campaign's current mission).
+    MissionChoice Row() const { return leg_ ? leg_->row() : row_; }
+    // The leg, null when no leg plays the row's mode.
+    const MenuLeg* leg() const { return leg_.get(); }
+    // True while the menu's arrival is not yet clear: a popup it opened by itself is up (the pilot
+    // taps its close button once it can take the tap) or the hub's daily check has yet to run.
+    // Legs that run beside the pilot (the base editor's) wait on it too.
+    bool ClearingArrival();
 
 private:
-    bool StepStory();
-    bool StartThroughServer();
-    bool StepSideMode();
-    // Taps `go` once it can take a tap; true when tapped this frame.
-    bool TapWhenReady(engine::GameObject* go, const std::string& what);
     bool Stuck(std::string why);
+    bool DismissWelcomePopups();
+    // The hub's daily check has yet to run (it opens the daily reward when it does).
+    static bool DailyCheckPending();
 
-    MissionChoice choice_;
-    RoadLog& log_;
-    std::unique_ptr<SideModeLeg> leg_;
-    BaseAttackLeg baseAttack_{log_};
-    std::unique_ptr<RevengeLeg> revenge_;
+    MissionChoice row_;
+    std::unique_ptr<MenuLeg> leg_;
+    bool checked_ = false;
     bool started_ = false;
     std::string stuck_;
-    // The widget being watched before a tap, where it was last frame and for how many frames it stood.
-    engine::Ref<engine::GameObject> watched_;
-    engine::Vector2 lastPoint_{-1, -1};
-    int stillFrames_ = 0;
-    int framesSinceTap_ = 1000;
     int framesWaiting_ = 0;
+    RoadLog& log_;
+    Tapper taps_{3, 3};
 };
 
 }  // namespace tavik

@@ -51,7 +51,7 @@ bool IsGunMode(WeaponMode m) {
 bool Alive(GameObject* enemy) {
     if (!enemy || !enemy->activeInHierarchy()) return false;
     IHealthScript* health = enemy->GetComponent<IHealthScript>();
-    if (!health) return true;  // what carries no health is not fought by it
+    if (!health) return false;  // what carries no health is not fought by it
     return health->health() > 0 && BehaviourOf(health) && BehaviourOf(health)->enabled();
 }
 
@@ -97,9 +97,18 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         if (!Alive(e)) continue;
         Seen s;
         s.enemy = e;
+        // Standing: within half a metre of where it stood half a second of the game's time ago.
+        Stand& st = stands_[e];
+        const Vector3 feet = e->transform()->position();
+        if (st.frame < 0 || Vector3::Distance(Flat(st.at), Flat(feet)) > 0.5f) {
+            st.at = feet;
+            st.since = Time::timeAsDouble();
+        }
+        st.frame = Time::frameCount();
+        s.standing = Time::timeAsDouble() - st.since > 0.5;
         ITargetScript* ts = e->GetComponent<ITargetScript>();
         Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0);
+        s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -109,8 +118,30 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
                                   !Physics::Linecast(eye_, s.aim + Vector3(0, 0.35f, 0), kLevelParts));
         out.push_back(s);
     }
+    std::erase_if(stands_, [](const auto& e) { return e.second.frame != Time::frameCount(); });
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return out;
+}
+
+Vector3 MissionPilot::BodyAim(GameObject* enemy, const Vector3& fallback) {
+    // Where its body shows: the middle of the largest of its body parts that is not the head (a
+    // body may stand apart from its object, or be shrunk), else its aim point.
+    IHealthScript* health = enemy->GetComponent<IHealthScript>();
+    if (!health) return fallback;
+    const Vector3 at = enemy->transform()->position();
+    std::optional<Vector3> best;
+    float bestVolume = 0;
+    for (Collider* c : Physics::OverlapSphere(at + Vector3(0, 1, 0), 2.5f)) {
+        IHitBox* box = c->gameObject()->GetComponent<IHitBox>();
+        if (!box || box->myScript() != health || box->HeadShot() || !box->isActive()) continue;
+        const Bounds b = c->bounds();
+        const float volume = b.extents.x * b.extents.y * b.extents.z;
+        if (volume > bestVolume) {
+            bestVolume = volume;
+            best = b.center;
+        }
+    }
+    return best.value_or(fallback);
 }
 
 std::optional<Vector3> MissionPilot::GunPickup(bool grenadesToo) const {
@@ -165,50 +196,69 @@ bool MissionPilot::Clear(const Vector3& direction, float distance) const {
 }
 
 std::optional<Vector3> MissionPilot::Dodge() {
-    // Shots fly slowly while time stands. One that will pass within 1.2 m of the body (feet to
-    // chest) in the next 20 m of its flight is stepped away from, sideways to its line, until it
-    // will miss by more than 1.8 m or has gone by.
-    struct Line {
-        float ahead = 0;  // metres of flight to the nearest point
-        float miss = 1e9f;
-        Vector3 away;  // from its line toward the body, level
+    // Shots fly slowly while time stands, and as fast as ever while it walks (40 m a second, the
+    // walk 6). Every enemy shot whose line passes near the body (feet to head) is weighed: it
+    // walks the way that leaves the most room to the nearest of those lines by the time each
+    // shot arrives, as soon as one would come within 0.9 m of it standing, and until none would.
+    struct Shot {
+        Vector3 from;   // level
+        Vector3 along;  // level, unit
+        float speed = 0;
+        float ahead = 0;  // level metres to the nearest point
+        float miss = 0;   // level metres at the nearest point, standing
     };
-    auto line = [&](GameObject* b) {
-        const Vector3 p = b->transform()->position();
+    const Vector3 body = Flat(position_);
+    std::vector<Shot> shots;
+    for (GameObject* b : GameObject::FindGameObjectsWithTag(names::kTagBullet)) {
+        if (!b->activeInHierarchy()) continue;
         const Vector3 v = b->transform()->forward().normalized();
-        Line best;
-        for (float up : {-0.5f, 0.0f, 0.6f}) {
-            const Vector3 body = position_ + Vector3(0, up, 0);
-            const float ahead = Vector3::Dot(body - p, v);
-            const Vector3 miss = body - (p + v * ahead);
-            if (miss.magnitude() < best.miss) best = {ahead, miss.magnitude(), Flat(miss)};
+        const Vector3 level = Flat(v);
+        if (level.magnitude() < 0.2f) continue;
+        Shot shot;
+        shot.from = Flat(b->transform()->position());
+        shot.along = level.normalized();
+        shot.speed = 40 * level.magnitude();
+        shot.ahead = Vector3::Dot(body - shot.from, shot.along);
+        if (shot.ahead < -0.5f || shot.ahead > 30) continue;
+        // Its height where it passes: above the head or under the feet it misses anyway.
+        const float y = b->transform()->position().y + v.y * (shot.ahead / std::max(0.2f, level.magnitude()));
+        if (y < position_.y - 1.1f || y > position_.y + 1.1f) continue;
+        shot.miss = (body - (shot.from + shot.along * shot.ahead)).magnitude();
+        if (shot.miss < 2.5f) shots.push_back(shot);
+    }
+    auto nearestMiss = [&](const Vector3& dir) {
+        float worst = 1e9f;
+        for (const Shot& shot : shots) {
+            // It takes a couple of frames for the walk to begin.
+            const float t = std::max(0.0f, shot.ahead / shot.speed - 0.06f);
+            const Vector3 at = body + dir * (6 * t);
+            const float ahead = Vector3::Dot(at - shot.from, shot.along);
+            if (ahead < -0.5f) continue;
+            worst = std::min(worst, (at - (shot.from + shot.along * ahead)).magnitude());
         }
-        if (best.away.sqrMagnitude() < 1e-4f) best.away = Vector3(v.z, 0, -v.x);
-        best.away = best.away.normalized();
-        return best;
+        return worst;
     };
-    if (GameObject* b = dodging_.get(); b && b->activeInHierarchy()) {
-        const Line l = line(b);
-        if (l.ahead < 0 || l.miss > 1.8f) dodging_ = nullptr;
-    } else {
-        dodging_ = nullptr;
+    const float standing = nearestMiss(Vector3::zero);
+    if (standing > (dodgingDir_ ? 1.2f : 0.9f)) {
+        dodgingDir_.reset();
+        return std::nullopt;
     }
-    if (!dodging_) {
-        float soonest = 20;
-        for (GameObject* b : GameObject::FindGameObjectsWithTag("Bullet")) {
-            if (!b->activeInHierarchy()) continue;
-            const Line l = line(b);
-            if (l.ahead < 0 || l.ahead > soonest || l.miss > 1.2f) continue;
-            soonest = l.ahead;
-            dodging_ = b;
+    if (!dodgingDir_) ++dodges_;
+    std::optional<Vector3> best;
+    float bestMiss = -1;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 dir = Quaternion::Euler(0, 45.0f * static_cast<float>(i), 0) * Vector3::forward;
+        if (!Clear(dir, 1.2f)) continue;
+        // The way it took keeps a small edge, so that it does not dither between two.
+        const float miss =
+            nearestMiss(dir) + (dodgingDir_ && Vector3::Dot(dir, *dodgingDir_) > 0.9f ? 0.15f : 0);
+        if (miss > bestMiss) {
+            bestMiss = miss;
+            best = dir;
         }
-        if (!dodging_) return std::nullopt;
-        ++dodges_;
     }
-    Vector3 side = line(dodging_.get()).away;
-    // Not into a wall: the other side then.
-    if (!Clear(side, 1.0f) && Clear(-side, 1.0f)) side = -side;
-    return side;
+    dodgingDir_ = best;
+    return best;
 }
 
 std::optional<Vector3> MissionPilot::Exit() const {
@@ -220,6 +270,14 @@ std::optional<Vector3> MissionPilot::Exit() const {
 // ---- the fingers --------------------------------------------------------------------------------
 
 void MissionPilot::Walk(std::optional<Vector3> direction) {
+    // The last wish of the frame counts (see ApplyWalk): a lift and a press of the stick in one
+    // frame would reach the game as a release in one frame and a press in the next.
+    walk_ = direction;
+}
+
+void MissionPilot::ApplyWalk() {
+    const std::optional<Vector3> direction = walk_;
+    walk_.reset();
     if (!direction || Flat(*direction).sqrMagnitude() < 1e-4f || !controls_.moveStick) {
         move_.Lift();
         return;
@@ -231,11 +289,12 @@ void MissionPilot::Walk(std::optional<Vector3> direction) {
     const float x = Vector3::Dot(d, r);
     const float y = Vector3::Dot(d, f);
     const Vector2 centre = TouchControls::CenterOf(controls_.moveStick.get());
-    // Screen y grows upward here (the toolkit's screen points), as the stick's axes do.
-    move_.HoldAt(centre + Vector2(x, y) * (controls_.stickRadius * 0.9f));
+    // Screen y grows upward here (the toolkit's screen points), as the stick's axes do; the thumb
+    // stays well on the stick.
+    move_.HoldAt(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f));
 }
 
-bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level) {
+bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level, float pitchTolerance) {
     if (!controls_.lookPad || !camera_) return false;
     const Vector3 to = point - eye_;
     const float yawNow = Yaw(forward_);
@@ -245,45 +304,56 @@ bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level)
     const float pitchWant =
         level ? 0.0f : std::atan2(to.y, std::max(0.01f, Flat(to).magnitude())) * Mathf::Rad2Deg;
     const float pitchErr = pitchWant - pitchNow;
+    const bool facing =
+        std::fabs(yawErr) <= tolerance &&
+        std::fabs(pitchErr) <= (pitchTolerance > 0 ? pitchTolerance : std::max(tolerance, 4.0f));
 
-    // Learn the gain from the last drag: the camera turned by this much for that many pixels.
-    if (look_.down() && std::fabs(lastDragPx_) > 2) {
-        const float turned = Mathf::DeltaAngle(lastYaw_, yawNow);
-        if (std::fabs(turned) > 0.2f && (turned > 0) == (lastDragPx_ > 0))
-            pixelsPerDegree_ =
-                std::clamp(0.7f * pixelsPerDegree_ + 0.3f * (lastDragPx_ / turned), 0.5f, 40.0f);
+    // The view answers a drag a couple of frames later: the next drag waits for that answer, and
+    // the answer teaches the pad's gain (pixels per degree), unless a shot's kick or the lock-on's
+    // own turn moved the view meanwhile.
+    if (lookSettle_ > 0) {
+        --lookSettle_;
+        return facing;
     }
-    lastYaw_ = yawNow;
+    if (std::fabs(lastDragPx_) > 4 && look_.down()) {
+        const float turned = Mathf::DeltaAngle(yawAtDrag_, yawNow);
+        const bool clean = Time::frameCount() - lastShotFrame_ > kLookAnswerFrames + 1 &&
+                           Time::frameCount() - lastLockFrame_ > 35;
+        if (clean && std::fabs(turned) > 0.3f && (turned > 0) == (lastDragPx_ > 0))
+            pixelsPerDegree_ =
+                std::clamp(0.5f * pixelsPerDegree_ + 0.5f * (lastDragPx_ / turned), 1.0f, 40.0f);
+    }
     lastDragPx_ = 0;
+    // Facing it, the finger still follows it closely (a moving target, a shot's kick).
+    if (facing && (std::fabs(yawErr) < 0.15f || !look_.down()) && (std::fabs(pitchErr) < 0.15f || level))
+        return true;
 
-    const bool facing = std::fabs(yawErr) <= tolerance && std::fabs(pitchErr) <= std::max(tolerance, 4.0f);
     const Vector2 lo = controls_.lookPadMin, hi = controls_.lookPadMax;
     const Vector2 home((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-    if (facing) {
-        // Rest the finger where it is (a finger at rest turns nothing).
-        return true;
-    }
-    // A finger on the pad's free middle; one that reached the pad's edge lifts and comes back (it
+    // A finger on the pad's free middle; one that would leave the pad lifts and comes back (it
     // moved far, so the lift is no tap).
     if (!look_.down()) {
         look_.Press(home);
-        return false;
+        return facing;
     }
-    const float maxStep = 60;
-    float dx = std::clamp(yawErr * pixelsPerDegree_, -maxStep, maxStep);
-    float dy = std::clamp(pitchErr * pixelsPerDegree_, -maxStep, maxStep);
-    Vector2 next = look_.at() + Vector2(dx, dy);
+    const float maxStep = 150;
+    const float dx = std::clamp(yawErr * pixelsPerDegree_, -maxStep, maxStep);
+    const float dy = std::clamp(pitchErr * pixelsPerDegree_, -maxStep, maxStep);
+    const Vector2 next = look_.at() + Vector2(dx, dy);
     if (next.x < lo.x + 10 || next.x > hi.x - 10 || next.y < lo.y + 10 || next.y > hi.y - 10) {
         look_.Lift();
-        return false;
+        return facing;
     }
     look_.MoveTo(next);
     lastDragPx_ = dx;
-    return false;
+    yawAtDrag_ = yawNow;
+    lookSettle_ = kLookAnswerFrames - 1;
+    return facing;
 }
 
 void MissionPilot::HoldLock(bool on) {
     if (!controls_.lockButton) return;
+    if (on && !lock_.down()) lastLockFrame_ = Time::frameCount();
     if (on)
         lock_.HoldAt(TouchControls::CenterOf(controls_.lockButton.get()));
     else
@@ -296,18 +366,12 @@ void MissionPilot::Trigger(bool firing) {
         fire_.Lift();
         return;
     }
-    // Automatic guns fire while held; the others once per pull, so they are pulled and let go in
-    // turns.
-    const WeaponMode m = player_ ? player_->CurrentWeaponMode() : WeaponMode::HAND;
-    if (m == WeaponMode::SMG || m == WeaponMode::ASSAULT_RIFLE) {
-        fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
-        return;
-    }
-    ++fireFrame_;
-    if (fireFrame_ % 4 < 2)
-        fire_.HoldAt(TouchControls::CenterOf(controls_.fireButton.get()));
-    else
+    // Every gun fires once per press: pressed and let go in turns.
+    lastShotFrame_ = Time::frameCount();
+    if (fire_.down())
         fire_.Lift();
+    else
+        fire_.Press(TouchControls::CenterOf(controls_.fireButton.get()));
 }
 
 void MissionPilot::TapLookPad() {
@@ -321,6 +385,14 @@ void MissionPilot::TapLookPad() {
 // ---- the plan -----------------------------------------------------------------------------------
 
 void MissionPilot::Step() {
+    walk_.reset();
+    dodge_.reset();
+    Decide();
+    if (dodge_) walk_ = dodge_;
+    ApplyWalk();
+}
+
+void MissionPilot::Decide() {
     if (!controls_.Complete() && !controls_.Find() && !controls_.CanWalk()) {
         Activity("waiting for the touch controls");
         return;
@@ -339,6 +411,7 @@ void MissionPilot::Step() {
             wasDead_ = true;
             ++deaths_;
             log_.Event("death", {{"kills", gm->EnemyCount()}}, "the player died");
+            log_.Step("pilot: what it saw last: " + threat_);
         }
         LiftAll();
         return;
@@ -369,7 +442,8 @@ void MissionPilot::Step() {
     const bool armed = IsGunMode(weapon);
 
     std::vector<Seen> enemies = Enemies();
-    if (trace_ && Time::frameCount() % 15 == 0) Trace(enemies);
+    if (traceEvery_ > 0 && Time::frameCount() % traceEvery_ == 0) Trace(enemies);
+    NoteThreat(enemies);
     const Seen* target = nullptr;
     // The enemy to fight: of those in view, the one nearest the crosshair (the one the lock-on
     // takes), the nearer one when both are about as near.
@@ -387,6 +461,16 @@ void MissionPilot::Step() {
                 target = &s;
             }
         }
+
+    // With grenades only, one that stands still where a throw reaches it (a throw stops at its
+    // feet, and a walker would be gone when the fuse runs out).
+    if (grenadeOnly)
+        for (const Seen& s : enemies)
+            if (s.inView && s.standing && s.distance >= 8 && s.distance <= 25 &&
+                (!target || !target->standing)) {
+                target = &s;
+                break;
+            }
 
     // An enemy within a few steps comes first, seen or not: it strikes at close range.
     if (!enemies.empty() && enemies.front().distance < kMeleeThreat) target = &enemies.front();
@@ -406,6 +490,9 @@ void MissionPilot::Step() {
         diedOnPurpose_ = true;
         return;
     }
+    // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
+    // line (Step applies it over this frame's other wish).
+    dodge_ = Dodge();
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
@@ -422,7 +509,11 @@ void MissionPilot::Step() {
     }
 
     if (target) {
-        if (grenadeOnly)
+        // With grenades only the hands still strike: one that came within a throw's least range, or
+        // any once the grenades ran out, is fought with them.
+        const bool throwing =
+            target->distance >= 8 && (player_->m_CurrentGrenadeAmount() > 0 || OwnGrenadeLive());
+        if (grenadeOnly && throwing)
             ThrowGrenadeAt(*target);
         else if (!armed)
             FightBareHanded(*target);
@@ -470,6 +561,26 @@ void MissionPilot::Step() {
     Wander();
 }
 
+void MissionPilot::NoteThreat(const std::vector<Seen>& enemies) {
+    // What could kill it next, as a player would tell after the death: the nearest shot on its way
+    // in, the nearest enemy.
+    std::string shot;
+    float nearest = 1e9f;
+    for (GameObject* b : GameObject::FindGameObjectsWithTag(names::kTagBullet)) {
+        if (!b->activeInHierarchy()) continue;
+        const float d = Vector3::Distance(b->transform()->position(), position_);
+        if (d < nearest && d < 6) {
+            nearest = d;
+            shot = fmt::format("{} {:.1f} m away", b->name(), d);
+        }
+    }
+    std::string enemy = enemies.empty() ? std::string("no enemy")
+                                        : fmt::format("{} {:.1f} m away{}", enemies.front().enemy->name(),
+                                                      enemies.front().distance,
+                                                      enemies.front().inView ? " in view" : " out of view");
+    threat_ = (shot.empty() ? std::string() : shot + "; ") + enemy;
+}
+
 void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
     const WeaponMode weapon = player_->CurrentWeaponMode();
     IFirstBaseGun* gun = player_->GetCurrentFirstGun();
@@ -484,77 +595,75 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
     fmt::print(
         stderr,
         "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} "
-        "enemies {} first {} {:.1f}m aim ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f}) in view {} fire {} lock {} move {} "
-        "look {}\n",
+        "enemies {} first {} {:.1f}m aim ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f}) in view {} fire {} "
+        "lock {} move {} "
+        "look {} axes ({:.2f},{:.2f}) fire1 {} grenades {} standing {}\n",
         Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_),
         forward_.y, static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
         enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
         enemies.empty() ? 0.f : enemies[0].aim.x, enemies.empty() ? 0.f : enemies[0].aim.y,
-        enemies.empty() ? 0.f : enemies[0].aim.z,
-        enemies.empty() ? 0.f : enemies[0].screen.x, enemies.empty() ? 0.f : enemies[0].screen.y,
-        enemies.empty() ? false : enemies[0].inView, fire_.down(), lock_.down(), move_.down(), look_.down());
+        enemies.empty() ? 0.f : enemies[0].aim.z, enemies.empty() ? 0.f : enemies[0].screen.x,
+        enemies.empty() ? 0.f : enemies[0].screen.y, enemies.empty() ? false : enemies[0].inView,
+        fire_.down(), lock_.down(), move_.down(), look_.down(), Input::GetAxisRaw("Horizontal"),
+        Input::GetAxisRaw("Vertical"), Input::GetButton("Fire1"), player_->m_CurrentGrenadeAmount(),
+        enemies.empty() ? false : enemies[0].standing);
 }
 
 void MissionPilot::Fight(const Seen& target) {
     Activity("fighting the enemies in view");
+    lockedOn_ = target.enemy;
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
-    if (auto away = Dodge()) {
+    if (auto away = dodge_) {
         Walk(away);
     } else if (auto back = KiteFrom(target)) {
         Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
     } else if (target.distance > 25) {
-        GoTo(target.enemy->transform()->position(), 20.0f);
+        GoTo(target.enemy->transform()->position(), 20.0f, false);
     } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
         Walk(position_ - target.enemy->transform()->position());  // backs off from one too close
     } else {
         Walk(std::nullopt);
     }
 
-    const float w = static_cast<float>(World::Current().screen().width);
-    const float h = static_cast<float>(World::Current().screen().height);
-    const float dx = target.screen.x - w * 0.5f, dy = target.screen.y - h * 0.5f;
-    // Far from the crosshair: the look pad turns it near, the lock-on lifted.
-    if (!target.onScreen || std::fabs(dx) > w * 0.25f || std::fabs(dy) > h * 0.3f) {
-        HoldLock(false);
-        lockedOn_ = nullptr;
-        Trigger(false);
-        TurnToward(target.aim, 3.0f, false);
-        return;
+    // The crosshair onto its body with the look pad; it fires once the view is on it. The gun's
+    // barrel sits a little right of and below the eye, its shots flying parallel to the view: the
+    // crosshair leads by that much.
+    HoldLock(false);
+    const Vector3 right = camera_->transform()->right();
+    const Vector3 up = camera_->transform()->up();
+    const Vector3 aim = target.aim - right * 0.12f + up * 0.1f;
+    const float tolerance = std::max(0.25f, std::atan2(0.18f, target.distance) * Mathf::Rad2Deg);
+    const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
+    const bool line = facing && LineOnto(target.enemy.get());
+    Trigger(line);
+    // Aimed at it, the barrel's line meets something else (a low wall before the gun): standing,
+    // nothing would change. It steps aside for a while, time running, toward a clear line.
+    noLineFrames_ = facing && !line ? noLineFrames_ + 1 : 0;
+    if (noLineFrames_ > 20) stepAsideFrames_ = 30;
+    if (stepAsideFrames_ > 0) {
+        --stepAsideFrames_;
+        if (!walk_) Sidestep();
     }
-    // Walking away from a boss the aim wavers: it fires once the crosshair is on its body.
-    const bool kiting = KiteFrom(target).has_value();
-    // Near it: the lock-on turns onto the enemy nearest the crosshair, for a moment after each
-    // press; pressed again for a new target. When a press leaves the aim off, the look pad turns
-    // it the rest of the way for a while.
-    const bool centred = kiting ? std::fabs(dx) < w * 0.035f && std::fabs(dy) < h * 0.06f
-                                : std::fabs(dx) < w * 0.012f && std::fabs(dy) < h * 0.02f;
-    // Without a lock-on button (the first mission's tutorial brings it later) the pad aims.
-    if (padAimFrames_ > 0 || !controls_.lockButton) {
-        if (padAimFrames_ > 0) --padAimFrames_;
-        HoldLock(false);
-        lockedOn_ = nullptr;
-        TurnToward(target.aim, 1.0f, false);
-        Trigger(centred);
-        return;
-    }
-    look_.Lift();
-    if (lock_.down()) {
-        ++lockFrames_;
-        if (lockedOn_.get() != target.enemy.get()) {
-            HoldLock(false);
-            lockedOn_ = nullptr;
-        } else if (!centred && lockFrames_ > 20) {
-            HoldLock(false);
-            lockedOn_ = nullptr;
-            padAimFrames_ = 30;
-        }
-    } else {
-        HoldLock(true);
-        lockFrames_ = 0;
-        lockedOn_ = target.enemy;
-    }
-    Trigger(centred);
+}
+
+bool MissionPilot::LineOnto(GameObject* enemy) const {
+    // The gun's line of fire (its barrel's heading) meets the enemy's body before anything else.
+    GameObject* weapon = player_ ? player_->WeaponObj() : nullptr;
+    Transform* barrel = weapon ? weapon->transform()->Find("BulletSpawn") : nullptr;
+    if (!barrel) return true;  // a gun without a barrel of its own: the crosshair decides
+    RaycastHit hit;
+    if (!Physics::Raycast(barrel->position(), barrel->forward(), hit, kFightRange + 10,
+                          Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) ||
+        !hit.collider)
+        return false;
+    // A body part of the enemy (its hit boxes feed its health; a boss's feed it by other ways).
+    IHitBox* box = hit.collider->gameObject()->GetComponent<IHitBox>();
+    IHealthScript* health = enemy ? enemy->GetComponent<IHealthScript>() : nullptr;
+    if (box && box->isActive() && (box->myScript() == health || !box->myScript())) return true;
+    for (Transform* t = hit.collider->transform(); t; t = t->parent())
+        if (t->gameObject() == enemy) return true;
+    return false;
 }
 
 std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
@@ -605,28 +714,56 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
     HoldLock(false);
     Trigger(false);
     const float d = target.distance;
-    // Thrown from 7 to 16 metres: closer walks back, farther walks on.
-    if (d > 16) {
-        Walk(target.enemy->transform()->position() - position_);
-        TurnToward(target.aim, 10.0f, true);
+    if (grenade_.down()) grenade_.Lift();  // the throw goes on the release
+    // A grenade of its own on its way: it keeps time running (the fuse counts the game's time),
+    // out of the blast and of the shots' lines, until it went off.
+    if (OwnGrenadeLive()) {
+        if (auto away = dodge_) {
+            Walk(away);
+        } else {
+            Sidestep();
+        }
+        TurnToward(target.aim, 2.0f, false);
         return;
     }
-    if (d < 7) {
+    lockedOn_ = target.enemy;
+    // Thrown from 8 to 25 metres at one that stands still: closer walks back, farther walks on; one
+    // that walks is watched while time runs until it stops.
+    if (auto away = dodge_) {
+        Walk(away);
+    } else if (!target.standing && d >= 8) {
+        Sidestep();
+    } else if (d > 25) {
+        GoTo(target.enemy->transform()->position(), 20.0f, false);
+    } else if (d < 8) {
         Walk(position_ - target.enemy->transform()->position());
+    } else {
+        Walk(std::nullopt);
+    }
+    // The throw flies nearly straight, fast: thrown right at the body it stops at the enemy's feet
+    // (one hit before the fuse warns anyone) and goes off there. The hand sits a little right of
+    // and below the eye; the throw drops a little on its way.
+    const Vector3 right = camera_->transform()->right();
+    const Vector3 up = camera_->transform()->up();
+    const Vector3 aim = target.aim - right * 0.15f + up * (0.15f + 0.012f * d);
+    const float tolerance = std::max(0.3f, std::atan2(0.18f, d) * Mathf::Rad2Deg);
+    const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
+    if (!controls_.grenadeButton || grenadeCooldown_ > 0) {
+        if (grenadeCooldown_ > 0) --grenadeCooldown_;
         return;
     }
-    Walk(std::nullopt);
-    // Aimed a little above the target, the throw's arc carries it there.
-    const Vector3 over = target.enemy->transform()->position() + Vector3(0, d * 0.35f, 0);
-    const bool facing = TurnToward(over, 4.0f, false);
-    if (grenadeCooldown_ > 0) --grenadeCooldown_;
-    if (!controls_.grenadeButton) return;
-    if (grenade_.down()) {
-        grenade_.Lift();  // the throw goes on the release
-        grenadeCooldown_ = 45;
-    } else if (facing && grenadeCooldown_ == 0 && player_->m_CurrentGrenadeAmount() > 0) {
+    if (facing && target.standing && d >= 8 && d <= 25 && player_->m_CurrentGrenadeAmount() > 0) {
         grenade_.Press(TouchControls::CenterOf(controls_.grenadeButton.get()));
+        grenadeCooldown_ = 10;
     }
+}
+
+bool MissionPilot::OwnGrenadeLive() const {
+    for (IGrenadeScript* g : FindObjectsOfType<IGrenadeScript>())
+        if (g->SourceTeamID() == names::kPlayerTeam && BehaviourOf(g) &&
+            BehaviourOf(g)->gameObject()->activeInHierarchy())
+            return true;
+    return false;
 }
 
 void MissionPilot::Offer(const Seen& target) {
@@ -645,7 +782,7 @@ void MissionPilot::Offer(const Seen& target) {
     }
 }
 
-bool MissionPilot::GoTo(const Vector3& point, float arriveWithin) {
+bool MissionPilot::GoTo(const Vector3& point, float arriveWithin, bool turn) {
     if (Vector3::Distance(Flat(position_), Flat(point)) <= arriveWithin) {
         Walk(std::nullopt);
         return false;
@@ -671,9 +808,21 @@ bool MissionPilot::GoTo(const Vector3& point, float arriveWithin) {
             stuckFrames_ = 0;
         }
     }
-    TurnToward(next + Vector3(0, 1.6f, 0), 25.0f, true);
+    if (turn) TurnToward(next + Vector3(0, 1.6f, 0), 25.0f, true);
     Walk(dir);
     return true;
+}
+
+void MissionPilot::Sidestep() {
+    // Time runs only while it moves: short steps to either side of where it stands, the view kept.
+    if (++wanderFrames_ % 20 == 0) wanderSign_ = -wanderSign_;
+    const Vector3 f = Flat(forward_).normalized();
+    Vector3 side = Vector3(f.z, 0, -f.x) * static_cast<float>(wanderSign_);
+    if (!Clear(side, 1.0f)) {
+        wanderSign_ = -wanderSign_;
+        side = -side;
+    }
+    Walk(side);
 }
 
 void MissionPilot::Wander() {

@@ -11,9 +11,11 @@
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
 // to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
 // stops fighting after a few kills, since only its death ends the run.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Fingers.h"
@@ -42,10 +44,13 @@ struct PilotOptions {
 
 class MissionPilot {
 public:
-    // TAVIK_PILOT_TRACE=1 in the environment prints what it sees every 15 frames (its place and
+    // TAVIK_PILOT_TRACE=N in the environment prints what it sees every N frames (its place and
     // aim, the nearest enemy, the shots in flight, its fingers), for looking into a run.
     MissionPilot(PilotOptions options, RoadLog& log)
-        : options_(options), log_(log), trace_(std::getenv("TAVIK_PILOT_TRACE") != nullptr) {}
+        : options_(options),
+          log_(log),
+          traceEvery_(std::max(
+              0, std::atoi(std::getenv("TAVIK_PILOT_TRACE") ? std::getenv("TAVIK_PILOT_TRACE") : "0"))) {}
 
     // Once per frame while the mission scene is up; its touches reach the game in the next frame.
     void Step();
@@ -63,12 +68,24 @@ private:
         float distance = 0;
         engine::Vector2 screen;  // where it shows on the screen
         bool onScreen = false;
-        bool inView = false;  // on the screen with a clear line from the camera
+        bool inView = false;    // on the screen with a clear line from the camera
+        bool standing = false;  // it has not moved for a while of the game's time
     };
+    // Where each enemy stood since when (game time), to tell which ones stand still.
+    struct Stand {
+        engine::Vector3 at;
+        double since = 0;
+        int frame = -1;  // the frame it was last seen in
+    };
+    mutable std::unordered_map<const engine::GameObject*, Stand> stands_;
 
+    void Decide();
     void Look();
+    void NoteThreat(const std::vector<Seen>& enemies);
     void Trace(const std::vector<Seen>& enemies) const;
     std::vector<Seen> Enemies() const;
+    // Where the enemy's body shows (the middle of its largest body part), else `fallback`.
+    static engine::Vector3 BodyAim(engine::GameObject* enemy, const engine::Vector3& fallback);
     std::optional<engine::Vector3> GunPickup(bool grenadesToo) const;
     std::optional<engine::Vector3> Exit() const;
     // The way out of the line of an enemy shot about to hit, if one is.
@@ -79,22 +96,33 @@ private:
     std::optional<engine::Vector3> NextPlace();
 
     void Fight(const Seen& target);
+    // The gun's line of fire meets the enemy's body first.
+    bool LineOnto(engine::GameObject* enemy) const;
     // The way back from a boss that fights hand to hand when it comes near, if it is one.
     std::optional<engine::Vector3> KiteFrom(const Seen& target);
     void FightBareHanded(const Seen& target);
     void ThrowGrenadeAt(const Seen& target);
+    // A grenade it threw has not gone off yet.
+    bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
-    bool GoTo(const engine::Vector3& point, float arriveWithin);
+    // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);
+    // false once within `arriveWithin`.
+    bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);
     void Wander();
+    // Short steps to either side, the view kept, so that time runs.
+    void Sidestep();
     void Pick(const engine::Vector3& item);
 
     // ---- the fingers
     // The stick pushed toward a world direction (taken relative to the camera's heading); none:
     // the finger lifts.
     void Walk(std::optional<engine::Vector3> direction);
+    void ApplyWalk();
+    std::optional<engine::Vector3> walk_;  // this frame's wish for the stick
     // The look pad dragged so that the camera turns toward `point`; true when it faces it within
-    // `tolerance` degrees.
-    bool TurnToward(const engine::Vector3& point, float tolerance, bool level = true);
+    // `tolerance` degrees of yaw and `pitchTolerance` of pitch (0: the larger of `tolerance` and 4).
+    bool TurnToward(const engine::Vector3& point, float tolerance, bool level = true,
+                    float pitchTolerance = 0);
     void HoldLock(bool on);
     void Trigger(bool firing);
     void TapLookPad();
@@ -104,7 +132,7 @@ private:
 
     PilotOptions options_;
     RoadLog& log_;
-    bool trace_ = false;
+    int traceEvery_ = 0;
     TouchControls controls_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
@@ -114,15 +142,20 @@ private:
     engine::Camera* camera_ = nullptr;
     engine::Vector3 eye_, position_, forward_;
 
-    // Look-pad gain: screen pixels per degree of turn, learnt from the camera's answer.
+    // Look-pad gain: screen pixels per degree of turn, learnt from the camera's answer, which comes
+    // this many frames after a drag.
+    static constexpr int kLookAnswerFrames = 2;
     float pixelsPerDegree_ = 4.3f;
-    float lastYaw_ = 0;
+    float yawAtDrag_ = 0;
     float lastDragPx_ = 0;
-    int fireFrame_ = 0;
-    int lockFrames_ = 0;
-    int padAimFrames_ = 0;  // frames the look pad aims after a lock-on press that left it off
-    engine::Ref<engine::GameObject> dodging_;  // the shot it steps away from
+    int lookSettle_ = 0;
+    int lastShotFrame_ = -1000;                  // the fire button was last held in this frame
+    int lastLockFrame_ = -1000;                  // the lock-on button was last pressed in this frame
+    std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
+    std::optional<engine::Vector3> dodge_;       // this frame's, when a shot is on its way in
     int dodges_ = 0;
+    int noLineFrames_ = 0;     // frames aimed at the target with the barrel's line meeting something else
+    int stepAsideFrames_ = 0;  // frames left of a step aside toward a clear line
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;
@@ -131,12 +164,13 @@ private:
     int idleFrames_ = 0;
     int stuckFrames_ = 0;
     engine::Vector3 lastPosition_;
-    engine::Ref<engine::GameObject> lockedOn_;
+    engine::Ref<engine::GameObject> lockedOn_;  // the enemy it fights
     std::vector<engine::Vector3> places_;
     bool placesFound_ = false;
     bool wasDead_ = false;
     bool diedOnPurpose_ = false;
     int deaths_ = 0;
+    std::string threat_;           // what could kill it next, for the line of its death
     std::string lastActivity_;     // the activity printed last
     std::string pendingActivity_;  // this frame's, and for how many frames in a row
     int pendingFrames_ = 0;

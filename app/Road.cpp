@@ -6,15 +6,13 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/World.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
+#include "modes/PopupEnergy.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
-#include "ui/UICamera.h"
 
 namespace tavik {
 
@@ -30,7 +28,8 @@ struct ResultPopups {
     GameObject* complete = nullptr;
     GameObject* lose = nullptr;
     GameObject* boss = nullptr;
-    GameObject* pvp = nullptr;  // a match's result
+    GameObject* pvp = nullptr;         // a match's result
+    GameObject* multiplier = nullptr;  // the after-win reward multiplier offer
 };
 
 ResultPopups OpenResultPopups() {
@@ -43,14 +42,12 @@ ResultPopups OpenResultPopups() {
                             : info->name == "PopupMissionLose"      ? &open.lose
                             : info->name == "PopupBossRevival"      ? &open.boss
                             : info->name == "PopupPVPMissionResult" ? &open.pvp
+                            : info->name == "PopupX5Bounus"         ? &open.multiplier
                                                                     : nullptr;
         if (slot && !*slot) *slot = b->gameObject();
     }
     return open;
 }
-
-// Frames a tap of a popup's button is given to arrive before anything is tapped again.
-constexpr int kTapSettleFrames = 10;
 
 std::string ActiveScene() {
     Scene* s = SceneManager::GetActiveScene();
@@ -67,38 +64,44 @@ bool MenuUp() {
     return ActiveScene() == HTTP::kSceneMain && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
            GUIScreenMain::Instance() && !Loading();
 }
-}  // namespace
 
-Road::Road(RoadOptions options) : options_(std::move(options)), missions_(options_.missions) {
-    if (missions_.empty()) missions_.push_back(MissionChoice{});
-    if (!options_.devConsole.empty()) devConsole_ = std::make_unique<DevConsolePilot>(options_.devConsole, log_);
-    BeginLeg(0);
+MissionChoice RowOf(const HTTPStartMissionResponse& reply) {
+    return MissionChoice{reply.Type, reply.ChapterIdx, reply.MissionIdx};
 }
 
-void Road::BeginLeg(std::size_t index) {
+}  // namespace
+
+Road::Road(RoadOptions options) : options_(std::move(options)) {
+    for (const MissionChoice& row : options_.missions) legs_.emplace_back(row);
+    if (legs_.empty()) legs_.emplace_back(MissionChoice{});
+    if (!options_.devConsole.empty())
+        devConsole_ = std::make_unique<DevConsolePilot>(options_.devConsole, log_);
+    BeginLeg(0, "");
+}
+
+void Road::BeginLeg(std::size_t index, std::string gameKeyBefore) {
     legIndex_ = index;
-    leg_ = Leg{};
-    leg_.choice = missions_[index];
-    leg_.menu = std::make_unique<MenuPilot>(leg_.choice, log_);
-    leg_.pilot = std::make_unique<MissionPilot>(PilotOptions{options_.lose}, log_);
+    Leg& l = leg();
+    if (!l.byStartUp) l.menu = std::make_unique<MenuPilot>(l.row, log_);
+    l.pilot = std::make_unique<MissionPilot>(PilotOptions{options_.lose}, log_);
+    l.gameKeyBefore = std::move(gameKeyBefore);
 }
 
 void Road::Stop(bool held, std::string reason) {
     held_ = held;
     reason_ = std::move(reason);
     phase_ = Phase::Done;
-    leg_.pilot->LiftAll();
+    if (!legs_.empty() && leg().pilot) leg().pilot->LiftAll();
 }
 
 bool Road::TapButton(GameObject* popup, const char* path) {
     Transform* t = popup ? popup->transform()->Find(path) : nullptr;
-    GameObject* button = t ? t->gameObject() : nullptr;
-    if (!button || !button->activeInHierarchy()) return false;
-    if (Time::frameCount() - lastPopupTap_ < kTapSettleFrames) return false;
-    if (ui::UICamera::pendingInjectionFrames() > 0) return false;
-    if (ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(button)) != button) return false;
-    if (!ui::UICamera::Tap(button)) return false;
-    lastPopupTap_ = Time::frameCount();
+    return t && popupTaps_.Tap(t->gameObject());
+}
+
+bool Road::HandlePopups() {
+    if (!startUp_.HandlePopups()) return false;
+    if (startUp_.NetworkFailureShown()) Stop(false, "the game server stopped answering");
     return true;
 }
 
@@ -119,97 +122,132 @@ void Road::Step() {
         case Phase::StartUp: {
             startUp_.Step();
             if (startUp_.Stuck()) return Stop(false, startUp_.StuckReason());
-            // A player who never cleared the first mission is taken into it by the start-up itself.
+            // A player who never cleared the first mission is taken into it by the start-up itself:
+            // it is played first, then every asked row from the menu.
             if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
                 log_.Step("the start-up started the first mission by itself");
+                Leg first(MissionChoice{MISSION_TYPE::STORY, 0, 0});
+                first.byStartUp = true;
+                if (options_.missions.empty()) legs_.clear();
+                legs_.insert(legs_.begin(), std::move(first));
+                BeginLeg(0, "");
                 phase_ = Phase::Loading;
                 return;
             }
             if (startUp_.ReachedMenu()) {
                 log_.Step("the menu is up");
                 if (options_.menuOnly) return Stop(true, "");
-                if (http && http->PreviousStartMissionResponse)
-                    leg_.gameKeyBefore = http->PreviousStartMissionResponse->GameKey;
+                BeginLeg(0, http && http->PreviousStartMissionResponse
+                                ? http->PreviousStartMissionResponse->GameKey
+                                : std::string());
                 phase_ = Phase::Menu;
             }
             return;
         }
         case Phase::Menu: {
-            if (startUp_.HandlePopups()) return;
+            if (HandlePopups()) return;
             if (options_.editBase) {
+                // The menu pilot closes what the menu opens by itself on arrival first.
+                if (leg().menu->ClearingArrival()) {
+                    if (!leg().menu->StuckReason().empty()) Stop(false, leg().menu->StuckReason());
+                    return;
+                }
                 if (!editBase_) editBase_ = std::make_unique<BaseEditLeg>(log_);
                 if (!editBase_->Step()) return Stop(false, editBase_->StuckReason());
                 if (editBase_->Done()) Stop(true, "");
                 return;
             }
-            if (!leg_.menu->Step()) return Stop(false, leg_.menu->StuckReason());
-            // Watching a replay plays no mission: the road ends with it.
-            if (leg_.menu->Started() && leg_.choice.entry == MissionChoice::Entry::RevengeWatch) {
-                if (legIndex_ + 1 >= missions_.size()) return Stop(true, "");
-                BeginLeg(legIndex_ + 1);
+            MenuPilot& menu = *leg().menu;
+            if (!menu.Step()) return Stop(false, menu.StuckReason());
+            // Watching a replay plays no mission: the road goes on with the next row, or ends.
+            if (menu.Started() && leg().row.entry == MissionChoice::Entry::RevengeWatch) {
+                if (legIndex_ + 1 >= legs_.size()) return Stop(true, "");
+                BeginLeg(legIndex_ + 1, http && http->PreviousStartMissionResponse
+                                            ? http->PreviousStartMissionResponse->GameKey
+                                            : std::string());
                 return;
             }
-            if (leg_.menu->Started()) phase_ = Phase::Loading;
-            return;
-        }
-        case Phase::Loading: {
-            if (startUp_.HandlePopups()) {
-                // A refused start shows its message and leaves the menu up.
-                if (!http || !http->PreviousStartMissionResponse ||
-                    http->PreviousStartMissionResponse->GameKey == leg_.gameKeyBefore)
-                    return Stop(false, "the start of the mission was refused");
-                return;
+            if (menu.Started()) {
+                leg().row = menu.Row();
+                phase_ = Phase::Loading;
             }
-            if (!HeadlessPlayer::FailedScenes().empty())
-                return Stop(false, "the mission's scene could not be loaded");
-            if (!http || !http->PreviousStartMissionResponse) return;
-            const HTTPStartMissionResponse& reply = *http->PreviousStartMissionResponse;
-            if (reply.GameKey == leg_.gameKeyBefore) return;
-            if (ActiveScene() != reply.SceneName || Loading() || !IGameManager::Instance()) return;
-            leg_.scene = reply.SceneName;
-            const GamerInfo* gamer = HTTP::CurrentProfile();
-            leg_.battlePointsBefore = gamer ? gamer->BattlePoint : 0;
-            log_.Event("start",
-                       {{"scene", reply.SceneName},
-                        {"type", std::string(EnumName(reply.Type))},
-                        {"chapter", reply.ChapterIdx},
-                        {"mission", reply.MissionIdx}},
-                       fmt::format("mission '{}' up ({} {}:{})", reply.SceneName, EnumName(reply.Type),
-                                   reply.ChapterIdx, reply.MissionIdx));
-            phase_ = Phase::Mission;
             return;
         }
+        case Phase::Loading:
+            return StepLoading();
         case Phase::Mission:
-            StepMission();
-            return;
+            return StepMission();
         case Phase::Back:
-            CheckBack();
-            return;
+            return CheckBack();
         case Phase::Done:
             return;
     }
 }
 
+void Road::StepLoading() {
+    HTTP* http = HTTP::Existing();
+    Leg& l = leg();
+    const HTTPStartMissionResponse* reply =
+        http && http->PreviousStartMissionResponse &&
+                http->PreviousStartMissionResponse->GameKey != l.gameKeyBefore
+            ? &*http->PreviousStartMissionResponse
+            : nullptr;
+    if (!reply) {
+        // A start the player's energy does not cover opens the energy popup instead.
+        if (PopupEnergy::instance())
+            return Stop(false, "too little energy for the start (the energy popup opened instead)");
+        // A refused start shows its message and leaves the menu up.
+        if (const bool popup = HandlePopups(); popup && phase_ != Phase::Done)
+            return Stop(false, fmt::format("the server refused the start of {}: {}", RowName(l.row),
+                                           startUp_.LastPopupText()));
+        return;
+    }
+    if (!l.rowChecked) {
+        l.rowChecked = true;
+        const MenuLeg* menuLeg = l.menu ? l.menu->leg() : nullptr;
+        if (menuLeg ? !menuLeg->Matches(RowOf(*reply)) : RowOf(*reply) != l.row)
+            return Stop(false, fmt::format("the server started {} ('{}') for the row {}",
+                                           RowName(RowOf(*reply)), reply->SceneName, RowName(l.row)));
+    }
+    if (HandlePopups()) return;
+    if (const auto failed = HeadlessPlayer::FailedScenes(); !failed.empty())
+        return Stop(false, fmt::format("the mission's scene '{}' could not be loaded", failed.front()));
+    if (ActiveScene() != reply->SceneName || Loading() || !IGameManager::Instance()) return;
+    l.scene = reply->SceneName;
+    const GamerInfo* gamer = HTTP::CurrentProfile();
+    l.battlePointsBefore = gamer ? gamer->BattlePoint : 0;
+    log_.Event("start",
+               {{"scene", reply->SceneName},
+                {"type", std::string(EnumName(reply->Type))},
+                {"chapter", reply->ChapterIdx},
+                {"mission", reply->MissionIdx}},
+               fmt::format("mission '{}' up ({} {}:{})", reply->SceneName, EnumName(reply->Type),
+                           reply->ChapterIdx, reply->MissionIdx));
+    phase_ = Phase::Mission;
+}
+
 void Road::TrackKills() {
     IGameManager* gm = IGameManager::Instance();
     if (!gm) return;
-    while (leg_.kills < gm->EnemyCount()) {
-        ++leg_.kills;
-        log_.Event("kill", {{"kills", leg_.kills}, {"battlePoints", gm->BattlePoint()}},
-                   fmt::format("kill {}", leg_.kills));
+    Leg& l = leg();
+    while (l.kills < gm->EnemyCount()) {
+        ++l.kills;
+        log_.Event("kill", {{"kills", l.kills}, {"battlePoints", gm->BattlePoint()}},
+                   fmt::format("kill {}", l.kills));
     }
 }
 
 void Road::StepMission() {
     HTTP* http = HTTP::Existing();
     if (!http) return Stop(false, "no server client");
+    Leg& l = leg();
     TrackKills();
     ghost_.Step(log_);
-    if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !leg_.won) {
-        leg_.won = true;
+    if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !l.won) {
+        l.won = true;
         log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}},
                    "the mission is won");
-        leg_.pilot->LiftAll();
+        l.pilot->LiftAll();
     }
 
     // The end-mission request is out: its counters into the log.
@@ -217,16 +255,18 @@ void Road::StepMission() {
     if (http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
         const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
         ghost_.Finish(log_, end.IsWin);
-        nlohmann::json sent = {{"scene", leg_.scene},        {"isWin", end.IsWin}, {"bp", end.BP},
+        nlohmann::json sent = {{"scene", l.scene},           {"isWin", end.IsWin}, {"bp", end.BP},
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};
         if (end.Replay) sent["replay"] = ReplayJson(end.Replay->ConvertToReplayData());
         if (start->Type == MISSION_TYPE::BSN)
-            sent["base"] = {{"heSoGold", end.heSoGold}, {"weight", end.Weight}, {"defender", end.DefenderID},
+            sent["base"] = {{"heSoGold", end.heSoGold},
+                            {"weight", end.Weight},
+                            {"defender", end.DefenderID},
                             {"defenderGold", end.DefenderGold}};
         log_.Append("ends", sent);
-        leg_.sentBattlePoints = end.BP + end.AddLoseBP;
-        leg_.sentKills = end.EnemyKills;
+        l.sentBattlePoints = end.BP + end.AddLoseBP;
+        l.sentKills = end.EnemyKills;
         log_.Event("end-request", {{"isWin", end.IsWin}, {"bp", end.BP}, {"kills", end.EnemyKills}},
                    fmt::format("end-mission request sent: {}, {} battle points, {} kills, {}",
                                end.IsWin ? "won" : "lost", end.BP, end.EnemyKills,
@@ -235,49 +275,59 @@ void Road::StepMission() {
                                                         sent["replay"]["positions"].size())
                                           : std::string("no replay")));
         if (!end.IsWin) return Stop(false, "the mission ended as a loss");
+        if (start->Type == MISSION_TYPE::ENDLESS && end.EnemyKills == 0)
+            return Stop(false, "the endless run ended at the player's death with no kill");
         phase_ = Phase::Back;
         return;
     }
+    // A message over a result popup (a refused or failed revive) is read and closed first.
+    if (HandlePopups()) return;
     if (HandleResultPopups()) return;
-    if (startUp_.HandlePopups()) return;
-    if (ActiveScene() != leg_.scene) return;  // a reload after a revive, or the way back
+    if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
     if (devConsole_ && !devConsole_->Done()) {
         if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
         return;
     }
-    leg_.pilot->Step();
+    l.pilot->Step();
 }
 
 bool Road::HandleResultPopups() {
+    Leg& l = leg();
     const ResultPopups open = OpenResultPopups();
     if (GameObject* victory = open.victory) {
-        leg_.pilot->LiftAll();
-        if (!leg_.victorySeen) {
-            leg_.victorySeen = true;
+        l.pilot->LiftAll();
+        if (!l.victorySeen) {
+            l.victorySeen = true;
             log_.Step("the victory popup is up");
         }
         if (TapButton(victory, "Ok")) log_.Step("tap the victory popup's button");
         return true;
     }
     if (GameObject* pvp = open.pvp) {
-        leg_.pilot->LiftAll();
+        leg().pilot->LiftAll();
         if (TapButton(pvp, "BtnOk")) log_.Step("tap the match result's button");
         return true;
     }
     if (GameObject* complete = open.complete) {
-        leg_.pilot->LiftAll();
+        l.pilot->LiftAll();
         if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
         return true;
     }
-    if (GameObject* lose = open.lose) {
+    if (GameObject* multiplier = open.multiplier) {
+        // Declined: the win is reported with the battle points the run earned.
         leg_.pilot->LiftAll();
+        if (TapButton(multiplier, "BtnNo")) log_.Step("tap the reward multiplier's no button");
+        return true;
+    }
+    if (GameObject* lose = open.lose) {
+        l.pilot->LiftAll();
         // The revive when the popup offers it (a player's first choice); else back to the menu.
         Transform* t = lose->transform()->Find("All/Buttons/Revive");
         const bool offered = t && t->gameObject()->activeInHierarchy();
-        if (offered && leg_.revives < 3) {
+        if (offered && l.revives < 3) {
             if (TapButton(lose, "All/Buttons/Revive")) {
-                ++leg_.revives;
-                log_.Event("revive", {{"revives", leg_.revives}}, "tap the defeat popup's revive");
+                ++l.revives;
+                log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");
             }
         } else if (TapButton(lose, "All/Buttons/Back")) {
             log_.Step("tap the defeat popup's back button");
@@ -285,7 +335,7 @@ bool Road::HandleResultPopups() {
         return true;
     }
     if (GameObject* boss = open.boss) {
-        leg_.pilot->LiftAll();
+        l.pilot->LiftAll();
         if (TapButton(boss, "BackToMenu")) log_.Step("tap the boss popup's back button");
         return true;
     }
@@ -293,47 +343,26 @@ bool Road::HandleResultPopups() {
 }
 
 void Road::CheckBack() {
-    if (startUp_.HandlePopups()) return;
+    if (HandlePopups()) return;
     if (!MenuUp()) return;
     HTTP* http = HTTP::Existing();
+    Leg& l = leg();
     const GamerInfo* gamer = HTTP::CurrentProfile();
     const HTTPStartMissionResponse& start = *http->PreviousStartMissionResponse;
     const int bp = gamer ? gamer->BattlePoint : 0;
-    std::string applied = fmt::format("battle points {} -> {}", leg_.battlePointsBefore, bp);
+    std::string applied = fmt::format("battle points {} -> {}", l.battlePointsBefore, bp);
     // The battle points the request carried are on the profile (the server may cap them, never
-    // drop them all).
-    bool ok = leg_.sentBattlePoints > 0 ? bp > leg_.battlePointsBefore : bp >= leg_.battlePointsBefore;
-    switch (start.Type) {
-        case MISSION_TYPE::STORY: {
-            bool cleared = false;
-            if (const auto& list = http->UserInfo().ChapterInfoList)
-                for (const ChapterInfo& c : *list)
-                    if (c.ChapterIdx == start.ChapterIdx) cleared = c.IsMissionClear(start.MissionIdx);
-            applied += cleared ? ", mission cleared" : ", mission NOT cleared";
-            ok = ok && cleared;
-            break;
-        }
-        case MISSION_TYPE::FARM: {
-            const bool cleared = gamer && (gamer->CheckFarmStatus(start.MissionIdx) || gamer->FarmIndex > 0);
-            applied += cleared ? ", farm mission cleared" : ", farm mission NOT cleared";
-            ok = ok && cleared;
-            break;
-        }
-        case MISSION_TYPE::ENDLESS:
-            // Only the player's death ends it, and it counts as a win with the kills of the run.
-            applied += fmt::format(", {} kills counted", leg_.sentKills);
-            ok = ok && leg_.sentKills > 0;
-            break;
-        default:
-            ok = ok && leg_.sentBattlePoints > 0;
-            break;
-    }
+    // drop them all); the leg checks the rest of its mode's end.
+    const MissionEnd end{&start, l.battlePointsBefore, l.sentBattlePoints, l.sentKills};
+    const bool points = l.sentBattlePoints > 0 ? bp > l.battlePointsBefore : bp >= l.battlePointsBefore;
+    const MenuLeg* menuLeg = l.menu ? l.menu->leg() : nullptr;
+    std::unique_ptr<MenuLeg> firstLeg;  // the start-up's mission has no menu leg of its own
+    if (!menuLeg) menuLeg = (firstLeg = MakeMenuLeg(l.row, log_)).get();
+    const bool ok = (menuLeg ? menuLeg->Applied(end, applied) : l.sentBattlePoints > 0) && points;
     log_.Event("back", {{"battlePoints", bp}, {"applied", ok}}, "back in the menu: " + applied);
     if (!ok) return Stop(false, "the menu does not show the reply applied (" + applied + ")");
-    if (legIndex_ + 1 >= missions_.size()) return Stop(true, "");
-    const std::string keyBefore = start.GameKey;
-    BeginLeg(legIndex_ + 1);
-    leg_.gameKeyBefore = keyBefore;
+    if (legIndex_ + 1 >= legs_.size()) return Stop(true, "");
+    BeginLeg(legIndex_ + 1, start.GameKey);
     phase_ = Phase::Menu;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// A whole mission's road, played headless as a player plays it: the start-up (terms, login,
-// configuration, menu), the start of a mission from the menu (or the first mission the start-up
-// starts by itself for a new player), the mission behind the loading screen, played by touches
-// until it is won (with --lose: a death, the defeat popup's revive, then the win; in endless
-// survival the death that takes the win path), the result popups confirmed, the end-mission
-// request with its counters, and the menu again with the reply applied. Several missions are
-// played one after the other, each from the menu. Each step prints one line; Held() tells whether
-// the whole road held.
+// A whole road, played headless as a player plays it: the start-up (terms, login, configuration,
+// menu), then each asked row in turn: its start from the menu by its mode's leg (app/legs/), the
+// mission behind the loading screen, played by touches until it is won (with --lose: a death, the
+// defeat popup's revive, then the win; in endless survival the death that takes the win path), the
+// result popups confirmed, the end-mission request with its counters, and the menu again with the
+// reply applied. A new player's first mission, which the start-up starts by itself, is played first.
+// The start reply must name the asked row (mode, chapter, mission). Each step prints one line;
+// Held() tells whether the whole road held, Reason() why it stopped otherwise.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +16,14 @@
 #include "MenuPilot.h"
 #include "MissionPilot.h"
 #include "RoadLog.h"
-#include "legs/GhostTrace.h"
+#include "Taps.h"
 #include "legs/BaseEditLeg.h"
+#include "legs/GhostTrace.h"
 
 namespace tavik {
 
 struct RoadOptions {
-    // The missions to play in turn; none: the campaign's current mission (a new player's first).
+    // The rows to play in turn; none: the campaign's current mission (a new player's first).
     std::vector<MissionChoice> missions;
     bool lose = false;
     // Only the start-up: done once the menu is up.
@@ -52,7 +53,9 @@ private:
 
     // What one mission of the road keeps.
     struct Leg {
-        MissionChoice choice;
+        explicit Leg(MissionChoice r) : row(r) {}
+        MissionChoice row;
+        bool byStartUp = false;  // the start-up started it (a new player's first mission)
         std::unique_ptr<MenuPilot> menu;
         std::unique_ptr<MissionPilot> pilot;
         std::string gameKeyBefore;  // the start reply's key before this mission's start
@@ -60,37 +63,44 @@ private:
         int kills = 0;
         int battlePointsBefore = 0;
         int revives = 0;
+        bool rowChecked = false;
         bool victorySeen = false;
         bool won = false;
         int sentBattlePoints = 0;  // what the end-mission request carried
         int sentKills = 0;
     };
 
-    void BeginLeg(std::size_t index);
+    void BeginLeg(std::size_t index, std::string gameKeyBefore);
+    void StepLoading();
     void StepMission();
     bool HandleResultPopups();
-    // Taps a button of an open popup once the last tap had time to arrive; true when tapped.
+    // Taps a button of an open popup; true when tapped.
     bool TapButton(engine::GameObject* popup, const char* path);
     void CheckBack();
     void Stop(bool held, std::string reason);
     void TrackKills();
+    // The message popups, read and closed; true while one is up. A network failure after the
+    // server had answered stops the road.
+    bool HandlePopups();
     // Prints each tutorial step as it shows (menu and mission alike).
     void TrackTutorial();
 
     RoadOptions options_;
     RoadLog log_;
     HeadlessPlayer startUp_;
-    std::vector<MissionChoice> missions_;
+    std::vector<Leg> legs_;
     std::unique_ptr<DevConsolePilot> devConsole_;
     std::size_t legIndex_ = 0;
-    Leg leg_;
     Phase phase_ = Phase::StartUp;
     bool held_ = false;
     std::string reason_;
-    int lastPopupTap_ = -1000;  // frame of the last tap of a popup's button
-    GhostTrace ghost_;          // a match's ghost opponent, as the road sees it
+    Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
+    GhostTrace ghost_;         // a match's ghost opponent, as the road sees it
+
     std::unique_ptr<BaseEditLeg> editBase_;
     std::string lastTutorialStep_;
+
+    Leg& leg() { return legs_[legIndex_]; }
 };
 
 }  // namespace tavik

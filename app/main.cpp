@@ -3,9 +3,9 @@
 // player would (see Road.h): the start-up against --server, the mission started from the menu
 // (--mission TYPE:CHAPTER:MISSION picks another row), played by touches to its win (--lose: a
 // death and a revive first), the end-mission request and the menu again with the reply applied;
-// it waits for each server reply before the next frame. The status is 0 only when the whole road
-// held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too. The World's
-// random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
+// each server reply is completed in the frame after its request, however long it took. The status is 0 only
+// when the whole road held, 1 as soon as it cannot go on; a scene that could not be loaded makes it 1 too.
+// The World's random generator takes --seed N, or a fresh seed that is printed, so a run can be played again;
 // --events FILE writes the run's event log (kills with their frames, the result, the counters sent).
 // In builds with the developer tools, --dev-console "gun smg 30;godmode on" types those commands into
 // the cheat console once the mission is up (DevConsole.h); other builds refuse it.
@@ -30,7 +30,6 @@
 #include "foundation/GameEnums.h"
 #include "net/HTTP.h"
 #include "platform/Device.h"
-#include "platform/Http.h"
 #include "platform/Services.h"
 
 namespace {
@@ -116,6 +115,9 @@ int main(int argc, char** argv) {
         "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
         "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    app.add_flag(
+        "--edit-base", editBase,
+        "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     std::string revenge;
     app.add_option(
            "--revenge", revenge,
@@ -124,15 +126,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"watch", "attack"}));
     std::string device;
     app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
-    app.add_flag("--edit-base", editBase,
-                 "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
-    app.add_option("--dev-console", devConsole,
-                   "with --play, in builds with the developer tools: once the mission is up, open the cheat "
-                   "console by its key, type each command of this ';'-separated list, submit it and close the "
-                   "console (e.g. \"gun smg 30;godmode on\")");
+    app.add_option(
+        "--dev-console", devConsole,
+        "with --play, in builds with the developer tools: once the mission is up, open the cheat "
+        "console by its key, type each command of this ';'-separated list, submit it and close the "
+        "console (e.g. \"gun smg 30;godmode on\")");
     app.add_option("--service", scripts,
-                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2");
+                   "script a phone-service stand-in, e.g. gameService.signIn=failure@2 or "
+                   "videoAds.readyAfter=3 (videos ready 3 s after start-up and after each one shown)");
     app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
     app.add_option("--assets", assets, "asset root");
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
                                      : tavik::MissionChoice::Entry::RevengeAttack;
         choices.insert(choices.begin(), c);
     }
+
     if (app.count("--dev-console") && !tavik::DevConsoleAllowed(play)) return 1;
 
     if (!app.count("--seed")) seed = std::random_device{}();
@@ -176,6 +179,9 @@ int main(int argc, char** argv) {
     options.assetRoot = assets;
     options.dataDir = data;
     options.seed = seed;
+    // Each completion (a server reply) lands in the frame after its request, wherever that was sent
+    // from and however long the reply took: the same seed and inputs play the same run under any load.
+    options.holdWorkToFramesSeconds = kReplyWaitSeconds;
     engine::World world(options);
     if (!device.empty()) platform::DeviceInfo::Current().SetUniqueIdentifier(device);
     for (const std::string& s : scripts)
@@ -188,7 +194,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::AddSceneLoaded([](engine::Scene& s, engine::LoadSceneMode) {
         engine::Log::Info("tavik: scene '{}' loaded", s.name());
     });
-    if (!engine::SceneManager::LoadScene(scene)) {
+    // A scene that is in the build but does not read is loaded as nothing: only the loaded scene
+    // itself shows that the load held (the engine's log line gives the reason).
+    if (!engine::SceneManager::LoadScene(scene) || !engine::SceneManager::GetSceneByName(scene)) {
         engine::Log::Error("tavik: scene '{}' could not be loaded", scene);
         return 1;
     }
@@ -203,10 +211,6 @@ int main(int argc, char** argv) {
     int stepped = 0;
     for (; stepped < frames && !world.application().quitRequested; ++stepped) {
         world.Step(1.0 / fps);
-        // Each server reply is reached in the frame after its request, however long it took.
-        if (!platform::HttpClient::WaitForReplies(kReplyWaitSeconds))
-            engine::Log::Warn("tavik: a server reply took longer than {} s; going on without it",
-                              kReplyWaitSeconds);
         if (!play) continue;
         road.Step();
         if (road.Finished()) break;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../ReplayJson.h"
 #include "Rules.h"
@@ -70,12 +71,29 @@ int main(int argc, char** argv) {
         const nlohmann::json other = nlohmann::json::parse(otherFile, nullptr, false);
         if (other.is_object()) pvpWinBP = other.value("PVPWinBP", 0);
     }
+    // A weekly mission's win pays its week's BPPerWin (the weekly table's row of its chapter).
+    std::vector<int> weeklyWinBP;
+    {
+        std::ifstream weeklyFile(std::string(TAVIK_DEFAULT_ASSETS) + "/Resources/Config/WeeklyEvent.json");
+        const nlohmann::json weekly = nlohmann::json::parse(weeklyFile, nullptr, false);
+        if (weekly.is_array())
+            for (const auto& row : weekly)
+                weeklyWinBP.push_back(row.is_object() ? row.value("BPPerWin", 0) : 0);
+    }
     int sent = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
         const nlohmann::json& end = ends[i];
-        const bool matchWon =
-            i < starts.size() && starts[i].value("type", "") == "PVP" && end.value("isWin", false);
-        sent += (matchWon ? pvpWinBP : end.value("bp", 0)) + end.value("addLoseBP", 0);
+        const std::string type = i < starts.size() ? starts[i].value("type", "") : "";
+        const bool won = end.value("isWin", false);
+        int bp = end.value("bp", 0);
+        if (won && type == "PVP") bp = pvpWinBP;
+        if (won && type == "WEEKLY_EVENT") {
+            const int week = starts[i].value("chapter", -1);
+            bp = week >= 0 && week < static_cast<int>(weeklyWinBP.size())
+                     ? weeklyWinBP[static_cast<std::size_t>(week)]
+                     : 0;
+        }
+        sent += bp + end.value("addLoseBP", 0);
     }
     Check(
         g.BattlePoint == sent,

@@ -5,10 +5,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "legs/Leg.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIContainerMain.h"
 #include "menu/GUIEventButton.h"
 #include "menu/GUIScreenMain.h"
+#include "menu/PopupStartCampaign.h"
 #include "menu/TopGadgetPanel.h"
 
 namespace tavik {
@@ -30,6 +32,14 @@ bool SideModeLeg::TapIn(const Tap& tap, Component* popup, const char* path, cons
 bool SideModeLeg::Step(const Tap& tap, RoadLog&) {
     bool started = false;
     if (StepPopups(tap, started)) return started;
+    // A tutorial over the menu (a new player's next story mission) is followed first, up to the
+    // start popup of the story mission it leads to: that is not this row.
+    if (PopupStartCampaign::instance()) {
+        Stick(std::string("the menu's tutorial leads into the story's next mission before the ") +
+              ButtonName());
+        return false;
+    }
+    if (FollowMenuTutorial(tap)) return false;
     GUIScreenMain* hub = GUIScreenMain::Instance();
     CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
     if (!center || !center->CurrentContainer()) return false;

@@ -29,7 +29,7 @@ tavik_check(road.pvp_ghost STATUS 0
 add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
 target_link_libraries(base_edit_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
 tavik_check(road.base_edit STATUS 0
-            MATCH "tap BtnBsn.*held back: unit type 1 is at its limit.*buy layout 2.*the base is saved: 24800 gold spent.*the store holds the base as it was laid out"
+            MATCH "tap the daily reward's close button.*tap BtnBsn.*held back: unit type 1 is at its limit.*buy layout 2.*the base is saved: 24800 gold spent.*the store holds the base as it was laid out"
             TIMEOUT 300
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/base-edit-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 1)
 # A second account attacks the edited base from its menu and meets its units, each at its spawn

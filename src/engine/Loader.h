@@ -14,6 +14,7 @@
 // A scene file is {"objects": [...]}; a template file is {"prefab": {...one object...}}.
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, Scene* scen
                                       const std::string& source);
 GameObject* BuildObject(const nlohmann::json& object, Scene* scene, Transform* parent, const std::string& source,
                         bool activate = true);
+// The same, telling `built` of the object once it stands and before the references of its fields
+// resolve (so that a template can be found by a reference to itself).
+GameObject* BuildObject(const nlohmann::json& object, Scene* scene, Transform* parent,
+                        const std::string& source, bool activate,
+                        const std::function<void(GameObject*)>& built);
 // The current state of an object and its children, in the same form.
 nlohmann::json SaveObject(const GameObject* root);
 

@@ -25,7 +25,7 @@ void MainThreadQueue::Settle(Ticket ticket) {
     auto it = std::find(outstanding_.begin(), outstanding_.end(), ticket);
     if (it == outstanding_.end()) return;
     outstanding_.erase(it);
-    if (outstanding_.empty()) settled_.notify_all();
+    if (outstanding_.empty() || hold_) settled_.notify_all();
 }
 
 void MainThreadQueue::Post(Ticket ticket, std::function<void()> work) {
@@ -52,11 +52,44 @@ bool MainThreadQueue::WaitForOutstanding(double maxSeconds) {
                              [this] { return closed_ || outstanding_.empty(); });
 }
 
+void MainThreadQueue::HoldToFrames(double maxWaitSeconds) {
+    std::lock_guard lock(mutex_);
+    hold_ = true;
+    holdWaitSeconds_ = std::max(0.0, maxWaitSeconds);
+    fence_ = next_;
+}
+
+bool MainThreadQueue::holdsToFrames() const {
+    std::lock_guard lock(mutex_);
+    return hold_;
+}
+
+void MainThreadQueue::BeginFrame() {
+    std::lock_guard lock(mutex_);
+    fence_ = next_;
+}
+
 int MainThreadQueue::Drain() {
     std::vector<Item> batch;
     {
-        std::lock_guard lock(mutex_);
-        batch.swap(work_);
+        std::unique_lock lock(mutex_);
+        if (!hold_) {
+            batch.swap(work_);
+        } else {
+            const uint64_t fence = fence_;
+            auto due = [&] {
+                return closed_ || std::none_of(outstanding_.begin(), outstanding_.end(),
+                                               [fence](Ticket t) { return t < fence; });
+            };
+            if (!settled_.wait_for(lock, std::chrono::duration<double>(holdWaitSeconds_), due))
+                Log::Warn(
+                    "main-thread work of an earlier frame did not come within {:g} s; the frame goes "
+                    "on without it",
+                    holdWaitSeconds_);
+            std::vector<Item> later;
+            for (auto& item : work_) (item.order < fence ? batch : later).push_back(std::move(item));
+            work_.swap(later);
+        }
     }
     std::stable_sort(batch.begin(), batch.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
     for (auto& item : batch) {

@@ -7,6 +7,12 @@
 // announced piece has arrived, so that each one runs in the frame after the one that started it,
 // however long the worker took. Drain runs work in the order it was announced (a plain post counts
 // as announced when it is posted), so completions that arrive together run in a fixed order.
+//
+// A deterministic run holds work to frames (HoldToFrames): each frame's Drain first waits for every
+// piece announced before that frame began, runs exactly those, and keeps what was announced since
+// for the next frame. A completion then lands in the frame after the one its work was started in
+// (or in the next frame when it was started between frames), whatever the thread timing: neither a
+// reply that comes back within its own frame nor one started outside World::Step moves a frame.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,7 +40,16 @@ public:
     // `maxSeconds` passed first.
     bool WaitForOutstanding(double maxSeconds);
 
-    // Runs what was posted before this call (main thread only); returns how many ran.
+    // From now on each Drain runs only the work announced before the current frame began, after
+    // waiting (real time) up to `maxWaitSeconds` for it to arrive (a longer wait is logged, and the
+    // frame runs what is there). Main thread only.
+    void HoldToFrames(double maxWaitSeconds);
+    bool holdsToFrames() const;
+    // A frame begins (World::Step): work announced from now on belongs to the next frame.
+    void BeginFrame();
+
+    // Runs what was posted before this call (held to frames: what belongs to this frame, once it
+    // is in); main thread only; returns how many ran.
     int Drain();
     void Close();
     bool closed() const;
@@ -53,6 +68,9 @@ private:
     std::vector<Ticket> outstanding_;
     uint64_t next_ = 1;
     bool closed_ = false;
+    bool hold_ = false;
+    double holdWaitSeconds_ = 0;
+    uint64_t fence_ = 1;  // held to frames: the first number announced in the current frame
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,19 @@ GameObject* ResourceCache::LoadPrototype(std::string_view path) {
     if (auto it = prototypes_.find(path); it != prototypes_.end()) {
         if (it->second) return it->second.get();
     }
+    if (cyclic_.count(path)) return nullptr;  // refused (and said so) already
+    // A template that contains itself, directly or through others: every template of the loop is
+    // refused, since each of them would hold an endless chain of copies.
+    if (auto at = std::find(building_.begin(), building_.end(), path); at != building_.end()) {
+        std::string chain;
+        for (auto it = at; it != building_.end(); ++it) {
+            chain += *it + " -> ";
+            cyclic_.insert(*it);
+        }
+        chain += std::string(path);
+        Log::Error("Resources: template '{}' contains itself: {}", path, chain);
+        return nullptr;
+    }
     auto text = FindResourceText(path, true);
     if (!text) {
         Log::Warn("Resources: no template at '{}'", path);
@@ -145,10 +159,22 @@ GameObject* ResourceCache::LoadPrototype(std::string_view path) {
         return nullptr;
     }
     auto src = std::make_shared<const json>(std::move(body));
-    GameObject* go = BuildObject(*src, world_.prototypeScene(), nullptr, std::string(path), true);
-    if (!go) return nullptr;
-    prototypes_[std::string(path)] = go;
-    sources_[go] = src;
+    const std::string key(path);
+    building_.push_back(key);
+    // Recorded as soon as it stands, before the references of its fields resolve: a reference to
+    // the template itself (or to one that refers back to it) finds it.
+    GameObject* go = BuildObject(*src, world_.prototypeScene(), nullptr, key, true, [&](GameObject* built) {
+        if (cyclic_.count(key)) return;
+        prototypes_[key] = built;
+        sources_[built] = src;
+    });
+    building_.pop_back();
+    if (go && cyclic_.count(key)) {
+        prototypes_.erase(key);
+        sources_.erase(go);
+        world_.DestroyImmediate(go);
+        return nullptr;
+    }
     return go;
 }
 
@@ -171,6 +197,7 @@ void ResourceCache::RegisterTemplate(std::string path, std::string jsonText) {
         prototypes_.erase(it);
     }
     registeredTemplates_[std::move(path)] = std::move(jsonText);
+    cyclic_.clear();  // a loop may be broken now
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -64,6 +65,9 @@ private:
     std::map<std::string, Ref<GameObject>, std::less<>> prototypes_;
     std::map<const GameObject*, std::shared_ptr<const nlohmann::json>> sources_;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Object>> typed_;
+    // The templates being built, outermost first, and those refused for containing themselves.
+    std::vector<std::string> building_;
+    std::set<std::string, std::less<>> cyclic_;
 };
 
 class Resources {

@@ -397,18 +397,22 @@ std::vector<GameObject*> BuildObjects(const json& objects, Scene* scene, Transfo
         if (GameObject* go = Build(j, scene, parent, ctx, 0)) out.push_back(go);
     ctx.roots = out;
     ctx.RunFixups();
-    std::vector<Ref<GameObject>> refs(out.begin(), out.end());
-    for (auto& r : refs)
-        if (r) World::Current().FinishBuild(r.get());
+    World::Current().FinishBuild(out);
     return out;
 }
 
 GameObject* BuildObject(const json& object, Scene* scene, Transform* parent, const std::string& source,
                         bool activate) {
+    return BuildObject(object, scene, parent, source, activate, nullptr);
+}
+
+GameObject* BuildObject(const json& object, Scene* scene, Transform* parent, const std::string& source,
+                        bool activate, const std::function<void(GameObject*)>& built) {
     LoadContext ctx;
     ctx.source = source;
     GameObject* go = Build(object, scene, parent, ctx, 0);
     if (!go) return nullptr;
+    if (built) built(go);
     ctx.roots.push_back(go);
     ctx.RunFixups();
     if (activate) World::Current().FinishBuild(go);

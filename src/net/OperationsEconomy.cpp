@@ -42,18 +42,17 @@ HTTPGetRewardFromWatchAdRequest HTTP::MakeWatchAdClaim(RewardType rewardType, st
 
 void HTTP::RequestGetRewardWatchAd(RewardType rewardType) {
     auto request = MakeWatchAdClaim(rewardType, platform::DateTime::Now().ticks);
-    OperationOptions o;
-    o.onFailure = [this](std::optional<HTTP_STATUS_CODE> status) {
-        if (status && economyScreens()) economyScreens()->HidePurchasePopup();
-    };
-    Send<Operation::RequestGetRewardFromWatchAd>(std::move(request), [this](HTTPGetRewardFromWatchAdResponse& r) {
-        if (economyScreens()) {
-            economyScreens()->HidePurchasePopup();
-            economyScreens()->OpenVideoReward(static_cast<int>(r.Type), r.Reward);
-        }
-        ApplyUserData(r.UpdateUserInfo);
-        if (economyScreens()) economyScreens()->RefreshPurchaseWatchAd();
-    }, std::move(o));
+    // The gem shop hides only behind a granted reward, whose popup shows it again when it closes;
+    // after a refusal it stays in view under the server's message.
+    Send<Operation::RequestGetRewardFromWatchAd>(
+        std::move(request), [this](HTTPGetRewardFromWatchAdResponse& r) {
+            if (economyScreens()) {
+                economyScreens()->HidePurchasePopup();
+                economyScreens()->OpenVideoReward(static_cast<int>(r.Type), r.Reward);
+            }
+            ApplyUserData(r.UpdateUserInfo);
+            if (economyScreens()) economyScreens()->RefreshPurchaseWatchAd();
+        });
 }
 
 void HTTP::RequestGetDailyReward(HTTPGetDailyRewardsRequest request) {

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kEntryFixedSize = 2 + 1 + 4 + 4;  // without the name and the data
-constexpr std::size_t kMaxDecodedTotal = std::size_t{512} << 20;
 constexpr std::uint8_t kStored = 0;
 constexpr std::uint8_t kLz4 = 1;
 
@@ -131,8 +130,15 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(ByteView bytes, std::st
         Entry e;
         e.name = AsString(name);
         if (!names.insert(e.name).second) return Fail(error, where + " repeats the name '" + e.name + "'");
+        // Sizes are checked before anything is decoded or copied.
+        if (originalSize > kBundleMaxEntrySize)
+            return Fail(error, where + " ('" + e.name + "') declares " + std::to_string(originalSize) +
+                                   " bytes, more than an entry may hold (" +
+                                   std::to_string(kBundleMaxEntrySize) + ")");
         decodedTotal += originalSize;
-        if (decodedTotal > kMaxDecodedTotal) return Fail(error, "bundle is too large once decoded");
+        if (decodedTotal > kBundleMaxDecodedSize)
+            return Fail(error, "bundle is too large once decoded (more than " +
+                                   std::to_string(kBundleMaxDecodedSize) + " bytes)");
         if (encoding == kStored) {
             if (originalSize != storedSize)
                 return Fail(error, where + " ('" + e.name + "') has mismatched sizes");

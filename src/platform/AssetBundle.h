@@ -41,6 +41,11 @@ namespace platform {
 inline constexpr char kBundleMagic[4] = {'T', 'V', 'K', 'B'};
 inline constexpr std::uint16_t kBundleFormatVersion = 1;
 inline constexpr std::size_t kBundleMaxNameLength = 1024;
+// What a bundle may hold once decoded: per entry, and all entries together. The configuration
+// tables and texts are tens of kilobytes; an entry that declares more is refused before it is
+// decoded, so that a small file cannot make the reader allocate hundreds of megabytes.
+inline constexpr std::size_t kBundleMaxEntrySize = std::size_t{4} << 20;
+inline constexpr std::size_t kBundleMaxDecodedSize = std::size_t{16} << 20;
 
 class AssetBundle;
 
@@ -75,7 +80,8 @@ public:
     };
 
     // None, with `error` set, for bytes that are not a valid bundle (a short, corrupt or
-    // oversized file, a bad entry, a duplicate name, an LZ4 block that does not decode).
+    // oversized file, a bad entry, a duplicate name, an LZ4 block that does not decode, an entry
+    // past kBundleMaxEntrySize or entries past kBundleMaxDecodedSize together).
     static std::shared_ptr<AssetBundle> LoadFromMemory(ByteView bytes, std::string* error = nullptr);
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& file,
                                                      std::string* error = nullptr);

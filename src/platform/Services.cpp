@@ -1,6 +1,9 @@
 #include "platform/Services.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -24,6 +27,23 @@ void Services::QuitApplication() {
     engine::Application::Quit();
 }
 
+bool Services::ScriptVideoReadiness(std::string_view seconds) {
+    const std::string text(seconds);
+    char* end = nullptr;
+    const double value = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0) {
+        engine::Log::Error("service script videoAds.readyAfter: '{}' is not a number of seconds", seconds);
+        return false;
+    }
+    StandInVideoAds* ads = standInVideoAds();
+    if (!ads) {
+        engine::Log::Error("service script videoAds.readyAfter: that service is not the stand-in");
+        return false;
+    }
+    ads->SetReadyAfter(value);
+    return true;
+}
+
 bool Services::Script(std::string_view assignment) {
     auto trim = [](std::string_view s) {
         while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -36,6 +56,7 @@ bool Services::Script(std::string_view assignment) {
         return false;
     }
     const std::string_view name = trim(assignment.substr(0, eq));
+    if (name == "videoAds.readyAfter") return ScriptVideoReadiness(trim(assignment.substr(eq + 1)));
     auto outcome = ParseOutcome(trim(assignment.substr(eq + 1)));
     if (!outcome) return false;
 

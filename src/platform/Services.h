@@ -53,9 +53,14 @@ public:
 
     // Scripts a stand-in's outcome from "name=outcome" (the outcome as ParseOutcome reads it):
     // gameService.signIn, gameService.report, gameService.load, socialLogin.init, socialLogin.login,
-    // socialLogin.picture, videoAds.show. False (with a log line) for an unknown name, a bad
-    // outcome, or a service that is no longer the stand-in.
+    // socialLogin.picture, videoAds.show; and "videoAds.readyAfter=SECONDS": videos are ready that
+    // long from now (from the service's start, before it) and again that long after each one shown. False
+    // (with a log line) for an unknown name, a bad outcome or number, or a service that is no longer the
+    // stand-in.
     bool Script(std::string_view assignment);
+
+private:
+    bool ScriptVideoReadiness(std::string_view seconds);
 };
 
 }  // namespace platform

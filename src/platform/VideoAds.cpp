@@ -24,9 +24,18 @@ void StandInVideoAds::Initialize(const std::string& gameId, bool testMode) {
     RunLater(readyDelaySeconds, life_.Guard([this] { allReady_ = true; }));
 }
 
+void StandInVideoAds::SetReadyAfter(double seconds) {
+    readyDelaySeconds = seconds;
+    reloadSeconds = seconds;
+    if (!initialized_) return;
+    allReady_ = false;
+    RunLater(seconds, life_.Guard([this] { allReady_ = true; }));
+}
+
 bool StandInVideoAds::IsReady(std::string_view placement) const {
     if (!initialized_) return false;
     if (auto it = ready.find(placement); it != ready.end()) return it->second;
+    if (loading_.count(placement)) return false;
     return allReady_;
 }
 
@@ -40,6 +49,13 @@ void StandInVideoAds::Show(const std::string& placement, std::function<void(Show
         return;
     }
     shown_.push_back(placement);
+    if (reloadSeconds >= 0) {
+        ++loading_[placement];
+        RunLater(reloadSeconds, life_.Guard([this, placement] {
+            if (auto it = loading_.find(placement); it != loading_.end() && --it->second <= 0)
+                loading_.erase(it);
+        }));
+    }
     Answer(show, life_.Guard([give] { give(ShowResult::Finished); }),
            life_.Guard([give](const std::string&) { give(ShowResult::Failed); }),
            life_.Guard([give] { give(ShowResult::Skipped); }));

@@ -24,13 +24,20 @@ public:
 };
 
 // Stand-in: after Initialize every placement is ready `readyDelaySeconds` of real time later,
-// unless `ready` says otherwise for it. `show` scripts the result: success → Finished,
-// cancelled → Skipped, failure → Failed, none → no answer.
+// unless `ready` says otherwise for it. With `reloadSeconds` at 0 or more, a video that was shown
+// uses its placement up: the next one is ready that long after the show (as a real service loads
+// the next video). `show` scripts the result: success → Finished, cancelled → Skipped, failure →
+// Failed, none → no answer.
 class StandInVideoAds : public VideoAds {
 public:
     Outcome show = Outcome::Succeed();
     double readyDelaySeconds = 0;
+    double reloadSeconds = -1;                       // below 0: a shown video leaves its placement ready
     std::map<std::string, bool, std::less<>> ready;  // per placement, over the default
+
+    // Videos are ready `seconds` from now (from Initialize, when it has not run yet) and again that
+    // long after each one shown.
+    void SetReadyAfter(double seconds);
 
     void Initialize(const std::string& gameId, bool testMode) override;
     bool isInitialized() const override { return initialized_; }
@@ -48,6 +55,7 @@ private:
     std::string gameId_;
     bool testMode_ = false;
     std::vector<std::string> shown_;
+    std::map<std::string, int, std::less<>> loading_;  // placements reloading after a show (count)
     LifeToken life_;
 };
 

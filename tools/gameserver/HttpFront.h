@@ -9,6 +9,19 @@
 // asked for the refusal's reply (`HttpRequestView::refusal`). The bodies being read on all
 // connections together are held to `maxBufferedBytes`: the request whose bytes would pass it is
 // refused as busy.
+//
+// Whatever a client sends, it can end its own connection only. The request line, the header and
+// the trailer of a chunked body count together against `maxHeaderBytes` (431 past it); no part of
+// a request that must be whole before it is parsed (the header, a chunk's size line, the trailer)
+// is buffered beyond that limit; a request that does not parse gets 400; and a failure while a
+// connection is served (even one thrown) ends that connection alone. A request's memory is freed
+// once it is answered.
+//
+// The connection slots are shared fairly between client addresses: when all `maxConnections` are
+// taken, a connection from an address holding less than its share (the slots divided by the
+// addresses connected) takes the slot of the newest idle connection (no request in progress) of
+// the address furthest over its share; a connection that cannot get a slot is answered 503 and
+// closed.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -27,7 +40,7 @@ struct HttpFrontOptions {
     // How long a kept-alive connection waits for its next request.
     std::chrono::milliseconds idleTimeout{5'000};
     std::chrono::milliseconds writeTimeout{10'000};
-    // Connections served at once; further ones are closed as soon as they are accepted.
+    // Connections served at once (shared fairly between client addresses, see above).
     std::size_t maxConnections = 4096;
     // Serving threads; 0: one per core, between 2 and 8.
     int threads = 0;

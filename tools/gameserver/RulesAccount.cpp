@@ -105,24 +105,43 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     g.Level = std::max(0, options_.startLevel);
     if (options_.startUnlimitedEnergyHours > 0)
         g.UnlimitedTheLucTime = s.now.AddHours(options_.startUnlimitedEnergyHours);
-    if (const auto& chapters = tables_->config().ChapterCfgList())
+    if (const auto& chapters = tables_->config().ChapterCfgList()) {
+        const int count = static_cast<int>(chapters->size());
+        const int startChapter = std::clamp(options_.startClearedChapters, 0, count);
         for (std::size_t i = 0; i < chapters->size(); ++i) {
-            ChapterInfo c;
-            c.ID = static_cast<int>(i) + 1;
-            c.ChapterIdx = static_cast<int>(i);
-            const int cleared = std::max(0, options_.startClearedChapters);
             const int idx = static_cast<int>(i);
-            c.Status = idx < cleared    ? ChapterStatusEnum::CLEAR
-                       : idx == cleared ? ChapterStatusEnum::OPEN
-                                        : ChapterStatusEnum::LOCK;
-            if (idx < cleared)
-                for (std::size_t m = 0; m < (*chapters)[i].ListMission.size() && m < 31; ++m)
-                    c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, static_cast<int>(m));
-            if (idx == cleared)
-                for (int m = 0; m < options_.startClearedMissions && m < 31; ++m)
-                    c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
+            ChapterInfo c;
+            c.ID = idx + 1;
+            c.ChapterIdx = idx;
+            c.Status = i == 0 ? ChapterStatusEnum::OPEN : ChapterStatusEnum::LOCK;
+            const int cleared = idx < startChapter    ? static_cast<int>((*chapters)[i].ListMission.size())
+                                : idx == startChapter ? options_.startClearedMissions
+                                                      : 0;
+            for (int m = 0; m < cleared && m < 31; ++m)
+                c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
             s.profile.Chapters.push_back(c);
         }
+        // A player who got to a later chapter has the level it asks; the chapters then clear
+        // and open one after the other by the campaign's rules.
+        if (count > 0 && startChapter > 0)
+            g.Level = std::max(
+                g.Level,
+                (*chapters)[static_cast<std::size_t>(std::min(startChapter, count - 1))].levelRequireUnlock);
+        for (int pass = 0; pass <= startChapter; ++pass) UpdateChapters(s.profile);
+    }
+    if (options_.startChallenge) {
+        const auto& table = tables_->config().ChallengeMissionCfgList();
+        const auto* row = table ? At(*table, *options_.startChallenge) : nullptr;
+        int clearedChapter = 0;
+        for (const auto& c : s.profile.Chapters)
+            if (c.Status == ChapterStatusEnum::CLEAR) clearedChapter = std::max(clearedChapter, c.ChapterIdx);
+        if (row && row->Chapter <= clearedChapter)
+            g.UpdateGhiChuChallengeFromMission(*options_.startChallenge);
+        else
+            engine::Log::Warn(
+                "gameserver: challenge mission {} is not one a new account can draw; drawn instead",
+                *options_.startChallenge);
+    }
     if (!bsn().EnemyCfgList.empty())
         s.profile.Soldiers.push_back({s.profile.NextRecordId++, gid, bsn().EnemyCfgList.front().Type, 1});
     s.profile.Guns.push_back({s.profile.NextRecordId++, gid, static_cast<int>(bsn().DefaultWeaponType), 1});

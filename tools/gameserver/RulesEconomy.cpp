@@ -1,7 +1,8 @@
 // The rules of the economy.
 //
-// - Energy costs "MotTheLucGem" gems a point, up to the cap; gold costs 1 gem per "GemToGold" or a
-//   "BundleList" pack; battle points for a node cost 1 gem per "GemToExp" and the node is bought at
+// - Energy costs "MotTheLucGem" gems a point, up to the cap (a full bar buys nothing); gold costs 1
+//   gem per "GemToGold" of the gold missing to the price the player asks to hold, or a "BundleList"
+//   pack; battle points for a node cost 1 gem per "GemToExp" and the node is bought at
 //   once. A node needs its parent, costs its price in battle points, and can be bought only by its
 //   owner; a reset costs "ResetAllUnlockTreeGem" gems and gives back the nodes' battle points.
 //   A purchase of gold or battle points that would pass what the currency holds is refused.
@@ -38,7 +39,8 @@ using platform::TimeSpan;
 
 Status Rules::MuaTheLuc(Session& s, const HTTPMuaTheLucRequest& rq, HTTPMuaTheLucResponse& rp) {
     auto& g = s.gamer();
-    const int allowed = std::max(1, other().MaxTheLuc - g.TheLuc);
+    const int allowed = other().MaxTheLuc - g.TheLuc;
+    if (allowed <= 0) return Refuse(rp, "The energy is full");
     if (rq.TheLucCount < 1 || rq.TheLucCount > allowed)
         return Refuse(rp, "That much energy cannot be bought");
     const std::int64_t cost = static_cast<std::int64_t>(rq.TheLucCount) * std::max(0, other().MotTheLucGem);
@@ -228,11 +230,13 @@ Status Rules::MuaGold(Session& s, const HTTPMuaGoldRequest& rq, HTTPMuaGoldRespo
     auto& g = s.gamer();
     int gems = 0, gold = 0;
     if (rq.Type == MuaGoldType::SIMPLE) {
+        // GoldCount is the whole price of what the player goes on to buy: only the gold missing
+        // to it is sold (none when the player holds it already).
         if (rq.GoldCount < 1 || rq.GoldCount > 100'000'000)
             return Refuse(rp, "That much gold cannot be bought");
-        gems = CeilDiv(rq.GoldCount, other().GemToGold);
-        gold = rq.GoldCount;
-        if (gems <= 0) return Refuse(rp, "Gold is not for sale");
+        gold = std::max(0, rq.GoldCount - g.Gold);
+        gems = gold > 0 ? CeilDiv(gold, other().GemToGold) : 0;
+        if (gold > 0 && gems <= 0) return Refuse(rp, "Gold is not for sale");
     } else if (rq.Type == MuaGoldType::BUNDLE) {
         const auto* bundle = At(other().BundleList, rq.Level);
         if (!bundle) return Refuse(rp, "No such gold bundle");

@@ -22,6 +22,10 @@
 //   player's level reaches its "levelRequireUnlock".
 // - Boss fight: once per server day, once the gate mission is cleared; the reward is the best rank
 //   the damage earns among the fights of the last "HourGetTop" hours.
+// - The limited modes (farm, weekly event, challenge, endless) hold one open game key each: a start
+//   ends the player's open keys of its mode, whose ends then get status 5, so however many are
+//   opened, one mission pays. A challenge mission ended that way was left without its end: the
+//   streak breaks (as it does when the client reports such a mission).
 #include "Rules.h"
 
 #include <openssl/rand.h>
@@ -49,6 +53,28 @@ using platform::TimeSpan;
 
 // ---- missions
 
+namespace {
+
+// The modes that allow one open game key at a time.
+bool OneOpenKey(MISSION_TYPE type) {
+    return type == MISSION_TYPE::FARM || type == MISSION_TYPE::WEEKLY_EVENT ||
+           type == MISSION_TYPE::CHALLENGE || type == MISSION_TYPE::ENDLESS;
+}
+
+// Ends the gid's open keys of that mode; how many it ended, or none when the store fails.
+std::optional<int> EndOpenKeys(Store& store, int gid, MISSION_TYPE type) {
+    int ended = 0;
+    for (const auto& key : store.OpenGameKeys(gid)) {
+        const auto m = platform::FromJsonText<MissionDetails>(key.data);
+        if (!m || m->Type != type) continue;
+        if (!store.EndGameKey(key.key)) return std::nullopt;
+        ++ended;
+    }
+    return ended;
+}
+
+}  // namespace
+
 int Rules::DrawChallengeMission(Session& s) {
     const auto& table = tables_->config().ChallengeMissionCfgList();
     if (!table || table->empty()) return -1;
@@ -74,7 +100,8 @@ int Rules::DrawChallengeMission(Session& s) {
 Status Rules::RandomMission(Session& s, const HTTPRandomMissionRequest& rq, HTTPRandomMissionResponse& rp) {
     auto& g = s.gamer();
     if (rq.Cheated || g.ChallengeCheated()) {
-        // A challenge mission left without an end breaks the streak.
+        // A challenge mission left without an end breaks the streak, and its key can no longer end.
+        if (!EndOpenKeys(store_, s.user.gid, MISSION_TYPE::CHALLENGE)) return Status::E_SERVER_EXCEPTION;
         g.LostStreak();
         g.DoneChallenge();
         DrawChallengeMission(s);
@@ -254,6 +281,11 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
             return Refuse(rp, "Start a boss fight with StartBossMission");
     }
     if (!SpendEnergy(s, EnergyCost(other(), rq.Type))) return Refuse(rp, "Not enough energy");
+    if (OneOpenKey(rq.Type)) {
+        const auto ended = EndOpenKeys(store_, s.user.gid, rq.Type);
+        if (!ended) return Status::E_SERVER_EXCEPTION;
+        if (*ended > 0 && rq.Type == MISSION_TYPE::CHALLENGE) g.LostStreak();
+    }
     return OpenMission(s, m, rp);
 }
 

@@ -48,12 +48,15 @@ struct ServerOptions {
     int startGems = 50;
     int startGold = 2000;
     double startUnlimitedEnergyHours = 0;  // missions cost no energy for this long after sign-up
-    // Missions of the first chapter a new account has cleared already (a returning player's
-    // start, for runs of the client that should land in the menu).
-    int startClearedMissions = 0;
-    // Whole chapters a new account has cleared already (from the first); startClearedMissions then
-    // counts in the chapter after them (runs of the side modes that open with later chapters).
+    // Where a new account stands in the campaign (a returning player's start, for runs of the client
+    // that should land in the menu or in a mode that opens later): every mission of the first
+    // `startClearedChapters` chapters cleared, and the first `startClearedMissions` of the chapter
+    // after them; the chapters clear and open by the campaign's rules, the level raised to what
+    // that chapter asks.
     int startClearedChapters = 0;
+    int startClearedMissions = 0;
+    // The day's challenge mission of a new account (a row the day's draw could give it); none: drawn.
+    std::optional<int> startChallenge;
     // The level a new account starts at (modes that ask for a level, for runs of the client).
     int startLevel = 0;
     // The row of the weekly-event table running for a new account (its sign-up is put back so far

@@ -365,6 +365,17 @@ std::optional<StoredGameKey> Store::LatestOpenGameKey(int gid) {
                          s.Text(3)};
 }
 
+std::vector<StoredGameKey> Store::OpenGameKeys(int gid) {
+    Statement s(*this,
+                "SELECT key, gid, state, data FROM game_keys WHERE gid = ?1 AND state = 0 ORDER BY seq");
+    s.Bind(1, gid);
+    std::vector<StoredGameKey> out;
+    while (s.Step())
+        out.push_back(
+            {s.Text(0), static_cast<int>(s.Int(1)), static_cast<GameKeyState>(s.Int(2)), s.Text(3)});
+    return out;
+}
+
 bool Store::SaveGameKey(const StoredGameKey& k) {
     Statement s(*this, "UPDATE game_keys SET state = ?2, data = ?3 WHERE key = ?1");
     s.Bind(1, k.key).Bind(2, static_cast<int>(k.state)).Bind(3, k.data);

@@ -140,6 +140,8 @@ public:
     std::optional<StoredGameKey> LoadGameKey(std::string_view key);
     // The gid's most recent open key; none when all its missions ended.
     std::optional<StoredGameKey> LatestOpenGameKey(int gid);
+    // The gid's open keys, oldest first.
+    std::vector<StoredGameKey> OpenGameKeys(int gid);
     bool SaveGameKey(const StoredGameKey& key);
     // Open → ended; false when the key is not open (or not there).
     bool EndGameKey(std::string_view key);

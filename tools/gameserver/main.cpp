@@ -1,5 +1,7 @@
 // gameserver: the test game server.
 //   gameserver --port 0 --db :memory: [--assets DIR] [--settings FILE] [--threads N] [--exit-with-parent]
+//              [--start-cleared-chapters C --start-cleared M ...]   (where a new account starts, for client
+//              runs)
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
 // SIGTERM or SIGINT (or when the process that started it ends, with --exit-with-parent).
 #include <CLI/CLI.hpp>
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     int startCleared = 0;
     int startClearedChapters = 0;
+    std::optional<int> startChallenge;
     int startLevel = 0;
     std::optional<int> startGold;
     std::optional<int> startWeeklyEvent;
@@ -47,11 +50,17 @@ int main(int argc, char** argv) {
     app.add_option("--min-version", minVersion, "lowest client version accepted");
     app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
     app.add_option("--start-cleared", startCleared,
-                   "missions of the first chapter a new account has cleared already")
+                   "missions a new account has cleared already (of the chapter after the cleared chapters)")
         ->check(CLI::Range(0, 31));
-    app.add_option("--start-cleared-chapters", startClearedChapters,
-                   "whole chapters a new account has cleared already (--start-cleared counts in the next one)")
+    app.add_option(
+           "--start-cleared-chapters", startClearedChapters,
+           "whole chapters a new account has cleared already (--start-cleared counts in the next one); "
+           "the chapters open by the campaign's rules, the level raised to what the next one asks")
         ->check(CLI::Range(0, 64));
+    app.add_option(
+           "--start-challenge", startChallenge,
+           "the day's challenge mission of a new account (a row of the challenge table it could draw)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
     app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
         ->check(CLI::Range(0, 100000000));
@@ -106,6 +115,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.startClearedMissions = startCleared;
     options.startClearedChapters = startClearedChapters;
+    options.startChallenge = startChallenge;
     options.startLevel = startLevel;
     if (startGold) options.startGold = *startGold;
     options.startWeeklyEvent = startWeeklyEvent;
@@ -120,7 +130,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.clock = gameserver::MakeServerClock(
-            start, clockOffsetFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(clockOffsetFile));
+            start,
+            clockOffsetFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(clockOffsetFile));
     }
     auto server = gameserver::GameServer::Create(*settings, std::move(options), &error);
     if (!server) {

@@ -4,6 +4,7 @@
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
+#include "modes/PopupBuyGoldToUnlock.h"
 #include "popups_support.h"
 
 namespace game::basemodetest {
@@ -90,6 +91,13 @@ TEST_F(MatchPopupsTest, AnAttackShortOfGoldOrEnergySendsNothing) {
         Frames(2);
         EXPECT_EQ(popups->waitCloses, replies) << "no start request";
         EXPECT_FALSE(http->PreviousStartMissionResponse);
+        // Short of gold, the gem exchange offers the missing gold; the player declines it.
+        PopupBuyGoldToUnlock* exchange = PopupBuyGoldToUnlock::instance().get();
+        EXPECT_EQ(exchange != nullptr, c.gold < cfg.GoldPerAttack);
+        if (exchange) {
+            EXPECT_EQ(exchange->GoldNeed, cfg.GoldPerAttack - c.gold);
+            Tap(exchange, "BtnNo");
+        }
     }
 }
 

@@ -180,6 +180,7 @@ struct BodySlot {
     Quaternion moveRotation;
     bool movedThisStep = false;
     Vector3 preVelocity;  // linear velocity before the current step
+    btVector3 stepFrom{0, 0, 0};  // where a fast body started the current step (its sweep's start)
     std::unique_ptr<Vehicle> vehicle;
 };
 
@@ -313,6 +314,10 @@ public:
     void Deliver(Collider* self, F&& call);
     Collider* Resolve(const btCollisionObject* o, int partId, int index, const btVector3& point) const;
     bool ShouldPair(const PhysObject& a, const PhysObject& b) const;
+    // Bullet clamps the motion of fast bodies to their first contact only for convex shapes, and a
+    // body's shape here is a compound: the step's motion of each fast body is swept instead, and a
+    // body that met something on its way is put back at that contact (the next step resolves it).
+    void ClampFastMotion();
     bool LayersCollide(int a, int b) const { return !(ignore[a & 31] & (1u << (b & 31))); }
     Vector3 VelocityOf(const Collider* c) const;
     bool Registered(const Collider* c) const;

@@ -769,7 +769,12 @@ void WorldImpl::Step(float dt) {
         }
         if (s.vehicle) UpdateVehicleInputs(rb, dt);
     }
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        if (s.inWorld) s.stepFrom = s.body->getWorldTransform().getOrigin();
+    }
     dynamics->stepSimulation(dt, 0, dt);
+    ClampFastMotion();
     for (Rigidbody* rb : bodies) {
         BodySlot& s = rb->slot();
         if (!s.inWorld || s.kinematic || rb->maxAngularVelocity <= 0) continue;
@@ -785,6 +790,43 @@ void WorldImpl::Step(float dt) {
     std::vector<PairRecord> current;
     CollectPairs(current);
     DispatchStepEvents(std::move(current));
+}
+
+void WorldImpl::ClampFastMotion() {
+    // The first solid thing on the way that this body pairs with (not itself, no trigger).
+    struct FirstContact final : btCollisionWorld::ClosestConvexResultCallback {
+        const WorldImpl* w;
+        const btCollisionObject* self;
+        FirstContact(const WorldImpl* world, const btCollisionObject* me, const btVector3& from,
+                     const btVector3& to)
+            : ClosestConvexResultCallback(from, to), w(world), self(me) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!o || o == self) return false;
+            auto* a = static_cast<const PhysObject*>(self->getUserPointer());
+            auto* b = static_cast<const PhysObject*>(o->getUserPointer());
+            return a && b && b->kind != PhysObject::Kind::Trigger && w->ShouldPair(*a, *b);
+        }
+    };
+    for (Rigidbody* rb : bodies) {
+        BodySlot& s = rb->slot();
+        if (!s.inWorld || s.kinematic || s.movedThisStep) continue;
+        btRigidBody* b = s.body.get();
+        const btScalar threshold = b->getCcdMotionThreshold();
+        const btVector3 from = s.stepFrom;
+        btTransform now = b->getWorldTransform();
+        const btVector3 to = now.getOrigin();
+        if (threshold <= 0 || (to - from).length2() <= threshold * threshold) continue;
+        btSphereShape probe(std::max<btScalar>(b->getCcdSweptSphereRadius(), 1e-3f));
+        FirstContact hit(this, b, from, to);
+        dynamics->convexSweepTest(&probe, btTransform(now.getRotation(), from),
+                                  btTransform(now.getRotation(), to), hit);
+        if (!hit.hasHit()) continue;
+        now.setOrigin(from.lerp(to, hit.m_closestHitFraction));
+        b->setWorldTransform(now);
+        b->setInterpolationWorldTransform(now);
+        dynamics->updateSingleAabb(b);
+    }
 }
 
 void WorldImpl::WriteBack() {

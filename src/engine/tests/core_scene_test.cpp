@@ -34,7 +34,17 @@ struct Wiring : Behaviour {
     int count = 0;
 };
 
+// At its Awake, lists the objects tagged "Node" that lookups find (a scene's controller of nodes).
+struct NodeCollector : Behaviour {
+    std::vector<std::string> seen;
+    void Awake() override {
+        for (GameObject* go : GameObject::FindGameObjectsWithTag("Node")) seen.push_back(go->name());
+    }
+};
+
 }  // namespace
+
+TAVIK_REGISTER(NodeCollector, engine::Behaviour) {}
 
 TAVIK_REGISTER(Wiring, engine::Behaviour) {
     c.Field("target", &Wiring::target);
@@ -255,6 +265,31 @@ TEST_F(Scenes, ATemplatesInstanceInASceneSetsFieldsOfItsComponentsAndAddsOthers)
         << "other instances keep the template's";
 }
 
+TEST_F(Scenes, EveryObjectOfASceneOrTemplateIsFoundBeforeTheFirstWakes) {
+    // The collector comes first; its nodes come after it, as roots, as children and inside a
+    // template's instance. An inactive node is not found, and the journal shows the usual order.
+    Resources::RegisterTemplate("Prefabs/NodeGroup", R"({"prefab": {"name": "NodeGroup",
+        "components": [{"type": "NodeCollector"}],
+        "children": [{"name": "Inner", "tag": "Node"}]}})");
+    SceneManager::RegisterScene("Nodes", R"({"objects": [
+        {"name": "Controller", "components": [{"type": "NodeCollector"}, {"type": "Recorder"}]},
+        {"name": "A", "tag": "Node", "components": [{"type": "Recorder"}]},
+        {"name": "Group", "children": [{"name": "B", "tag": "Node"}, {"name": "Off", "tag": "Node", "active": false}]},
+        {"template": "Prefabs/NodeGroup", "name": "FromTemplate"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Nodes"));
+    EXPECT_EQ(GameObject::Find("Controller")->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner"}));
+    EXPECT_EQ(GameObject::Find("FromTemplate")->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Controller:Awake", "Controller:OnEnable", "A:Awake", "A:OnEnable"}));
+    // A copy made later sees what the scene holds, and its own child before it wakes.
+    GameObject* copy = Instantiate(Resources::Load<GameObject>("Prefabs/NodeGroup"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner", "Inner"}));
+}
+
 TEST_F(Scenes, InstantiateASceneObjectCopiesItsCurrentStateAndKeepsOutsideReferences) {
     SceneManager::LoadScene("Level");
     GameObject* hub = GameObject::Find("Hub");
@@ -286,6 +321,40 @@ TEST_F(Scenes, BadSceneContentIsLoggedAndSkipped) {
 
     SceneManager::RegisterScene("NotAScene", "[1, 2");
     EXPECT_FALSE(SceneManager::LoadScene("NotAScene") && GameObject::Find("A") == nullptr);
+}
+
+TEST_F(Scenes, ATemplateThatContainsItselfIsRefusedWithItsChain) {
+    Resources::RegisterTemplate(
+        "Prefabs/Self", R"({"prefab": {"name": "Self", "children": [{"template": "Prefabs/Self"}]}})");
+    Resources::RegisterTemplate("Prefabs/A", R"({"prefab": {"name": "A",
+        "children": [{"name": "Arm", "children": [{"template": "Prefabs/B"}]}]}})");
+    Resources::RegisterTemplate("Prefabs/B",
+                                R"({"prefab": {"name": "B", "children": [{"template": "Prefabs/A"}]}})");
+    LogCapture cap;
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Self"), nullptr);
+    EXPECT_TRUE(cap.Contains("Prefabs/Self -> Prefabs/Self", LogLevel::Error));
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/A"), nullptr);
+    EXPECT_TRUE(cap.Contains("Prefabs/A -> Prefabs/B -> Prefabs/A", LogLevel::Error));
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/B"), nullptr) << "every template of the loop";
+
+    // A scene holding one loads the rest of its objects.
+    SceneManager::RegisterScene("Looped", R"({"objects": [{"template": "Prefabs/B"}, {"name": "Fine"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Looped"));
+    EXPECT_NE(GameObject::Find("Fine"), nullptr);
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+
+    // A reference to itself in a field is no loop: the template finds itself.
+    Resources::RegisterTemplate("Prefabs/Mirror", R"({"prefab": {"name": "Mirror",
+        "components": [{"type": "Wiring", "fields": {"prefab": {"asset": "Prefabs/Mirror"}}}]}})");
+    auto* mirror = Resources::Load<Wiring>("Prefabs/Mirror");
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->prefab.get(), mirror->gameObject());
+
+    // Once the loop is mended, its templates load.
+    Resources::RegisterTemplate("Prefabs/B", R"({"prefab": {"name": "B"}})");
+    GameObject* a = Resources::LoadTemplate("Prefabs/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->transform()->Find("Arm/B"), nullptr);
 }
 
 TEST_F(Scenes, TypedLoadsAndMissingPaths) {

@@ -348,6 +348,31 @@ TEST(Physics, CollisionEnterCarriesContactsAndClosingSpeed) {
     EXPECT_EQ(groundEvents->count("CollisionExit"), 1);
 }
 
+// A small body thrown fast (a grenade: 6 cm, 0.4 kg, an impulse of 30) stops at what it meets
+// instead of passing through it between two steps: a thin plate across its way, the ground under it.
+TEST(Physics, SmallFastBodiesMeetThinCollidersInsteadOfPassingThrough) {
+    Sim sim(1.0f / 30);
+    Physics::SetGravity(Vector3(0, -9.81f, 0));
+    Ground();
+    GameObject* plate = Box("Plate", Vector3(0, 1.5f, 10), Vector3(0.45f, 0.5f, 0.3f));
+    auto* plateEvents = plate->AddComponent<Events>();
+    GameObject* grenade = Ball("Grenade", Vector3(0, 1.55f, 0), 0.06f, true);
+    auto* body = grenade->GetComponent<Rigidbody>();
+    body->mass = 0.4f;
+    body->AddForce(Vector3(0, 0, 30), ForceMode::Impulse);
+    sim.Steps(60, 1.0 / 30);
+    EXPECT_EQ(plateEvents->count("CollisionEnter"), 1);
+    EXPECT_LT(grenade->transform()->position().z, 10);
+    EXPECT_GT(grenade->transform()->position().y, 0);
+
+    // Straight down at the ground, as fast.
+    GameObject* dropped = Ball("Dropped", Vector3(5, 3, 0), 0.06f, true);
+    dropped->GetComponent<Rigidbody>()->mass = 0.4f;
+    dropped->GetComponent<Rigidbody>()->AddForce(Vector3(0, -30, 0), ForceMode::Impulse);
+    sim.Steps(30, 1.0 / 30);
+    EXPECT_GT(dropped->transform()->position().y, 0);
+}
+
 // ------------------------------------------------------------------ bodies
 
 TEST(Physics, BodiesFallUnderGravityAndHonourTheirSettings) {

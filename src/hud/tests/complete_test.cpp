@@ -14,7 +14,7 @@ using namespace engine;
 std::vector<std::pair<std::string, int>> Rows(const PopupHoanThanh& p) {
     std::vector<std::pair<std::string, int>> out;
     for (const auto& item : p.listItems)
-        if (item) out.emplace_back(item->text, item->number);
+        if (item) out.emplace_back(item->mText->text(), std::stoi(item->mNumber->text()));
     return out;
 }
 int ShownRows(const PopupHoanThanh& p) {
@@ -57,8 +57,9 @@ TEST_F(StoryWin, TheRewardsAppearOneByOneAndOkReportsTheWin) {
 
     // OK: the first chapter is not cleared yet, so the win goes to the server with the run's points.
     GameObject* ok = p->transform()->Find("Ok")->gameObject();
+    const int replies = Replies();
     Tap(ok);
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     ASSERT_TRUE(http->LastEndMissionRequest.has_value());
     EXPECT_TRUE(http->LastEndMissionRequest->IsWin);

@@ -2,8 +2,8 @@
 // (revive, restart, back to the menu) through the server client; challenge and base-attack
 // missions offer the way back alone; the first-revive tutorial revives once for free.
 #include "engine/PlayerPrefs.h"
+#include "foundation/RewardItem.h"
 #include "hud/PopupMissionLose.h"
-#include "hud/RewardItem.h"
 #include "hud/TutorialPopup.h"
 #include "server_support.h"
 
@@ -50,13 +50,14 @@ TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
     EXPECT_EQ(LabelText(popup->lb_TheLucRestart.get()), "3") << "RestartStoryMissionTheLuc";
     EXPECT_EQ(LabelText(popup->lb_GemHoiSinh.get()), "10") << "StoryMissionHoiSinhGem, no revive used yet";
     ASSERT_EQ(popup->listItems.size(), 1u);
-    EXPECT_EQ(popup->listItems[0]->number, 340);
+    EXPECT_EQ(popup->listItems[0]->mNumber->text(), "340");
 
     // Revive: the server takes the gems and counts the revive; the popup closes on the reply.
     const int gems = Gamer().Gem;
+    int replies = Replies();
     Tap(Button(popup, "Revive"));
     EXPECT_FALSE(gm->pause) << "every button restarts time first";
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     EXPECT_EQ(Gamer().Gem, gems - 10);
     EXPECT_EQ(Gamer().SoLanHoiSinhTrongMotMission, 1);
@@ -69,8 +70,9 @@ TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
     EXPECT_EQ(LabelText(popup->lb_GemHoiSinh.get()), "20") << "a second revive costs 10 more";
     const std::string key = http->PreviousStartMissionResponse->GameKey;
     const size_t loads = scenes->loaded.size();
+    replies = Replies();
     Tap(Button(popup, "Restart"));
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     EXPECT_NE(http->PreviousStartMissionResponse->GameKey, key);
     ASSERT_EQ(scenes->loaded.size(), loads + 1);
@@ -78,8 +80,9 @@ TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
 
     // Back to the menu: the lost mission ends on the server, then the menu scene loads.
     popup = Die();
+    replies = Replies();
     Tap(Button(popup, "Back"));
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     ASSERT_TRUE(http->LastEndMissionRequest.has_value());
     EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
@@ -100,8 +103,9 @@ TEST_F(DefeatPopup, ChallengeAndBaseAttackMissionsOfferTheWayBackAlone) {
         EXPECT_EQ(LabelText(popup->lb_TheLucRestart.get()), "01e");
     }
     // The challenge's way back ends the mission on the server.
+    const int replies = Replies();
     Tap(Button(PopupMissionLose::instance().get(), "Back"));
-    ASSERT_TRUE(PumpReply());
+    ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
     ASSERT_TRUE(http->LastEndMissionRequest.has_value());
     EXPECT_FALSE(http->LastEndMissionRequest->IsWin);

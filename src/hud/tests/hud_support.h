@@ -122,8 +122,13 @@ protected:
 
     engine::World& world() { return hw.world(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world().Step(kFrame);
+        for (int i = 0; i < n; ++i) {
+            if (beforeFrame) beforeFrame();
+            world().Step(kFrame);
+        }
     }
+    // Runs before each frame (a test against a server waits there for the replies in flight).
+    std::function<void()> beforeFrame;
     // Frames until `seconds` of real time have passed.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
 

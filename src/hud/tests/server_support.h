@@ -1,9 +1,9 @@
 #pragma once
 // A mission against the game server: the built game server as a child process on 127.0.0.1, the
 // server client logged in as a new player who has started a story mission, the server client's
-// mission hooks routed to the HUD's popups as the mission runtime routes them, and a pump that
-// waits for each reply before the next frame.
-#include <chrono>
+// mission hooks routed to the HUD's popups as the mission runtime routes them, and frames that
+// wait for the replies in flight before each step, so that a reply lands in the first frame after
+// its request whatever the machine's load (as the headless runner plays).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +82,9 @@ protected:
     virtual int StartMissionIndex() const { return 0; }
 
     void SetUp() override {
+        beforeFrame = [] {
+            EXPECT_TRUE(platform::HttpClient::WaitForReplies(kReplyWaitSeconds)) << "a reply never came";
+        };
         server_ = std::make_unique<testing::GameServerProcess>(ServerOptions());
         if (!server_->running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
         http = HTTP::Instance();
@@ -117,21 +120,27 @@ protected:
         platform::HttpClient::WaitIdle(30);
     }
 
-    // Frames until `done`; before each frame the requests in flight end, so a reply always
-    // arrives in the first frame after it is in. False after `seconds` of real time.
-    bool Pump(const std::function<bool()>& done, double seconds = 60) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            platform::HttpClient::WaitIdle(30);
-            world().Step(kFrame);
+    // A bound for a reply that never comes: far past the requests' own time-out (30 s), after
+    // which a request ends as failed.
+    static constexpr double kReplyWaitSeconds = 120;
+
+    // Frames until `done`, at most `frames` of them.
+    bool Pump(const std::function<bool()>& done, int frames = 300) {
+        for (int i = 0; !done(); ++i) {
+            if (i == frames) return false;
+            Frames(1);
         }
         return true;
     }
-    bool PumpReply() {
-        const int before = netPopups->waitCloses;
-        return Pump([&] { return netPopups->waitCloses > before; });
+    // The replies handled so far (each closes the network wait).
+    int Replies() const { return netPopups->waitCloses; }
+    // Frames until a reply past the first `seen` is handled. Count them before whatever sends the
+    // request: a reply lands in the frame after its request, which may be one a tap steps itself.
+    bool PumpReply(int seen) {
+        return Pump([&] { return netPopups->waitCloses > seen; });
     }
+    // The same for a request sent outside a frame.
+    bool PumpReply() { return PumpReply(Replies()); }
     std::string Messages() const {
         std::string out;
         for (const auto& m : netPopups->messages) out += m.title + ": " + m.message + "\n";

@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "foundation/PopupManager.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/ChapterScrollView.h"
 #include "menu/GUIContainerCampaign.h"
@@ -131,14 +132,15 @@ protected:
     // Starts the game server with `serverOptions`, logs a returning player in through the login
     // scene and waits for the menu's hub. False (the test skips) without a built game server.
     bool Open(const std::vector<std::string>& serverOptions, const std::function<void()>& beforeLogin = {}) {
-        server_ = std::make_unique<GameServerProcess>(serverOptions);
+        dataDir_ = FreshMenuDataDir();
+        server_ = std::make_unique<GameServerProcess>(serverOptions, keepStore ? StorePath() : ":memory:");
         if (!server_->running()) {
             ADD_FAILURE() << "the game server is not built (target gameserver)";
             return false;
         }
         engine::WorldOptions o;
         o.assetRoot = TAVIK_NET_ASSETS;
-        o.dataDir = dataDir_ = FreshMenuDataDir();
+        o.dataDir = dataDir_;
         world_ = std::make_unique<engine::World>(o);
         MenuServices::Current().modes = modes;
         if (withTutorial) MenuServices::Current().tutorial = tutorial;
@@ -175,7 +177,7 @@ protected:
 
     // The hub has settled: the menu scene is up, its containers are made and the mode buttons of
     // the main container (when it is shown) have come in.
-    bool WaitForMenu(double seconds = 15) {
+    bool WaitForMenu(double seconds = 60) {
         if (olderScreen) {
             const bool ok = Pump(
                 [] {
@@ -194,6 +196,9 @@ protected:
                 if (!center || !center->CurrentContainer() || Loading() || Active() != "MainSceneVersion2")
                     return false;
                 if (!center->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return true;
+                // A popup the hub opened by itself on arrival covers it: its buttons come in once
+                // the popup is closed.
+                if (ArrivalPopupOpen()) return true;
                 GUIContainerMain* main = center->MainContainer.get();
                 return main && main->btn_campaign && main->btn_campaign->ShowState &&
                        main->btn_campaign->AutoUpdateShowHide;
@@ -203,6 +208,14 @@ protected:
         return ok;
     }
 
+    // A popup of the hub is open (as the daily reward and the level-up popup open on arrival).
+    static bool ArrivalPopupOpen() {
+        PopupManager* m = PopupManager::instance();
+        if (!m) return false;
+        for (const auto& p : m->_listCurrentPopup)
+            if (p && p->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }
     static ScreenLogin* Login() {
         MainGUIManager* gui = MainGUIManager::instance();
         return gui ? dynamic_cast<ScreenLogin*>(gui->GetScreen(GAME_SCREEN::ScreenLogin, false)) : nullptr;
@@ -222,33 +235,32 @@ protected:
     static HTTP* Http() { return HTTP::Existing(); }
     static const GamerInfo& Gamer() { return *Http()->UserInfo().Gamer; }
 
-    // Steps frames of 1/30 s until `done` or `seconds` of real time passed.
-    bool Pump(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            world_->Step(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A bound for a reply that never comes: far past the requests' own time-out (30 s), after
+    // which a request ends as failed.
+    static constexpr double kReplyWaitSeconds = 120;
+
+    // Steps frames of 1/30 s until `done`, at most `seconds` of game time. Before each frame the
+    // requests in flight have their replies in (as the headless runner plays), so a reply lands in
+    // the frame after its request however loaded the machine.
+    bool Pump(const std::function<bool()>& done, double seconds = 60) {
+        const int frames = static_cast<int>(seconds * 30 + 0.5);
+        for (int i = 0; !done(); ++i) {
+            if (i == frames) return false;
+            Frames(1);
         }
         return true;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_->Step(1.0 / 30);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(platform::HttpClient::WaitForReplies(kReplyWaitSeconds)) << "a reply never came";
+            world_->Step(1.0 / 30);
+        }
     }
     // Waits until a tap at the middle of `go` reaches it: it has come in, nothing covers it, and it
     // has stopped moving (a tap lands where the finger went down and comes up).
-    bool WaitTappable(engine::GameObject* go, double seconds = 10) {
-        engine::Vector2 last{-1, -1};
-        int still = 0;
-        return Pump(
-            [&] {
-                if (!go || !go->activeInHierarchy()) return false;
-                const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
-                still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
-                last = p;
-                return still >= 3 && ui::UICamera::Raycast(p) == go;
-            },
-            seconds);
+    bool WaitTappable(engine::GameObject* go, double seconds = 60) {
+        return testing::WaitTappable(go,
+                                     [&](const std::function<bool()>& done) { return Pump(done, seconds); });
     }
     // A player's tap on `go`, once it can take one; the click has arrived when this returns.
     void Tap(engine::GameObject* go) {
@@ -299,6 +311,10 @@ protected:
     std::shared_ptr<RecordingModes> modes = std::make_shared<RecordingModes>();
     std::shared_ptr<ScriptedTutorial> tutorial = std::make_shared<ScriptedTutorial>();
     bool withTutorial = false;
+    // Set before Open: the server keeps its store in the test's folder (StorePath), for the test to
+    // read and write between requests.
+    bool keepStore = false;
+    std::string StorePath() const { return (dataDir_ / "store.db").string(); }
     bool olderScreen = false;  // set before Open: the menu scene starts on the older main screen  // set
                                // before Open: the scripted overlay stands in for the real one
     std::unique_ptr<GameServerProcess> server_;

@@ -29,6 +29,7 @@
 #include "menu/TopGadgetPanel.h"
 #include "menu/tests/menu_support.h"
 #include "modes/ModesAdapter.h"
+#include "modes/PopupDailyReward.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/UILabel.h"
@@ -166,7 +167,11 @@ protected:
     // when the hub came back on another container, as it does after a story mission.
     void TapModeButton(engine::Ref<GUIEventButton> GUIContainerMain::*button) {
         // What the hub opens by itself on arrival (the daily reward, a level-up) is closed by the
-        // back key, as a player may close it.
+        // back key, as a player may close it. The daily reward comes with the hub's own check, 2 s
+        // of game time after the hub starts: it is waited for first (a reward taken today: none).
+        for (int i = 0;
+             i < 75 && !PopupDailyReward::instance() && !Http()->UserInfo().Gamer->IsGetDailyRewards(); ++i)
+            Frames(1);
         for (int i = 0; i < 5 && OpenPopups() > 0; ++i) PressBack();
         if (!Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) {
             TopGadgetPanel* top = Hub()->topGadgetPanel();

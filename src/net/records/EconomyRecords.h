@@ -77,7 +77,7 @@ struct HTTPResetAllUnlockTreeRequest : HTTPRequestBase {
 };
 
 struct HTTPMuaGoldRequest : HTTPRequestBase {
-    int GoldCount = 0;  // SIMPLE: gold to buy
+    int GoldCount = 0;  // SIMPLE: the whole price to be paid (the server sells the gold missing to it)
     int Level = 0;      // BUNDLE: the gold bundle
     MuaGoldType Type = MuaGoldType::SIMPLE;
 

@@ -24,9 +24,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "net/HTTP.h"
 #include "platform/Http.h"
+#include "ui/UICamera.h"
 
 extern char** environ;
 
@@ -165,9 +167,12 @@ struct ClosedPort {
 // The built game server (tools/gameserver) as a child on a free port; !running() when absent.
 class GameServerProcess {
 public:
-    // `extra`: more command-line options of the server.
-    explicit GameServerProcess(const std::vector<std::string>& extra = {}) {
+    // `extra`: more command-line options of the server; `db`: its store (a file a test reads
+    // afterwards, or ":memory:").
+    explicit GameServerProcess(const std::vector<std::string>& extra = {},
+                               const std::string& db = ":memory:") {
         (void)extra;
+        (void)db;
 #ifdef TAVIK_GAMESERVER_EXE
         const std::string exe = TAVIK_GAMESERVER_EXE;
         if (!std::filesystem::exists(exe)) return;
@@ -178,8 +183,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string assets = TAVIK_NET_ASSETS;
-        std::vector<std::string> args{exe, "--port", "0", "--db", ":memory:", "--assets", assets,
-                                      "--exit-with-parent"};
+        std::vector<std::string> args{exe, "--port",   "0",    "--db",
+                                      db,  "--assets", assets, "--exit-with-parent"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -213,6 +218,36 @@ private:
     int port_ = 0;
 };
 
+// Steps frames of 1/30 s until `done`; false once `seconds` of real time passed. Before each
+// frame it waits for the requests in flight to end, so a reply always arrives in the first frame
+// after it is in: game time never runs ahead of the network, however slow the machine.
+inline bool PumpWorld(engine::World& world, const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > end) return false;
+        platform::HttpClient::WaitIdle(std::chrono::duration<double>(end - now).count());
+        world.Step(1.0 / 30);
+    }
+    return true;
+}
+
+// Pumps (through `pump`, which steps frames until its predicate holds) until a tap at the middle
+// of `go` reaches it: it has come in, nothing covers it, and it has stopped moving (a tap lands
+// where the finger went down and comes up).
+inline bool WaitTappable(engine::GameObject* go,
+                         const std::function<bool(const std::function<bool()>&)>& pump) {
+    engine::Vector2 last{-1, -1};
+    int still = 0;
+    return pump([&] {
+        if (!go || !go->activeInHierarchy()) return false;
+        const engine::Vector2 p = ui::UICamera::ScreenPointOf(go);
+        still = engine::Vector2::Distance(p, last) < 0.5f ? still + 1 : 0;
+        last = p;
+        return still >= 3 && ui::UICamera::Raycast(p) == go;
+    });
+}
+
 // A World with the client set up over recording hooks and the development settings.
 class NetFixture {
 public:
@@ -231,18 +266,9 @@ public:
 #endif
         return o;
     }
-    // Steps frames of 1/30 s until `done`; false once `seconds` of real time passed. Before each
-    // frame it waits for the requests in flight to end, so a reply always arrives in the first
-    // frame after it is in: game time never runs ahead of the network, however slow the machine.
+    // Frames until `done` (PumpWorld).
     bool Pump(const std::function<bool()>& done, double seconds = 60) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now > end) return false;
-            platform::HttpClient::WaitIdle(std::chrono::duration<double>(end - now).count());
-            world_.Step(1.0 / 30);
-        }
-        return true;
+        return PumpWorld(world_, done, seconds);
     }
     // Waits for the requests in flight to end (real time), then steps `frames` frames the same way.
     void Settle(int frames = 1) {

@@ -98,7 +98,7 @@ TEST_F(HttpEconomyTest, GoldBoughtAgainstTheServerChangesTheUserData) {
     const int gems = http->UserInfo().Gamer->Gem;
     HTTPMuaGoldRequest request;
     request.Type = MuaGoldType::SIMPLE;
-    request.GoldCount = 100;
+    request.GoldCount = gold + 100;  // the price: 100 more than the player holds
     http->RequestMuaGold(request);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;

@@ -42,12 +42,11 @@ struct AcceptedCase {
 
 TEST_F(HttpGameServerEconomyTest, AcceptedPurchasesChangeTheUserData) {
     const std::vector<AcceptedCase> cases{
-        {"energy: 1 point at 2 gems", [](HTTP& h) { h.RequestMuaTheLuc(1); }, {-2, 0, 1, 0}},
-        {"gold: 500 at 1 gem per 100",
+        {"gold: the 500 missing to a price of 2500, at 1 gem per 100",
          [](HTTP& h) {
              HTTPMuaGoldRequest rq;
              rq.Type = MuaGoldType::SIMPLE;
-             rq.GoldCount = 500;
+             rq.GoldCount = 2500;
              h.RequestMuaGold(rq);
          },
          {-5, 500, 0, 0}},
@@ -100,9 +99,7 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
         };
     };
     const std::vector<RefusedCase> cases{
-        {"energy beyond the cap", [](HTTP& h) { h.RequestMuaTheLuc(2); },
-         "That much energy cannot be bought"},
-        {"energy: none", [](HTTP& h) { h.RequestMuaTheLuc(0); }, "That much energy cannot be bought"},
+        {"energy at the cap: not one point", [](HTTP& h) { h.RequestMuaTheLuc(1); }, "The energy is full"},
         {"gold: none",
          [](HTTP& h) {
              HTTPMuaGoldRequest rq;

@@ -118,6 +118,38 @@ TEST(AssetBundleFile, CorruptBytesAreErrors) {
     }
 }
 
+TEST(AssetBundleFile, EntriesPastTheSizeLimitsAreRefusedBeforeTheyAreDecoded) {
+    const std::string zeros(kBundleMaxEntrySize + 1, '\0');  // a few kilobytes once compressed
+    const auto one = [](std::string name, std::string_view data, bool compress) {
+        AssetBundleWriter w;
+        EXPECT_TRUE(w.Add(std::move(name), data, compress));
+        return w.Finish();
+    };
+    AssetBundleWriter together;  // each entry within the limit, all of them past the total
+    for (std::size_t i = 0; i * kBundleMaxEntrySize <= kBundleMaxDecodedSize; ++i)
+        EXPECT_TRUE(together.Add("part" + std::to_string(i), std::string_view(zeros).substr(1)));
+    const std::pair<const char*, Bytes> cases[] = {
+        {"an LZ4 entry past the limit", one("Other", zeros, true)},
+        {"a stored entry past the limit", one("Other", zeros, false)},
+        {"an entry that only declares a huge size", Handmade(1, 0, 1, 2, 1, 3, 480u << 20, "abc")},
+        {"entries past the total", together.Finish()},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        std::string error;
+        EXPECT_FALSE(AssetBundle::LoadFromMemory(bytes, &error));
+        EXPECT_TRUE(error.find(std::to_string(kBundleMaxEntrySize)) != std::string::npos ||
+                    error.find(std::to_string(kBundleMaxDecodedSize)) != std::string::npos)
+            << error;
+    }
+    EXPECT_LT(cases[0].second.size(), 64u * 1024) << "a small file";
+
+    const auto atTheLimit =
+        AssetBundle::LoadFromMemory(one("Other", std::string_view(zeros).substr(1), true));
+    ASSERT_TRUE(atTheLimit);
+    EXPECT_EQ(atTheLimit->LoadAsset("Other")->size(), kBundleMaxEntrySize);
+}
+
 TEST(AssetBundleFile, TruncatedOrFlippedBytesNeverCrash) {
     const Bytes good = SampleBundle();
     engine::Log::SetConsole(false);  // thousands of expected decode warnings

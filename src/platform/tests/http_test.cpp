@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -244,6 +245,58 @@ TEST_F(HttpTest, WaitingForRepliesFixesTheFrameAndOrderOfCompletions) {
     held->Abort();
     EXPECT_TRUE(HttpClient::WaitForReplies(1));
     server.Release();
+}
+
+// A deterministic run holds completions to frames: a request made in a frame completes in the next
+// one even when its reply is back before the frame ends, one made between frames completes in the
+// next frame however slow its reply, and one made by a completion in the frame after that; no
+// wait between frames is needed.
+TEST(HttpHeldToFrames, EachCompletionLandsInTheFrameAfterItsRequest) {
+    TestServer server;
+    server.server.Get("/after", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+        res.set_content(req.get_param_value("ms"), "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    engine::WorldOptions options;
+    options.holdWorkToFramesSeconds = 10;
+    engine::World world(options);
+
+    std::vector<std::pair<std::string, int64_t>> seen;
+    auto note = [&seen](std::string what) {
+        return [&seen, what](const HttpResult& r) {
+            seen.emplace_back(what + ":" + r.body, engine::Time::frameCount());
+        };
+    };
+    // Sends a quick request in its Update, then lingers until the reply is in the queue.
+    struct Sender : engine::Behaviour {
+        std::function<void()> send;
+        void Update() override {
+            if (!send) return;
+            send();
+            send = nullptr;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (engine::World::Current().mainThread().outstanding() > 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    auto* sender = engine::GameObject::Create("sender")->AddComponent<Sender>();
+    world.Step(1.0 / 30);  // frame 1: the sender starts
+    sender->send = [&] { HttpClient::Get(server.Url("/after?ms=1"), note("in-frame"), 5); };
+    world.Step(1.0 / 30);  // frame 2: sent, and back before the frame's drain
+    EXPECT_TRUE(seen.empty());
+    HttpClient::Get(
+        server.Url("/after?ms=200"),
+        [&](const HttpResult& r) {
+            note("between")(r);
+            HttpClient::Get(server.Url("/after?ms=1"), note("chained"), 5);
+        },
+        5);
+    world.Step(1.0 / 30);  // frame 3
+    world.Step(1.0 / 30);  // frame 4
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int64_t>>{
+                        {"in-frame:1", 3}, {"between:200", 3}, {"chained:1", 4}}));
 }
 
 TEST_F(HttpTest, AbortReportsOtherOnce) {

@@ -299,6 +299,29 @@ TEST(NotificationsStandIn, KeepsTheSchedule) {
     EXPECT_EQ(notes->clearCount(), 1);
 }
 
+// Scripted with videoAds.readyAfter, a video is ready that long after start-up and again that long
+// after each one shown, so a player can meet a video that is not ready yet.
+TEST(VideoAdsStandIn, ScriptedReadinessReloadsAfterEachShow) {
+    engine::World world;
+    auto& services = Services::Current();
+    auto* ads = services.standInVideoAds();
+    {
+        engine::LogCapture cap;
+        for (const char* bad : {"videoAds.readyAfter=", "videoAds.readyAfter=-1", "videoAds.readyAfter=2s"})
+            EXPECT_FALSE(services.Script(bad)) << bad;
+        EXPECT_TRUE(cap.Contains("not a number of seconds", engine::LogLevel::Error));
+    }
+    ASSERT_TRUE(services.Script("videoAds.readyAfter = 2"));
+    ads->Initialize("1000001", false);
+    EXPECT_EQ(StepsUntil(world, [&] { return ads->IsReady("rewardedVideo"); }), 19);
+    std::optional<ShowResult> got;
+    ads->Show("rewardedVideo", [&](ShowResult r) { got = r; });
+    EXPECT_FALSE(ads->IsReady("rewardedVideo")) << "the shown video used the placement up";
+    EXPECT_TRUE(ads->IsReady("video")) << "other placements stay ready";
+    EXPECT_EQ(StepsUntil(world, [&] { return ads->IsReady("rewardedVideo"); }), 19);
+    EXPECT_EQ(got, ShowResult::Finished);
+}
+
 TEST(UrlAndQuit, AreRecordedNotLaunched) {
     engine::World world;
     auto& services = Services::Current();

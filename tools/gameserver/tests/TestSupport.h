@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameServer.h"
@@ -91,6 +95,14 @@ public:
         return *rp;
     }
 
+    // Logs a device account in (made at its first login): the reply's status.
+    Status LoginDevice(const std::string& device) {
+        game::HTTPLoginRequest rq;
+        rq.LoginType = game::LoginType::DEVICE_ID;
+        rq.DeviceID = device;
+        return Call<Operation::Login>(rq).Status;
+    }
+
 private:
     httplib::Client http_;
     std::string path_;
@@ -125,6 +137,97 @@ private:
             if (rp.UInfo) info = *rp.UInfo;
         }
     }
+};
+
+// The gameserver program as a child process on an ephemeral port (its first line names the port);
+// killed when it goes, unless Terminate stopped it first.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> extra = {}) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        std::vector<std::string> args{GAMESERVER_EXE, "--port", "0", "--db", ":memory:", "--assets", kAssets};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+        if (pid_ < 0) return;
+        firstLine_ = ReadLine(30000);
+        std::sscanf(firstLine_.c_str(), "listening on %d", &port_);
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    int port() const { return port_; }
+    const std::string& firstLine() const { return firstLine_; }
+    // False once it has exited (it is reaped then).
+    bool alive() {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+        return pid_ > 0;
+    }
+
+    // Sends SIGTERM and waits up to `ms` for the exit: the wait status, or none (then it is killed).
+    std::optional<int> Terminate(int ms) {
+        if (pid_ <= 0 || kill(pid_, SIGTERM) != 0) return std::nullopt;
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    // Its resident memory now, in bytes (0 when it cannot be read).
+    std::size_t ResidentBytes() const {
+        std::size_t pages = 0, resident = 0;
+        if (FILE* f = std::fopen(("/proc/" + std::to_string(pid_) + "/statm").c_str(), "r")) {
+            if (std::fscanf(f, "%zu %zu", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    }
+
+private:
+    std::string ReadLine(int ms) {
+        std::string line;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (read(out_, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return line;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int port_ = 0;
+    std::string firstLine_;
 };
 
 class ServerTest : public ::testing::Test {

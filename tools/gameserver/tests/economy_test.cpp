@@ -36,6 +36,10 @@ TEST_F(EconomyTest, EnergyCostsGemsUpToTheCap) {
     ASSERT_EQ(p.Call<Operation::MuaTheLuc>(rq).Status, Status::OK);
     EXPECT_EQ(p.gamer().TheLuc, other().MaxTheLuc);
     EXPECT_EQ(p.gamer().Gem, gems - missing * price);
+    // At the cap not even one point is sold.
+    rq.TheLucCount = 1;
+    EXPECT_EQ(p.Call<Operation::MuaTheLuc>(rq).Status, Status::E_UNKNOWN);
+    EXPECT_EQ(p.gamer().Gem, gems - missing * price);
 
     // More than the gems left pay for: refused, nothing changes.
     const int afford = p.gamer().Gem / price;
@@ -53,12 +57,18 @@ TEST_F(EconomyTest, GoldBySimplePurchaseOrBundle) {
     const int gold = p.gamer().Gold, gems = p.gamer().Gem;
     game::HTTPMuaGoldRequest rq;
     rq.Type = game::MuaGoldType::SIMPLE;
-    rq.GoldCount = other().GemToGold + 1;  // rounds up to two gems
+    rq.GoldCount = gold + other().GemToGold + 1;  // the price; the missing part rounds up to two gems
     auto simple = p.Call<Operation::MuaGold>(rq);
     ASSERT_EQ(simple.Status, Status::OK);
     EXPECT_EQ(simple.GemNeed, 2);
-    EXPECT_EQ(simple.GoldNeed, rq.GoldCount);
+    EXPECT_EQ(simple.GoldNeed, other().GemToGold + 1);
     EXPECT_EQ(simple.Type, game::MuaGoldType::SIMPLE);
+    EXPECT_EQ(p.gamer().Gold, rq.GoldCount) << "the player holds the price, no more";
+    // A price the player holds already sells nothing and charges nothing.
+    auto held = p.Call<Operation::MuaGold>(rq);
+    ASSERT_EQ(held.Status, Status::OK);
+    EXPECT_EQ(held.GemNeed, 0);
+    EXPECT_EQ(p.gamer().Gem, gems - 2);
 
     rq.Type = game::MuaGoldType::BUNDLE;
     rq.Level = 0;
@@ -106,9 +116,6 @@ TEST_F(EconomyTest, PurchasesThatWouldPassWhatACurrencyHoldsAreRefused) {
     gold.Level = 0;
     ASSERT_GT(other().BundleList[0].Gold, 10);
     EXPECT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::E_UNKNOWN);
-    gold.Type = game::MuaGoldType::SIMPLE;
-    gold.GoldCount = 11;
-    EXPECT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::E_UNKNOWN);
     game::HTTPMuaExpRequest exp;
     exp.Exp = 11;
     exp.Tree = UnlockTreeEnum::GUN_BASIC_TREE;
@@ -117,10 +124,6 @@ TEST_F(EconomyTest, PurchasesThatWouldPassWhatACurrencyHoldsAreRefused) {
     EXPECT_EQ(p.gamer().Gem, gems) << "nothing charged";
     EXPECT_EQ(p.gamer().Gold, kMax - 10);
     EXPECT_EQ(p.gamer().BattlePoint, kMax - 10);
-
-    gold.GoldCount = 10;  // exactly what fits
-    ASSERT_EQ(p.Call<Operation::MuaGold>(gold).Status, Status::OK);
-    EXPECT_EQ(p.gamer().Gold, kMax);
 }
 
 class UnlockTest : public ServerTest {

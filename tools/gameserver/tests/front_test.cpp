@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,15 +17,20 @@
 namespace gstest {
 namespace {
 
-// A plain TCP connection to the server, for requests no HTTP client would send.
+// A plain TCP connection to the server, for requests no HTTP client would send; `from` is the
+// loopback address it comes from (Linux answers on all of 127.0.0.0/8).
 class Raw {
 public:
-    explicit Raw(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit Raw(int port, const char* from = "127.0.0.1") : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<std::uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        connected_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~Raw() {
         if (fd_ >= 0) ::close(fd_);
@@ -42,8 +48,25 @@ public:
         }
         return true;
     }
+    // Sends in pieces until everything is sent or the server answers (it need not read a request
+    // it refuses to its end); false when the server closed first.
+    bool SendUntilAnswered(std::string_view bytes) {
+        while (!bytes.empty()) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) return true;
+            const std::size_t n = std::min<std::size_t>(bytes.size(), 64 * 1024);
+            if (!Send(bytes.substr(0, n))) return false;
+            bytes.remove_prefix(n);
+        }
+        return true;
+    }
     // Tells the server that nothing more comes.
     void FinishSending() { ::shutdown(fd_, SHUT_WR); }
+    // Whether something (a reply or the close) waits to be read, within `ms`.
+    bool Readable(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
+    }
     // Everything the server sends until it closes the connection or `ms` pass.
     std::string ReadUntilClosed(int ms = 10000) {
         std::string got;
@@ -119,7 +142,29 @@ game::MissionReplayBinaryString TenMinuteRun() {
     return run.GenerateBinaryString();
 }
 
-class FrontTest : public ServerTest {};
+// Raw requests and the reply records they get.
+class FrontTest : public ServerTest {
+protected:
+    std::string Path(const char* op) const { return server_->servicePath() + "/" + op; }
+    std::string LoginBody(const std::string& device) const {
+        game::HTTPLoginRequest rq;
+        rq.LoginType = game::LoginType::DEVICE_ID;
+        rq.DeviceID = device;
+        return client_->Body(platform::ToJsonText(rq));
+    }
+    // The whole login request of a device, closing the connection after the reply.
+    std::string LoginRequest(const std::string& device) const {
+        const std::string body = LoginBody(device);
+        return PostHead(Path("Login"),
+                        "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n") +
+               body;
+    }
+    // The reply record of a raw exchange.
+    std::optional<game::HTTPLoginResponse> Record(const WireReply& r) const {
+        auto plain = platform::DecryptFromBase64(r.body, DevSettings().Cipher());
+        return plain ? platform::FromJsonText<game::HTTPLoginResponse>(*plain) : std::nullopt;
+    }
+};
 
 TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
     Player p = Login("marathon");
@@ -151,7 +196,7 @@ TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
     EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), end.Replay);
 }
 
-class SmallLimitTest : public ServerTest {
+class SmallLimitTest : public FrontTest {
 protected:
     static constexpr std::size_t kLimit = 64 * 1024;
     void SetUp() override {
@@ -159,18 +204,6 @@ protected:
         options.http.maxBodyBytes = kLimit;
         options.http.maxHeaderBytes = 4096;
         StartServer(options);
-    }
-    std::string Path(const char* op) const { return server_->servicePath() + "/" + op; }
-    std::string LoginBody(const std::string& device) const {
-        game::HTTPLoginRequest rq;
-        rq.LoginType = game::LoginType::DEVICE_ID;
-        rq.DeviceID = device;
-        return client_->Body(platform::ToJsonText(rq));
-    }
-    // The reply record of a raw exchange.
-    std::optional<game::HTTPLoginResponse> Record(const WireReply& r) const {
-        auto plain = platform::DecryptFromBase64(r.body, DevSettings().Cipher());
-        return plain ? platform::FromJsonText<game::HTTPLoginResponse>(*plain) : std::nullopt;
     }
 };
 
@@ -223,6 +256,64 @@ TEST_F(SmallLimitTest, BodiesPastTheLimitGet413AndStatus3HoweverTheyCome) {
     Login("after-the-refusals");
 }
 
+std::string Repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST_F(SmallLimitTest, MalformedRequestsEndTheirOwnConnectionAlone) {
+    // The chunked login without its last chunk, so that each case can end it its own way.
+    std::string chunks = Chunked(LoginBody("trailers"), 100);
+    chunks.resize(chunks.size() - 5);
+    const std::string chunked = PostHead(Path("Login"), "Transfer-Encoding: chunked\r\n") + chunks;
+    const auto trailer = [&](const std::string& fields) { return chunked + "0\r\n" + fields + "\r\n"; };
+    const std::string head = PostHead(Path("Login"), "Transfer-Encoding: chunked\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        // The trailer counts with the header against the header's 4 KB.
+        {"a trailer field of 65,535 bytes", trailer("X-Big: " + std::string(65535, 'y') + "\r\n"), 431},
+        {"a trailer field of 70,000 bytes", trailer("X-Big: " + std::string(70000, 'y') + "\r\n"), 431},
+        {"200,000 small trailer fields", trailer(Repeated("a: b\r\n", 200'000)), 431},
+        {"a trailer under 4 KB that passes it with the header",
+         trailer(Repeated("X-Field: 0123456789\r\n", 190)), 431},
+        {"a chunk size that is not a number", head + "zz\r\nabc\r\n0\r\n\r\n", 400},
+        {"a chunk size past 64 bits", head + "1ffffffffffffffff\r\nabc\r\n0\r\n\r\n", 400},
+        {"a chunk size line of 70,000 bytes", head + "3;" + std::string(70000, 'e') + "\r\nabc\r\n0\r\n\r\n",
+         431},
+        {"10,000 header fields", PostHead(Path("Login"), Repeated("a: b\r\n", 10'000)), 431},
+        {"a header field of 70,000 bytes",
+         PostHead(Path("Login"), "X-Big: " + std::string(70000, 'y') + "\r\n"), 431},
+        {"a target of 70,000 bytes", "POST /" + std::string(70000, 't') + " HTTP/1.1\r\n\r\n", 431},
+        {"a request line that is not HTTP", "HELLO THERE\r\n\r\n", 400},
+        {"a length that is not a number", PostHead(Path("Login"), "Content-Length: lots\r\n"), 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Raw raw(server_->port());
+        ASSERT_TRUE(raw.connected());
+        raw.SendUntilAnswered(c.bytes);
+        raw.FinishSending();
+        EXPECT_EQ(ParseReply(raw.ReadUntilClosed()).status, c.status);
+        EXPECT_TRUE(raw.closed());
+    }
+
+    // A trailer within the limit is read like the rest of the request.
+    Raw small(server_->port());
+    small.Send(trailer("X-Checksum: 1234\r\nX-Note: fine\r\n"));
+    small.FinishSending();
+    const auto reply = ParseReply(small.ReadUntilClosed());
+    EXPECT_EQ(reply.status, 200);
+    const auto rp = Record(reply);
+    ASSERT_TRUE(rp) << reply.body;
+    EXPECT_EQ(rp->Status, Status::OK) << rp->ErrorMsg;
+    Login("after-the-malformed-requests");
+}
+
 class BufferLimitTest : public SmallLimitTest {
 protected:
     void SetUp() override {
@@ -271,7 +362,7 @@ TEST_F(BufferLimitTest, BodiesInReadingAreHeldToTheListenersTotal) {
 }
 
 // Deadlines far beyond the test, so that the slow and idle connections stay however slow the machine.
-class ManyConnectionsTest : public ServerTest {
+class ManyConnectionsTest : public FrontTest {
 protected:
     void SetUp() override {
         gameserver::ServerOptions options;
@@ -337,6 +428,107 @@ TEST_F(ManyConnectionsTest, SlowAndIdleConnectionsDoNotHoldUpALogin) {
     rq.DeviceID = "the-one-who-waits";
     const auto rp = fresh.Call<Operation::Login>(rq);
     EXPECT_EQ(rp.Status, Status::OK) << rp.ErrorMsg;
+}
+
+// Lets this process hold `files` descriptors; false when the system refuses.
+bool RaiseOpenFileLimit(rlim_t files) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= files) return true;
+    limit.rlim_cur = files;
+    if (limit.rlim_max < files) limit.rlim_max = files;  // allowed to a privileged process only
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+TEST_F(ManyConnectionsTest, IdleConnectionsOfOneAddressLeaveOtherAddressesTheirShare) {
+    constexpr std::size_t kFlood = 4200;
+    const std::size_t slots = server_->rules().options().http.maxConnections;
+    ASSERT_LT(slots, kFlood);
+    // Both ends of every connection are in this process.
+    if (!RaiseOpenFileLimit(2 * kFlood + 1024))
+        GTEST_SKIP() << "the system does not allow " << 2 * kFlood + 1024 << " open files";
+
+    // One address takes every slot; the connections past them are answered 503 and closed.
+    std::vector<std::unique_ptr<Raw>> flood;
+    for (std::size_t i = 0; i < kFlood; ++i) {
+        flood.push_back(std::make_unique<Raw>(server_->port()));
+        ASSERT_TRUE(flood.back()->connected()) << i;
+    }
+    std::size_t refused = 0;
+    std::vector<bool> answered(kFlood, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (refused < kFlood - slots && std::chrono::steady_clock::now() < deadline) {
+        for (std::size_t i = 0; i < kFlood; ++i)
+            if (!answered[i] && flood[i]->Readable(0)) {
+                answered[i] = true;
+                if (ParseReply(flood[i]->ReadUntilClosed()).status == 503) ++refused;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(refused, kFlood - slots);
+    EXPECT_EQ(std::count(answered.begin(), answered.begin() + static_cast<std::ptrdiff_t>(slots), true), 0)
+        << "the first connections hold the slots";
+    EXPECT_EQ(server_->connections(), slots);
+
+    // Another address gets a slot: the newest idle connection of the one over its share gives it up.
+    Raw waiting(server_->port(), "127.0.0.2");
+    ASSERT_TRUE(waiting.connected());
+    flood[slots - 1]->ReadUntilClosed();
+    EXPECT_TRUE(flood[slots - 1]->closed());
+    // The flooding address, past its share, gets no further slot.
+    Raw more(server_->port());
+    EXPECT_EQ(ParseReply(more.ReadUntilClosed()).status, 503);
+
+    // A login from the other address is served at once.
+    const auto start = std::chrono::steady_clock::now();
+    Raw login(server_->port(), "127.0.0.2");
+    ASSERT_TRUE(login.Send(LoginRequest("beside-the-flood")));
+    const auto reply = ParseReply(login.ReadUntilClosed(60000));
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("login_ms", std::to_string(ms));
+    ASSERT_EQ(reply.status, 200);
+    const auto rp = Record(reply);
+    ASSERT_TRUE(rp) << reply.body;
+    EXPECT_EQ(rp->Status, Status::OK) << rp->ErrorMsg;
+    flood[slots - 2]->ReadUntilClosed();
+    EXPECT_TRUE(flood[slots - 2]->closed()) << "the next newest gave its slot to the login";
+    EXPECT_FALSE(flood[0]->Readable(0)) << "the oldest keep theirs";
+}
+
+// The server in a process of its own, so that its resident size is its own.
+TEST(FrontProcess, ATrailerBurstIsRefusedAndLeavesTheResidentSizeNearItsStart) {
+    ServerProcess server;
+    ASSERT_GT(server.port(), 0) << "first line: " << server.firstLine();
+    Client client(server.port(), "/Server/WebService/User.asmx", DevSettings().Cipher());
+    ASSERT_EQ(client.LoginDevice("before-the-burst"), Status::OK);
+    const std::size_t before = server.ResidentBytes();
+    ASSERT_GT(before, 0u);
+
+    // Eight requests at once, each with two million small trailer fields (24 MB).
+    const std::string burst =
+        PostHead("/Server/WebService/User.asmx/Login", "Transfer-Encoding: chunked\r\n") + "1\r\nx\r\n0\r\n" +
+        Repeated("X-Field: 1\r\n", 2'000'000) + "\r\n";
+    std::vector<int> statuses(8, 0);
+    {
+        std::vector<std::thread> senders;
+        for (auto& status : statuses)
+            senders.emplace_back([&, port = server.port()] {
+                Raw raw(port);
+                raw.SendUntilAnswered(burst);
+                raw.FinishSending();
+                status = ParseReply(raw.ReadUntilClosed(30000)).status;
+            });
+        for (auto& t : senders) t.join();
+    }
+    for (int status : statuses) EXPECT_EQ(status, 431);
+    ASSERT_TRUE(server.alive());
+    const std::size_t after = server.ResidentBytes();
+    RecordProperty("resident_before_kb", std::to_string(before / 1024));
+    RecordProperty("resident_after_kb", std::to_string(after / 1024));
+    EXPECT_LT(after, before + (std::size_t{64} << 20))
+        << "from " << before / 1024 << " KB to " << after / 1024 << " KB";
+    EXPECT_EQ(client.LoginDevice("after-the-burst"), Status::OK);
 }
 
 class DeadlineTest : public ServerTest {

@@ -1,6 +1,8 @@
 // Starting, restarting, reviving and ending missions of every mode; energy and its regeneration.
 #include "TestSupport.h"
 
+#include <functional>
+
 namespace gstest {
 namespace {
 
@@ -128,7 +130,7 @@ TEST_F(MissionTest, RewardsAreCappedMultipliedAndCarryEarlierLosses) {
     auto s3 = Start(poor, MISSION_TYPE::STORY);
     game::HTTPMuaGoldRequest spend;
     spend.Type = game::MuaGoldType::SIMPLE;
-    spend.GoldCount = poor.gamer().Gem * other().GemToGold;
+    spend.GoldCount = poor.gamer().Gold + poor.gamer().Gem * other().GemToGold;  // all the gems buy
     ASSERT_EQ(poor.Call<Operation::MuaGold>(spend).Status, Status::OK);
     ASSERT_EQ(poor.gamer().Gem, 0);
     rq.GameKey = s3.GameKey;
@@ -232,6 +234,73 @@ TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     EXPECT_EQ(p.gamer().WinningStreak(), 0);
 }
 
+TEST_F(MissionTest, ALimitedModePaysOneOfManyMissionsOpenedAtOnce) {
+    gameserver::ServerOptions options;
+    options.startUnlimitedEnergyHours = 7 * 24;
+    StartServer(std::move(options));
+    Player p = Login("many-open");
+    ClearStory(p, 1, 900);        // level 1: a farm row in play
+    Advance(2 * 24 * 3600 + 60);  // the weekly event opens two days after sign-up
+    const auto& event = (*server_->tables().config().WeeklyEventCfgList())[0];
+    using Check = std::function<void(const game::GamerInfo& before, const game::GamerInfo& after)>;
+    struct Case {
+        const char* name;
+        MISSION_TYPE type;
+        std::function<int()> mission;  // the index to ask for
+        Check paidOnce;
+    } cases[] = {
+        {"endless", MISSION_TYPE::ENDLESS, [] { return 0; },
+         [&](const auto& before, const auto& after) {
+             EXPECT_EQ(after.Gem, before.Gem + other().EndlessRewardKC[3]);
+             EXPECT_TRUE(after.isDoneEndless(Now()));
+         }},
+        {"challenge", MISSION_TYPE::CHALLENGE, [&] { return p.Call<Operation::RandomMission>().MisionIdx; },
+         [](const auto&, const auto& after) { EXPECT_EQ(after.WinningStreak(), 1); }},
+        {"weekly event", MISSION_TYPE::WEEKLY_EVENT, [] { return 0; },
+         [&](const auto& before, const auto& after) {
+             EXPECT_EQ(after.BattlePoint, before.BattlePoint + event.BPPerWin);
+             EXPECT_EQ(after.WeeklyEventStatus, 1);
+         }},
+        {"farm", MISSION_TYPE::FARM, [] { return 0; },
+         [](const auto&, const auto& after) { EXPECT_EQ(after.FarmStatus, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int mission = c.mission();
+        std::vector<std::string> keys;
+        for (int i = 0; i < 9; ++i) {
+            const auto start = Start(p, c.type, 0, mission);
+            ASSERT_EQ(start.Status, Status::OK) << start.ErrorMsg;
+            keys.push_back(start.GameKey);
+        }
+        const game::GamerInfo before = p.gamer();
+        std::vector<std::string> paid;
+        for (const auto& key : keys) {
+            game::HTTPEndMissionRequest rq;
+            rq.GameKey = key;
+            rq.IsWin = true;
+            rq.EnemyKills = 120;
+            const auto rp = p.Call<Operation::EndMission>(rq);
+            if (rp.Status == Status::OK)
+                paid.push_back(key);
+            else
+                EXPECT_EQ(rp.Status, Status::E_PROCESSED_GAME_TOKEN) << rp.ErrorMsg;
+        }
+        EXPECT_EQ(paid, std::vector<std::string>{keys.back()}) << "the newest start holds";
+        c.paidOnce(before, p.gamer());
+    }
+
+    // A challenge mission the client reports as left without its end breaks the streak and can
+    // no longer end.
+    const auto left = Start(p, MISSION_TYPE::CHALLENGE, 0, p.Call<Operation::RandomMission>().MisionIdx);
+    ASSERT_EQ(left.Status, Status::OK) << left.ErrorMsg;
+    game::HTTPRandomMissionRequest cheated;
+    cheated.Cheated = true;
+    ASSERT_EQ(p.Call<Operation::RandomMission>(cheated).Status, Status::OK);
+    EXPECT_EQ(End(p, left.GameKey, true).Status, Status::E_PROCESSED_GAME_TOKEN);
+    EXPECT_EQ(p.gamer().WinningStreak(), 0);
+}
+
 TEST_F(MissionTest, AStartWeeklyEventPutsANewAccountsSignUpIntoThatWeek) {
     // For runs of the weekly mode: the week asked for is running at once, for new accounts only.
     gameserver::ServerOptions options;
@@ -245,6 +314,45 @@ TEST_F(MissionTest, AStartWeeklyEventPutsANewAccountsSignUpIntoThatWeek) {
     EXPECT_EQ(weekly.SceneName, table[2].ListSceneName[0]);
     Advance(7 * 24 * 3600);
     EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, table[3].ListSceneName[0]) << "and the weeks go on";
+}
+
+TEST_F(MissionTest, AStartChapterPutsANewAccountThereByTheCampaignsRules) {
+    // For runs of later chapters: everything before the start chapter cleared, the chapters open
+    // by the campaign's rules (the level raised to what the start chapter asks), the day's
+    // challenge mission as asked.
+    gameserver::ServerOptions options;
+    options.startClearedChapters = 2;
+    options.startClearedMissions = 7;
+    options.startChallenge = 2;
+    StartServer(std::move(options));
+    Player p = Login("later");
+    const auto& chapters = *server_->tables().config().ChapterCfgList();
+    ASSERT_TRUE(p.info.ChapterInfoList);
+    const auto& info = *p.info.ChapterInfoList;
+    using game::ChapterStatusEnum;
+    ASSERT_GE(info.size(), 4u);
+    EXPECT_EQ(info[0].Status, ChapterStatusEnum::CLEAR);
+    EXPECT_EQ(info[1].Status, ChapterStatusEnum::CLEAR);
+    EXPECT_EQ(info[2].Status, ChapterStatusEnum::OPEN);
+    EXPECT_EQ(info[3].Status, ChapterStatusEnum::LOCK);
+    EXPECT_GE(p.gamer().Level, chapters[2].levelRequireUnlock);
+
+    auto boss = Start(p, MISSION_TYPE::STORY, 2, 7);
+    ASSERT_EQ(boss.Status, Status::OK) << boss.ErrorMsg;
+    EXPECT_EQ(boss.SceneName, chapters[2].ListMission[7].SceneName);
+    EXPECT_EQ(Start(p, MISSION_TYPE::STORY, 3, 0).Status, Status::E_UNKNOWN)
+        << "the next chapter stays locked";
+    EXPECT_EQ(p.Call<Operation::RandomMission>().MisionIdx, 2);
+    EXPECT_EQ(Start(p, MISSION_TYPE::CHALLENGE, 1, 2).Status, Status::OK);
+
+    // The first chapter's options stand as they were.
+    gameserver::ServerOptions first;
+    first.startClearedMissions = 2;
+    StartServer(std::move(first));
+    Player q = Login("returning");
+    EXPECT_EQ((*q.info.ChapterInfoList)[0].Status, ChapterStatusEnum::OPEN);
+    EXPECT_EQ(Start(q, MISSION_TYPE::STORY, 0, 2).Status, Status::OK);
+    EXPECT_EQ(Start(q, MISSION_TYPE::STORY, 0, 3).Status, Status::E_UNKNOWN);
 }
 
 TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
