@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "hud/TutorialPopup.h"
 #include "menu/GUIScreenMain.h"
+#include "menu/MenuServices.h"
 #include "modes/PopupDailyReward.h"
 #include "modes/PopupUpLevel.h"
 

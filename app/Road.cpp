@@ -315,7 +315,7 @@ bool Road::HandleResultPopups() {
     }
     if (GameObject* multiplier = open.multiplier) {
         // Declined: the win is reported with the battle points the run earned.
-        leg_.pilot->LiftAll();
+        l.pilot->LiftAll();
         if (TapButton(multiplier, "BtnNo")) log_.Step("tap the reward multiplier's no button");
         return true;
     }
