@@ -397,7 +397,9 @@ std::vector<GameObject*> BuildObjects(const json& objects, Scene* scene, Transfo
         if (GameObject* go = Build(j, scene, parent, ctx, 0)) out.push_back(go);
     ctx.roots = out;
     ctx.RunFixups();
-    World::Current().FinishBuild(out);
+    std::vector<Ref<GameObject>> refs(out.begin(), out.end());
+    for (auto& r : refs)
+        if (r) World::Current().FinishBuild(r.get());
     return out;
 }
 

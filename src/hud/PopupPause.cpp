@@ -5,7 +5,6 @@
 #include "foundation/SettingManager.h"
 #include "hud/HudHelpers.h"
 #include "hud/PopupCostumUI.h"
-#include "missionapi/IMission.h"
 #include "net/popups/PopupSetting.h"
 
 using namespace engine;
@@ -50,9 +49,6 @@ void PopupPause::OnCustomHUDClick() {
 
 void PopupPause::OnBackToMenuClick() {
     DestroyPopup();
-    // Leaving a boss-mode fight ends it: the end-boss request carries the damage dealt, and the
-    // result popup of its reply leads back to the menu.
-    if (IGameManager* gm = hud::Manager(); gm && gm->FinishBossFight()) return;
     hud::LoadSceneMain();
 }
 

@@ -156,8 +156,7 @@ void GameManager::OnWinGUIProcess() {
             bpThuong = other ? other->PVPWinBP : 0;
             break;
         case MISSION_TYPE::BOSS:
-            FinishBossFight();  // a boss fight's reward comes with its end reply
-            return;
+            return;  // a boss fight's reward comes with its end reply
         case MISSION_TYPE::ENDLESS: {
             const EndlessStep step = other ? EndlessStepFor(m_EnemyCount, *other) : EndlessStep{};
             bpThuong = step.rate * m_EnemyCount;
@@ -184,20 +183,6 @@ void GameManager::OnWinGUIProcess() {
         else if (type == MISSION_TYPE::PVP)
             gpgs->ProcessPvpBattle();
     }
-}
-
-bool GameManager::FinishBossFight() {
-    if (m_MissionType != MISSION_TYPE::BOSS) return false;
-    // The fight is over: time holds until the result popup of the reply leads to the menu.
-    Time::SetTimeScale(0);
-    m_IsPause = true;
-    if (m_BossFightFinished) {
-        UlqDebug::CLog("GameManager: the boss fight's end was sent already");
-        return true;
-    }
-    m_BossFightFinished = true;
-    Server(&HTTP::FinishBossMission);
-    return true;
 }
 
 void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuong) {
@@ -297,10 +282,7 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
     const auto revive = ServerAction(&HTTP::LoseMissionRevival);
     switch (m_MissionType) {
         case MISSION_TYPE::BOSS: {
-            Ref<GameManager> self(this);
-            const auto finish = [self] {
-                if (self) self->FinishBossFight();
-            };
+            const auto finish = ServerAction(&HTTP::FinishBossMission);
             if (IMissionPopups* popups = IMissionPopups::Get()) {
                 popups->PopupBossRevival_Create(finish);
             } else {

@@ -21,6 +21,7 @@
 #include "foundation/ConfigManager.h"
 #include "hud/GUIManager.h"
 #include "missionapi/testing/MissionFakes.h"
+#include "missionapi/testing/ShippedTexts.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/UICamera.h"
@@ -39,18 +40,6 @@ inline std::filesystem::path FreshDataDir() {
         std::filesystem::temp_directory_path() / ("tavik_hud_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-// The shipped English texts of the four kinds, joined.
-inline void LoadEnglish(engine::World& world) {
-    std::string texts;
-    for (const char* kind : {"GUI", "Other", "Weapon", "MessageInGame"})
-        texts += world.resources()
-                     .ReadAssetFile(std::string("Resources/Config/Localization/English/en-") + kind + ".txt")
-                     .value_or("") +
-                 "\n";
-    ui::Localization::Load("English", texts);
-    ui::Localization::SetLanguage("English");
 }
 
 // A World with the shipped assets, its own device data folder, the tables and the English texts.

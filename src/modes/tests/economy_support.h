@@ -33,6 +33,7 @@
 #include "foundation/PopupManager.h"
 #include "menu/PopupStartCampaign.h"
 #include "menu/tests/menu_support.h"
+#include "missionapi/testing/ShippedTexts.h"
 #include "modes/PopupDailyReward.h"
 #include "net/HTTP.h"
 #include "net/tests/NetTestSupport.h"
@@ -43,6 +44,8 @@
 #include "ui/UIRoot.h"
 
 namespace game::economytest {
+
+using game::testing::LoadEnglish;
 
 inline constexpr double kFrame = 1.0 / 30.0;
 
@@ -71,17 +74,6 @@ std::string Text(const engine::Ref<T>& label) {
 
 inline std::string English(std::string_view key) {
     return ui::Localization::Get(key);
-}
-
-inline void LoadEnglish(engine::World& world) {
-    std::string texts;
-    for (const char* kind : {"GUI", "Other", "Weapon", "MessageInGame"})
-        texts += world.resources()
-                     .ReadAssetFile(std::string("Resources/Config/Localization/English/en-") + kind + ".txt")
-                     .value_or("") +
-                 "\n";
-    ui::Localization::Load("English", texts);
-    ui::Localization::SetLanguage("English");
 }
 
 // A popup layer and a player of the test's making.
