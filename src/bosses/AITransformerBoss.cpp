@@ -140,6 +140,13 @@ void AITransformerBoss::ThinkStep() {
         } else {
             _timePhaseRemain = _currentPhase->TongTime;
             _damagePhaseRemain = _currentPhase->TongDamage;
+            // The last threshold reached: the boss attacks no more, and the fight is over (won
+            // once; the mission manager sends the end-boss request with the total).
+            if (_tongDame >= _damagePhaseRemain && !_fightEnded) {
+                _fightEnded = true;
+                UlqDebug::CLog("Transformer boss: the last threshold is reached, the fight ends");
+                if (IGameManager* gm = IGameManager::Instance()) gm->OnWin();
+            }
         }
         return;
     }

@@ -67,6 +67,7 @@ public:
 
     TransformerBossPhase* _currentPhase = nullptr;
     int _currentPhaseIndex = 0;
+    bool _fightEnded = false;  // the total reached the last phase's threshold: the fight was won
     float _timePhaseRemain = 0;
     float _damagePhaseRemain = 0;
     float _timeActionRemain = 0;

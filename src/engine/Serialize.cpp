@@ -397,9 +397,7 @@ std::vector<GameObject*> BuildObjects(const json& objects, Scene* scene, Transfo
         if (GameObject* go = Build(j, scene, parent, ctx, 0)) out.push_back(go);
     ctx.roots = out;
     ctx.RunFixups();
-    std::vector<Ref<GameObject>> refs(out.begin(), out.end());
-    for (auto& r : refs)
-        if (r) World::Current().FinishBuild(r.get());
+    World::Current().FinishBuild(out);
     return out;
 }
 

@@ -509,18 +509,45 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::FinishBuild(GameObject* root) {
-    std::vector<GameObject*> all;
-    CollectSubtree(root, all);
-    for (auto* g : all) g->building_ = false;
-    if (root->prototype_) return;
-    Transform* p = root->transform_->parent_;
-    bool parentActive = !p || p->gameObject()->activeInHierarchy_;
-    if (parentActive && root->activeSelf_) Activate(root);
+    FinishBuild(std::vector<GameObject*>{root});
+}
+
+void World::FinishBuild(const std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> all;
+        CollectSubtree(root, all);
+        for (auto* g : all) g->building_ = false;
+    }
+    // Every object of the build is in place and found by lookups before the first of them wakes,
+    // so an Awake sees the objects that come after it (the engine being mirrored loads that way).
+    std::vector<Ref<GameObject>> woken;
+    for (GameObject* root : roots) {
+        if (root->prototype_ || root->activeInHierarchy_ || !root->activeSelf_) continue;
+        Transform* p = root->transform_->parent_;
+        if (p && !p->gameObject()->activeInHierarchy_) continue;
+        MarkActive(root);
+        woken.emplace_back(root);
+    }
+    for (auto& r : woken)
+        if (r) Wake(r.get());
 }
 
 void World::Activate(GameObject* go) {
     if (go->activeInHierarchy_ || go->building_ || go->prototype_) return;
+    MarkActive(go);
+    Wake(go);
+}
+
+void World::MarkActive(GameObject* go) {
     go->SetActiveInHierarchy(true);
+    for (Transform* c : go->transform_->children_) {
+        GameObject* cg = c->gameObject();
+        if (cg->activeSelf_ && !cg->destroyPending_ && !cg->activeInHierarchy_) MarkActive(cg);
+    }
+}
+
+void World::Wake(GameObject* go) {
+    if (!go->activeInHierarchy_) return;
     Ref<GameObject> alive(go);
     size_t n = go->components_.size();
     for (size_t i = 0; i < n && alive && i < go->components_.size(); ++i) {
@@ -542,7 +569,7 @@ void World::Activate(GameObject* go) {
     for (Transform* c : children) {
         if (!alive || !go->activeInHierarchy_) return;
         GameObject* cg = c->gameObject();
-        if (cg->activeSelf_ && !cg->destroyPending_) Activate(cg);
+        if (!cg->destroyPending_) Wake(cg);
     }
 }
 

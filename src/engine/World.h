@@ -166,8 +166,10 @@ public:
     void OnParentChanged(GameObject* go, bool wasRoot);
     void OnBehaviourEnabled(Behaviour* b, bool on);
     void RegisterComponent(Component* c);
-    // Awake and OnEnable for a freshly built hierarchy (the loaders build first, then activate).
+    // Awake and OnEnable for freshly built hierarchies (the loaders build first, then activate):
+    // every object of them is active and found by lookups before the first Awake runs.
     void FinishBuild(GameObject* root);
+    void FinishBuild(const std::vector<GameObject*>& roots);
 
 private:
     friend class GameObject;
@@ -179,6 +181,9 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Activate(GameObject* go);
+    // Activation in two passes: the subtree's objects active first, then their Awake and OnEnable.
+    void MarkActive(GameObject* go);
+    void Wake(GameObject* go);
     void Deactivate(GameObject* go);
     void Compact();
     void CleanupRoutines();

@@ -5,6 +5,7 @@
 #include "foundation/SettingManager.h"
 #include "hud/HudHelpers.h"
 #include "hud/PopupCostumUI.h"
+#include "missionapi/IMission.h"
 #include "net/popups/PopupSetting.h"
 
 using namespace engine;
@@ -49,6 +50,9 @@ void PopupPause::OnCustomHUDClick() {
 
 void PopupPause::OnBackToMenuClick() {
     DestroyPopup();
+    // Leaving a boss-mode fight ends it: the end-boss request carries the damage dealt, and the
+    // result popup of its reply leads back to the menu.
+    if (IGameManager* gm = hud::Manager(); gm && gm->FinishBossFight()) return;
     hud::LoadSceneMain();
 }
 

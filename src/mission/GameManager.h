@@ -156,6 +156,7 @@ public:
     // ---- mission end
     void OnWin() override;
     void OnWinGUIProcess() override;
+    bool FinishBossFight() override;
     engine::Routine MainPlayDieDelay(float delay, engine::Transform* rebornPosition,
                                      bool reloadScene) override;
     void OnMainPlayDie(engine::Transform* rebornTransform, bool reloadScene) override;
@@ -245,7 +246,8 @@ private:
     bool initialised_ = false;
     bool setUpDone_ = false;  // the first frame's set-up ran
     bool m_WinAlready = false;
-    bool winProcessed_ = false;  // OnWin ran (a match's ghost sets m_WinAlready before it does)
+    bool winProcessed_ = false;        // OnWin ran (a match's ghost sets m_WinAlready before it does)
+    bool m_BossFightFinished = false;  // the end-boss request of this fight was sent
     bool m_LosePvp = false;
     bool m_IsPVPWinByDoiThuDie = false;
     std::string m_PVPWinLoseMessage;

@@ -156,7 +156,8 @@ void GameManager::OnWinGUIProcess() {
             bpThuong = other ? other->PVPWinBP : 0;
             break;
         case MISSION_TYPE::BOSS:
-            return;  // a boss fight's reward comes with its end reply
+            FinishBossFight();  // a boss fight's reward comes with its end reply
+            return;
         case MISSION_TYPE::ENDLESS: {
             const EndlessStep step = other ? EndlessStepFor(m_EnemyCount, *other) : EndlessStep{};
             bpThuong = step.rate * m_EnemyCount;
@@ -183,6 +184,20 @@ void GameManager::OnWinGUIProcess() {
         else if (type == MISSION_TYPE::PVP)
             gpgs->ProcessPvpBattle();
     }
+}
+
+bool GameManager::FinishBossFight() {
+    if (m_MissionType != MISSION_TYPE::BOSS) return false;
+    // The fight is over: time holds until the result popup of the reply leads to the menu.
+    Time::SetTimeScale(0);
+    m_IsPause = true;
+    if (m_BossFightFinished) {
+        UlqDebug::CLog("GameManager: the boss fight's end was sent already");
+        return true;
+    }
+    m_BossFightFinished = true;
+    Server(&HTTP::FinishBossMission);
+    return true;
 }
 
 void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuong) {
@@ -282,7 +297,10 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
     const auto revive = ServerAction(&HTTP::LoseMissionRevival);
     switch (m_MissionType) {
         case MISSION_TYPE::BOSS: {
-            const auto finish = ServerAction(&HTTP::FinishBossMission);
+            Ref<GameManager> self(this);
+            const auto finish = [self] {
+                if (self) self->FinishBossFight();
+            };
             if (IMissionPopups* popups = IMissionPopups::Get()) {
                 popups->PopupBossRevival_Create(finish);
             } else {

@@ -114,6 +114,9 @@ public:
     virtual void OnWin() = 0;
     // The reward step: the mode's bonus and the mission-complete popup.
     virtual void OnWinGUIProcess() = 0;
+    // The end of a boss-mode fight, by any way out: the end-boss request with the damage dealt,
+    // sent once per fight (later calls do nothing); false outside a boss-mode fight.
+    virtual bool FinishBossFight() = 0;
     // The player-died routine that the player starts on itself: audio fades, the wait, then OnMainPlayDie.
     virtual engine::Routine MainPlayDieDelay(float delay, engine::Transform* rebornPosition, bool reloadScene) = 0;
     // The death: time stops and the mode's defeat, revival or result popup opens; nothing after a win.

@@ -10,19 +10,7 @@ AnimationCurve AnimationCurve::Linear01() {
 }
 
 float AnimationCurve::Evaluate(float t) const {
-    if (keys.empty()) return t;
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    size_t i = 1;
-    while (i < keys.size() && keys[i].time < t) ++i;
-    const Keyframe& a = keys[i - 1];
-    const Keyframe& b = keys[i];
-    float dt = b.time - a.time;
-    if (dt <= 0) return b.value;
-    float s = (t - a.time) / dt;
-    float s2 = s * s, s3 = s2 * s;
-    float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
-    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+    return keys.empty() ? t : engine::EvaluateKeys(keys, t);
 }
 
 void to_json(nlohmann::json& j, const AnimationCurve& c) {

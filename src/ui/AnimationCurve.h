@@ -5,18 +5,15 @@
 //
 // Designer form: {"keys": [[time, value, inSlope, outSlope], ...]} (slopes optional, 0) or keys as
 // objects {"time", "value", "inTangent", "outTangent"}.
+#include "engine/KeyCurve.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 
 namespace ui {
 
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-};
+using Keyframe = engine::CurveKey;
 
 struct AnimationCurve {
     std::vector<Keyframe> keys;

@@ -7,13 +7,15 @@ list that names them.
     tools/scenegen/scenegen.py [--assets DIR]            writes DIR/Scenes/*.json
     tools/scenegen/scenegen.py [--assets DIR] --check    exit 1 when a written file differs
 
-Every scene holds the same frame: the mission manager, the enemy registry, the navigation settings,
-the player from its template, the HUD root with its touch controls, and a level of floors, walls and
-cover built at load into the navigation mesh. What differs is the level's layout and the win of its
-mode: a win box at the end of a story compound, a kill count in an arena, waves counted down by the
-level's counter, a boss whose death the counter waits for, and endless survival that only the
-player's death ends. The output depends only on the tables and this file: a scene's layout comes
-from a generator seeded with its name, so writing twice gives the same bytes.
+Every scene holds the same frame: the mission manager, the enemy registry, the enemies' body
+variants, the navigation settings, the player from its template, the HUD root with its touch
+controls, and a level of floors, walls and cover built at load into the navigation mesh. What
+differs is the level's layout and the win of its mode: a win box at the end of a story compound, a
+kill count in an arena, waves counted down by the level's counter, helicopters shot down, a boss
+whose fall wins, and endless survival that only the player's death ends. Objects that clips move
+(helicopters, the transformer) stand at the origin of a placed anchor. The output depends only on
+the tables and this file: a scene's layout comes from a generator seeded with its name, so writing
+twice gives the same bytes.
 """
 import argparse
 import json
@@ -32,31 +34,46 @@ GRENADE_ONLY, MELEE_ONLY, PLASTIC_ARMY, SWARMED = 0, 1, 2, 3
 FARM_NONE, FARM_KILL_AI, FARM_KILL_HELICOPTER, FARM_REACH_WINBOX, FARM_SURVIVAL_WAVE_AI = 0, 1, 2, 3, 4
 
 # WeaponMode and WeaponName values.
-HAND, PISTOL, SMG, SHOTGUN, ASSAULT_RIFLE = 0, 2, 4, 5, 10
+HAND, PISTOL, SMG, SHOTGUN, RPG7, ASSAULT_RIFLE = 0, 2, 4, 5, 8, 10
 GUN = {
     "PISTOL_GLOCK17": (PISTOL, 1),
     "SMG_BIZON": (SMG, 4),
     "AR_AK47": (ASSAULT_RIFLE, 7),
     "AR_M4A1": (ASSAULT_RIFLE, 9),
     "SHOTGUN_MOSSBERG500": (SHOTGUN, 12),
+    "AT_RPG7": (RPG7, 13),
 }
 
 SOLDIER, ZOMBIE, DOG, ZOMBIE_BOSS = "Prefabs/AI/Soldier", "Prefabs/AI/Zombie", "Prefabs/AI/Dog", "Prefabs/AI/ZombieBoss"
+# Farm missions' soldiers and zombies: the same enemies, made stronger by the player's farm cycles.
+FARM_SOLDIER, FARM_ZOMBIE = "Prefabs/AI/FarmSoldier", "Prefabs/AI/FarmZombie"
 TRANSFORMER_BOSS = "Prefabs/Boss/TransformerBoss"  # the boss mode's boss: its score is the damage dealt
+HELICOPTER, HELICOPTER_BOSS = "Prefabs/Boss/Helicopter", "Prefabs/Boss/HelicopterBoss"
+SPIDER_BOSS, DRONE_BOSS = "Prefabs/Boss/SpiderBoss", "Prefabs/Boss/DroneBoss"
+HP_BAR = "GUIManager/HUD/HPBar"  # the HUD's boss health bar
 
-# Enemy kinds of each chapter's missions, and its boss mission's boss.
+# Enemy kinds of each chapter's missions, and its boss mission's boss: the tables name none, so the
+# chapters take the bosses in turn, each at its template's health, pace and skills.
 CHAPTER_ENEMIES = [
     [SOLDIER],
     [SOLDIER, DOG],
     [ZOMBIE, DOG],
     [SOLDIER, ZOMBIE],
 ]
-CHAPTER_BOSS = [ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS, ZOMBIE_BOSS]
+CHAPTER_BOSS = [ZOMBIE_BOSS, HELICOPTER_BOSS, SPIDER_BOSS, DRONE_BOSS]
 CHAPTER_WEATHER = [0, 0, 1, 1]  # SAND, SAND, SNOW, SNOW
-# The health of a chapter's boss: some twelve hits of the arena's rifle (35 a hit).
-BOSS_HEALTH = 420
-# Its pace: half the player's walk, so that backing away keeps it off.
-BOSS_SPEED = 3
+
+# The body variants of the enemies' model groups (AIVisualManager): soldiers, then zombies (the
+# civilians 02 to 04 are women, whose voices the zombies then take).
+BODIES = {
+    "ModelList1": [("CHAR_Soldier_01_mesh", "Soldier_Camo"), ("CHAR_Soldier_02_mesh", "Soldier_Desert"),
+                   ("CHAR_Soldier_03_mesh", "Soldier_Urban")],
+    "ModelList2": [("CHAR_Zombie_Civillians_01_mesh", "Zombie_Civillians_01"),
+                   ("CHAR_Zombie_Civillians_02_mesh", "Zombie_Civillians_02"),
+                   ("CHAR_Zombie_Civillians_03_mesh", "Zombie_Civillians_03"),
+                   ("CHAR_Zombie_Civillians_04_mesh", "Zombie_Civillians_04"),
+                   ("CHAR_Zombie_Civillians_05_mesh", "Zombie_Civillians_05")],
+}
 
 
 def rounded(v):
@@ -267,6 +284,7 @@ class Mission:
         objects = [
             obj("GameManager", components=[comp("GameManager", **self.manager)]),
             obj("AIController", components=[comp("ControllerScript", layerMask=LEVEL_MASK)]),
+            visual_manager(),
             obj("Navigation", components=[comp("NavMeshSettings", agentRadius=0.4, agentHeight=1.8, agentClimb=0.4,
                                                cellSize=0.25, cellHeight=0.1)]),
             obj("Sun", [0, 20, 0], [comp("Light")], rotation=[50, -30, 0]),
@@ -280,6 +298,28 @@ class Mission:
             objects.append(obj("Spawners", children=self.spawners))
         objects.extend(self.objects)
         return {"objects": objects}
+
+
+def visual_manager():
+    """The enemies' body variants, one renderer per body under the scene object that holds them."""
+    lists, children = {}, []
+    for group, bodies in BODIES.items():
+        lists[group] = []
+        for mesh, material in bodies:
+            name = mesh[len("CHAR_"):-len("_mesh")]
+            children.append(obj(name, components=[comp("SkinnedMeshRenderer", sharedMesh=f"Meshes/Enemies/{mesh}",
+                                                       materials=[f"Materials/Enemies/{material}"])]))
+            lists[group].append(ref(f"AIVisualManager/{name}"))
+    return obj("AIVisualManager", components=[comp("AIVisualManager", **lists)], children=children)
+
+
+def anchored(name, template, at, yaw=0, components=None):
+    """An object whose clips move it within its place: the placed anchor above it, the object at
+    the anchor's origin."""
+    o = {"template": template, "name": name}
+    if components:
+        o["components"] = components
+    return obj(f"{name}Anchor", at, rotation=[0, yaw, 0], children=[o])
 
 
 def scene_rng(name):
@@ -339,9 +379,7 @@ def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
     """A wide square arena with four pillars and a row of crates: the boss waits in the north half,
     one guard of each of the chapter's kinds comes in from the flanks, and the player starts in the
     middle of the south half with room behind and beside it to back away from the boss. The boss
-    is written into the scene (not made by a spawner) so that its fields fit the mission's gun: its
-    health, a slower pace, and no skills (no dash across the arena, no rocks, no zombies of its own that would
-    count toward the kill count): it walks at the player and strikes at arm's length."""
+    is the chapter's, at its template's health, pace and skills; the mission is won when it falls."""
     m = Mission(scene, mode, scene_rng(rng_name or scene))
     m.manager["m_Weather"] = weather
     m.level.enclosure(-26.0, 26.0, -26.0, 26.0, height=6.0)
@@ -350,16 +388,38 @@ def boss_arena(scene, mode, boss, minions, rng_name=None, weather=0):
     for x in (-14.0, 14.0):
         m.level.crate(x, -12.0)
     m.player_at = [0.0, 1.0, -8.0]
-    m.objects.append({"template": boss, "name": "Boss", "position": [0, 0, 18], "rotation": [0, 180, 0],
-                      "components": [comp("HealthScript", health=BOSS_HEALTH),
-                                     comp("BaseScript", isEnableSkills=False, maxSpeed=BOSS_SPEED, alertSpeed=BOSS_SPEED),
-                                     comp("NavMeshAgent", speed=BOSS_SPEED)]})
+    win = [call("GameManager", "OnWin")]
+    if boss == ZOMBIE_BOSS:
+        m.objects.append({"template": boss, "name": "Boss", "position": [0, 0, 18], "rotation": [0, 180, 0],
+                          "components": [comp("BaseScript", onAIDieTrigger=win)]})
+    elif boss == HELICOPTER_BOSS:
+        # Its paths (the path dealer's clips) fly it about its anchor over the north half; it falls
+        # when its last phase's pool is used up, which the manager counts as a helicopter.
+        m.objects.append(anchored("Boss", boss, [0.0, 12.0, 16.0], 0, [comp("AiHelicopterBoss", HPBar=ref(HP_BAR))]))
+        m.manager["HelicopterCountToWin"] = 1
+        m.gun_pickup([3.0, 0.6, -10.0], "AT_RPG7", 12)
+    elif boss == SPIDER_BOSS:
+        points = [[-14.0, 0.0, 18.0], [0.0, 0.0, 20.0], [14.0, 0.0, 18.0], [0.0, 0.0, 6.0]]
+        m.objects.append(obj("BossPatrol", children=[obj(f"P{i}", p) for i, p in enumerate(points)]))
+        m.objects.append({"template": boss, "name": "Boss", "position": points[1], "rotation": [0, 180, 0],
+                          "components": [comp("AISpiderBoss", hpBar=ref(HP_BAR), borders=ref("Level/Walls"),
+                                              patrolPos=[ref(f"BossPatrol/P{i}") for i in range(len(points))],
+                                              onSpiderBossDie=[call("Boss", "DisplayKillMessageAndAddBP")],
+                                              onDestroySpiderBossGameObject=win)]})
+    elif boss == DRONE_BOSS:
+        points = [[-12.0, 7.0, 16.0], [12.0, 7.0, 16.0], [0.0, 8.0, 8.0], [0.0, 7.0, 20.0]]
+        m.objects.append(obj("BossPatrol", children=[obj(f"P{i}", p) for i, p in enumerate(points)]))
+        m.objects.append({"template": boss, "name": "Boss", "position": points[3], "rotation": [0, 180, 0],
+                          "components": [comp("AIDroneBoss", HPBar=ref(HP_BAR),
+                                              PatrolPos=[ref(f"BossPatrol/P{i}") for i in range(len(points))],
+                                              OnHellicopterDieTrigger=win)]})
+        m.gun_pickup([3.0, 0.6, -10.0], "AT_RPG7", 12)
     m.enemy_total += 1
     for i, kind in enumerate(minions):
         # The guard comes once the boss is down to its last steps: one of each kind, late.
         m.group(kind, [(-18.0 if i % 2 == 0 else 18.0), 0.0, 18.0], 1, delays=[25.0 + 10.0 * i])
     m.grenade_pickup([-3.0, 0.6, -12.0], 4)
-    m.weapon = ("AR_M4A1", 200)
+    m.weapon = ("AR_M4A1", 300)
     m.manager["MissionInfo"] = "MISSION_INFO_KILL_BOSS"
     return m
 
@@ -375,8 +435,8 @@ def boss_fight(scene):
     for x in (-16.0, 0.0, 16.0):
         m.level.crate(x, -16.0)
     m.player_at = [0.0, 1.0, -22.0]
-    m.objects.append({"template": TRANSFORMER_BOSS, "name": "TransformerBoss", "position": [0, 0, 18],
-                      "rotation": [0, 180, 0]})
+    # Its side steps move it within its anchor.
+    m.objects.append(anchored("TransformerBoss", TRANSFORMER_BOSS, [0.0, 0.0, 18.0], 180))
     m.grenade_pickup([-4.0, 0.6, -19.0], 4)
     m.weapon = ("AR_M4A1", 300)
     m.manager["MissionInfo"] = "MISSION_INFO_BOSS_DAMAGE"
@@ -384,20 +444,18 @@ def boss_fight(scene):
 
 
 def story_boss(scene, chapter, row):
-    m = boss_arena(scene, STORY, CHAPTER_BOSS[chapter], CHAPTER_ENEMIES[chapter], weather=CHAPTER_WEATHER[chapter])
-    # The boss is the arena's last enemy to fall: its kill completes the count of every enemy.
-    m.manager["EnemyCountToWin"] = m.enemy_total
-    return m
+    boss = CHAPTER_BOSS[chapter % len(CHAPTER_BOSS)]
+    return boss_arena(scene, STORY, boss, CHAPTER_ENEMIES[chapter], weather=CHAPTER_WEATHER[chapter])
 
 
-FARM_GOALS = [FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_AI,
-              FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI]
+FARM_GOALS = [FARM_KILL_AI, FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_HELICOPTER,
+              FARM_SURVIVAL_WAVE_AI, FARM_REACH_WINBOX, FARM_KILL_AI, FARM_KILL_HELICOPTER]
 
 
 def farm_mission(scene, index, row):
     """An open yard with scattered ruins. By the row's goal: a kill count of the yard's enemies;
-    waves that come one after the other, the counter winning once all of them fell; or a run
-    across the yard to the win box at its far corner."""
+    waves that come one after the other, the counter winning once all of them fell; two
+    helicopters to shoot down; or a run across the yard to the win box at its far corner."""
     m = Mission(scene, FARM, scene_rng(scene))
     rng = m.rng
     goal = FARM_GOALS[index % len(FARM_GOALS)]
@@ -413,7 +471,7 @@ def farm_mission(scene, index, row):
             m.level.pillar(x, z, size=1.4, height=3.0)
         else:
             m.level.crate(x, z, width=rng.choice((1.6, 2.4)))
-    kinds = [SOLDIER, DOG] if row.get("Chapter", 0) % 2 else [SOLDIER, ZOMBIE]
+    kinds = [FARM_SOLDIER, DOG] if row.get("Chapter", 0) % 2 else [FARM_SOLDIER, FARM_ZOMBIE]
     m.weapon = ("AR_AK47", 120)
     if goal == FARM_KILL_AI:
         for i, at in enumerate(([6.0, 0.0, 6.0], [-10.0, 0.0, 12.0], [14.0, 0.0, -8.0])):
@@ -427,6 +485,16 @@ def farm_mission(scene, index, row):
             m.group(kinds[w % len(kinds)], [-12.0 + 12.0 * w, 0.0, 18.0], len(waits), delays=waits, radius=3.0)
         m.counter(m.enemy_total, [call("GameManager", "OnWin")], name="WaveCounter")
         m.manager["MissionInfo"] = "FARM_INFO_SURVIVAL_WAVE_AI"
+    elif goal == FARM_KILL_HELICOPTER:
+        # Two helicopters fly their paths over the yard (each about its anchor); a rocket launcher
+        # lies by the start and a soldier guards each flank.
+        for i, (x, z) in enumerate(((-8.0, 16.0), (10.0, 12.0))):
+            m.objects.append(anchored(f"Helicopter{i}", HELICOPTER, [x, 10.0, z]))
+        m.manager["HelicopterCountToWin"] = 2
+        m.gun_pickup([-17.0, 0.6, -19.0], "AT_RPG7", 16)
+        m.group(kinds[0], [-12.0, 0.0, 10.0], 1, delays=[6.0])
+        m.group(kinds[0], [12.0, 0.0, 4.0], 1, delays=[14.0])
+        m.manager["MissionInfo"] = "FARM_INFO_KILL_HELICOPTER"
     else:
         m.group(kinds[0], [0.0, 0.0, 0.0], 2)
         m.group(kinds[-1], [14.0, 0.0, 12.0], 2)

@@ -52,10 +52,14 @@ void GunScript::Awake() {
     if (IControllerScript* controller = IControllerScript::currentController())
         LOSLayermask = controller->GetLayerMask();
     isFiring = isWaiting = false;
+    DeriveFromSettings();
+    onFire_.Clear();
+}
+
+void GunScript::DeriveFromSettings() {
     InitThongso();
     maxFiringAngle *= 0.5f;
     maxSecondaryFireAngle *= 0.5f;
-    onFire_.Clear();
 }
 
 void GunScript::InitThongso() {

@@ -87,6 +87,8 @@ public:
     void StopFiringCycle() override;
     void ResetFireStatus() override;
     void InitThongso() override;
+    // From the raw settings: the bursts and intervals (InitThongso) and the half cones.
+    void DeriveFromSettings();
     void SetAudioSource(engine::AudioSource* source) override { audioSource = source; }
     void SetBulletSpawn(engine::Transform* t) override { bulletSpawn = t; }
     void SetMuzzleFlash(engine::GameObject* templ) override { muzzleFlash = templ; }

@@ -55,6 +55,8 @@ public:
     void Damage(const DamageInfo& info) override;
     float health() const override { return health_; }
     void SetHealth(float value) override { health_ = value; }
+    // A new full health (the farm scaling): the health and the base of its fraction.
+    void SetStartHealth(float value) { health_ = baseHealth_ = value; }
     float shields() const override { return shields_; }
     void SetShields(float value) override { shields_ = value; }
     IBaseScript* myAIBaseScript() const override { return myAIBaseScript_.get(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/damage/GunScript.h"
+#include "ai/damage/HealthScript.h"
 #include "engine/Serialize.h"
 #include "foundation/GamerInfo.h"
 #include "missionapi/IAgent.h"
@@ -72,7 +73,7 @@ void LevelBasedSoldier::UpdateAttributes(const LevelBasedSoldierData* data) {
         brain->SetMinTimeInCover(data->MinTimeInCover());
         brain->SetBPMultiply(game::GetBattlePointMultiply(data->BonusBattlePointPercentage()));
     }
-    // Raw settings: the gun derives its bursts and halves its cones when it is made itself.
+    // Raw settings: the gun derives its bursts and intervals and halves its cones when it wakes.
     if (auto* gun = GetComponent<GunScript>()) {
         gun->DelayFiringTime_ = data->DelayTimeBeforeFire();
         gun->oddsToSecondaryFire = data->SecondaryFireOdds();
@@ -87,6 +88,8 @@ void LevelBasedSoldier::UpdateAttributes(const LevelBasedSoldierData* data) {
         gun->maxSecondaryFireAngle = data->MaxSecondaryAngle();
         gun->maxFiringRange = data->MaxFiringRange();
         gun->baseOnTargetMoving = data->BaseOnTargetMoving();
+        // A gun that woke before this component works its values out again from the new ones.
+        if (gun->awoken()) gun->DeriveFromSettings();
     } else if (IGunScript* other = GetComponent<IGunScript>()) {
         other->SetDelayFiringTime(data->DelayTimeBeforeFire());
         other->SetOddsToSecondaryFire(data->SecondaryFireOdds());
@@ -120,7 +123,11 @@ void LevelBasedZombie::UpdateAttributes(const LevelBasedZombieData* data) {
         brain->SetIdleSpeed(data->IdleSpeed());
         brain->SetBPMultiply(game::GetBattlePointMultiply(data->BonusBattlePointPercentage()));
     }
-    if (IHealthScript* health = GetComponent<IHealthScript>()) health->SetHealth(data->Health().health);
+    // The health is also the full health, so the health fraction stays within 0 and 1.
+    if (auto* health = GetComponent<HealthScript>())
+        health->SetStartHealth(data->Health().health);
+    else if (IHealthScript* other = GetComponent<IHealthScript>())
+        other->SetHealth(data->Health().health);
 }
 
 TAVIK_REGISTER(LevelBasedSoldier, engine::Behaviour) {

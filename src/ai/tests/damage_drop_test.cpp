@@ -250,13 +250,14 @@ TEST_F(FarmScaling, TheBundleOfThePlayersFarmIndex) {
         int farmIndex;
         float soldierSpeed;
         int soldierAmmo;
-        float zombieIdle;  // 3: the template's own
-        float bpMultiply;  // of the zombie
+        float zombieIdle;   // 3: the template's own
+        float bpMultiply;   // of the zombie
+        int soldierRounds;  // the bundle's fewest rounds in a volley (one shot a burst)
     };
     const Case cases[] = {
-        {"farm 4: soldiers at level 5, zombies at level 4", 4, 4, 20, 1, 1.2f},
-        {"farm 0: soldiers at level 1, zombies below every threshold", 0, 3, 10, 3, 1},
-        {"farm 20: the last bundle", 20, 5, 30, 10, 3},
+        {"farm 4: soldiers at level 5, zombies at level 4", 4, 4, 20, 1, 1.2f, 5},
+        {"farm 0: soldiers at level 1, zombies below every threshold", 0, 3, 10, 3, 1, 1},
+        {"farm 20: the last bundle", 20, 5, 30, 10, 3, 10},
     };
     for (const Case& c : cases) {
         SetFarmIndex(c.farmIndex);
@@ -265,7 +266,10 @@ TEST_F(FarmScaling, TheBundleOfThePlayersFarmIndex) {
         EXPECT_EQ(s.go->GetComponent<AIDrop>()->DropAmmo(), c.soldierAmmo) << c.what;
         EXPECT_FLOAT_EQ(s.brain->BPMultiply(), 1.5f) << c.what << ": the default bonus of 50 percent";
         auto* gun = s.go->GetComponent<GunScript>();
-        EXPECT_FLOAT_EQ(gun->maxFiringAngle, 2 * c.soldierSpeed) << c.what << ": written raw, not halved";
+        EXPECT_FLOAT_EQ(gun->maxFiringAngle, c.soldierSpeed)
+            << c.what << ": the gun woke first and halves the bundle's cone again";
+        EXPECT_EQ(gun->MinBurstsPerVolley(), c.soldierRounds)
+            << c.what << ": the bursts of the bundle's rounds";
         AgentParts z = Scaled(false);
         EXPECT_FLOAT_EQ(z.brain->idleSpeed(), c.zombieIdle) << c.what;
         EXPECT_FLOAT_EQ(z.brain->BPMultiply(), c.bpMultiply) << c.what;

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "engine/anim/AnimationSystem.h"
@@ -27,15 +28,24 @@ void to_json(nlohmann::json& j, const AnimationClipDef& c) {
                        {"speed", c.speed},
                        {"wrapMode", c.wrapMode},
                        {"events", c.events}};
+    if (!c.file.empty()) j["file"] = c.file;
 }
 
 void from_json(const nlohmann::json& j, AnimationClipDef& c) {
     c = AnimationClipDef{};
     c.name = j.at("name").get<std::string>();
-    c.length = j.value("length", 1.0f);
+    const AnimationClip* file = nullptr;
+    if (j.contains("file")) {
+        c.file = j["file"].get<std::string>();
+        file = World::HasCurrent() ? Resources::Load<AnimationClip>(c.file) : nullptr;
+        if (!file) Log::Warn("animation clip '{}': no clip file '{}'; it has no curves", c.name, c.file);
+    }
+    c.length = j.value("length", file ? file->length : 1.0f);
     c.speed = j.value("speed", 1.0f);
-    c.wrapMode = j.value("wrapMode", 0);
+    c.wrapMode = j.value("wrapMode", file ? file->wrapMode : 0);
     if (j.contains("events")) c.events = j["events"].get<std::vector<AnimationEventDef>>();
+    else if (file)
+        c.events = file->events;
 }
 
 void to_json(nlohmann::json& j, const AnimationClipList& c) {
@@ -80,6 +90,7 @@ void Animation::Sync() {
         s.speed = def.speed;
         s.wrapMode = ToWrap(def.wrapMode);
         s.events = def.events;
+        if (!def.file.empty()) s.curves_ = Resources::Load<AnimationClip>(def.file);
         std::stable_sort(
             s.events.begin(), s.events.end(),
             [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.time < b.time; });
@@ -197,6 +208,8 @@ bool Animation::isPlaying() const {
 void Animation::Step(float dt) {
     Sync();
     std::vector<AnimationEventDef> fired;
+    CurveMixer mixer;
+    bool curves = false;
     for (auto& s : states_) {
         if (!s.enabled) continue;
         const float prev = s.time;
@@ -213,15 +226,23 @@ void Animation::Step(float dt) {
             anim_detail::ForEachCrossing(s.events, lo, std::min<double>(hi, s.length), s.length,
                                          anim_detail::Passes::Once, reached, push);
         }
-        if (w == WrapMode::Once && s.time >= s.length) StopState(s);
-        if (s.enabled && s.fadeRate_ > 0) {
+        const bool ended = w == WrapMode::Once && s.time >= s.length;
+        bool faded = false;
+        if (!ended && s.fadeRate_ > 0) {
             s.weight = Mathf::MoveTowards(s.weight, s.targetWeight_, s.fadeRate_ * dt);
             if (s.weight == s.targetWeight_) {
                 s.fadeRate_ = 0;
-                if (s.stopWhenFaded_ && s.weight <= 0) StopState(s);
+                faded = s.stopWhenFaded_ && s.weight <= 0;
             }
         }
+        // A clip that ends this step leaves its object where its curves end.
+        if (s.curves_) {
+            mixer.Add(*s.curves_, ClipSampleTime(s.time, s.length, static_cast<int>(w)), s.weight);
+            curves = true;
+        }
+        if (ended || faded) StopState(s);
     }
+    if (curves) mixer.Apply(transform());
     Ref<Animation> alive(this);
     for (const auto& e : fired) {
         if (!alive) return;

@@ -1,11 +1,15 @@
 #pragma once
-// The legacy clip player: named clips with a length, speed, wrap mode and events at times in
-// seconds, played by name. Nothing is sampled (clips carry no curves); the player keeps the time,
-// weight and playing state of each clip and fires its events.
+// The legacy clip player: named clips with a length, speed, wrap mode, events at times in seconds
+// and keyed curves, played by name. The player keeps the time, weight and playing state of each
+// clip, fires its events and, each step, writes the curves of the playing clips sampled at their
+// times and blended by their weights (AnimationClip.h: CurveMixer).
 //
 // Scene fields: "clip" (the default clip), "playAutomatically" (plays it at Start), "wrapMode"
 // (for clips whose own is Default), "clips": [{"name": "Reload", "length": 1.2, "speed": 1,
-//   "wrapMode": 1, "events": [{"time": 0.4, "function": "OnMagOut", "int": 1}]}]
+//   "wrapMode": 1, "events": [{"time": 0.4, "function": "OnMagOut", "int": 1}]},
+//   {"name": "Circle", "file": "Animations/Helicopter/Circle"}]
+// A clip with a "file" takes its curves from that clip file (AnimationClip.h), and its length, wrap
+// mode and events too where the entry does not give them.
 // Wrap modes: 0 Default (the component's; Once when both are Default), 1 Once (stops and rewinds at
 // the end), 2 Loop, 4 PingPong, 8 ClampForever (holds the end, still playing).
 // Events fire once per pass over their time; a step that skips a time still fires it.
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEvent.h"
 
 namespace engine {
@@ -29,6 +34,7 @@ struct AnimationClipDef {
     float speed = 1;
     int wrapMode = 0;
     std::vector<AnimationEventDef> events;
+    std::string file{};  // the clip file of its curves, if any (may be left out of an initializer)
 };
 void to_json(nlohmann::json& j, const AnimationClipDef& c);
 void from_json(const nlohmann::json& j, AnimationClipDef& c);
@@ -55,6 +61,7 @@ public:
 
 private:
     friend class Animation;
+    Ref<AnimationClip> curves_;  // the clip file's curves
     float targetWeight_ = 1;
     float fadeRate_ = 0;  // weight per second toward targetWeight_; 0: no fade
     bool stopWhenFaded_ = false;

@@ -541,8 +541,10 @@ void Animator::ApplyPose() {
                 continue;
             put(Bone(b.path), b.position, b.rotation);
         }
+        const float k =
+            next && l.duration > 0 ? std::clamp(l.elapsed / l.duration, 0.0f, 1.0f) : (next ? 1.0f : 0.0f);
+        ApplyMotions(li, k);
         if (!next) continue;
-        const float k = l.duration > 0 ? std::clamp(l.elapsed / l.duration, 0.0f, 1.0f) : 1.0f;
         for (size_t i = 0; i < next->size(); ++i) {
             const BonePose& b = (*next)[i];
             const auto& from = i < l.fromPose.size()
@@ -555,6 +557,24 @@ void Animator::ApplyPose() {
             put(Bone(b.path), pos, rot);
         }
     }
+}
+
+void Animator::ApplyMotions(int li, float k) {
+    const LayerRun& l = layers_[li];
+    const auto& states = ctrl_->layers[li].states;
+    CurveMixer mixer;
+    bool any = false;
+    auto add = [&](const StatePlay& p, float weight) {
+        if (p.state < 0) return;
+        const AnimatorStateDef& s = states[p.state];
+        if (!s.motionClip) return;
+        const float seconds = static_cast<float>(p.time) * s.length;
+        mixer.Add(*s.motionClip, ClipSampleTime(seconds, s.length, s.loop ? 2 : 8), weight);
+        any = true;
+    };
+    add(l.current, l.weight * (1 - k));
+    if (l.inTransition) add(l.next, l.weight * k);
+    if (any) mixer.Apply(transform());
 }
 
 // ---------------------------------------------------------------- lifetime

@@ -22,7 +22,8 @@
 // normalizedTime keeps the time of a state already playing, else starts at 0. A CrossFade started
 // during a transition first completes the transition in progress.
 // updateMode: 0 normal (scaled time), 1 with the fixed step, 2 unscaled time. cullingMode and
-// applyRootMotion are kept for the game (nothing is rendered; clips carry no motion).
+// applyRootMotion are kept for the game (nothing is rendered; a state's motion writes its curves
+// to the transforms it names, the animator's own object included).
 // Disabling the animator pauses it; its state stays.
 #include <limits>
 #include <string>
@@ -190,6 +191,8 @@ private:
     void Notify(int li, const StatePlay& p, Hook hook);
     void RunPending();
     void SnapshotPose(int li, int state);
+    // Writes the curves of the layer's states (the next one's at `k` of a transition).
+    void ApplyMotions(int li, float k);
     Transform* Bone(const std::string& path);
     int ResolveLayer(int stateHash, int layer, int* state) const;
 

@@ -161,6 +161,7 @@ AnimatorStateDef ParseState(const json& s, const std::string& layer) {
     }
     std::stable_sort(st.events.begin(), st.events.end(),
                      [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.time < b.time; });
+    st.motion = Str(s, "motion");
     if (s.contains("pose")) {
         if (!s["pose"].is_object())
             Fail("the pose of state '" + st.name + "' must be an object of bone paths");
@@ -249,7 +250,15 @@ std::unique_ptr<Object> LoadController(ResourceCache& cache, std::string_view pa
     TextAsset* text = cache.LoadText(path);
     if (!text) return nullptr;
     auto c = AnimatorController::Parse(text->text(), path);
-    if (c) c->SetName(std::string(path));
+    if (!c) return nullptr;
+    c->SetName(std::string(path));
+    for (auto& layer : c->layers)
+        for (auto& st : layer.states) {
+            if (st.motion.empty()) continue;
+            st.motionClip = dynamic_cast<AnimationClip*>(cache.LoadTyped(typeid(AnimationClip), st.motion));
+            if (!st.motionClip)
+                Log::Warn("animator controller '{}': state '{}' has no clip '{}'", path, st.name, st.motion);
+        }
     return c;
 }
 

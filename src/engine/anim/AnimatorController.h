@@ -14,7 +14,8 @@
 //     "states": [{
 //       "name": "Idle", "tag": "Ground", "length": 1.5, "speed": 1, "loop": true,
 //       "events": [{"time": 0.5, "function": "Footstep", "int": 1}],   // time: normalized
-//       "pose": {"Hips/Spine": {"position": [0, 1, 0], "rotation": [0, 90, 0]}}
+//       "pose": {"Hips/Spine": {"position": [0, 1, 0], "rotation": [0, 90, 0]}},
+//       "motion": "Animations/Boss/WalkL"   // a clip file (AnimationClip.h) whose curves it plays
 //     }],
 //     "transitions": [{
 //       "from": "Idle",                      // a state name, or "any" / "Any State"
@@ -38,6 +39,10 @@
 // transforms by path below the animator's object, written by the animator each frame while the
 // state plays, blended over transitions (see Animator.h).
 //
+// Motions: while a state plays, its clip's curves are sampled at the state's time in seconds
+// (normalized time x length; looping states wrap at their length, others hold the end) and
+// written over the bones' poses, blended over transitions and by the layer's weight.
+//
 // Names hash with Animator::StringToHash (FNV-1a, 32 bit); the full path of a state is
 // "LayerName.StateName".
 #include <memory>
@@ -48,6 +53,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEvent.h"
 
 namespace engine {
@@ -91,6 +97,8 @@ struct AnimatorStateDef {
     bool loop = false;
     std::vector<AnimationEventDef> events;  // sorted by time
     std::vector<BonePose> pose;
+    std::string motion;             // the clip file of its curves, if any
+    Ref<AnimationClip> motionClip;  // loaded with the controller
 };
 
 struct AnimatorTransitionDef {

@@ -68,6 +68,12 @@ public:
     int timeSamples() const;
     void SetTimeSamples(int samples);
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+    // The clips of the one-shot voices playing, oldest first.
+    std::vector<AudioClip*> oneShotClips() const {
+        std::vector<AudioClip*> out;
+        for (const OneShot& v : oneShots_) out.push_back(v.clip.get());
+        return out;
+    }
     // The loudness it would play at: 0 when muted, else volume x the listener's volume (unless
     // ignoreListenerVolume).
     float effectiveVolume() const;

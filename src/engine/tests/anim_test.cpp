@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 
 using namespace engine;
@@ -55,6 +56,7 @@ TAVIK_REGISTER(AnimProbe, engine::Behaviour) {
     c.Method("Step", &AnimProbe::Step);
     c.Method("Bang", &AnimProbe::Bang);
     c.Method("Hit", &AnimProbe::Hit);
+    c.Field("lastFloat", &AnimProbe::lastFloat);
 }
 
 namespace {
@@ -440,5 +442,169 @@ TEST_P(AnimLegacyWrap, WrapModeDecidesPassesAndEnd) {
 INSTANTIATE_TEST_SUITE_P(Anim, AnimLegacyWrap,
                          ::testing::Values(WrapCase{1, 1, false}, WrapCase{2, 3, true}, WrapCase{4, 3, true},
                                            WrapCase{8, 1, true}));
+
+}  // namespace
+
+// ---------------------------------------------------------------- keyed curves
+
+namespace {
+
+// Steps `seconds` in frames of a quarter second (a frame's time is capped at a third of a second).
+void Advance(World& world, float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.25f) world.Step(0.25);
+}
+
+TEST(AnimCurves, KeysEvaluateLinearOrByTheirTangentsAndWrapByTheClipsMode) {
+    auto clip = AnimationClip::Parse(R"({"length": 2, "curves": [
+        {"property": "localPosition.x", "keys": [[0, 0], [1, 2], [2, 0]]},
+        {"property": "localPosition.y", "keys": [[0, 0, 0, 3], [1, 1, 0, 0]]}]})",
+                                     "test");
+    ASSERT_TRUE(clip);
+    const KeyCurve& linear = clip->curves[0].curve;
+    const KeyCurve& tangent = clip->curves[1].curve;
+    struct Case {
+        const KeyCurve* curve;
+        float t, value;
+    } cases[] = {
+        {&linear, -1, 0},   {&linear, 0.25f, 0.5f}, {&linear, 1, 2},
+        {&linear, 1.5f, 1}, {&linear, 3, 0},        {&tangent, 0.5f, 0.875f},  // Hermite: 3 x 1/8 + 1/2
+        {&tangent, 1, 1},   {&tangent, 5, 1},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.value, 1e-5f) << "at " << c.t;
+    struct Wrap {
+        int mode;
+        float time, sample;
+    } wraps[] = {{1, 2.5f, 2},    {8, 7, 2},       {2, 2.5f, 0.5f}, {2, 4, 0},
+                 {4, 2.5f, 1.5f}, {4, 4.5f, 0.5f}, {0, -1, 0}};
+    for (const Wrap& w : wraps)
+        EXPECT_NEAR(ClipSampleTime(w.time, 2, w.mode), w.sample, 1e-5f)
+            << "mode " << w.mode << " at " << w.time;
+}
+
+TEST(AnimCurves, BadClipFilesAreRefusedWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"[1]", "not a JSON object"},
+        {R"({"curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})", "no axis"},
+        {R"({"curves": [{"property": "intensity", "keys": [[0, 1]]}]})", "not Owner.field"},
+        {R"({"curves": [{"property": "Light.intensity", "keys": []}]})", "has no keys"},
+        {R"({"curves": [{"property": "Light.intensity", "keys": [[1, 0], [1, 2]]}]})", "rising time"},
+        {R"({"curves": [{"property": "Light.intensity", "keys": [[0, 1, 2]]}]})", "[time, value]"},
+        {R"({"length": "long"})", "length"},
+    };
+    for (const Case& c : cases) {
+        LogCapture cap;
+        EXPECT_FALSE(AnimationClip::Parse(c.text, "bad")) << c.text;
+        EXPECT_TRUE(cap.Contains(c.reason, LogLevel::Error)) << c.text;
+    }
+}
+
+// A clip file read by the clip player and by an animator state: a path of the object and of a
+// child, a float field, and a second clip over the same property to blend with.
+const char* kSweep = R"({"length": 2, "wrapMode": 8, "events": [{"time": 1, "function": "Step", "int": 3}],
+  "curves": [
+    {"property": "localPosition.x", "keys": [[0, 0], [2, 10]]},
+    {"property": "localEulerAngles.y", "keys": [[0, 0], [2, 90]]},
+    {"path": "Rotor", "property": "localPosition.y", "keys": [[0, 1], [2, 3]]},
+    {"property": "AnimProbe.lastFloat", "keys": [[0, 0], [2, 4]]}]})";
+const char* kHold =
+    R"({"length": 2, "curves": [{"property": "localPosition.x", "keys": [[0, -10], [2, -10]]}]})";
+
+class AnimCurveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::RegisterText("Animations/Test/Sweep", kSweep);
+        Resources::RegisterText("Animations/Test/Hold", kHold);
+        SceneManager::RegisterScene("Sky", R"({"objects": [
+          {"name": "Anchor", "position": [100, 0, 0], "children": [
+            {"name": "Copter", "components": [
+              {"type": "Animation", "fields": {"playAutomatically": false, "clips": [
+                {"name": "Sweep", "file": "Animations/Test/Sweep"},
+                {"name": "Hold", "file": "Animations/Test/Hold", "wrapMode": 2}]}},
+              {"type": "AnimProbe"}],
+             "children": [{"name": "Rotor"}]}]}]})");
+        ASSERT_TRUE(SceneManager::LoadScene("Sky"));
+        copter = GameObject::Find("Copter");
+        ASSERT_TRUE(copter);
+        anim = copter->GetComponent<Animation>();
+        probe = copter->GetComponent<AnimProbe>();
+    }
+    World world;
+    GameObject* copter = nullptr;
+    Animation* anim = nullptr;
+    AnimProbe* probe = nullptr;
+};
+
+TEST_F(AnimCurveFixture, AClipFileMovesItsPathsAtTheClipsTimeWithinItsAnchor) {
+    AnimationState* sweep = anim->GetState("Sweep");
+    ASSERT_TRUE(sweep);
+    EXPECT_FLOAT_EQ(sweep->length, 2) << "length, wrap mode and events come from the file";
+    EXPECT_EQ(sweep->wrapMode, WrapMode::ClampForever);
+    ASSERT_TRUE(anim->Play("Sweep"));
+    Advance(world, 0.5f);
+    EXPECT_NEAR(copter->transform()->localPosition().x, 2.5f, 1e-4f);
+    EXPECT_NEAR(copter->transform()->position().x, 102.5f, 1e-4f) << "the clip moves within its anchor";
+    EXPECT_NEAR(copter->transform()->localEulerAngles().y, 22.5f, 1e-3f);
+    EXPECT_NEAR(copter->transform()->Find("Rotor")->localPosition().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(probe->lastFloat, 1, 1e-4f);
+    Advance(world, 0.75f);
+    EXPECT_EQ(probe->steps, 1) << "the file's event at 1 s";
+    Advance(world, 5);
+    EXPECT_NEAR(copter->transform()->localPosition().x, 10, 1e-4f) << "ClampForever holds the end";
+    anim->Stop();
+    Advance(world, 0.5f);
+    EXPECT_NEAR(copter->transform()->localPosition().x, 10, 1e-4f)
+        << "a stopped clip leaves things where they are";
+}
+
+TEST_F(AnimCurveFixture, PlayingClipsBlendByTheirWeights) {
+    ASSERT_TRUE(anim->Play("Hold"));
+    world.Step(0.1);
+    EXPECT_NEAR(copter->transform()->localPosition().x, -10, 1e-4f);
+    // Sweep fades in over half a second while Hold fades out: halfway, the mean of the two.
+    ASSERT_TRUE(anim->CrossFade("Sweep", 0.5f));
+    Advance(world, 0.25f);
+    EXPECT_NEAR((*anim)["Sweep"]->weight, 0.5f, 1e-4f);
+    EXPECT_NEAR(copter->transform()->localPosition().x, 0.5f * 1.25f + 0.5f * -10, 1e-3f);
+    // Sweep alone over a property Hold leaves alone: half its value, half what the property held.
+    EXPECT_NEAR(copter->transform()->Find("Rotor")->localPosition().y, 0.5f * 1.25f, 1e-3f);
+    Advance(world, 0.25f);
+    EXPECT_FALSE(anim->IsPlaying("Hold"));
+    EXPECT_NEAR(copter->transform()->localPosition().x, 2.5f, 1e-3f);
+}
+
+TEST(AnimCurves, AnAnimatorStatesMotionMovesItsObjectAndBlendsOverTheTransition) {
+    World world;
+    Resources::RegisterText("Animations/Test/Step", R"({"length": 2, "curves": [
+        {"property": "localPosition.x", "keys": [[0, 0], [2, -6]]}]})");
+    Resources::RegisterText("Animations/Test/Stand", R"({"length": 1, "curves": [
+        {"property": "localPosition.x", "keys": [[0, -6]]}]})");
+    Resources::RegisterText("Anim/Walker", R"({"parameters": [{"name": "Go", "type": "trigger"}],
+      "layers": [{"name": "Base Layer", "states": [
+        {"name": "Idle", "loop": true}, {"name": "Step", "length": 2, "motion": "Animations/Test/Step"},
+        {"name": "Stand", "loop": true, "motion": "Animations/Test/Stand"}],
+      "transitions": [
+        {"from": "Idle", "to": "Step", "conditions": [{"parameter": "Go", "mode": "If"}]},
+        {"from": "Step", "to": "Stand", "hasExitTime": true, "exitTime": 1, "duration": 0.5}]}]})");
+    SceneManager::RegisterScene("Yard", R"({"objects": [{"name": "Anchor", "position": [0, 0, 18],
+      "rotation": [0, 180, 0], "children": [
+        {"name": "Walker", "components": [{"type": "Animator", "fields": {"controller": "Anim/Walker"}}]}]}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+    GameObject* walker = GameObject::Find("Walker");
+    auto* animator = walker->GetComponent<Animator>();
+    Advance(world, 0.5f);
+    EXPECT_FLOAT_EQ(walker->transform()->localPosition().x, 0) << "a state without a motion moves nothing";
+    animator->SetTrigger("Go");
+    Advance(world, 0.25f);  // the trigger is taken in this step: Step starts at 0
+    Advance(world, 1);
+    EXPECT_NEAR(walker->transform()->localPosition().x, -3, 1e-4f);
+    EXPECT_NEAR(walker->transform()->position().x, 3, 1e-4f) << "within the turned anchor";
+    Advance(world, 1);  // Step's end: the transition to Stand starts
+    Advance(world, 0.25f);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_NEAR(walker->transform()->localPosition().x, -6, 1e-4f) << "both ends of the blend stand at -6";
+}
 
 }  // namespace

@@ -34,7 +34,17 @@ struct Wiring : Behaviour {
     int count = 0;
 };
 
+// At its Awake, lists the objects tagged "Node" that lookups find (a scene's controller of nodes).
+struct NodeCollector : Behaviour {
+    std::vector<std::string> seen;
+    void Awake() override {
+        for (GameObject* go : GameObject::FindGameObjectsWithTag("Node")) seen.push_back(go->name());
+    }
+};
+
 }  // namespace
+
+TAVIK_REGISTER(NodeCollector, engine::Behaviour) {}
 
 TAVIK_REGISTER(Wiring, engine::Behaviour) {
     c.Field("target", &Wiring::target);
@@ -253,6 +263,31 @@ TEST_F(Scenes, ATemplatesInstanceInASceneSetsFieldsOfItsComponentsAndAddsOthers)
         << "awake once, with the fields";
     EXPECT_EQ(GameObject::Find("Plain")->GetComponent<Wiring>()->count, 0)
         << "other instances keep the template's";
+}
+
+TEST_F(Scenes, EveryObjectOfASceneOrTemplateIsFoundBeforeTheFirstWakes) {
+    // The collector comes first; its nodes come after it, as roots, as children and inside a
+    // template's instance. An inactive node is not found, and the journal shows the usual order.
+    Resources::RegisterTemplate("Prefabs/NodeGroup", R"({"prefab": {"name": "NodeGroup",
+        "components": [{"type": "NodeCollector"}],
+        "children": [{"name": "Inner", "tag": "Node"}]}})");
+    SceneManager::RegisterScene("Nodes", R"({"objects": [
+        {"name": "Controller", "components": [{"type": "NodeCollector"}, {"type": "Recorder"}]},
+        {"name": "A", "tag": "Node", "components": [{"type": "Recorder"}]},
+        {"name": "Group", "children": [{"name": "B", "tag": "Node"}, {"name": "Off", "tag": "Node", "active": false}]},
+        {"template": "Prefabs/NodeGroup", "name": "FromTemplate"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Nodes"));
+    EXPECT_EQ(GameObject::Find("Controller")->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner"}));
+    EXPECT_EQ(GameObject::Find("FromTemplate")->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Controller:Awake", "Controller:OnEnable", "A:Awake", "A:OnEnable"}));
+    // A copy made later sees what the scene holds, and its own child before it wakes.
+    GameObject* copy = Instantiate(Resources::Load<GameObject>("Prefabs/NodeGroup"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<NodeCollector>()->seen,
+              (std::vector<std::string>{"A", "B", "Inner", "Inner"}));
 }
 
 TEST_F(Scenes, InstantiateASceneObjectCopiesItsCurrentStateAndKeepsOutsideReferences) {

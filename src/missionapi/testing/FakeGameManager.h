@@ -136,6 +136,10 @@ public:
 
     void OnWin() override { log.Record("OnWin"); }
     void OnWinGUIProcess() override { log.Record("OnWinGUIProcess"); }
+    bool FinishBossFight() override {
+        log.Record("FinishBossFight");
+        return MissionType() == MISSION_TYPE::BOSS;
+    }
     engine::Routine MainPlayDieDelay(float delay, engine::Transform* rebornPosition, bool reloadScene) override {
         log.Record("MainPlayDieDelay", delay, rebornPosition, reloadScene);
         engine::Ref<engine::Transform> reborn(rebornPosition);
