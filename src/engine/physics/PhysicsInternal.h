@@ -116,8 +116,6 @@ struct ColliderSlot {
     btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
     PoseSnap pose;
     int pendingIndex = -1;  // in the world's list of colliders that need a full look
-    int deferredLayer = -1;  // moved, its sync put off until a query on this layer (or a step)
-    size_t deferredIndex = 0;
     int layer = 0;
     bool trigger = false;
     bool warnedConvex = false;
@@ -249,7 +247,6 @@ public:
     std::unordered_map<Transform*, std::unique_ptr<WatchNode>> nodes;
     std::vector<TransformWatch::Change> changes;
     std::vector<Collider*> pendingColliders;  // null where one left
-    std::array<std::vector<Collider*>, 32> deferred;  // by layer; null where one left
     // What the step's look at every collider's fields compares, kept compact in the order of
     // `colliders`: the walk reads this and the collider's own fields, nothing else. (Layer
     // changes come through the watch.)
@@ -278,14 +275,10 @@ public:
     // the colliders and bodies that are new or lost their body); a full sync (before a step, and
     // SyncTransforms) also reads every collider's and body's fields. Transform::hasChanged is left
     // to game code.
-    // A sync for a query on `mask` only (full false) may put off the moves of colliders of their
-    // own on other layers: those reach Bullet before a query on their layer, a full sync or a step.
-    void Sync(bool full = true, uint32_t mask = 0xFFFFFFFFu);
-    void SyncIfAuto(uint32_t mask = 0xFFFFFFFFu) {
-        if (autoSync) Sync(false, mask);
+    void Sync(bool full = true);
+    void SyncIfAuto() {
+        if (autoSync) Sync(false);
     }
-    void Defer(Collider* c);
-    void Undefer(Collider* c);
     void SyncCollider(Collider* c, bool moved);
     void FinishBody(Rigidbody* rb);
     void MarkPending(Collider* c);

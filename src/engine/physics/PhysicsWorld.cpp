@@ -149,7 +149,6 @@ void WorldImpl::AddCollider(Collider* c) {
 void WorldImpl::RemoveCollider(Collider* c, bool events) {
     ColliderSlot& s = c->slot();
     if (s.world != this) return;
-    Undefer(c);
     ++layerVersions[static_cast<size_t>(s.layer & 31)];
     // Pairs of this collider end now, while both sides still exist.
     std::vector<PairRecord> ended;
@@ -425,7 +424,6 @@ void WorldImpl::UpdateOwnPose(Collider* c) {
 }
 
 void WorldImpl::SyncCollider(Collider* c, bool moved) {
-    Undefer(c);
     ColliderSlot& s = c->slot();
     Transform* t = c->transform();
     bool posed = false;  // its world pose is another than at the last sync
@@ -656,25 +654,7 @@ void WorldImpl::TeleportBody(Rigidbody* rb) {
 
 // ------------------------------------------------------------------ sync
 
-void WorldImpl::Defer(Collider* c) {
-    ColliderSlot& s = c->slot();
-    if (s.deferredLayer == s.layer) return;
-    Undefer(c);
-    auto& list = deferred[static_cast<size_t>(s.layer)];
-    s.deferredLayer = s.layer;
-    s.deferredIndex = list.size();
-    list.push_back(c);
-}
-
-void WorldImpl::Undefer(Collider* c) {
-    ColliderSlot& s = c->slot();
-    if (s.deferredLayer < 0) return;
-    deferred[static_cast<size_t>(s.deferredLayer)][s.deferredIndex] = nullptr;
-    s.deferredLayer = -1;
-}
-
-void WorldImpl::Sync(bool full, uint32_t mask) {
-    if (full) mask = 0xFFFFFFFFu;
+void WorldImpl::Sync(bool full) {
     if (matrixDirty) {
         matrixDirty = false;
         for (Collider* c : colliders)
@@ -684,16 +664,7 @@ void WorldImpl::Sync(bool full, uint32_t mask) {
     }
     if (full)
         for (Rigidbody* rb : bodies) ApplyBodyParams(rb, false);
-    // What was put off for the layers now asked for.
-    for (int l = 0; l < 32; ++l) {
-        auto& list = deferred[static_cast<size_t>(l)];
-        if (!(mask & (1u << l)) || list.empty()) continue;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (Collider* c = list[i]) SyncCollider(c, true);
-        list.clear();
-    }
-    // What moved (or moved to another parent) since the last sync. A collider of its own that only
-    // moved, on a layer the query does not look at, waits: what the query finds cannot depend on it.
+    // What moved (or moved to another parent) since the last sync.
     watch.Take(changes);
     for (const TransformWatch::Change& ch : changes) {
         auto* node = static_cast<WatchNode*>(ch.transform->watchData());
@@ -707,12 +678,6 @@ void WorldImpl::Sync(bool full, uint32_t mask) {
         }
         for (Collider* c : node->colliders) {
             if (ch.what & TransformWatch::kReparented) c->slot().needsHome = true;
-            const ColliderSlot& s = c->slot();
-            if (mask != 0xFFFFFFFFu && !(mask & (1u << s.layer)) && s.place == Place::Own && !s.needsHome &&
-                s.pendingIndex < 0 && (c->gameObject()->layer() & 31) == s.layer) {
-                Defer(c);
-                continue;
-            }
             SyncCollider(c, true);
         }
     }
@@ -1116,7 +1081,7 @@ uint64_t PhysicsWorld::QueryVersion(uint32_t layerMask) {
     WorldImpl& w = *impl_;
     // Without the sync before each query, a layer changed since the last sync is read at once.
     if (!w.autoSync) return ++w.changeVersion;
-    w.Sync(false, layerMask);
+    w.Sync(false);
     uint64_t v = w.changeVersion;
     for (int l = 0; l < 32; ++l)
         if (layerMask & (1u << l)) v += w.layerVersions[static_cast<size_t>(l)];
