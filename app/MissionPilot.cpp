@@ -93,8 +93,12 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
     if (!camera_) return out;
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy)) {
-        if (!Alive(e)) continue;
+    // The agents, then the bosses that feed no agent's health (found by their bodies).
+    std::vector<std::pair<GameObject*, std::optional<Vector3>>> shown;
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
+        if (Alive(e)) shown.emplace_back(e, std::nullopt);
+    for (const BossTactics::Body& b : BossTactics::Bodies()) shown.emplace_back(b.boss.get(), b.aim);
+    for (const auto& [e, body] : shown) {
         Seen s;
         s.enemy = e;
         // Standing: within half a metre of where it stood half a second of the game's time ago.
@@ -108,7 +112,8 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         s.standing = Time::timeAsDouble() - st.since > 0.5;
         ITargetScript* ts = e->GetComponent<ITargetScript>();
         Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        s.aim = body ? *body
+                     : BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -493,6 +498,12 @@ void MissionPilot::Decide() {
     // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
     // line (Step applies it over this frame's other wish).
     dodge_ = Dodge();
+    // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
+    const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
+    if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
+    for (const Seen& s : enemies)
+        if (!dodge_ && BossTactics::Dashes(s.enemy.get()))
+            dodge_ = bossTactics_.OffDashLine(position_, s.enemy->transform()->position(), s.standing, clear);
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {

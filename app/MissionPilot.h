@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BossTactics.h"
 #include "Fingers.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -134,6 +135,7 @@ private:
     RoadLog& log_;
     int traceEvery_ = 0;
     TouchControls controls_;
+    BossTactics bossTactics_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
 
