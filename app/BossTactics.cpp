@@ -173,24 +173,40 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, const V
     const float d = away.magnitude();
     if (d > 30 || d < 0.1f) return std::nullopt;
     const Vector3 out = away / d;
-    // Dashing at it: straight off the dash's line, on the side it already stands of that line.
-    if (velocity.magnitude() > 7 && Vector3::Dot(velocity.normalized(), out) > 0.5f) {
+    // Dashing at it: straight off the dash's line, the way it already walks (it keeps the speed
+    // it has), until the dash has passed. Its reach is the swing's, so every step across counts.
+    if (velocity.magnitude() > 7 && Vector3::Dot(velocity.normalized(), out) > 0.5f &&
+        !(dashWay_ && now < dashUntil_)) {
         const Vector3 line = velocity.normalized();
         Vector3 across(line.z, 0, -line.x);
-        if (Vector3::Dot(across, away) < 0) across = -across;
+        const Vector3 keep = lastWay_ ? *lastWay_ : away;
+        if (Vector3::Dot(across, keep) < 0) across = -across;
         if (!clear(across, 1.5f)) across = -across;
-        return across;
+        dashWay_ = across;
+        dashUntil_ = now + 0.7;
     }
+    if (dashWay_ && now < dashUntil_) {
+        if (!clear(*dashWay_, 1.0f)) dashWay_ = -*dashWay_;
+        lastWay_ = dashWay_;
+        return dashWay_;
+    }
+    dashWay_.reset();
     // Standing still at a distance it winds up a dash (or a lash, or a summoning): the dash goes
     // where the player stood when the wind-up ends, so it keeps walking across the line, away from
     // the boss while within its tongue's reach. Within a few steps its swing is the danger, which
     // backing away answers (the pilot's kiting).
-    if (!standing || d < 8) return std::nullopt;
+    if (!standing || d < 8) {
+        lastWay_.reset();
+        return std::nullopt;
+    }
     const Vector3 across(out.z, 0, -out.x);
     const float back = d < 13 ? 0.6f : 0.0f;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Vector3 dir = (across * static_cast<float>(side_) + out * back).normalized();
-        if (clear(dir, 2.0f)) return dir;
+        if (clear(dir, 2.0f)) {
+            lastWay_ = dir;
+            return dir;
+        }
         side_ = -side_;
     }
     return out;

@@ -50,6 +50,9 @@ private:
     int evasions_ = 0;
     int side_ = 1;                                                // the side it steps to off a dash's line
     std::optional<std::pair<engine::Vector3, double>> lastLook_;  // where the boss stood, and when
+    std::optional<engine::Vector3> lastWay_;  // the way it walked across the boss's line last
+    std::optional<engine::Vector3> dashWay_;  // the way off a dash under way, kept until
+    double dashUntil_ = 0;                    // this time of the game, when the dash has passed
 };
 
 }  // namespace tavik
