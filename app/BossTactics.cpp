@@ -156,12 +156,16 @@ std::optional<Vector3> BossTactics::Evade(const Vector3& position,
 }
 
 bool BossTactics::Dashes(GameObject* enemy) {
-    IBaseScript* brain = enemy ? enemy->GetComponent<IBaseScript>() : nullptr;
+    if (!enemy) return false;
+    if (enemy->GetComponent<IAISpiderBoss>()) return true;
+    IBaseScript* brain = enemy->GetComponent<IBaseScript>();
     return brain && brain->IsMeleeEnemy() && brain->isEnableSkills();
 }
 
-std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, const Vector3& bossAt, bool standing,
+std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObject* boss, bool standing,
                                                 const std::function<bool(const Vector3&, float)>& clear) {
+    const Vector3 bossAt = boss->transform()->position();
+    const bool agent = boss->GetComponent<IBaseScript>() != nullptr;
     // The boss's pace over the game's time since the last look: a dash is several times its run.
     const double now = Time::timeAsDouble();
     Vector3 velocity = Vector3::zero;
@@ -195,6 +199,15 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, const V
     // where the player stood when the wind-up ends, so it keeps walking across the line, away from
     // the boss while within its tongue's reach. Within a few steps its swing is the danger, which
     // backing away answers (the pilot's kiting).
+    if (d < 8 && !agent) {
+        // A boss that is no agent (the spider) is not kited by the pilot's fight: it backs away
+        // here, a little to the side it crosses to.
+        const Vector3 back =
+            (out + Vector3(out.z, 0, -out.x) * (0.5f * static_cast<float>(side_))).normalized();
+        if (clear(back, 2.0f)) return back;
+        side_ = -side_;
+        return std::nullopt;
+    }
     if (!standing || d < 8) {
         lastWay_.reset();
         return std::nullopt;

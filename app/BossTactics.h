@@ -33,13 +33,15 @@ public:
     std::optional<engine::Vector3> Evade(const engine::Vector3& position,
                                          const std::function<bool(const engine::Vector3&, float)>& clear);
 
-    // An agent that fights hand to hand with skills (the zombie boss: a dash, a lash, a summoning).
+    // A boss that dashes at the player: the zombie boss (an agent that fights hand to hand with
+    // skills: a dash, a lash, a summoning) and the spider.
     static bool Dashes(engine::GameObject* enemy);
 
-    // Against a boss that fights hand to hand and dashes (`boss` at `bossAt`, standing still for a
-    // while: winding up): the way across the line between the two, to be off it when the dash comes.
+    // Against a boss that dashes (standing still for a while: winding up): the way across the line
+    // between the two, to be off it when the dash comes; straight off the line of a dash under way;
+    // back from the spider within a few steps (the pilot's fight kites an agent itself).
     std::optional<engine::Vector3> OffDashLine(
-        const engine::Vector3& position, const engine::Vector3& bossAt, bool standing,
+        const engine::Vector3& position, engine::GameObject* boss, bool standing,
         const std::function<bool(const engine::Vector3&, float)>& clear);
 
     // Times it began to walk out of a blast's reach.

@@ -503,7 +503,7 @@ void MissionPilot::Decide() {
     if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
     for (const Seen& s : enemies)
         if (!dodge_ && BossTactics::Dashes(s.enemy.get()))
-            dodge_ = bossTactics_.OffDashLine(position_, s.enemy->transform()->position(), s.standing, clear);
+            dodge_ = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear);
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {

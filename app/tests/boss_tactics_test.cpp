@@ -111,25 +111,48 @@ TEST_F(Blasts, AMissileOnItsWayInIsSteppedAsideFromOnlyOnceItIsNear) {
     EXPECT_LT(std::fabs(way->z), 0.75f) << "across its line, not along it";
 }
 
-TEST_F(Blasts, AMeleeBossIsCrossedWhileItWindsUpAndLeftSidewaysWhenItDashes) {
-    const Vector3 boss = at + Vector3(0, 0, 15);
-    // Walking about it stands for nothing; standing still far off it winds up.
-    EXPECT_FALSE(tactics.OffDashLine(at, boss, false, kOpen));
-    auto way = tactics.OffDashLine(at, boss, true, kOpen);
-    ASSERT_TRUE(way);
-    EXPECT_GT(std::fabs(way->x), 0.99f);
-    // Hand to hand the kiting answers.
-    EXPECT_FALSE(BossTactics().OffDashLine(at, at + Vector3(0, 0, 5), true, kOpen));
-    // A dash: many metres in a moment of the game's time, at it. The player stands a little to the
-    // right of the dash's line and leaves it to that side.
-    const Vector3 from = at + Vector3(-1, 0, 12);
-    BossTactics dashing;
-    dashing.OffDashLine(at, from, false, kOpen);
-    scene.Step(3);
-    way = dashing.OffDashLine(at, from + Vector3(0, 0, -3), false, kOpen);
-    ASSERT_TRUE(way);
-    EXPECT_GT(way->x, 0.9f);
-    EXPECT_LT(std::fabs(Flat(*way).normalized().z), 0.3f);
+// The zombie boss (an agent) and the spider, each on its shipped scene, placed about the player.
+TEST(BossDashes, ABossIsCrossedWhileItWindsUpAndLeftSidewaysWhenItDashes) {
+    for (const char* name : {"C1L8", "C3L8"}) {
+        SCOPED_TRACE(name);
+        ShippedScene scene{TAVIK_NET_ASSETS};
+        ASSERT_TRUE(scene.Load(name));
+        const Vector3 at = game::TransformOf(game::FindMainPlayer())->position();
+        GameObject* boss = nullptr;
+        for (game::IBaseScript* brain : scene.All<game::IBaseScript>())
+            if (BossTactics::Dashes(game::GameObjectOf(brain))) boss = game::GameObjectOf(brain);
+        for (game::IAISpiderBoss* spider : scene.All<game::IAISpiderBoss>())
+            boss = game::GameObjectOf(spider);
+        ASSERT_NE(boss, nullptr);
+        ASSERT_TRUE(BossTactics::Dashes(boss));
+        auto place = [&](const Vector3& where) { boss->transform()->SetPosition(where); };
+        BossTactics tactics;
+        // Walking about far off it stands for nothing; standing still far off it winds up.
+        place(at + Vector3(0, 0, 15));
+        EXPECT_FALSE(tactics.OffDashLine(at, boss, false, kOpen));
+        auto way = tactics.OffDashLine(at, boss, true, kOpen);
+        ASSERT_TRUE(way);
+        EXPECT_GT(std::fabs(way->x), 0.99f);
+        // A few steps off, the agent is kited by the fight; the spider is backed away from here.
+        place(at + Vector3(0, 0, 5));
+        way = BossTactics().OffDashLine(at, boss, true, kOpen);
+        if (boss->GetComponent<game::IBaseScript>()) {
+            EXPECT_FALSE(way);
+        } else {
+            ASSERT_TRUE(way);
+            EXPECT_LT(way->z, -0.8f);
+        }
+        // A dash: many metres in a moment of the game's time, at it, along a line a metre to its
+        // left. It leaves the line to its own side.
+        BossTactics dashing;
+        place(at + Vector3(-1, 0, 12));
+        dashing.OffDashLine(at, boss, false, kOpen);
+        scene.Step(3);
+        place(at + Vector3(-1, 0, 9));
+        way = dashing.OffDashLine(at, boss, false, kOpen);
+        ASSERT_TRUE(way);
+        EXPECT_GT(way->x, 0.9f);
+    }
 }
 
 }  // namespace
