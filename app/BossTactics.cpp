@@ -155,6 +155,12 @@ std::optional<Vector3> BossTactics::Evade(const Vector3& position,
     return best;
 }
 
+bool BossTactics::Flies(GameObject* enemy) {
+    // A boss found by its body that is no spider flies.
+    return enemy && !enemy->GetComponent<IBaseScript>() && !enemy->GetComponent<IAISpiderBoss>() &&
+           !enemy->GetComponent<IHealthScript>();
+}
+
 bool BossTactics::Dashes(GameObject* enemy) {
     if (!enemy) return false;
     if (enemy->GetComponent<IAISpiderBoss>()) return true;

@@ -44,6 +44,10 @@ public:
         const engine::Vector3& position, engine::GameObject* boss, bool standing,
         const std::function<bool(const engine::Vector3&, float)>& clear);
 
+    // A boss that flies over the arena (a helicopter, the drone): it is shot from where the player
+    // stands, since walking toward it only runs the time of its volleys.
+    static bool Flies(engine::GameObject* enemy);
+
     // Times it began to walk out of a blast's reach.
     int Evasions() const { return evasions_; }
 

@@ -629,7 +629,8 @@ void MissionPilot::Fight(const Seen& target) {
         Walk(away);
     } else if (auto back = KiteFrom(target)) {
         Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
-    } else if (target.distance > 25) {
+    } else if (target.distance > 25 &&
+               !BossTactics::Flies(target.enemy.get())) {  // a flier is shot from afar
         GoTo(target.enemy->transform()->position(), 20.0f, false);
     } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
         Walk(position_ - target.enemy->transform()->position());  // backs off from one too close
