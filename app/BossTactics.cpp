@@ -79,6 +79,13 @@ std::vector<Blast> Blasts(const Vector3& position) {
         if (Vector3::Distance(go->transform()->position(), position) < 2) continue;  // its own, leaving
         if (auto b = Flying(body, go->transform(), 45, 5.0f, 40)) out.push_back(*b);
     }
+    // With a blast to walk out of, the shots in flight count too: the way out must not lead into
+    // a volley's line (a shot's reach is the body's breadth).
+    if (!out.empty())
+        for (GameObject* b : GameObject::FindGameObjectsWithTag(names::kTagBullet)) {
+            if (!b->activeInHierarchy() || std::fabs(b->transform()->position().y - position.y) > 3) continue;
+            if (auto shot = Flying(body, b->transform(), 40, 0.9f, 30)) out.push_back(*shot);
+        }
     return out;
 }
 
