@@ -9,8 +9,10 @@
 // fight the enemy in view (turn to it, hold lock-on, fire; bare hands close in first; grenades are
 // thrown at a group); otherwise walk the level's paths toward the exit, the nearest enemy or the
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
-// to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
-// stops fighting after a few kills, since only its death ends the run.
+// to come. Against the chapters' bosses it follows BossTactics (the bosses' bodies, the blasts
+// to walk out of, the dash lines to keep off). With `lose` set it lets itself be hit once before
+// it fights; in endless survival it stops fighting after a few kills, since only its death ends
+// the run.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
