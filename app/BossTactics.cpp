@@ -177,6 +177,7 @@ bool BossTactics::Dashes(GameObject* enemy) {
 
 std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObject* boss, bool standing,
                                                 const std::function<bool(const Vector3&, float)>& clear) {
+    dashUnderWay_ = false;
     const Vector3 bossAt = boss->transform()->position();
     const bool agent = boss->GetComponent<IBaseScript>() != nullptr;
     // The boss's pace over the game's time since the last look: a dash is several times its run.
@@ -192,7 +193,7 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
     const Vector3 out = away / d;
     // Dashing at it: straight off the dash's line, the way it already walks (it keeps the speed
     // it has), until the dash has passed. Its reach is the swing's, so every step across counts.
-    if (velocity.magnitude() > 7 && Vector3::Dot(velocity.normalized(), out) > 0.5f &&
+    if (velocity.magnitude() > 11 && Vector3::Dot(velocity.normalized(), out) > 0.5f &&
         !(dashWay_ && now < dashUntil_)) {
         const Vector3 line = velocity.normalized();
         Vector3 across(line.z, 0, -line.x);
@@ -205,6 +206,7 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
     if (dashWay_ && now < dashUntil_) {
         if (!clear(*dashWay_, 1.0f)) dashWay_ = -*dashWay_;
         lastWay_ = dashWay_;
+        dashUnderWay_ = true;
         return dashWay_;
     }
     dashWay_.reset();

@@ -48,6 +48,9 @@ public:
     // stands, since walking toward it only runs the time of its volleys.
     static bool Flies(engine::GameObject* enemy);
 
+    // The last OffDashLine was the way off a dash under way (it outweighs a shot's line).
+    bool DashUnderWay() const { return dashUnderWay_; }
+
     // Times it began to walk out of a blast's reach.
     int Evasions() const { return evasions_; }
 
@@ -58,7 +61,8 @@ private:
     std::optional<std::pair<engine::Vector3, double>> lastLook_;  // where the boss stood, and when
     std::optional<engine::Vector3> lastWay_;  // the way it walked across the boss's line last
     std::optional<engine::Vector3> dashWay_;  // the way off a dash under way, kept until
-    double dashUntil_ = 0;                    // this time of the game, when the dash has passed
+    double dashUntil_ = 0;
+    bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
 };
 
 }  // namespace tavik

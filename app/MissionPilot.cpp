@@ -502,8 +502,9 @@ void MissionPilot::Decide() {
     const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
     if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
     for (const Seen& s : enemies)
-        if (!dodge_ && BossTactics::Dashes(s.enemy.get()))
-            dodge_ = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear);
+        if (BossTactics::Dashes(s.enemy.get()))
+            if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
+                if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
