@@ -33,6 +33,7 @@ constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought fir
 constexpr int kSteadyFrames = 6;     // frames an activity lasts before it is printed
 constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;     // metres: a boss that fights hand to hand is kept this far
+constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
@@ -296,7 +297,14 @@ void MissionPilot::ApplyWalk() {
     const Vector2 centre = TouchControls::CenterOf(controls_.moveStick.get());
     // Screen y grows upward here (the toolkit's screen points), as the stick's axes do; the thumb
     // stays well on the stick.
-    move_.HoldAt(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f));
+    // The thumb lands on the stick's middle and pushes out: the toolkit's drag (which turns the
+    // stick) begins only once a finger moved its drag threshold from where it went down, and a
+    // thumb pressed straight onto a direction would hold that direction through smaller turns.
+    if (!move_.down()) {
+        move_.Press(centre);
+        return;
+    }
+    move_.MoveTo(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f + kStickPush));
 }
 
 bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level, float pitchTolerance) {

@@ -25,11 +25,6 @@ using game::testing::ShippedScene;
 
 const auto kOpen = [](const Vector3&, float) { return true; };
 
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    return v;
-}
-
 // The boss of each chapter's boss mission: the one that feeds no agent's health shows its body,
 // the largest part that takes hits (not the drone's shield, which takes none); the zombie boss is
 // an agent, seen by its health like any other.
