@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PilotTargets.h"
 #include "RoadLog.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -93,8 +94,7 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
     if (!camera_) return out;
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy)) {
-        if (!Alive(e)) continue;
+    auto see = [&](GameObject* e, std::optional<Vector3> aimAt) {
         Seen s;
         s.enemy = e;
         // Standing: within half a metre of where it stood half a second of the game's time ago.
@@ -106,9 +106,13 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         }
         st.frame = Time::frameCount();
         s.standing = Time::timeAsDouble() - st.since > 0.5;
-        ITargetScript* ts = e->GetComponent<ITargetScript>();
-        Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        if (aimAt) {
+            s.aim = *aimAt;
+        } else {
+            ITargetScript* ts = e->GetComponent<ITargetScript>();
+            Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
+            s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        }
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -117,7 +121,12 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         s.inView = s.onScreen && (!Physics::Linecast(eye_, s.aim, kLevelParts) ||
                                   !Physics::Linecast(eye_, s.aim + Vector3(0, 0.35f, 0), kLevelParts));
         out.push_back(s);
-    }
+    };
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
+        if (Alive(e)) see(e, std::nullopt);
+    // What a mode's own file adds (a boss without health of its own).
+    for (const PilotTarget& t : ExtraPilotTargets())
+        if (t.object && t.object->activeInHierarchy()) see(t.object, t.aim);
     std::erase_if(stands_, [](const auto& e) { return e.second.frame != Time::frameCount(); });
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return out;
