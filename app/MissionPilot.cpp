@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PilotTargets.h"
 #include "RoadLog.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -94,12 +95,7 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
     if (!camera_) return out;
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    // The agents, then the bosses that feed no agent's health (found by their bodies).
-    std::vector<std::pair<GameObject*, std::optional<Vector3>>> shown;
-    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
-        if (Alive(e)) shown.emplace_back(e, std::nullopt);
-    for (const BossTactics::Body& b : BossTactics::Bodies()) shown.emplace_back(b.boss.get(), b.aim);
-    for (const auto& [e, body] : shown) {
+    auto see = [&](GameObject* e, std::optional<Vector3> aimAt) {
         Seen s;
         s.enemy = e;
         // Standing: within half a metre of where it stood half a second of the game's time ago.
@@ -111,10 +107,13 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         }
         st.frame = Time::frameCount();
         s.standing = Time::timeAsDouble() - st.since > 0.5;
-        ITargetScript* ts = e->GetComponent<ITargetScript>();
-        Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = body ? *body
-                     : BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        if (aimAt) {
+            s.aim = *aimAt;
+        } else {
+            ITargetScript* ts = e->GetComponent<ITargetScript>();
+            Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
+            s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        }
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -123,7 +122,22 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         s.inView = s.onScreen && (!Physics::Linecast(eye_, s.aim, kLevelParts) ||
                                   !Physics::Linecast(eye_, s.aim + Vector3(0, 0.35f, 0), kLevelParts));
         out.push_back(s);
-    }
+    };
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
+        if (Alive(e)) see(e, std::nullopt);
+    // What a mode's own file adds (a boss without health of its own), then the bosses that feed no
+    // agent's health, found by their bodies (but one a mode's file named already, or its holder).
+    const std::vector<PilotTarget> extra = ExtraPilotTargets();
+    for (const PilotTarget& t : extra)
+        if (t.object && t.object->activeInHierarchy()) see(t.object, t.aim);
+    auto named = [&](const GameObject* boss) {
+        for (const PilotTarget& t : extra)
+            for (Transform* at = t.object ? t.object->transform() : nullptr; at; at = at->parent())
+                if (at->gameObject() == boss) return true;
+        return false;
+    };
+    for (const BossTactics::Body& b : BossTactics::Bodies())
+        if (!named(b.boss.get())) see(b.boss.get(), b.aim);
     std::erase_if(stands_, [](const auto& e) { return e.second.frame != Time::frameCount(); });
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return out;
