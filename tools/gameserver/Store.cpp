@@ -222,6 +222,10 @@ Store::~Store() {
     if (db_) sqlite3_close(db_);
 }
 
+std::int64_t Store::MemoryUsed() {
+    return sqlite3_memory_used();
+}
+
 bool Store::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {

@@ -113,6 +113,9 @@ public:
     Store& operator=(const Store&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+    // Bytes SQLite holds in this process (every store's pages and statements; an in-memory
+    // database's rows are here too).
+    static std::int64_t MemoryUsed();
     bool Begin();
     bool Commit();
     void Rollback();
