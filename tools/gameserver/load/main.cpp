@@ -580,6 +580,10 @@ int main(int argc, char** argv) {
             std::printf("round %d%s%s: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
                         compare ? ", " : "", compare ? loads[i]->what : "", r.requests, r.seconds, rate[i],
                         r.failures);
+            if (memory && loads[i] == &game)
+                std::printf("round %d: resident %.1f MB, SQLite %.1f MB\n", round,
+                            MemorySampler::ResidentBytes() / (1024.0 * 1024.0),
+                            static_cast<double>(gameserver::Store::MemoryUsed()) / (1024.0 * 1024.0));
         }
         if (compare && rate[0] > 0) {
             ratios.push_back(rate[1] / rate[0]);
