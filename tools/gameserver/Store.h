@@ -137,6 +137,8 @@ public:
     bool SaveMap(int id, int units, std::string_view data);
     std::optional<StoredMap> LoadMap(int id);
     std::vector<StoredMap> ListMaps(int gid);
+    // Changes whenever a base map may have changed: a map written, or a transaction rolled back.
+    std::uint64_t mapsGeneration() const { return mapsGeneration_; }
 
     // ---- game keys
     bool InsertGameKey(const StoredGameKey& key);
@@ -189,6 +191,7 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
     std::int64_t lastSeq_ = 0;  // the game keys' order of creation
+    std::uint64_t mapsGeneration_ = 0;
 };
 
 }  // namespace gameserver
