@@ -173,7 +173,7 @@ private:
     std::size_t randomUsed_ = randomPool_.size();
     ParseMemo<ServerProfile> profiles_;
     ParseMemo<game::BSNMapInfo> maps_;
-    ParseMemo<MissionDetails, std::string> details_;
+    ParseMemo<MissionDetails, std::string> details_{1024};  // a start's details wait for its end
     // The base maps of recent players as Maps gives them, while the store's maps generation holds.
     struct MapList {
         std::uint64_t generation = 0;
