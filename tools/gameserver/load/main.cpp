@@ -418,6 +418,12 @@ bool ReportMemory(const std::vector<MemorySampler::Sample>& samples, double warm
                     (last.sqlite - samples.front().sqlite) / static_cast<double>(requests));
     std::printf("memory: %s (the rest grew %.1f MB after the warm-up; tolerance %.1f MB)\n",
                 flat ? "flat" : "GROWS", growth, toleranceMb);
+    const double storeGrowth = (last.sqlite - first->sqlite) / kMb;
+    if (!flat && storeGrowth > 0)
+        std::printf(
+            "memory: SQLite grew %.1f MB meanwhile (the rest's growth is %.0f %% of it): the heap around "
+            "a growing in-memory store grows with it; --db FILE shows the server's own memory alone\n",
+            storeGrowth, 100 * growth / storeGrowth);
     return flat;
 }
 
