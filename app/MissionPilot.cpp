@@ -33,6 +33,7 @@ constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought fir
 constexpr int kSteadyFrames = 6;     // frames an activity lasts before it is printed
 constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;     // metres: a boss that fights hand to hand is kept this far
+constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
@@ -93,8 +94,12 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
     if (!camera_) return out;
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy)) {
-        if (!Alive(e)) continue;
+    // The agents, then the bosses that feed no agent's health (found by their bodies).
+    std::vector<std::pair<GameObject*, std::optional<Vector3>>> shown;
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
+        if (Alive(e)) shown.emplace_back(e, std::nullopt);
+    for (const BossTactics::Body& b : BossTactics::Bodies()) shown.emplace_back(b.boss.get(), b.aim);
+    for (const auto& [e, body] : shown) {
         Seen s;
         s.enemy = e;
         // Standing: within half a metre of where it stood half a second of the game's time ago.
@@ -108,7 +113,8 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         s.standing = Time::timeAsDouble() - st.since > 0.5;
         ITargetScript* ts = e->GetComponent<ITargetScript>();
         Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        s.aim = body ? *body
+                     : BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -291,7 +297,14 @@ void MissionPilot::ApplyWalk() {
     const Vector2 centre = TouchControls::CenterOf(controls_.moveStick.get());
     // Screen y grows upward here (the toolkit's screen points), as the stick's axes do; the thumb
     // stays well on the stick.
-    move_.HoldAt(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f));
+    // The thumb lands on the stick's middle and pushes out: the toolkit's drag (which turns the
+    // stick) begins only once a finger moved its drag threshold from where it went down, and a
+    // thumb pressed straight onto a direction would hold that direction through smaller turns.
+    if (!move_.down()) {
+        move_.Press(centre);
+        return;
+    }
+    move_.MoveTo(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f + kStickPush));
 }
 
 bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level, float pitchTolerance) {
@@ -493,6 +506,13 @@ void MissionPilot::Decide() {
     // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
     // line (Step applies it over this frame's other wish).
     dodge_ = Dodge();
+    // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
+    const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
+    if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
+    for (const Seen& s : enemies)
+        if (BossTactics::Dashes(s.enemy.get()))
+            if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
+                if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
@@ -618,7 +638,8 @@ void MissionPilot::Fight(const Seen& target) {
         Walk(away);
     } else if (auto back = KiteFrom(target)) {
         Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
-    } else if (target.distance > 25) {
+    } else if (target.distance > 25 &&
+               !BossTactics::Flies(target.enemy.get())) {  // a flier is shot from afar
         GoTo(target.enemy->transform()->position(), 20.0f, false);
     } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
         Walk(position_ - target.enemy->transform()->position());  // backs off from one too close

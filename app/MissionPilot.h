@@ -9,8 +9,10 @@
 // fight the enemy in view (turn to it, hold lock-on, fire; bare hands close in first; grenades are
 // thrown at a group); otherwise walk the level's paths toward the exit, the nearest enemy or the
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
-// to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
-// stops fighting after a few kills, since only its death ends the run.
+// to come. Against the chapters' bosses it follows BossTactics (the bosses' bodies, the blasts
+// to walk out of, the dash lines to keep off). With `lose` set it lets itself be hit once before
+// it fights; in endless survival it stops fighting after a few kills, since only its death ends
+// the run.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BossTactics.h"
 #include "Fingers.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -134,6 +137,7 @@ private:
     RoadLog& log_;
     int traceEvery_ = 0;
     TouchControls controls_;
+    BossTactics bossTactics_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
 
