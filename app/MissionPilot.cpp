@@ -568,13 +568,12 @@ void MissionPilot::Decide() {
     // An enemy close by out of sight: it turns to where it is, time standing, and walks toward it
     // only once it faces it.
     if (controls_.fireButton && !enemies.empty() && enemies.front().distance < kCloseRange) {
-        // A gunner that stays put out of sight hides behind cover and leans out to fire: walking
-        // at it walks into its shots. It keeps the view on it and steps to and fro, time running,
-        // until it shows (or a while has passed, when it goes round to it).
+        // A gunner out of sight hides behind cover and leans out to fire: walking at it walks into
+        // its shots. It keeps the view on it and steps to and fro, time running, until it shows
+        // (or a while has passed, when it goes round to it).
         const Seen& near = enemies.front();
         IBaseScript* brain = near.enemy->GetComponent<IBaseScript>();
-        if (armed && near.standing && brain && !brain->IsMeleeEnemy() &&
-            coverWaitFrames_ < kCoverWaitFrames) {
+        if (armed && brain && !brain->IsMeleeEnemy() && coverWaitFrames_ < kCoverWaitFrames) {
             ++coverWaitFrames_;
             Activity("waiting for an enemy in cover to show");
             TurnToward(near.aim, 3.0f, false);
@@ -739,8 +738,10 @@ void MissionPilot::Fight(const Seen& target) {
     HoldLock(false);
     const Vector3 right = camera_->transform()->right();
     const Vector3 up = camera_->transform()->up();
-    const Vector3 led = Lead(target);
-    const bool leading = Vector3::Distance(led, target.aim) > 0.2f;
+    // Led ahead, the line may meet what it runs toward (its cover): it aims at the body then.
+    const Vector3 ahead = Lead(target);
+    const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
+    const Vector3 led = leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
     const float tolerance = std::max(0.25f, std::atan2(0.18f, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
