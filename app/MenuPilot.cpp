@@ -69,7 +69,7 @@ bool MenuPilot::Step() {
         checked_ = true;
         if (auto missing = leg_->Missing()) return Stuck(*missing);
     }
-    if (++framesWaiting_ > kPatience)
+    if (!leg_->OwnPatience() && ++framesWaiting_ > kPatience)
         return Stuck("the menu did not start the mission within a minute of the game's time");
     std::string why;
     switch (leg_->Step(why)) {

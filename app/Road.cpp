@@ -159,6 +159,14 @@ void Road::Step() {
             }
             MenuPilot& menu = *leg().menu;
             if (!menu.Step()) return Stop(false, menu.StuckReason());
+            // Watching a replay plays no mission: the road goes on with the next row, or ends.
+            if (menu.Started() && leg().row.entry == MissionChoice::Entry::RevengeWatch) {
+                if (legIndex_ + 1 >= legs_.size()) return Stop(true, "");
+                BeginLeg(legIndex_ + 1, http && http->PreviousStartMissionResponse
+                                            ? http->PreviousStartMissionResponse->GameKey
+                                            : std::string());
+                return;
+            }
             if (menu.Started()) {
                 leg().row = menu.Row();
                 phase_ = Phase::Loading;
@@ -234,6 +242,7 @@ void Road::StepMission() {
     if (!http) return Stop(false, "no server client");
     Leg& l = leg();
     TrackKills();
+    ghost_.Step(log_);
     if (IGameManager* gm = IGameManager::Instance(); gm && gm->WinAlready() && !l.won) {
         l.won = true;
         log_.Event("win", {{"kills", gm->EnemyCount()}, {"battlePoints", gm->BattlePoint()}},
@@ -245,6 +254,7 @@ void Road::StepMission() {
     const auto& start = http->PreviousStartMissionResponse;
     if (http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
         const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
+        ghost_.Finish(log_, end.IsWin);
         nlohmann::json sent = {{"scene", l.scene},           {"isWin", end.IsWin}, {"bp", end.BP},
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},
                                {"replay", nullptr}};

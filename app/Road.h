@@ -18,6 +18,7 @@
 #include "RoadLog.h"
 #include "Taps.h"
 #include "legs/BaseEditLeg.h"
+#include "legs/GhostTrace.h"
 
 namespace tavik {
 
@@ -94,6 +95,7 @@ private:
     bool held_ = false;
     std::string reason_;
     Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
+    GhostTrace ghost_;         // a match's ghost opponent, as the road sees it
 
     std::unique_ptr<BaseEditLeg> editBase_;
     std::string lastTutorialStep_;

@@ -29,6 +29,7 @@
 #include "engine/World.h"
 #include "foundation/GameEnums.h"
 #include "net/HTTP.h"
+#include "platform/Device.h"
 #include "platform/Services.h"
 
 namespace {
@@ -114,13 +115,23 @@ int main(int argc, char** argv) {
         "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
         "given again, the next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
-    app.add_flag("--edit-base", editBase,
-                 "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
+    app.add_flag(
+        "--edit-base", editBase,
+        "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
+    std::string revenge;
+    app.add_option(
+           "--revenge", revenge,
+           "with --play: from the revenge list of a player whose base was attacked, 'watch' the first "
+           "attack's replay (twice) or 'attack' that player back (a base attack)")
+        ->check(CLI::IsMember({"watch", "attack"}));
+    std::string device;
+    app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
-    app.add_option("--dev-console", devConsole,
-                   "with --play, in builds with the developer tools: once the mission is up, open the cheat "
-                   "console by its key, type each command of this ';'-separated list, submit it and close the "
-                   "console (e.g. \"gun smg 30;godmode on\")");
+    app.add_option(
+        "--dev-console", devConsole,
+        "with --play, in builds with the developer tools: once the mission is up, open the cheat "
+        "console by its key, type each command of this ';'-separated list, submit it and close the "
+        "console (e.g. \"gun smg 30;godmode on\")");
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2 or "
                    "videoAds.readyAfter=3 (videos ready 3 s after start-up and after each one shown)");
@@ -150,6 +161,15 @@ int main(int argc, char** argv) {
         choices.push_back(*choice);
     }
 
+    if (!revenge.empty()) {
+        tavik::MissionChoice c;
+        c.type = game::MISSION_TYPE::BSN;
+        c.chapter = c.mission = 0;
+        c.entry = revenge == "watch" ? tavik::MissionChoice::Entry::RevengeWatch
+                                     : tavik::MissionChoice::Entry::RevengeAttack;
+        choices.insert(choices.begin(), c);
+    }
+
     if (app.count("--dev-console") && !tavik::DevConsoleAllowed(play)) return 1;
 
     if (!app.count("--seed")) seed = std::random_device{}();
@@ -163,6 +183,7 @@ int main(int argc, char** argv) {
     // from and however long the reply took: the same seed and inputs play the same run under any load.
     options.holdWorkToFramesSeconds = kReplyWaitSeconds;
     engine::World world(options);
+    if (!device.empty()) platform::DeviceInfo::Current().SetUniqueIdentifier(device);
     for (const std::string& s : scripts)
         if (!platform::Services::Current().Script(s)) return 1;
     if (!server.empty()) game::HTTP::Instance()->SetServerURL(server);

@@ -34,6 +34,7 @@ bool RegisterMenuLeg(MISSION_TYPE type, MenuLegFactory factory) {
 }
 
 std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log) {
+    if (row.entry != MissionChoice::Entry::Mode) return MakeRevengeMenuLeg(row, log);
     auto it = Legs().find(row.type);
     return it == Legs().end() ? nullptr : it->second(row, log);
 }

@@ -32,6 +32,10 @@ struct MissionChoice {
     game::MISSION_TYPE type = game::MISSION_TYPE::STORY;
     int chapter = -1;  // -1: the campaign's current chapter (story only)
     int mission = -1;  // -1: its first mission not cleared yet (story only)
+    // How the menu is left: the mode's own way, or the revenge list (watching a replay of an attack
+    // on the player's base, which plays no mission, or attacking back).
+    enum class Entry { Mode, RevengeWatch, RevengeAttack };
+    Entry entry = Entry::Mode;
     bool operator==(const MissionChoice&) const = default;
 };
 // "STORY 0:3"; "STORY (the campaign's current mission)" while unresolved.
@@ -65,6 +69,9 @@ public:
     // the end applied (by default: the request carried battle points); a leg adds what it checked
     // to `applied` (", mission cleared").
     virtual bool Applied(const MissionEnd& end, std::string& applied) const;
+    // Whether the leg keeps its own patience (a replay plays for a while without a tap), rather
+    // than the menu pilot's minute.
+    virtual bool OwnPatience() const { return false; }
 
 protected:
     MissionChoice row_;
@@ -78,8 +85,9 @@ using MenuLegFactory = std::function<std::unique_ptr<MenuLeg>(const MissionChoic
 // step shows, whether tapped this frame or not; the leg then taps nothing else.
 bool FollowMenuTutorial(const std::function<bool(engine::GameObject*, const std::string&)>& tap);
 
-// The leg of the row's mode; none when no leg plays that mode.
+// The leg of the row's mode (or of its revenge-list entry); none when no leg plays that mode.
 std::unique_ptr<MenuLeg> MakeMenuLeg(const MissionChoice& row, RoadLog& log);
+std::unique_ptr<MenuLeg> MakeRevengeMenuLeg(const MissionChoice& row, RoadLog& log);
 bool RegisterMenuLeg(game::MISSION_TYPE type, MenuLegFactory factory);
 
 // Registers `Class` (constructed from the row and the log) as the leg of `type`.

@@ -8,6 +8,7 @@
 #include "../Taps.h"
 #include "BaseAttackLeg.h"
 #include "Leg.h"
+#include "RevengeLeg.h"
 #include "SideModeLeg.h"
 #include "foundation/CommonHelper.h"
 #include "foundation/ConfigManager.h"
@@ -151,7 +152,34 @@ private:
     BaseAttackLeg leg_;
 };
 
+// The revenge list's first row: its replay watched (no mission: the leg is done when the menu is
+// back) or its attacker attacked back (a base attack).
+class Revenge final : public TouchLeg {
+public:
+    Revenge(const MissionChoice& row, RoadLog& log)
+        : TouchLeg(row, log),
+          leg_(row.entry == MissionChoice::Entry::RevengeWatch ? RevengeLeg::Goal::Watch
+                                                               : RevengeLeg::Goal::AttackBack,
+               log) {}
+    State Step(std::string& why) override {
+        if (!leg_.Step(Taps())) {
+            why = leg_.StuckReason();
+            return State::Stuck;
+        }
+        return leg_.Done() ? State::Started : State::Going;
+    }
+    bool Matches(const MissionChoice& started) const override { return started.type == row_.type; }
+    bool OwnPatience() const override { return true; }
+
+private:
+    RevengeLeg leg_;
+};
+
 }  // namespace
+
+std::unique_ptr<MenuLeg> MakeRevengeMenuLeg(const MissionChoice& row, RoadLog& log) {
+    return std::make_unique<Revenge>(row, log);
+}
 
 TAVIK_MENU_LEG(MISSION_TYPE::FARM, Farm);
 TAVIK_MENU_LEG(MISSION_TYPE::WEEKLY_EVENT, Weekly);

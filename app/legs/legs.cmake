@@ -11,6 +11,20 @@ tavik_check(road.base_attack STATUS 0
             TIMEOUT 300
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/base-attack-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 3)
 
+# Recorded runs played back: the revenge list's replay and attack back on the defender's device,
+# and the ghost of a player-versus-player match, each checked against the store.
+add_executable(replay_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/replay_check.cpp")
+target_link_libraries(replay_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+target_compile_definitions(replay_check PRIVATE TAVIK_DEFAULT_ASSETS="${TAVIK_ASSET_DIR}")
+add_dependencies(replay_check gameserver_defender)
+tavik_check(road.revenge STATUS 0
+            MATCH "tap the revenge row's replay button.*replay 1 over.*watching again gave the same trace.*replay_check: the road played the stored run.*tap the match popup's revenge button.*the mission is won.*revenge-road: the revenge road held"
+            TIMEOUT 600
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/revenge-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR})
+tavik_check(road.pvp_ghost STATUS 0
+            MATCH "mission 'C1L6' up \\(PVP.*the ghost of .* will die at.*tap the match result's button.*the store holds what the road sent.*replay_check: the road played the stored run"
+            TIMEOUT 300
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 3)
 # The base editor: the store after the base was laid out (its slots, purchases and gold).
 add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
 target_link_libraries(base_edit_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)

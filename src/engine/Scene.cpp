@@ -90,14 +90,15 @@ Scene* SceneManagerState::LoadNow(const std::string& name, LoadSceneMode mode, c
     Scene* scene = world_.CreateScene(name, BuildIndexOf(name));
     Scene* previousActive = world_.activeScene();
     if (mode == LoadSceneMode::Single || !previousActive) world_.SetActiveScene(scene);
-    if (source.build) {
-        Scene* keep = world_.activeScene();
-        world_.SetActiveScene(scene);
+    // What the scene's objects make while it is built (in Awake and OnEnable) belongs to it, also
+    // when it is loaded beside the active one.
+    const int keep = world_.activeScene() ? world_.activeScene()->handle() : 0;
+    world_.SetActiveScene(scene);
+    if (source.build)
         source.build(*scene);
-        world_.SetActiveScene(keep);
-    } else {
+    else
         BuildObjects(parsed["objects"], scene, nullptr, "scene " + name);
-    }
+    if (Scene* active = FindByHandle(keep)) world_.SetActiveScene(active);
     if (mode == LoadSceneMode::Single) world_.time().levelLoadTime = world_.time().time;
     Log::Debug("scene '{}' loaded", name);
     auto callbacks = loadedCallbacks;
@@ -135,12 +136,36 @@ std::shared_ptr<AsyncOperation> SceneManagerState::Request(std::string name, Loa
     return op;
 }
 
+Scene* SceneManagerState::FindByHandle(int handle) const {
+    for (auto& s : world_.scenes())
+        if (s->handle() == handle && s->isLoaded()) return s.get();
+    return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerState::RequestUnload(const Scene& scene) {
+    auto op = std::make_shared<AsyncOperation>();
+    Pending p;
+    p.name = scene.name();
+    p.handle = scene.handle();
+    p.op = op;
+    p.async = true;
+    p.unload = true;
+    if (!world_.inFrame()) {
+        if (Scene* s = FindByHandle(p.handle)) world_.UnloadSceneNow(s);
+        op->Finish();
+        return op;
+    }
+    pending_.push_back(std::move(p));
+    return op;
+}
+
 void SceneManagerState::Process() {
     auto batch = std::move(pending_);
     pending_.clear();
     for (auto& p : batch) {
         if (p.unload) {
-            if (auto* s = SceneManager::GetSceneByName(p.name)) world_.UnloadSceneNow(s);
+            if (auto* s = p.handle ? FindByHandle(p.handle) : SceneManager::GetSceneByName(p.name))
+                world_.UnloadSceneNow(s);
             p.op->Finish();
             continue;
         }
@@ -194,6 +219,16 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     }
     return S().Request(std::string(name), LoadSceneMode::Additive, true, true);
 }
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene* scene) {
+    if (!scene || !scene->isLoaded() || !S().FindByHandle(scene->handle())) {
+        Log::Error("UnloadSceneAsync: the scene is not loaded");
+        return nullptr;
+    }
+    return S().RequestUnload(*scene);
+}
+
+Scene* SceneManager::GetSceneByHandle(int handle) { return S().FindByHandle(handle); }
 
 bool SceneManager::UnloadScene(std::string_view name) {
     Scene* s = GetSceneByName(name);

@@ -81,6 +81,10 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // Unloads that very scene (another of the same name stays), at the end of the frame.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene* scene);
+    // The loaded scene with that handle (Scene::handle), or null once it is unloaded.
+    static Scene* GetSceneByHandle(int handle);
     static bool UnloadScene(std::string_view name);
     static Scene* GetActiveScene();
     static bool SetActiveScene(Scene* s);

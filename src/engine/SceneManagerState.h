@@ -28,6 +28,7 @@ public:
         bool unload = false;
         int stage = 0;
         std::shared_ptr<Source> source;
+        int handle = 0;  // an unload of that scene (else of the first scene with the name)
     };
 
     void Register(std::string name, Source source);
@@ -39,6 +40,10 @@ public:
     std::shared_ptr<AsyncOperation> Request(std::string name, LoadSceneMode mode, bool async, bool unload);
     // End of frame: advances queued loads.
     void Process();
+    // Unloads that very scene at the end of the frame (at once outside a frame).
+    std::shared_ptr<AsyncOperation> RequestUnload(const Scene& scene);
+    // The loaded scene with that handle, or null.
+    Scene* FindByHandle(int handle) const;
     Scene* LoadNow(const std::string& name, LoadSceneMode mode, const Source& source);
 
     std::map<int, std::function<void(Scene&, LoadSceneMode)>> loadedCallbacks;

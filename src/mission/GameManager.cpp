@@ -109,14 +109,18 @@ void GameManager::Start() {
     m_LosePvp = false;
     m_BattlePoint = 0;
     m_HelicpoterDiedCount = m_EnemyCount = m_MeleeKillCount = m_PickupCount = 0;
-    m_WinAlready = false;
+    m_WinAlready = winProcessed_ = false;
 
     IBulletManager::Instance();
-    SetupMusic();
-    if (reply && reply->Type == MISSION_TYPE::PVP) CreateOpponent(*reply);
-
-    if (http && !http->IsRestartLevel) ShowIntro();
-    if (http) http->IsRestartLevel = false;
+    if (isReplaying) {
+        // The replay viewer plays a recorded run in this scene: no music, intro or opponent of its own.
+        OnlyMusicLowMode = true;
+    } else {
+        SetupMusic();
+        if (reply && reply->Type == MISSION_TYPE::PVP) CreateOpponent(*reply);
+        if (http && !http->IsRestartLevel) ShowIntro();
+        if (http) http->IsRestartLevel = false;
+    }
 
     if (Terrain* terrain = Terrain::activeTerrain()) {
         ArtTerrainDetailDensity = terrain->detailObjectDensity;
@@ -125,7 +129,7 @@ void GameManager::Start() {
             terrain->detailObjectDensity = ArtTerrainDetailDensity * 0.2f;
     }
 
-    if (m_MissionType == MISSION_TYPE::WEEKLY_EVENT || m_MissionType == MISSION_TYPE::PVP)
+    if (!isReplaying && (m_MissionType == MISSION_TYPE::WEEKLY_EVENT || m_MissionType == MISSION_TYPE::PVP))
         StartCoroutine(OpeningMessage());
     if (SettingManager* settings = SettingManager::Instance().get()) settings->ResumeAllAudioSource();
     for (Light* light : FindObjectsOfType<Light>(true)) light->shadows = LightShadows::None;

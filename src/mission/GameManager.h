@@ -246,6 +246,7 @@ private:
     bool initialised_ = false;
     bool setUpDone_ = false;  // the first frame's set-up ran
     bool m_WinAlready = false;
+    bool winProcessed_ = false;        // OnWin ran (a match's ghost sets m_WinAlready before it does)
     bool m_BossFightFinished = false;  // the end-boss request of this fight was sent
     bool m_LosePvp = false;
     bool m_IsPVPWinByDoiThuDie = false;

@@ -78,8 +78,10 @@ EndlessStep EndlessStepFor(int kills, const OtherConfig& other) {
 // ---- win
 
 void GameManager::OnWin() {
-    // One win per mission: a later kill goal or a second entry into a win box changes nothing.
-    if (m_WinAlready) return;
+    // One win per mission: a later kill goal or a second entry into a win box changes nothing. The
+    // ghost of a match marks the mission won when it dies, before it asks for the win.
+    if (winProcessed_) return;
+    winProcessed_ = true;
     m_WinAlready = true;
     Time::SetTimeScale(0);
     m_IsPause = true;

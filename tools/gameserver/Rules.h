@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,10 @@ public:
 
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
+    // Stores a run the session's player recorded (kind 0: a story or match run, 1: a base attack)
+    // under the player's name when it carries none (as a client records it); its id, 0 when it was
+    // not stored.
+    int StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run);
 
 #define TAVIK_GAMESERVER_DECLARE(Name, Req, Resp) \
     Status Name(Session& s, const game::Req& rq, game::Resp& rp);

@@ -119,6 +119,11 @@ Status Rules::RandomMission(Session& s, const HTTPRandomMissionRequest& rq, HTTP
     return Status::OK;
 }
 
+int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run) {
+    if (run.PlayerName.empty()) run.PlayerName = s.gamer().DisplayName;
+    return store_.InsertReplay(s.user.gid, kind, scene, platform::ToJsonText(run));
+}
+
 Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionResponse& rp) {
     StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, platform::ToJsonText(m)};
     if (!store_.InsertGameKey(key)) return Status::E_SERVER_EXCEPTION;
@@ -336,8 +341,7 @@ void Rules::RecordBaseAttack(Session& s, const MissionDetails& m, const HTTPEndM
         attacker.BSNRankPoint = std::max(0, Add(attacker.BSNRankPoint, cfg.AttackLose));
     }
     int replayId = 0;
-    if (rq.Replay)
-        replayId = store_.InsertReplay(s.user.gid, 1, m.SceneName, platform::ToJsonText(*rq.Replay));
+    if (rq.Replay) replayId = StoreRun(s, 1, m.SceneName, *rq.Replay);
     CuuThuInfo entry;
     entry.GID = m.DefenderID;
     entry.TargetID = s.user.gid;
@@ -385,8 +389,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
                 if (auto* c = Chapter(s.profile, m->ChapterIdx))
                     c->MissionStatus = CommonHelper::RaiseFlag(c->MissionStatus, m->MissionIdx);
                 const auto mission = tables_->config().GetMissionConfigFromSceneName(m->SceneName);
-                if (rq.Replay && mission && mission->PVPable)
-                    store_.InsertReplay(s.user.gid, 0, m->SceneName, platform::ToJsonText(*rq.Replay));
+                if (rq.Replay && mission && mission->PVPable) StoreRun(s, 0, m->SceneName, *rq.Replay);
             }
             break;
         case MISSION_TYPE::FARM:
@@ -418,8 +421,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
             if (rq.IsWin) {
                 bp = o.PVPWinBP;
                 g.PVPRankPoint = Add(g.PVPRankPoint, o.PvPWinPoint);
-                if (rq.Replay)
-                    store_.InsertReplay(s.user.gid, 0, m->SceneName, platform::ToJsonText(*rq.Replay));
+                if (rq.Replay) StoreRun(s, 0, m->SceneName, *rq.Replay);
             } else {
                 g.PVPRankPoint = std::max(0, Add(g.PVPRankPoint, -static_cast<std::int64_t>(o.PVPLosePoint)));
             }

@@ -623,6 +623,7 @@ def base_layout(layout, replay):
     for i in range(2 + gates // 3):
         m.level.crate(rng.uniform(-half_w + 3.0, half_w - 3.0), rng.uniform(z0 + 8.0, z1 - 10.0))
     names = []
+    gate_objects = []
     for s in range(1, gates + 1):
         # Two rows across the north half, the first slots nearest the attacker.
         row, col = divmod(s - 1, 5)
@@ -631,20 +632,29 @@ def base_layout(layout, replay):
         z = z1 - 10.0 + 5.0 * row
         name = f"Gate{s}"
         names.append(name)
-        m.spawners.append(obj(name, [x, 0.0, z], [
+        gate_objects.append(obj(name, [x, 0.0, z], [
             comp("AISpawner", RandomRadius=1.0, shouldSpawnOnNavMeshAlways=True),
             comp("BSNPrefabPicker", spawnPointID=s),
         ]))
+    # The replay's defenders take the gates among the spawner object's children, so the replay
+    # copy keeps them there; the battle's layout keeps them with the other spawners.
+    holder = "BSNSpawningManager" if replay else "Spawners"
+    if not replay:
+        m.spawners.extend(gate_objects)
     m.objects.append(obj("BSNSpawningManager", components=[
-        comp("BSNSpawningManager", bsnSpawner=[ref(f"Spawners/{n}") for n in names], startupDelayTime=2.0,
-             delayBetweenWaves=3.0, logInterval=0.5)]))
+        comp("BSNSpawningManager", bsnSpawner=[ref(f"{holder}/{n}") for n in names], startupDelayTime=2.0,
+             delayBetweenWaves=3.0, logInterval=0.5)], children=gate_objects if replay else None))
     if replay:
         top, bottom = z1 - REPLAY_LIMIT_INSET, z0 + REPLAY_LIMIT_INSET
         m.objects.append(obj("ReplayTopDownCamera", [0.0, REPLAY_CAMERA_HEIGHT, z0 + REPLAY_LIMIT_INSET],
-                             [comp("Camera")], rotation=[90, 0, 0], active=False))
-        for name, z in (("ReplayCameraLimitTop", top), ("ReplayCameraLimitBottom", bottom)):
+                             [comp("Camera"),
+                              comp("ReplayTopDownCamera", moveSpeed=REPLAY_CAMERA_SPEED, topLimitPosition=top,
+                                   bottomLimitPosition=bottom)],
+                             rotation=[90, 0, 0], active=False))
+        for name, z, is_top in (("ReplayCameraLimitTop", top, True), ("ReplayCameraLimitBottom", bottom, False)):
             m.objects.append(obj(name, [0.0, 1.5, z],
-                                 [comp("BoxCollider", isTrigger=True, size=rounded([2 * half_w, 3.0, 4.0]))]))
+                                 [comp("BoxCollider", isTrigger=True, size=rounded([2 * half_w, 3.0, 4.0])),
+                                  comp("ReplayCameraLimit", isTopLimit=is_top, camera=ref("ReplayTopDownCamera"))]))
     m.manager["MissionInfo"] = "MISSION_INFO_KILL_ALL"
     return m
 

@@ -1,6 +1,7 @@
 #include "basemode/popups/PopupBSNModeSelection.h"
 
 #include "basemode/popups/PopupBSNMatchFinding.h"
+#include "basemode/replay/PopupBSNCuuThu.h"
 #include "engine/Serialize.h"
 #include "menu/GUIContainerMain.h"
 #include "missionapi/Directory.h"
@@ -38,7 +39,7 @@ void PopupBSNModeSelection::OnDefendClick() {
 }
 
 void PopupBSNModeSelection::OnRevengeClick() {
-    LogMissingOnce("PopupBSNCuuThu", "the revenge list is not built yet: nothing opens");
+    PopupBSNCuuThu::Create();
 }
 
 }  // namespace game

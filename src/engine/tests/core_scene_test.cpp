@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core_test_support.h"
 #include "TempFolder.h"
+#include "core_test_support.h"
 #include "engine/Application.h"
 #include "engine/Events.h"
 #include "engine/Loader.h"
@@ -158,6 +158,36 @@ TEST_F(Scenes, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(GameObject::Find("Extra"), nullptr);
 }
 
+TEST_F(Scenes, AnAdditiveSceneIsUnloadedByItselfAtTheFramesEndAndNotAnotherOfItsName) {
+    SceneManager::LoadScene("Level");
+    SceneManager::RegisterScene("Extra", R"({"objects": [{"name": "Extra"}]})");
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    ASSERT_EQ(SceneManager::sceneCount(), 3);
+    Scene* first = SceneManager::GetSceneAt(1);
+    Scene* second = SceneManager::GetSceneAt(2);
+    const int firstHandle = first->handle(), secondHandle = second->handle();
+    EXPECT_EQ(SceneManager::GetSceneByHandle(secondHandle), second);
+
+    struct Unloader : Behaviour {
+        int handle = 0;
+        bool seenAfterAsk = false;
+        void Update() override {
+            if (!handle) return;
+            SceneManager::UnloadSceneAsync(SceneManager::GetSceneByHandle(handle));
+            seenAfterAsk = SceneManager::GetSceneByHandle(handle) != nullptr;
+            handle = 0;
+        }
+    };
+    auto* u = GameObject::Create("unloader")->AddComponent<Unloader>();
+    u->handle = secondHandle;
+    world.Step(0.02);
+    EXPECT_TRUE(u->seenAfterAsk) << "inside the frame the scene stays";
+    EXPECT_EQ(SceneManager::GetSceneByHandle(secondHandle), nullptr);
+    EXPECT_NE(SceneManager::GetSceneByHandle(firstHandle), nullptr) << "the other 'Extra' stays";
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+}
+
 TEST_F(Scenes, LoadInsideAFrameHappensAtItsEnd) {
     struct Loader : Behaviour {
         bool asked = false;
@@ -229,8 +259,10 @@ TEST_F(Scenes, ATemplatesInstanceInASceneSetsFieldsOfItsComponentsAndAddsOthers)
     // Each entry takes the first component of its type: the second entry of a type sets it again.
     ASSERT_EQ(red->GetComponents<Recorder>().size(), 1u);
     EXPECT_EQ(red->GetComponent<Recorder>()->label, "second");
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "second:Awake"), 1) << "awake once, with the fields";
-    EXPECT_EQ(GameObject::Find("Plain")->GetComponent<Wiring>()->count, 0) << "other instances keep the template's";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "second:Awake"), 1)
+        << "awake once, with the fields";
+    EXPECT_EQ(GameObject::Find("Plain")->GetComponent<Wiring>()->count, 0)
+        << "other instances keep the template's";
 }
 
 TEST_F(Scenes, EveryObjectOfASceneOrTemplateIsFoundBeforeTheFirstWakes) {
@@ -349,8 +381,8 @@ TEST(AssetRoot, PathsFromOutsideDataStayInsideTheRoot) {
         World world(o);
         EXPECT_NE(Resources::Load<TextAsset>("Config/Other"), nullptr);
         LogCapture cap;
-        for (const char* bad : {"../secret", "Config/../../secret", "/etc/passwd", "Config//Other", "./Config/Other",
-                                "Config\\Other", "", "C:/x"}) {
+        for (const char* bad : {"../secret", "Config/../../secret", "/etc/passwd", "Config//Other",
+                                "./Config/Other", "Config\\Other", "", "C:/x"}) {
             EXPECT_EQ(Resources::Load<TextAsset>(bad), nullptr) << bad;
             EXPECT_FALSE(SceneManager::Exists(bad)) << bad;
         }
@@ -374,8 +406,9 @@ TEST(Hierarchy, SetParentKeepsOrMovesTheWorldPose) {
     d->transform()->SetParent(p->transform(), false);
     // Local (0,0,1) under a parent turned to +X and scaled by 2.
     EXPECT_NEAR((d->transform()->position() - Vector3(12, 0, 0)).magnitude(), 0, 1e-4);
-    EXPECT_NEAR((p->transform()->InverseTransformPoint(d->transform()->position()) - Vector3(0, 0, 1)).magnitude(),
-                0, 1e-4);
+    EXPECT_NEAR(
+        (p->transform()->InverseTransformPoint(d->transform()->position()) - Vector3(0, 0, 1)).magnitude(), 0,
+        1e-4);
     // Children keep their order; a cycle is refused.
     EXPECT_EQ(p->transform()->GetChild(0), c->transform());
     d->transform()->SetAsFirstSibling();

@@ -183,7 +183,9 @@ TEST_F(MissionEnd, APvpWinByTheOpponentsDeathSaysSo) {
     Reply(MISSION_TYPE::PVP);
     Load("Mission", MissionScene());
     gm()->SetIsPVPWinByDoiThuDie(true);
+    gm()->SetWinAlready(true);  // as the dying ghost marks it, seconds before it asks for the win
     gm()->OnWin();
+    EXPECT_EQ(sidePopups->log.Count("PopupPVPMissionResult_Create"), 1);
     EXPECT_EQ(sidePopups->log.Last("PopupPVPMissionResult_Create"),
               "PopupPVPMissionResult_Create(true, PVPIllusionDead)");
     EXPECT_EQ(gm()->PVPWinLoseMessage(), "PVPIllusionDead");

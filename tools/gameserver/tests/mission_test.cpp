@@ -367,8 +367,7 @@ TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     ClearStory(rec, 2);
     auto run = Start(rec, MISSION_TYPE::STORY, 0, 2);
     ASSERT_TRUE(server_->tables().config().GetMissionConfigFromSceneName(run.SceneName)->PVPable);
-    game::MissionReplayBinaryString replay;
-    replay.PlayerName = "recorder";
+    game::MissionReplayBinaryString replay;  // recorded without a name, as the client records it
     replay.ListPosString = "AACAPwAAAEAAAEBAAACAPw==";
     replay.EndTime = 12.5f;
     game::HTTPEndMissionRequest end;
@@ -381,7 +380,9 @@ TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     ASSERT_EQ(match.Status, Status::OK) << match.ErrorMsg;
     EXPECT_EQ(match.SceneName, run.SceneName);
     ASSERT_TRUE(match.Replay);
-    EXPECT_EQ(*match.Replay, replay);
+    replay.PlayerName = rec.gamer().DisplayName;
+    EXPECT_FALSE(replay.PlayerName.empty());
+    EXPECT_EQ(*match.Replay, replay) << "the run under its recorder's name";
     EXPECT_EQ(match.ChapterIdx, 0);
     EXPECT_EQ(match.MissionIdx, 2);
     const int bp = p.gamer().BattlePoint;

@@ -1,0 +1,284 @@
+// The replay viewer over the shipped base map scene with the real parts (mission manager, HUD,
+// agents, the shipped units, replay character and popup templates) beside a menu scene of the
+// shipped menu's shape: the additive load, the scene's preparation before its objects start, the
+// replay on its clocks, the end and the clean-up, watching again, and closing while it loads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "basemode/battle/BSNSpawningManager.h"
+#include "basemode/replay/BSNReplayEnemies.h"
+#include "basemode/replay/PopupBSNReplay.h"
+#include "basemode/replay/ReplayCharacter.h"
+#include "basemode/replay/ReplayTopDownCamera.h"
+#include "basemode/replay/TavikAIIllusion.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/PopupManager.h"
+#include "foundation/PopupYes.h"
+#include "missionapi/IDamageModel.h"
+#include "missionapi/IMission.h"
+#include "missionapi/IPlayer.h"
+#include "net/HTTP.h"
+#include "ui/UICamera.h"
+#include "ui/UIRoot.h"
+
+namespace game::basemodetest {
+namespace {
+
+using engine::GameObject;
+using engine::SceneManager;
+using engine::Vector3;
+
+constexpr float kMenuFixedStep = 0.04f;
+
+// An attack on layout 1: the attacker walks north from the start through the top camera volume,
+// a slow-motion phase in the middle; two units of wave 1 (gates 1 and 2) appear and die.
+MissionReplayData Attack() {
+    MissionReplayData run;
+    for (int i = 0; i <= 16; ++i)
+        run.ListPos.push_back(
+            {0, 1, -17.0f + 2.0f * static_cast<float>(i), 0.5f + 0.5f * static_cast<float>(i)});
+    run.ListRot = {{0, 0.5f}, {20, 4}, {0, 8}};
+    run.ListTimeScale = {{0.5f, 0.0165f, 3}, {1, 0.033f, 4}};
+    BsnEnemyData a{1, 1, 1, 1.0f, 3.2f, {-6, -6, -5}, {0, 0, 0}, {10, 9, 8}, {180, 180, 170}};
+    BsnEnemyData b{2, 4, 1, 1.0f, 5.1f, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {10, 9, 8, 7, 6, 5, 4},
+                   {}};
+    run.ListEnemies = {a, b};
+    run.EndTime = 9.5f;
+    run.PlayerName = "Raider";
+    return run;
+}
+
+class ReplayViewer : public ::testing::Test {
+protected:
+    engine::World world{engine::WorldOptions{TAVIK_TEST_ASSETS, {}, nullptr, 20261227}};
+
+    void SetUp() override {
+        ASSERT_TRUE(ConfigManager::ReadBuiltInConfigs());
+        HTTP* http = HTTP::Instance();
+        HTTPUserInfo user;
+        user.GID = 9;
+        user.Gamer.emplace();
+        user.Gamer->BaseMapID = 5;
+        BSNMapInfo own;
+        own.ID = 5;
+        own.GID = 9;
+        own.Layout = 1;
+        user.BSNMapInfoList = std::vector<BSNMapInfo>{own};
+        http->SetUserInfo(user);
+        // The menu as the shipped one is laid out: the screens and the popup layer under the UI
+        // root, the globe and its camera.
+        SceneManager::RegisterScene("Menu", [](engine::Scene&) {
+            GameObject* root = GameObject::Create("UI Root");
+            root->AddComponent<ui::UIRoot>()->manualHeight = 720;
+            root->AddComponent<ui::UICamera>();
+            GameObject::Create("Screens")->transform()->SetParent(root->transform(), false);
+            GameObject* manager = GameObject::Create(PopupManager::kObjectName);
+            manager->transform()->SetParent(root->transform(), false);
+            manager->AddComponent<PopupManager>();
+            GameObject::Create("WorldMap3D");
+            GameObject::Create("WorldCamera")->AddComponent<engine::Camera>();
+        });
+        ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+        engine::Time::SetTimeScale(1);
+        engine::Time::SetFixedDeltaTime(kMenuFixedStep);
+        world.StepFrames(2, 1.0 / 30);
+    }
+
+    static MissionReplayBinaryString Wire(const MissionReplayData& run) { return run.GenerateBinaryString(); }
+    void Frame() { world.Step(1.0 / 30); }
+    static bool MenuShown() {
+        return GameObject::Find("UI Root/Screens") && GameObject::Find("WorldMap3D") &&
+               GameObject::Find("WorldCamera");
+    }
+    static engine::Scene* BaseScene() { return SceneManager::GetSceneByName("BSN_map1"); }
+
+    // What one watching shows: the attacker's track against the recording, when each unit came
+    // and went (scaled seconds), and the end.
+    struct Watch {
+        float worstTrackError = 0;
+        int frames = 0;
+        std::map<int, float> shown, gone;
+        float cameraZStart = 0, cameraZMax = -1e9f;
+        bool ended = false;
+    };
+    Watch WatchOnce() {
+        Watch w;
+        ReplayCharacter* attacker = nullptr;
+        BSNReplayEnemies* defenders = nullptr;
+        for (int i = 0; i < 30 * 40 && !w.ended; ++i) {
+            Frame();
+            if (!BaseScene()) {
+                w.ended = attacker != nullptr;
+                if (w.ended) break;
+                continue;
+            }
+            if (!attacker) attacker = world.FindObjectOfType<ReplayCharacter>();
+            if (!defenders) defenders = world.FindObjectOfType<BSNReplayEnemies>(true);
+            IGameManager* gm = IGameManager::Instance();
+            auto* camera = world.FindObjectOfType<ReplayTopDownCamera>();
+            if (!attacker || !gm || !defenders) continue;
+            ++w.frames;
+            if (attacker->enabled() && attacker->replayData) {
+                const float t = gm->ScaledTimeSinceLevelLoad();
+                w.worstTrackError = std::max(w.worstTrackError, TrackError(*attacker, t));
+            }
+            if (camera) {
+                const float z = camera->transform()->position().z;
+                if (w.frames == 2) w.cameraZStart = z;
+                w.cameraZMax = std::max(w.cameraZMax, z);
+            }
+            for (std::size_t k = 0; k < defenders->spawnedEnemies.size(); ++k) {
+                GameObject* unit = defenders->spawnedEnemies[k].get();
+                const int id = static_cast<int>(k);
+                if (unit && unit->activeSelf() && !w.shown.count(id))
+                    w.shown[id] = gm->ScaledTimeSinceLevelLoad();
+                IHealthScript* h = unit ? unit->GetComponent<IHealthScript>() : nullptr;
+                if ((!unit || (h && h->health() <= 0)) && w.shown.count(id) && !w.gone.count(id))
+                    w.gone[id] = gm->ScaledTimeSinceLevelLoad();
+            }
+        }
+        return w;
+    }
+    // The attacker against the recorded samples joined by straight lines (lowered by yOffset),
+    // from its start point (the scene player's) at 0.
+    static float TrackError(const ReplayCharacter& a, float t) {
+        const auto& list = a.replayData->ListPos;
+        Vector3 p0(0, 1, -17);
+        float t0 = 0;
+        Vector3 expected = Vector3(list.back().x, list.back().y - a.yOffset, list.back().z);
+        for (const PositionData& s : list) {
+            const Vector3 p(s.x, s.y - a.yOffset, s.z);
+            if (t < s.time) {
+                expected = Vector3::Lerp(p0, p, (t - t0) / (s.time - t0));
+                break;
+            }
+            t0 = s.time;
+            p0 = p;
+        }
+        return Vector3::Distance(a.transform()->position(), expected);
+    }
+};
+
+TEST_F(ReplayViewer, TheBaseLoadsBesideTheMenuAndIsPreparedBeforeItsObjectsStart) {
+    // The player's last match left its start reply behind: the replay's scene plays no opponent.
+    HTTPStartMissionResponse match;
+    match.Type = MISSION_TYPE::PVP;
+    match.SceneName = "C1L6";
+    match.Replay = Wire(Attack());
+    HTTP::Instance()->PreviousStartMissionResponse = match;
+    PopupBSNReplay* viewer = PopupBSNReplay::Create(Wire(Attack()));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(MenuShown()) << "the menu's screens and 3D objects are hidden at once";
+    for (int i = 0; i < 10 && !BaseScene(); ++i) Frame();
+    ASSERT_NE(BaseScene(), nullptr);
+    EXPECT_NE(SceneManager::GetSceneByName("Menu"), nullptr) << "loaded beside the menu";
+    EXPECT_EQ(SceneManager::GetActiveScene(), BaseScene());
+
+    IGameManager* gm = IGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->IsReplaying());
+    EXPECT_FALSE(BehaviourOf(gm)->started()) << "in replay mode before its start";
+    auto* spawner = world.FindObjectOfType<BSNSpawningManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_FALSE(spawner->enabled());
+    auto* defenders = spawner->GetComponent<BSNReplayEnemies>();
+    ASSERT_NE(defenders, nullptr);
+    ASSERT_EQ(defenders->spawnedEnemies.size(), 2u);
+    EXPECT_EQ(defenders->spawnedEnemies[1]->transform()->parent()->gameObject()->name(), "Gate2");
+    ReplayCharacter* attacker = world.FindObjectOfType<ReplayCharacter>();
+    ASSERT_NE(attacker, nullptr);
+    EXPECT_EQ(attacker->transform()->position(), Vector3(0, 1, -17)) << "at the scene player's start";
+    EXPECT_EQ(FindMainPlayer(), attacker->GetComponent<ITavikFPSController>())
+        << "the scene's player is gone; the disguised attacker stands in";
+    GameObject* camera = GameObject::Find("ReplayTopDownCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->activeSelf());
+    EXPECT_EQ(HTTP::Instance()->MapDefData->ID, 5) << "the user's own base map";
+
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(BehaviourOf(gm)->started());
+    EXPECT_EQ(gm->ai_avatar(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<TavikAIIllusion>(), nullptr) << "no opponent of its own";
+    EXPECT_TRUE(attacker->enabled());
+}
+
+TEST_F(ReplayViewer, TheReplayPlaysToItsEndAndTheMenuComesBackAsItWas) {
+    const MissionReplayData run = Attack();
+    PopupBSNReplay* viewer = PopupBSNReplay::Create(Wire(run));
+    ASSERT_NE(viewer, nullptr);
+    const Watch first = WatchOnce();
+    ASSERT_TRUE(first.ended);
+    EXPECT_LT(first.worstTrackError, 1e-3f) << "the attacker's track is the recorded one";
+    // Units come at the first tick (0.5 s apart) after their spawn time and die at the first after
+    // their dead time.
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(first.shown.count(k));
+        ASSERT_TRUE(first.gone.count(k));
+        EXPECT_GT(first.shown.at(k), run.ListEnemies[static_cast<std::size_t>(k)].spawnTime);
+        EXPECT_LE(first.shown.at(k), run.ListEnemies[static_cast<std::size_t>(k)].spawnTime + 0.6f);
+        EXPECT_GT(first.gone.at(k), run.ListEnemies[static_cast<std::size_t>(k)].deadTime);
+        EXPECT_LE(first.gone.at(k), run.ListEnemies[static_cast<std::size_t>(k)].deadTime + 0.6f);
+    }
+    EXPECT_GT(first.cameraZMax, first.cameraZStart) << "the camera followed the attacker north";
+
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), kMenuFixedStep) << "the step the viewer found";
+    ASSERT_EQ(PopupBSNReplay::instance().get(), viewer) << "the viewer stays open";
+    ASSERT_TRUE(viewer->replayButton);
+    EXPECT_TRUE(viewer->replayButton->activeSelf());
+
+    // Watching again plays a freshly loaded scene the same way.
+    viewer->OnClickReplayButton();
+    EXPECT_FALSE(viewer->replayButton->activeSelf());
+    const Watch second = WatchOnce();
+    ASSERT_TRUE(second.ended);
+    EXPECT_LT(second.worstTrackError, 1e-3f);
+    EXPECT_EQ(second.shown.size(), first.shown.size());
+    EXPECT_EQ(second.gone.size(), first.gone.size());
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), kMenuFixedStep);
+
+    viewer->OnBackBtnClick();
+    Frame();
+    EXPECT_FALSE(PopupBSNReplay::instance());
+    EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(ReplayViewer, TheBackKeyWhileTheBaseLoadsUnloadsItOnceLoaded) {
+    ASSERT_NE(PopupBSNReplay::Create(Wire(Attack())), nullptr);
+    PopupBSNReplay::instance()->OnBackBtnClick();
+    EXPECT_FALSE(PopupBSNReplay::instance());
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(BaseScene(), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), kMenuFixedStep);
+}
+
+TEST_F(ReplayViewer, NoViewerOpensWithoutABaseMapOrWithoutARun) {
+    // A replay of nothing ends at once.
+    EXPECT_EQ(PopupBSNReplay::Create(MissionReplayBinaryString{}), nullptr);
+    // A player without a base map record is told so.
+    HTTPUserInfo user = HTTP::Instance()->UserInfo();
+    user.BSNMapInfoList.reset();
+    HTTP::Instance()->SetUserInfo(user);
+    EXPECT_EQ(PopupBSNReplay::Create(Wire(Attack())), nullptr);
+    ASSERT_TRUE(PopupYes::instance());
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_TRUE(MenuShown());
+}
+
+}  // namespace
+}  // namespace game::basemodetest
