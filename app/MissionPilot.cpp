@@ -35,7 +35,7 @@ constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is 
 constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
-constexpr float kStickPush = 45;       // screen pixels past the stick's ring: beyond the toolkit's drag threshold
+constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
