@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PilotTargets.h"
 #include "RoadLog.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -27,12 +28,14 @@ using namespace game;
 namespace {
 
 constexpr uint32_t kLevelParts = 1u << 8;
-constexpr float kFightRange = 45;    // metres: enemies farther off are walked toward, not shot at
-constexpr float kMeleeRange = 2.0f;  // bare hands strike within it
-constexpr float kMeleeThreat = 6;    // metres: an enemy this near is fought first, seen or not
-constexpr int kSteadyFrames = 6;     // frames an activity lasts before it is printed
-constexpr float kCloseRange = 18;    // metres: an enemy this near is dealt with before walking on
-constexpr float kKiteRange = 16;     // metres: a boss that fights hand to hand is kept this far
+constexpr float kFightRange = 45;      // metres: enemies farther off are walked toward, not shot at
+constexpr float kMeleeRange = 2.0f;    // bare hands strike within it
+constexpr float kMeleeThreat = 6;      // metres: an enemy this near is fought first, seen or not
+constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is printed
+constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
+constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
+constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
+constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
@@ -53,6 +56,13 @@ bool Alive(GameObject* enemy) {
     IHealthScript* health = enemy->GetComponent<IHealthScript>();
     if (!health) return false;  // what carries no health is not fought by it
     return health->health() > 0 && BehaviourOf(health) && BehaviourOf(health)->enabled();
+}
+
+// The nearest enemy's health (or shields), for the trace.
+template <class Seen>
+float HealthOf(const std::vector<Seen>& enemies, bool health) {
+    IHealthScript* h = enemies.empty() ? nullptr : enemies[0].enemy->template GetComponent<IHealthScript>();
+    return !h ? -1.0f : health ? h->health() : h->shields();
 }
 
 }  // namespace
@@ -93,8 +103,7 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
     if (!camera_) return out;
     const float w = static_cast<float>(World::Current().screen().width);
     const float h = static_cast<float>(World::Current().screen().height);
-    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy)) {
-        if (!Alive(e)) continue;
+    auto see = [&](GameObject* e, std::optional<Vector3> aimAt) {
         Seen s;
         s.enemy = e;
         // Standing: within half a metre of where it stood half a second of the game's time ago.
@@ -104,11 +113,33 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
             st.at = feet;
             st.since = Time::timeAsDouble();
         }
+        // Its pace, sampled every tenth of a second of the game's time, or every few frames while
+        // time all but stands (a pace seen long ago would lead a shot past one that stopped).
+        const double now = Time::timeAsDouble();
+        if (st.frame < 0 || st.frame < Time::frameCount() - 1) {
+            st.sampledAt = feet;
+            st.sampledWhen = now;
+            st.sampledFrame = Time::frameCount();
+            st.velocity = Vector3::zero;
+        } else if (now - st.sampledWhen >= 0.1 ||
+                   (Time::frameCount() - st.sampledFrame >= 4 && now - st.sampledWhen > 0.002)) {
+            st.sampledFrame = Time::frameCount();
+            const Vector3 v = (feet - st.sampledAt) / static_cast<float>(now - st.sampledWhen);
+            // A jump (a teleport, a respawn) is no pace.
+            st.velocity = v.magnitude() > 15 ? Vector3::zero : st.velocity * 0.3f + v * 0.7f;
+            st.sampledAt = feet;
+            st.sampledWhen = now;
+        }
         st.frame = Time::frameCount();
         s.standing = Time::timeAsDouble() - st.since > 0.5;
-        ITargetScript* ts = e->GetComponent<ITargetScript>();
-        Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
-        s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        s.velocity = st.velocity;
+        if (aimAt) {
+            s.aim = *aimAt;
+        } else {
+            ITargetScript* ts = e->GetComponent<ITargetScript>();
+            Transform* aim = ts ? ts->targetObjectTransform() : nullptr;
+            s.aim = BodyAim(e, aim ? aim->position() : e->transform()->position() + Vector3(0, 1.2f, 0));
+        }
         s.distance = Vector3::Distance(eye_, s.aim);
         const Vector3 p = camera_->WorldToScreenPoint(s.aim);
         s.screen = {p.x, p.y};
@@ -117,7 +148,22 @@ std::vector<MissionPilot::Seen> MissionPilot::Enemies() const {
         s.inView = s.onScreen && (!Physics::Linecast(eye_, s.aim, kLevelParts) ||
                                   !Physics::Linecast(eye_, s.aim + Vector3(0, 0.35f, 0), kLevelParts));
         out.push_back(s);
-    }
+    };
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy))
+        if (Alive(e)) see(e, std::nullopt);
+    // What a mode's own file adds (a boss without health of its own), then the bosses that feed no
+    // agent's health, found by their bodies (but one a mode's file named already, or its holder).
+    const std::vector<PilotTarget> extra = ExtraPilotTargets();
+    for (const PilotTarget& t : extra)
+        if (t.object && t.object->activeInHierarchy()) see(t.object, t.aim);
+    auto named = [&](const GameObject* boss) {
+        for (const PilotTarget& t : extra)
+            for (Transform* at = t.object ? t.object->transform() : nullptr; at; at = at->parent())
+                if (at->gameObject() == boss) return true;
+        return false;
+    };
+    for (const BossTactics::Body& b : BossTactics::Bodies())
+        if (!named(b.boss.get())) see(b.boss.get(), b.aim);
     std::erase_if(stands_, [](const auto& e) { return e.second.frame != Time::frameCount(); });
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
     return out;
@@ -187,6 +233,19 @@ std::optional<Vector3> MissionPilot::NextPlace() {
         ++it;
     }
     return best;
+}
+
+Vector3 MissionPilot::ArenaMiddle() const {
+    Vector3 sum;
+    int n = 0;
+    for (IAISpawner* s : FindObjectsOfType<IAISpawner>())
+        if (Transform* t = TransformOf(s)) {
+            sum = sum + t->position();
+            ++n;
+        }
+    Vector3 middle = n > 0 ? sum / static_cast<float>(n) : Vector3::zero;
+    middle.y = position_.y;
+    return middle;
 }
 
 bool MissionPilot::Clear(const Vector3& direction, float distance) const {
@@ -291,7 +350,14 @@ void MissionPilot::ApplyWalk() {
     const Vector2 centre = TouchControls::CenterOf(controls_.moveStick.get());
     // Screen y grows upward here (the toolkit's screen points), as the stick's axes do; the thumb
     // stays well on the stick.
-    move_.HoldAt(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f));
+    // The thumb lands on the stick's middle and pushes out: the toolkit's drag (which turns the
+    // stick) begins only once a finger moved its drag threshold from where it went down, and a
+    // thumb pressed straight onto a direction would hold that direction through smaller turns.
+    if (!move_.down()) {
+        move_.Press(centre);
+        return;
+    }
+    move_.MoveTo(centre + Vector2(x, y) * (controls_.stickRadius * 0.6f + kStickPush));
 }
 
 bool MissionPilot::TurnToward(const Vector3& point, float tolerance, bool level, float pitchTolerance) {
@@ -441,6 +507,7 @@ void MissionPilot::Decide() {
     const WeaponMode weapon = player_->CurrentWeaponMode();
     const bool armed = IsGunMode(weapon);
 
+    WatchOwnShots();
     std::vector<Seen> enemies = Enemies();
     if (traceEvery_ > 0 && Time::frameCount() % traceEvery_ == 0) Trace(enemies);
     NoteThreat(enemies);
@@ -493,6 +560,13 @@ void MissionPilot::Decide() {
     // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
     // line (Step applies it over this frame's other wish).
     dodge_ = Dodge();
+    // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
+    const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
+    if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
+    for (const Seen& s : enemies)
+        if (BossTactics::Dashes(s.enemy.get()))
+            if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
+                if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
@@ -528,6 +602,18 @@ void MissionPilot::Decide() {
     // An enemy close by out of sight: it turns to where it is, time standing, and walks toward it
     // only once it faces it.
     if (controls_.fireButton && !enemies.empty() && enemies.front().distance < kCloseRange) {
+        // A gunner out of sight hides behind cover and leans out to fire: walking at it walks into
+        // its shots. It keeps the view on it and steps to and fro, time running, until it shows
+        // (or a while has passed, when it goes round to it).
+        const Seen& near = enemies.front();
+        IBaseScript* brain = near.enemy->GetComponent<IBaseScript>();
+        if (armed && brain && !brain->IsMeleeEnemy() && coverWaitFrames_ < kCoverWaitFrames) {
+            ++coverWaitFrames_;
+            Activity("waiting for an enemy in cover to show");
+            TurnToward(near.aim, 3.0f, false);
+            Sidestep();
+            return;
+        }
         Activity("turning to an enemy close by");
         if (!TurnToward(enemies.front().aim, 10.0f, true)) {
             Walk(std::nullopt);
@@ -546,10 +632,12 @@ void MissionPilot::Decide() {
         Activity("walking toward the nearest enemy");
         if (GoTo(enemies.front().enemy->transform()->position(), 3.0f)) return;
     }
-    // In endless survival the enemies come to the middle: it waits for them there.
-    if (mode == MISSION_TYPE::ENDLESS) {
+    // In the arenas of endless survival and the challenge the enemies come from all sides to the
+    // middle: it waits for them there, away from the places they come from (a dog that comes out
+    // beside it is on it before it turns).
+    if (mode == MISSION_TYPE::ENDLESS || mode == MISSION_TYPE::CHALLENGE) {
         Activity("waiting in the middle");
-        if (GoTo(Vector3(0, position_.y, 0), 3.0f)) return;
+        if (GoTo(ArenaMiddle(), 3.0f)) return;
         Wander();
         return;
     }
@@ -597,7 +685,7 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
         "trace f{} dodges {} ts {:.3f} pos ({:.1f},{:.1f},{:.1f}) yaw {:.0f} pitch {:.2f} weapon {} ammo {} "
         "enemies {} first {} {:.1f}m aim ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f}) in view {} fire {} "
         "lock {} move {} "
-        "look {} axes ({:.2f},{:.2f}) fire1 {} grenades {} standing {}\n",
+        "look {} axes ({:.2f},{:.2f}) fire1 {} grenades {} standing {} health {:.0f}/{:.0f}\n",
         Time::frameCount(), dodges_, Time::timeScale(), position_.x, position_.y, position_.z, Yaw(forward_),
         forward_.y, static_cast<int>(weapon), gun ? gun->GetAmmo() : -1, enemies.size(),
         enemies.empty() ? "-" : enemies[0].enemy->name(), enemies.empty() ? 0.f : enemies[0].distance,
@@ -606,11 +694,63 @@ void MissionPilot::Trace(const std::vector<Seen>& enemies) const {
         enemies.empty() ? 0.f : enemies[0].screen.y, enemies.empty() ? false : enemies[0].inView,
         fire_.down(), lock_.down(), move_.down(), look_.down(), Input::GetAxisRaw("Horizontal"),
         Input::GetAxisRaw("Vertical"), Input::GetButton("Fire1"), player_->m_CurrentGrenadeAmount(),
-        enemies.empty() ? false : enemies[0].standing);
+        enemies.empty() ? false : enemies[0].standing, HealthOf(enemies, true), HealthOf(enemies, false));
+    if (!enemies.empty()) {
+        const Vector3 led = Lead(enemies[0]);
+        fmt::print(stderr, "  pace ({:.1f},{:.1f},{:.1f}) lead {:.2f} m shots {}\n", enemies[0].velocity.x,
+                   enemies[0].velocity.y, enemies[0].velocity.z, Vector3::Distance(led, enemies[0].aim),
+                   shotSpeeds_.empty() ? 0.0f : shotSpeeds_.begin()->second);
+    }
+}
+
+void MissionPilot::WatchOwnShots() {
+    // Its own shots are the bullets in flight that are not the enemies' (those carry the bullet
+    // tag): each one's way along its heading between two frames, over the game's time between.
+    const double now = Time::timeAsDouble();
+    const int frame = Time::frameCount();
+    const int weapon = player_ ? static_cast<int>(player_->CurrentWeaponMode()) : -1;
+    for (IBulletScript* b : FindObjectsOfType<IBulletScript>()) {
+        GameObject* go = GameObjectOf(b);
+        if (!go || !go->activeInHierarchy() || go->CompareTag(names::kTagBullet)) continue;
+        const Vector3 at = go->transform()->position();
+        auto [it, fresh] = ownShots_.try_emplace(go, ShotSeen{at, now, frame});
+        ShotSeen& seen = it->second;
+        if (!fresh && seen.frame == frame - 1 && now - seen.when > 1e-4) {
+            const Vector3 moved = at - seen.at;
+            const float d = moved.magnitude();
+            const float speed = d / static_cast<float>(now - seen.when);
+            // Along its heading only (a pooled shot fired anew jumps; a new one slides onto the
+            // view's line at first).
+            if (d > 0.05f && Vector3::Dot(moved, go->transform()->forward()) > 0.98f * d && speed > 5 &&
+                speed < 400) {
+                auto [known, first] = shotSpeeds_.try_emplace(weapon, speed);
+                if (!first) known->second = known->second * 0.7f + speed * 0.3f;
+            }
+        }
+        seen = ShotSeen{at, now, frame};
+    }
+    std::erase_if(ownShots_, [frame](const auto& e) { return e.second.frame != frame; });
+}
+
+Vector3 MissionPilot::Lead(const Seen& target) const {
+    const auto known = shotSpeeds_.find(player_ ? static_cast<int>(player_->CurrentWeaponMode()) : -1);
+    const float speed = known != shotSpeeds_.end() ? known->second : 60.0f;
+    // The shot leaves a frame after the touch. Only the pace across the line of sight moves
+    // the aim; the pace along it changes nothing but the distance.
+    const float flight = target.distance / speed + Time::deltaTime();
+    const Vector3 sight = Flat(target.aim - eye_).normalized();
+    const Vector3 across = Flat(target.velocity) - sight * Vector3::Dot(Flat(target.velocity), sight);
+    const Vector3 led = target.aim + across * flight;
+    // One running into cover stops at it: no lead through the wall.
+    RaycastHit hit;
+    if (Physics::Linecast(target.aim, led, hit, kLevelParts))
+        return target.aim + (led - target.aim).normalized() * std::max(0.0f, hit.distance - 0.3f);
+    return led;
 }
 
 void MissionPilot::Fight(const Seen& target) {
     Activity("fighting the enemies in view");
+    coverWaitFrames_ = 0;
     lockedOn_ = target.enemy;
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
@@ -618,7 +758,8 @@ void MissionPilot::Fight(const Seen& target) {
         Walk(away);
     } else if (auto back = KiteFrom(target)) {
         Walk(back);  // time runs while it walks: the gun fires at its full rate meanwhile
-    } else if (target.distance > 25) {
+    } else if (target.distance > 25 &&
+               !BossTactics::Flies(target.enemy.get())) {  // a flier is shot from afar
         GoTo(target.enemy->transform()->position(), 20.0f, false);
     } else if (target.distance < 4 && Clear(position_ - target.enemy->transform()->position(), 1.0f)) {
         Walk(position_ - target.enemy->transform()->position());  // backs off from one too close
@@ -632,10 +773,14 @@ void MissionPilot::Fight(const Seen& target) {
     HoldLock(false);
     const Vector3 right = camera_->transform()->right();
     const Vector3 up = camera_->transform()->up();
-    const Vector3 aim = target.aim - right * 0.12f + up * 0.1f;
+    // Led ahead, the line may meet what it runs toward (its cover): it aims at the body then.
+    const Vector3 ahead = Lead(target);
+    const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
+    const Vector3 led = leading ? ahead : target.aim;
+    const Vector3 aim = led - right * 0.12f + up * 0.1f;
     const float tolerance = std::max(0.25f, std::atan2(0.18f, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
-    const bool line = facing && LineOnto(target.enemy.get());
+    const bool line = facing && LineOnto(target.enemy.get(), led, leading);
     Trigger(line);
     // Aimed at it, the barrel's line meets something else (a low wall before the gun): standing,
     // nothing would change. It steps aside for a while, time running, toward a clear line.
@@ -647,16 +792,25 @@ void MissionPilot::Fight(const Seen& target) {
     }
 }
 
-bool MissionPilot::LineOnto(GameObject* enemy) const {
+bool MissionPilot::LineOnto(GameObject* enemy, const Vector3& led, bool leading) const {
     // The gun's line of fire (its barrel's heading) meets the enemy's body before anything else.
     GameObject* weapon = player_ ? player_->WeaponObj() : nullptr;
     Transform* barrel = weapon ? weapon->transform()->Find("BulletSpawn") : nullptr;
     if (!barrel) return true;  // a gun without a barrel of its own: the crosshair decides
     RaycastHit hit;
-    if (!Physics::Raycast(barrel->position(), barrel->forward(), hit, kFightRange + 10,
-                          Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) ||
-        !hit.collider)
-        return false;
+    const bool met = Physics::Raycast(barrel->position(), barrel->forward(), hit, kFightRange + 10,
+                                      Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore) &&
+                     hit.collider;
+    if (leading) {
+        // Aimed ahead of one that moves: the line passes by where it will be, and what it meets
+        // first lies beyond that (or is the enemy itself, checked below).
+        const Vector3 from = barrel->position();
+        const Vector3 along = barrel->forward().normalized();
+        const float ahead = Vector3::Dot(led - from, along);
+        const float off = (led - (from + along * ahead)).magnitude();
+        if (ahead > 0 && off < 0.4f && (!met || hit.distance > ahead - 0.6f)) return true;
+    }
+    if (!met) return false;
     // A body part of the enemy (its hit boxes feed its health; a boss's feed it by other ways).
     IHitBox* box = hit.collider->gameObject()->GetComponent<IHitBox>();
     IHealthScript* health = enemy ? enemy->GetComponent<IHealthScript>() : nullptr;

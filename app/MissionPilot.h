@@ -9,8 +9,10 @@
 // fight the enemy in view (turn to it, hold lock-on, fire; bare hands close in first; grenades are
 // thrown at a group); otherwise walk the level's paths toward the exit, the nearest enemy or the
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
-// to come. With `lose` set it lets itself be hit once before it fights; in endless survival it
-// stops fighting after a few kills, since only its death ends the run.
+// to come. Against the chapters' bosses it follows BossTactics (the bosses' bodies, the blasts
+// to walk out of, the dash lines to keep off). With `lose` set it lets itself be hit once before
+// it fights; in endless survival it stops fighting after a few kills, since only its death ends
+// the run.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BossTactics.h"
 #include "Fingers.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -68,14 +71,20 @@ private:
         float distance = 0;
         engine::Vector2 screen;  // where it shows on the screen
         bool onScreen = false;
-        bool inView = false;    // on the screen with a clear line from the camera
-        bool standing = false;  // it has not moved for a while of the game's time
+        bool inView = false;       // on the screen with a clear line from the camera
+        bool standing = false;     // it has not moved for a while of the game's time
+        engine::Vector3 velocity;  // metres per second of the game's time, lately
     };
     // Where each enemy stood since when (game time), to tell which ones stand still.
     struct Stand {
         engine::Vector3 at;
         double since = 0;
         int frame = -1;  // the frame it was last seen in
+        // Where it was at the last sample of its pace, when, and the pace since.
+        engine::Vector3 sampledAt;
+        double sampledWhen = 0;
+        int sampledFrame = 0;
+        engine::Vector3 velocity;
     };
     mutable std::unordered_map<const engine::GameObject*, Stand> stands_;
 
@@ -94,10 +103,18 @@ private:
     bool Clear(const engine::Vector3& direction, float distance) const;
     // The nearest place enemies come from that it has not walked to yet.
     std::optional<engine::Vector3> NextPlace();
+    // The middle of the places enemies come from (an arena's middle).
+    engine::Vector3 ArenaMiddle() const;
 
+    // Learns how fast its own gun's shots fly (game metres a second) by watching them.
+    void WatchOwnShots();
+    // Where to aim so that a shot meets the target: ahead of one that moves, by its pace times the
+    // shot's flight.
+    engine::Vector3 Lead(const Seen& target) const;
     void Fight(const Seen& target);
-    // The gun's line of fire meets the enemy's body first.
-    bool LineOnto(engine::GameObject* enemy) const;
+    // The gun's line of fire meets the enemy's body first, or, led ahead of a moving one, passes
+    // near `led` with nothing in the way before it.
+    bool LineOnto(engine::GameObject* enemy, const engine::Vector3& led, bool leading) const;
     // The way back from a boss that fights hand to hand when it comes near, if it is one.
     std::optional<engine::Vector3> KiteFrom(const Seen& target);
     void FightBareHanded(const Seen& target);
@@ -134,6 +151,7 @@ private:
     RoadLog& log_;
     int traceEvery_ = 0;
     TouchControls controls_;
+    BossTactics bossTactics_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
 
@@ -149,6 +167,14 @@ private:
     float yawAtDrag_ = 0;
     float lastDragPx_ = 0;
     int lookSettle_ = 0;
+    // Its own shots in flight (where each was, when) and the speed learnt per weapon.
+    struct ShotSeen {
+        engine::Vector3 at;
+        double when = 0;
+        int frame = -1;
+    };
+    std::unordered_map<const engine::GameObject*, ShotSeen> ownShots_;
+    std::unordered_map<int, float> shotSpeeds_;
     int lastShotFrame_ = -1000;                  // the fire button was last held in this frame
     int lastLockFrame_ = -1000;                  // the lock-on button was last pressed in this frame
     std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
@@ -156,6 +182,7 @@ private:
     int dodges_ = 0;
     int noLineFrames_ = 0;     // frames aimed at the target with the barrel's line meeting something else
     int stepAsideFrames_ = 0;  // frames left of a step aside toward a clear line
+    int coverWaitFrames_ = 0;  // frames it waited for an enemy in cover to show since the last fight
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;
     int wanderSign_ = 1;

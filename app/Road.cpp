@@ -7,6 +7,7 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "legs/SideModeLeg.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
 #include "modes/PopupEnergy.h"
@@ -280,9 +281,27 @@ void Road::StepMission() {
         phase_ = Phase::Back;
         return;
     }
+    // A boss fight's end request is out instead: the damage it sent; the fight is won when it ended
+    // at the boss's last threshold rather than by the player's deaths.
+    const auto& boss = http->LastEndBossMissionRequest;
+    if (!l.bossEndSent && boss && start && boss->GameKey == start->GameKey) {
+        l.bossEndSent = true;
+        l.pilot->LiftAll();
+        const bool won = BossFightWon();
+        log_.Append("ends", {{"scene", l.scene}, {"isWin", won}, {"bp", 0}, {"damage", boss->TotalDamage}});
+        log_.Event("end-request", {{"isWin", won}, {"damage", boss->TotalDamage}},
+                   fmt::format("end-boss request sent: {} damage, {}", boss->TotalDamage,
+                               won ? "the fight won" : "the fight ended by the player's deaths"));
+        if (!won) return Stop(false, "the boss fight ended by the player's deaths");
+        return;
+    }
     // A message over a result popup (a refused or failed revive) is read and closed first.
     if (HandlePopups()) return;
     if (HandleResultPopups()) return;
+    if (l.bossEndSent) {  // its result popup leads to the menu
+        if (MenuUp()) phase_ = Phase::Back;
+        return;
+    }
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
     if (devConsole_ && !devConsole_->Done()) {
         if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
@@ -335,8 +354,18 @@ bool Road::HandleResultPopups() {
         return true;
     }
     if (GameObject* boss = open.boss) {
+        // A boss fight's death: its free revive while one is left (the fight goes on), else the
+        // way back, which ends the fight with the damage dealt.
         l.pilot->LiftAll();
-        if (TapButton(boss, "BackToMenu")) log_.Step("tap the boss popup's back button");
+        Transform* revive = boss->transform()->Find("Revival");
+        if (revive && revive->gameObject()->activeInHierarchy()) {
+            if (TapButton(boss, "Revival")) {
+                ++l.revives;
+                log_.Event("revive", {{"revives", l.revives}}, "tap the boss popup's revive");
+            }
+        } else if (TapButton(boss, "BackToMenu")) {
+            log_.Step("tap the boss popup's back button");
+        }
         return true;
     }
     return false;

@@ -68,6 +68,7 @@ private:
         bool won = false;
         int sentBattlePoints = 0;  // what the end-mission request carried
         int sentKills = 0;
+        bool bossEndSent = false;  // a boss fight's end request is out (its result popup follows)
     };
 
     void BeginLeg(std::size_t index, std::string gameKeyBefore);

@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
     app.add_option("--server", server, "the game server's address (default: Settings/Protocol.json)");
     app.add_option(
         "--mission", missions,
-        "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, ENDLESS:0:0); "
-        "given again, the next one after it, from the menu; default: the campaign's current mission");
+        "with --play: the mission to play, TYPE:CHAPTER:MISSION (e.g. STORY:0:2, FARM:0:0, WEEKLY_EVENT:2:0, "
+        "CHALLENGE:0:0, ENDLESS:0:0, BOSS:0:0, PVP:0:0, BSN:0:0 for a base attack); given again, the "
+        "next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
     app.add_flag(
         "--edit-base", editBase,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchAssets.h"
 #include "basemode/editor/GUIContainerBase.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-// The asset root: $TAVIK_ASSETS, else the source tree's assets/ (this file's path may be relative to
-// the build folder when a compiler cache rewrites it, so the folders above the program are tried too).
-std::filesystem::path AssetRoot() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("TAVIK_ASSETS")) return env;
-    const fs::path fromSource = fs::path(__FILE__).parent_path().parent_path() / "assets";
-    if (fs::exists(fromSource / "Resources")) return fromSource;
-    std::error_code ec;
-    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && dir.has_relative_path();
-         dir = dir.parent_path())
-        if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
-    return fromSource;
-}
+using tavik::bench::AssetRoot;
 
 // A World with the tables read and a player whose base is layout 3 with every slot of every wave
 // holding a soldier.

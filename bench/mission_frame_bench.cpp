@@ -58,6 +58,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAssets.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layers.h"
@@ -95,19 +96,7 @@ struct Setup {
 constexpr double kFrame = 1.0 / 30;
 constexpr double kFrameNs = 1e9 / 30;
 
-// The asset root: $TAVIK_ASSETS, else the source tree's assets/ (this file's path may be relative to
-// the build folder when a compiler cache rewrites it, so the folders above the program are tried too).
-std::filesystem::path AssetRoot() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("TAVIK_ASSETS")) return env;
-    const fs::path fromSource = fs::path(__FILE__).parent_path().parent_path() / "assets";
-    if (fs::exists(fromSource / "Resources")) return fromSource;
-    std::error_code ec;
-    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !ec && dir.has_relative_path();
-         dir = dir.parent_path())
-        if (fs::exists(dir / "assets" / "Resources")) return dir / "assets";
-    return fromSource;
-}
+using tavik::bench::AssetRoot;
 
 // This thread's processor time in nanoseconds: steadier than the wall clock on a loaded machine.
 double CpuNs() {

@@ -4,7 +4,7 @@
 // (the story mission cleared, the farm mission cleared, the endless run noted) and, for a story
 // mission that keeps a replay, the stored replay decoded back to the run's fire and position
 // entries. Prints one line per check; the status is 0 only when every check holds.
-// Usage: road_check --db FILE --events FILE
+// Usage: road_check --db FILE --events FILE [--gid N]
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     std::string dbPath, eventsPath;
     app.add_option("--db", dbPath, "the game server's SQLite store")->required();
     app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    int gid = 1;
+    app.add_option("--gid", gid, "the account the road played (default: the store's first)");
     CLI11_PARSE(app, argc, argv);
 
     std::ifstream in(eventsPath);
@@ -48,8 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "road_check: cannot open '%s': %s\n", dbPath.c_str(), error.c_str());
         return 1;
     }
-    // A road plays one account: the store's first.
-    auto user = store->LoadUser(1);
+    // A road plays one account: the store's first unless told.
+    auto user = store->LoadUser(gid);
     auto profile = user ? platform::FromJsonText<gameserver::ServerProfile>(user->profile) : std::nullopt;
     Check(profile.has_value(), "the store holds the player's profile");
     if (!profile) return 1;

@@ -131,8 +131,15 @@ class Pvp final : public SideMode {
     bool Matches(const MissionChoice& started) const override { return started.type == row_.type; }
 };
 
+// A boss fight sends its damage, not battle points: the reply's reward is on the profile.
 class Boss final : public SideMode {
     using SideMode::SideMode;
+    bool Applied(const MissionEnd& end, std::string& applied) const override {
+        const GamerInfo* gamer = HTTP::CurrentProfile();
+        const bool paid = gamer && gamer->BattlePoint > end.battlePointsBefore;
+        applied += paid ? ", the fight's reward paid" : ", the fight's reward NOT paid";
+        return paid;
+    }
 };
 
 // The base attack is played on the base the server found: its reply names no row of a table.

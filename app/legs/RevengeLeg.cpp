@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../RoadLog.h"
@@ -151,7 +152,12 @@ bool RevengeLeg::Step(const Tap& tap) {
 }
 
 bool RevengeLeg::StepWatching(const Tap& tap) {
-    if (++waited_ > kWatchPatience) return Stick("the replay did not end within two minutes");
+    // A replay plays as long as its attack lasted in real seconds (a battle fought standing lasts
+    // minutes): patience is two minutes, or that length and a minute more.
+    if (ReplayCharacter* a = FindObjectOfType<ReplayCharacter>(); a && a->replayData)
+        watchPatience_ = std::max(watchPatience_, static_cast<int>(30 * (a->replayData->EndTime + 60)));
+    if (++waited_ > std::max(kWatchPatience, watchPatience_))
+        return Stick("the replay did not end in its length and a minute more");
     PopupBSNReplay* viewer = PopupBSNReplay::instance().get();
     if (!viewer) return waited_ > kListPatience ? Stick("the replay viewer did not open") : true;
     Scene* base = SceneManager::GetSceneByName(PopupBSNReplay::UserBaseScene());

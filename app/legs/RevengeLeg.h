@@ -56,6 +56,7 @@ private:
     std::string stuck_;
     bool keyDown_ = false;
     int waited_ = 0;
+    int watchPatience_ = 0;  // frames the replay being watched may last (its length and a minute)
     // The watching under way (1, 2), its trace, the menu's clock settings before it, and the real
     // time at which its defenders' replay ended.
     int watch_ = 0;

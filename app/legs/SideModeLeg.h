@@ -62,5 +62,8 @@ std::unique_ptr<SideModeLeg> MakeWeeklyLeg();
 std::unique_ptr<SideModeLeg> MakeEndlessLeg();
 std::unique_ptr<SideModeLeg> MakePvpLeg();
 std::unique_ptr<SideModeLeg> MakeBossLeg();
+// Whether the boss mode's fight in the scene ended at its boss's last threshold (not by the
+// player's deaths).
+bool BossFightWon();
 
 }  // namespace tavik

@@ -90,6 +90,7 @@ public:
     bool IsRestartLevel = false;
     int PreviousMissionUseRevival = 0;
     std::optional<HTTPEndMissionRequest> LastEndMissionRequest;
+    std::optional<HTTPEndBossMissionRequest> LastEndBossMissionRequest;  // a boss fight's end, as sent
     float ShowVideoAdsFactor = -1;
     int loseBPTichLuy = 0;
     std::optional<BSNMapInfo> MapDefData;

@@ -390,6 +390,7 @@ void HTTP::FinishBossMission() {
     request.GameKey = PreviousStartMissionResponse->GameKey;
     request.LoaiBoss = PreviousStartMissionResponse->LoaiBoss;
     request.TotalDamage = TongDameDanhBoss;
+    LastEndBossMissionRequest = request;
     OperationOptions o;
     o.acceptProcessed = true;
     Ref<HTTP> self(this);

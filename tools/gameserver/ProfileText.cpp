@@ -40,7 +40,19 @@ public:
         v.ticks = std::clamp<std::int64_t>(v.ticks, 0, platform::DateTime::kMaxTicks);
         v.ticks -= v.ticks % platform::TimeSpan::kTicksPerSecond;
         Separate();
-        Text(v.ToString());
+        // DateTime::ToString's "MM/dd/yyyy HH:mm:ss", without its formatter.
+        char text[] = "\"MM/dd/yyyy HH:mm:ss\"";
+        auto digits = [&](std::size_t at, int value, int count) {
+            for (int i = count - 1; i >= 0; --i, value /= 10)
+                text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        };
+        digits(1, v.Month(), 2);
+        digits(4, v.Day(), 2);
+        digits(7, v.Year(), 4);
+        digits(12, v.Hour(), 2);
+        digits(15, v.Minute(), 2);
+        digits(18, v.Second(), 2);
+        out_.append(text, sizeof text - 1);
     }
 
     template <class T>

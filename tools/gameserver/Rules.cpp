@@ -75,6 +75,10 @@ std::optional<BSNMapInfo> Rules::ReadMap(const StoredMap& map) {
     return maps_.Read(map.id, map.data);
 }
 
+std::optional<MissionDetails> Rules::ReadDetails(const StoredGameKey& key) {
+    return details_.Read(key.key, key.data);
+}
+
 bool Rules::LoadSession(int gid, Session& s, std::string& error) {
     auto user = store_.LoadUser(gid);
     if (!user) {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,8 @@ public:
     // Stored records, read through the memo of parsed texts.
     std::optional<ServerProfile> ReadProfile(const StoredUser& user, std::string* error = nullptr);
     std::optional<game::BSNMapInfo> ReadMap(const StoredMap& map);
+    // The details of a started mission; none when its text does not read.
+    std::optional<MissionDetails> ReadDetails(const StoredGameKey& key);
 
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
@@ -148,6 +152,8 @@ private:
                       std::string& why);
     Status OpenMission(Session& s, const MissionDetails& m, game::HTTPStartMissionResponse& rp);
     int DrawChallengeMission(Session& s);
+    // Ends the gid's open keys of that mode; how many it ended, or none when the store fails.
+    std::optional<int> EndOpenKeys(int gid, game::MISSION_TYPE type);
     void RecordBaseAttack(Session& s, const MissionDetails& m, const game::HTTPEndMissionRequest& rq,
                           int gold);
 
@@ -172,6 +178,15 @@ private:
     std::size_t randomUsed_ = randomPool_.size();
     ParseMemo<ServerProfile> profiles_;
     ParseMemo<game::BSNMapInfo> maps_;
+    ParseMemo<MissionDetails, std::string> details_{1024};  // a start's details wait for its end
+    // The base maps of recent players as Maps gives them, while the store's maps generation holds.
+    struct MapList {
+        std::uint64_t generation = 0;
+        std::vector<game::BSNMapInfo> maps;
+    };
+    static constexpr std::size_t kMapListCapacity = 8192;
+    std::mutex mapListsMutex_;
+    std::unordered_map<int, MapList> mapLists_;
     std::vector<WrittenProfile> written_;
 };
 

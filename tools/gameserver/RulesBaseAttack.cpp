@@ -40,9 +40,19 @@ using platform::TimeSpan;
 // ---- base attack
 
 std::vector<BSNMapInfo> Rules::Maps(int gid) {
+    // Every reply's user data lists the maps, which change far less often than the player.
+    const std::uint64_t generation = store_.mapsGeneration();
+    {
+        std::lock_guard lock(mapListsMutex_);
+        if (auto it = mapLists_.find(gid); it != mapLists_.end() && it->second.generation == generation)
+            return it->second.maps;
+    }
     std::vector<BSNMapInfo> out;
     for (const auto& stored : store_.ListMaps(gid))
         if (auto map = ReadMap(stored)) out.push_back(std::move(*map));
+    std::lock_guard lock(mapListsMutex_);
+    if (mapLists_.size() >= kMapListCapacity && !mapLists_.count(gid)) mapLists_.clear();  // bounded, simply
+    mapLists_[gid] = {generation, out};
     return out;
 }
 

@@ -61,19 +61,18 @@ bool OneOpenKey(MISSION_TYPE type) {
            type == MISSION_TYPE::CHALLENGE || type == MISSION_TYPE::ENDLESS;
 }
 
-// Ends the gid's open keys of that mode; how many it ended, or none when the store fails.
-std::optional<int> EndOpenKeys(Store& store, int gid, MISSION_TYPE type) {
+}  // namespace
+
+std::optional<int> Rules::EndOpenKeys(int gid, MISSION_TYPE type) {
     int ended = 0;
-    for (const auto& key : store.OpenGameKeys(gid)) {
-        const auto m = platform::FromJsonText<MissionDetails>(key.data);
+    for (const auto& key : store_.OpenGameKeys(gid)) {
+        const auto m = ReadDetails(key);
         if (!m || m->Type != type) continue;
-        if (!store.EndGameKey(key.key)) return std::nullopt;
+        if (!store_.EndGameKey(key.key)) return std::nullopt;
         ++ended;
     }
     return ended;
 }
-
-}  // namespace
 
 int Rules::DrawChallengeMission(Session& s) {
     const auto& table = tables_->config().ChallengeMissionCfgList();
@@ -101,7 +100,7 @@ Status Rules::RandomMission(Session& s, const HTTPRandomMissionRequest& rq, HTTP
     auto& g = s.gamer();
     if (rq.Cheated || g.ChallengeCheated()) {
         // A challenge mission left without an end breaks the streak, and its key can no longer end.
-        if (!EndOpenKeys(store_, s.user.gid, MISSION_TYPE::CHALLENGE)) return Status::E_SERVER_EXCEPTION;
+        if (!EndOpenKeys(s.user.gid, MISSION_TYPE::CHALLENGE)) return Status::E_SERVER_EXCEPTION;
         g.LostStreak();
         g.DoneChallenge();
         DrawChallengeMission(s);
@@ -127,6 +126,8 @@ int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionR
 Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionResponse& rp) {
     StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, platform::ToJsonText(m)};
     if (!store_.InsertGameKey(key)) return Status::E_SERVER_EXCEPTION;
+    // The mapper's text reads back as `m` (a weight that is no number would be written as null).
+    if (std::isfinite(m.MapWeight)) details_.Remember(key.key, key.data, m);
     s.gamer().SoLanHoiSinhTrongMotMission = 0;
     rp.GameKey = key.key;
     rp.SceneName = m.SceneName;
@@ -282,7 +283,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
     }
     if (!SpendEnergy(s, EnergyCost(other(), rq.Type))) return Refuse(rp, "Not enough energy");
     if (OneOpenKey(rq.Type)) {
-        const auto ended = EndOpenKeys(store_, s.user.gid, rq.Type);
+        const auto ended = EndOpenKeys(s.user.gid, rq.Type);
         if (!ended) return Status::E_SERVER_EXCEPTION;
         if (*ended > 0 && rq.Type == MISSION_TYPE::CHALLENGE) g.LostStreak();
     }
@@ -291,7 +292,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
 
 Status Rules::RestartMission(Session& s, const HTTPStartMissionRequest&, HTTPStartMissionResponse& rp) {
     auto key = store_.LatestOpenGameKey(s.user.gid);
-    auto m = key ? platform::FromJsonText<MissionDetails>(key->data) : std::nullopt;
+    auto m = key ? ReadDetails(*key) : std::nullopt;
     if (!m) return Refuse(rp, "No mission to restart");
     if (!SpendEnergy(s, RestartCost(other(), m->Type))) return Refuse(rp, "Not enough energy");
     if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;  // the restart replaces it
@@ -301,7 +302,7 @@ Status Rules::RestartMission(Session& s, const HTTPStartMissionRequest&, HTTPSta
 
 Status Rules::MissionHoiSinh2(Session& s, const HTTPHoiSinhRequest&, HTTPHoiSinhResponse& rp) {
     auto key = store_.LatestOpenGameKey(s.user.gid);
-    auto m = key ? platform::FromJsonText<MissionDetails>(key->data) : std::nullopt;
+    auto m = key ? ReadDetails(*key) : std::nullopt;
     if (!m) return Refuse(rp, "No mission to revive in");
     auto& g = s.gamer();
     if (m->Type == MISSION_TYPE::BOSS) {
@@ -361,7 +362,7 @@ void Rules::RecordBaseAttack(Session& s, const MissionDetails& m, const HTTPEndM
 Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMissionResponse& rp) {
     auto key = store_.LoadGameKey(rq.GameKey);
     if (!key || key->gid != s.user.gid) return Refuse(rp, "Unknown game key");
-    auto m = platform::FromJsonText<MissionDetails>(key->data);
+    auto m = ReadDetails(*key);
     if (!m) return Status::E_SERVER_EXCEPTION;
     if (m->Type == MISSION_TYPE::BOSS) return Refuse(rp, "End a boss fight with EndBossMission");
     rp.Type = m->Type;
@@ -511,7 +512,7 @@ Status Rules::EndBossMission(Session& s, const HTTPEndBossMissionRequest& rq,
                              HTTPEndBossMissionResponse& rp) {
     auto key = store_.LoadGameKey(rq.GameKey);
     if (!key || key->gid != s.user.gid) return Refuse(rp, "Unknown game key");
-    auto m = platform::FromJsonText<MissionDetails>(key->data);
+    auto m = ReadDetails(*key);
     if (!m) return Status::E_SERVER_EXCEPTION;
     if (m->Type != MISSION_TYPE::BOSS) return Refuse(rp, "That is not a boss fight");
     if (key->state != GameKeyState::Open) {

@@ -222,6 +222,10 @@ Store::~Store() {
     if (db_) sqlite3_close(db_);
 }
 
+std::int64_t Store::MemoryUsed() {
+    return sqlite3_memory_used();
+}
+
 bool Store::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -239,6 +243,7 @@ bool Store::Commit() {
     return Statement(*this, "COMMIT").Run();
 }
 void Store::Rollback() {
+    ++mapsGeneration_;
     Statement(*this, "ROLLBACK").Run();
 }
 
@@ -308,6 +313,7 @@ std::vector<int> Store::FindDefenders(int excludeGid, int minRank, int maxRank, 
 // ---- base maps
 
 int Store::InsertMap(int gid, int layout, int units, std::string_view data) {
+    ++mapsGeneration_;
     Statement s(*this, "INSERT INTO base_maps (gid, layout, units, data) VALUES (?1, ?2, ?3, ?4)");
     s.Bind(1, gid).Bind(2, layout).Bind(3, units).Bind(4, data);
     if (!s.Run()) return 0;
@@ -315,6 +321,7 @@ int Store::InsertMap(int gid, int layout, int units, std::string_view data) {
 }
 
 bool Store::SaveMap(int id, int units, std::string_view data) {
+    ++mapsGeneration_;
     Statement s(*this, "UPDATE base_maps SET units = ?2, data = ?3 WHERE id = ?1");
     s.Bind(1, id).Bind(2, units).Bind(3, data);
     return s.Run() && sqlite3_changes(db_) == 1;

@@ -113,6 +113,9 @@ public:
     Store& operator=(const Store&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+    // Bytes SQLite holds in this process (every store's pages and statements; an in-memory
+    // database's rows are here too).
+    static std::int64_t MemoryUsed();
     bool Begin();
     bool Commit();
     void Rollback();
@@ -134,6 +137,8 @@ public:
     bool SaveMap(int id, int units, std::string_view data);
     std::optional<StoredMap> LoadMap(int id);
     std::vector<StoredMap> ListMaps(int gid);
+    // Changes whenever a base map may have changed: a map written, or a transaction rolled back.
+    std::uint64_t mapsGeneration() const { return mapsGeneration_; }
 
     // ---- game keys
     bool InsertGameKey(const StoredGameKey& key);
@@ -186,6 +191,7 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
     std::int64_t lastSeq_ = 0;  // the game keys' order of creation
+    std::uint64_t mapsGeneration_ = 0;
 };
 
 }  // namespace gameserver

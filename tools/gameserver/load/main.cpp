@@ -4,6 +4,7 @@
 //   gameserver_load --baseline [...]           a bare server instead (see below)
 //   gameserver_load --baseline-httplib [...]   the same bare work on cpp-httplib's server
 //   gameserver_load --url http://127.0.0.1:8642/Server/WebService/User.asmx [...]
+//   gameserver_load --compare [--rounds 5] [...]   each round: the bare server, then the game server
 //
 // Without --url the server runs in this process (a game server on an ephemeral port, new
 // accounts with unlimited energy). Each client is one thread on one kept-alive connection; two
@@ -11,7 +12,14 @@
 // account of its own, a story mission start and that mission's end with a win worth a few battle
 // points. Each round prints the requests served, requests/s and failures (a transport error or any
 // status but 1); the end prints lost updates: battle points that the accepted wins paid but that the
-// shared accounts do not hold.
+// shared accounts do not hold. --compare prints each round's ratio of the game server's requests/s
+// to the bare server's, and their median.
+//
+// An in-process game server's memory is sampled every 250 ms: the end prints the resident memory
+// after the warm-up (--warmup) and at the end, SQLite's part of it, and whether the rest stayed
+// within --memory-tolerance MB (exit status 1 when it grew past it). SQLite's part is left out of
+// that judgement, since an in-memory store grows by the game keys the load starts (a file store,
+// --db FILE, keeps it near its page cache).
 //
 // The bare server does the per-request work that every server of the protocol must do and nothing
 // else: it deciphers the body, maps the JSON onto the operation's request record, and answers with
@@ -21,11 +29,16 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -228,6 +241,192 @@ struct Target {
     std::string path;
 };
 
+// One server under load with its shared accounts.
+struct Loaded {
+    const char* what = "";
+    Target target;
+    std::vector<Account> accounts;
+    Counters total;
+};
+
+// Logs the shared accounts in; false when the first login fails.
+bool LogAccountsIn(Loaded& l, int clients, const std::string& tag, const platform::AesCipher& cipher) {
+    l.accounts = std::vector<Account>(static_cast<std::size_t>((clients + 1) / 2));
+    WireClient c(l.target.host, l.target.port, l.target.path, cipher);
+    Counters setup;
+    for (std::size_t a = 0; a < l.accounts.size(); ++a) {
+        HTTPLoginRequest rq;
+        rq.LoginType = LoginType::DEVICE_ID;
+        rq.DeviceID = "load-" + tag + "-" + std::to_string(a);
+        auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup, true);
+        if (!rp) return false;
+        l.accounts[a].gid = rp->value("GID", 0);
+        l.accounts[a].token = rp->value("AccessToken", std::string());
+    }
+    return true;
+}
+
+struct RoundResult {
+    long long requests = 0, failures = 0;
+    double seconds = 0;
+};
+
+// One round of `seconds` on `l`: each client repeats a login, a mission start and its end.
+RoundResult RunRound(Loaded& l, int clients, double seconds, const std::string& tag,
+                     const platform::AesCipher& cipher) {
+    Counters counters;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < clients; ++t)
+        workers.emplace_back([&, t] {
+            WireClient c(l.target.host, l.target.port, l.target.path, cipher);
+            Account& account = l.accounts[static_cast<std::size_t>(t / 2)];
+            HTTPLoginRequest login;
+            login.LoginType = LoginType::DEVICE_ID;
+            login.DeviceID = "load-" + tag + "-own-" + std::to_string(t);
+            const std::string loginJson = platform::ToJsonText(login);
+            HTTPStartMissionRequest start;
+            start.GID = account.gid;
+            start.AccessToken = account.token;
+            start.Type = MISSION_TYPE::STORY;
+            const std::string startJson = platform::ToJsonText(start);
+            HTTPEndMissionRequest end;
+            end.GID = account.gid;
+            end.AccessToken = account.token;
+            end.IsWin = true;
+            for (long long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+                c.Call(OperationPath(Operation::Login), loginJson, counters);
+                auto started = c.Call(OperationPath(Operation::StartMission), startJson, counters);
+                if (!started) continue;
+                end.GameKey = started->value("GameKey", std::string());
+                end.BP = static_cast<int>(1 + (i * 7 + t) % 97);
+                if (c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), counters))
+                    account.paid += end.BP;
+            }
+        });
+    const auto began = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& w : workers) w.join();
+    RoundResult r{counters.requests.load(), counters.failures.load(),
+                  std::chrono::duration<double>(Clock::now() - began).count()};
+    l.total.requests += r.requests;
+    l.total.failures += r.failures;
+    return r;
+}
+
+// Battle points that the accepted wins paid but that the shared accounts do not hold.
+long long LostUpdates(Loaded& l, const platform::AesCipher& cipher) {
+    WireClient c(l.target.host, l.target.port, l.target.path, cipher);
+    Counters check;
+    long long lost = 0;
+    for (auto& account : l.accounts) {
+        HTTPUpdateUserInfoRequest rq;
+        rq.GID = account.gid;
+        rq.AccessToken = account.token;
+        auto rp = c.Call(OperationPath(Operation::UpdateUserInfo), platform::ToJsonText(rq), check, true);
+        const long long held = rp ? (*rp)["UpdateUserInfo"]["Gamer"].value("BattlePoint", 0LL) : 0;
+        if (held != account.paid.load()) lost += account.paid.load() - held;
+    }
+    return lost;
+}
+
+// ---- memory
+
+// The process's resident memory and what SQLite holds of it, sampled on a thread of its own from
+// the first round to the last. The judgement leaves out SQLite: an in-memory store grows by the rows
+// the load writes (every started mission keeps its game key), which is data, not the server's own
+// memory.
+class MemorySampler {
+public:
+    struct Sample {
+        double at = 0;               // seconds since the load began
+        double rss = 0, sqlite = 0;  // bytes
+    };
+
+    explicit MemorySampler(std::chrono::milliseconds every) : every_(every) {}
+    ~MemorySampler() { Stop(); }
+
+    void Start() {
+        began_ = Clock::now();
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            do {
+                Take();
+            } while (!wake_.wait_for(lock, every_, [this] { return stop_; }));
+            Take();
+        });
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    const std::vector<Sample>& samples() const { return samples_; }
+
+    static double ResidentBytes() {
+        long pages = 0, resident = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    }
+
+private:
+    void Take() {
+        samples_.push_back({std::chrono::duration<double>(Clock::now() - began_).count(), ResidentBytes(),
+                            static_cast<double>(gameserver::Store::MemoryUsed())});
+    }
+
+    std::chrono::milliseconds every_;
+    Clock::time_point began_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::vector<Sample> samples_;
+};
+
+// Prints the memory after the warm-up and at the end; false when the memory besides SQLite's grew
+// by more than `toleranceMb` after the warm-up.
+bool ReportMemory(const std::vector<MemorySampler::Sample>& samples, double warmup, double toleranceMb,
+                  long long requests) {
+    constexpr double kMb = 1024.0 * 1024.0;
+    if (samples.empty() || samples.back().at < warmup * 1.5) {
+        std::printf("memory: the run is too short to judge after a warm-up of %.0f s\n", warmup);
+        return true;
+    }
+    auto first = samples.begin();
+    while (first->at < warmup) ++first;
+    const auto& last = samples.back();
+    double peakRest = 0;
+    for (auto it = first; it != samples.end(); ++it) peakRest = std::max(peakRest, it->rss - it->sqlite);
+    const double rest0 = first->rss - first->sqlite, rest1 = last.rss - last.sqlite;
+    const double growth = (std::max(peakRest, rest1) - rest0) / kMb;
+    const bool flat = growth <= toleranceMb;
+    std::printf(
+        "memory: resident %.1f MB after %.0f s of warm-up, %.1f MB at %.0f s; SQLite %.1f -> %.1f MB; "
+        "the rest %.1f -> %.1f MB (peak %.1f)\n",
+        first->rss / kMb, first->at, last.rss / kMb, last.at, first->sqlite / kMb, last.sqlite / kMb,
+        rest0 / kMb, rest1 / kMb, peakRest / kMb);
+    if (requests > 0)
+        std::printf("memory: SQLite grew %.0f bytes per request over the whole load\n",
+                    (last.sqlite - samples.front().sqlite) / static_cast<double>(requests));
+    std::printf("memory: %s (the rest grew %.1f MB after the warm-up; tolerance %.1f MB)\n",
+                flat ? "flat" : "GROWS", growth, toleranceMb);
+    const double storeGrowth = (last.sqlite - first->sqlite) / kMb;
+    if (!flat && storeGrowth > 0)
+        std::printf(
+            "memory: SQLite grew %.1f MB meanwhile (the rest's growth is %.0f %% of it): the heap around "
+            "a growing in-memory store grows with it; --db FILE shows the server's own memory alone\n",
+            storeGrowth, 100 * growth / storeGrowth);
+    return flat;
+}
+
 std::optional<Target> ParseTarget(const std::string& url) {
     const auto scheme = url.find("://");
     if (scheme == std::string::npos || url.compare(0, scheme, "http") != 0) return std::nullopt;
@@ -246,11 +445,11 @@ std::optional<Target> ParseTarget(const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Load on a game server: requests/s, failures and lost updates"};
+    CLI::App app{"Load on a game server: requests/s, failures, lost updates and memory"};
     int clients = 8, rounds = 1, threads = 0;
-    double seconds = 8;
+    double seconds = 8, warmup = -1, toleranceMb = 4;
     std::string db = ":memory:", url, assets = TAVIK_DEFAULT_ASSETS, settingsFile;
-    bool baseline = false, baselineHttplib = false;
+    bool baseline = false, baselineHttplib = false, compare = false;
     app.add_option("--clients", clients, "client threads (two per account)")->check(CLI::Range(1, 512));
     app.add_option("--seconds", seconds, "length of one round")->check(CLI::Range(0.1, 3600.0));
     app.add_option("--rounds", rounds, "rounds back to back on the same server")->check(CLI::Range(1, 1000));
@@ -262,6 +461,15 @@ int main(int argc, char** argv) {
                    "protocol settings file (default: <assets>/Settings/Protocol.json)");
     auto* bare = app.add_flag("--baseline", baseline, "load a bare server (decipher, JSON, encipher only)");
     app.add_flag("--baseline-httplib", baselineHttplib, "the bare server on cpp-httplib")->excludes(bare);
+    app.add_flag("--compare", compare,
+                 "each round loads the bare server, then the in-process game server, and prints their ratio")
+        ->excludes(bare)
+        ->excludes("--baseline-httplib")
+        ->excludes("--url");
+    app.add_option("--warmup", warmup,
+                   "seconds of load before memory is judged (default: a quarter of the load, at most 10)");
+    app.add_option("--memory-tolerance", toleranceMb,
+                   "MB the memory besides SQLite's may grow after the warm-up (exit status 1 past it)");
     CLI11_PARSE(app, argc, argv);
     engine::Log::SetLevel(engine::LogLevel::Warn);
 
@@ -276,17 +484,18 @@ int main(int argc, char** argv) {
     const platform::AesCipher cipher = settings->Cipher();
     const std::string servicePath = *settings->ServicePath();
 
-    // The server under load.
-    Target target;
+    // The servers under load: the game server (in process or at --url), or a bare one, or both.
+    Loaded game, bareLoad;
+    game.what = "game server";
     std::unique_ptr<gameserver::GameServer> server;
     std::unique_ptr<gameserver::HttpFront> bareFront;
     std::unique_ptr<httplib::Server> bareHttplib;
     std::thread bareHttplibThread;
     gameserver::HttpFrontOptions front;
     front.threads = threads;
-    const char* what = "game server";
     std::optional<Samples> samples;
-    if (url.empty() && (baseline || baselineHttplib)) {
+    const bool bareOnly = url.empty() && (baseline || baselineHttplib);
+    if (bareOnly || compare) {
         samples = TakeSamples(*settings, assets, &error);
         if (!samples) {
             std::fprintf(stderr, "gameserver_load: no sample replies: %s\n", error.c_str());
@@ -299,21 +508,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gameserver_load: --url needs http://host:port/path\n");
             return 2;
         }
-        target = *t;
-        what = "server at --url";
-    } else if (baseline) {
-        what = "bare server";
-        target.path = servicePath;
+        game.target = *t;
+        game.what = "server at --url";
+    }
+    if (url.empty() && (baseline || compare)) {
+        bareLoad.what = "bare server";
+        bareLoad.target.path = servicePath;
         bareFront =
             std::make_unique<gameserver::HttpFront>(front, [&](const gameserver::HttpRequestView& rq) {
                 std::string_view path = rq.target;
                 return BareReply(path, rq.body, cipher, servicePath, *samples);
             });
-        target.port = bareFront->Bind("127.0.0.1", 0, &error);
+        bareLoad.target.port = bareFront->Bind("127.0.0.1", 0, &error);
         bareFront->Run();
-    } else if (baselineHttplib) {
-        what = "bare server on cpp-httplib";
-        target.path = servicePath;
+    } else if (url.empty() && baselineHttplib) {
+        bareLoad.what = "bare server on cpp-httplib";
+        bareLoad.target.path = servicePath;
         bareHttplib = std::make_unique<httplib::Server>();
         const int pool = threads > 0 ? threads : 16;
         bareHttplib->new_task_queue = [pool] {
@@ -325,10 +535,11 @@ int main(int argc, char** argv) {
             rp.status = reply.status;
             rp.set_content(reply.body, reply.contentType.c_str());
         });
-        target.port = bareHttplib->bind_to_any_port("127.0.0.1");
+        bareLoad.target.port = bareHttplib->bind_to_any_port("127.0.0.1");
         bareHttplibThread = std::thread([&] { bareHttplib->listen_after_bind(); });
         while (!bareHttplib->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else {
+    }
+    if (url.empty() && !bareOnly) {
         gameserver::ServerOptions options;
         options.dbPath = db;
         options.assetRoot = assets;
@@ -339,98 +550,78 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gameserver_load: %s\n", error.c_str());
             return 2;
         }
-        target.path = server->servicePath();
-        target.port = server->Start(0);
+        game.target.path = server->servicePath();
+        game.target.port = server->Start(0);
     }
-    if (target.port <= 0) {
-        std::fprintf(stderr, "gameserver_load: the server does not listen: %s\n", error.c_str());
-        return 3;
-    }
-    std::printf("%s on port %d: %d clients, %d round(s) of %.1f s\n", what, target.port, clients, rounds,
-                seconds);
+    std::vector<Loaded*> loads;  // what each round loads, in order
+    if (bareOnly || compare) loads.push_back(&bareLoad);
+    if (!bareOnly) loads.push_back(&game);
 
-    const int accounts = (clients + 1) / 2;
-    std::vector<Account> shared(static_cast<std::size_t>(accounts));
     const std::string tag = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
-    {
-        WireClient c(target.host, target.port, target.path, cipher);
-        Counters setup;
-        for (int a = 0; a < accounts; ++a) {
-            HTTPLoginRequest rq;
-            rq.LoginType = LoginType::DEVICE_ID;
-            rq.DeviceID = "load-" + tag + "-" + std::to_string(a);
-            auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup, true);
-            if (!rp) {
-                std::fprintf(stderr, "gameserver_load: the first login fails\n");
-                return 4;
-            }
-            shared[static_cast<std::size_t>(a)].gid = rp->value("GID", 0);
-            shared[static_cast<std::size_t>(a)].token = rp->value("AccessToken", std::string());
+    for (Loaded* l : loads) {
+        if (l->target.port <= 0) {
+            std::fprintf(stderr, "gameserver_load: the %s does not listen: %s\n", l->what, error.c_str());
+            return 3;
+        }
+        std::printf("%s on port %d: %d clients, %d round(s) of %.1f s\n", l->what, l->target.port, clients,
+                    rounds, seconds);
+        if (!LogAccountsIn(*l, clients, tag, cipher)) {
+            std::fprintf(stderr, "gameserver_load: the first login on the %s fails\n", l->what);
+            return 4;
         }
     }
 
-    Counters total;
-    for (int round = 1; round <= rounds; ++round) {
-        Counters counters;
-        std::atomic<bool> stop{false};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < clients; ++t)
-            workers.emplace_back([&, t] {
-                WireClient c(target.host, target.port, target.path, cipher);
-                Account& account = shared[static_cast<std::size_t>(t / 2)];
-                HTTPLoginRequest login;
-                login.LoginType = LoginType::DEVICE_ID;
-                login.DeviceID = "load-" + tag + "-own-" + std::to_string(t);
-                const std::string loginJson = platform::ToJsonText(login);
-                HTTPStartMissionRequest start;
-                start.GID = account.gid;
-                start.AccessToken = account.token;
-                start.Type = MISSION_TYPE::STORY;
-                const std::string startJson = platform::ToJsonText(start);
-                HTTPEndMissionRequest end;
-                end.GID = account.gid;
-                end.AccessToken = account.token;
-                end.IsWin = true;
-                for (long long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
-                    c.Call(OperationPath(Operation::Login), loginJson, counters);
-                    auto started = c.Call(OperationPath(Operation::StartMission), startJson, counters);
-                    if (!started) continue;
-                    end.GameKey = started->value("GameKey", std::string());
-                    end.BP = static_cast<int>(1 + (i * 7 + t) % 97);
-                    if (c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), counters))
-                        account.paid += end.BP;
-                }
-            });
-        const auto began = Clock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        stop = true;
-        for (auto& w : workers) w.join();
-        const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
-        std::printf("round %d: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
-                    counters.requests.load(), elapsed,
-                    static_cast<double>(counters.requests.load()) / elapsed, counters.failures.load());
-        std::fflush(stdout);
-        total.requests += counters.requests.load();
-        total.failures += counters.failures.load();
+    // Memory is sampled in process, so it tells of a server at --url nothing.
+    std::optional<MemorySampler> memory;
+    if (url.empty() && !bareOnly) {
+        memory.emplace(std::chrono::milliseconds(250));
+        memory->Start();
     }
+    std::vector<double> ratios;
+    for (int round = 1; round <= rounds; ++round) {
+        double rate[2] = {0, 0};
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            const RoundResult r = RunRound(*loads[i], clients, seconds, tag, cipher);
+            rate[i] = static_cast<double>(r.requests) / r.seconds;
+            std::printf("round %d%s%s: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
+                        compare ? ", " : "", compare ? loads[i]->what : "", r.requests, r.seconds, rate[i],
+                        r.failures);
+            if (memory && loads[i] == &game)
+                std::printf("round %d: resident %.1f MB, SQLite %.1f MB\n", round,
+                            MemorySampler::ResidentBytes() / (1024.0 * 1024.0),
+                            static_cast<double>(gameserver::Store::MemoryUsed()) / (1024.0 * 1024.0));
+        }
+        if (compare && rate[0] > 0) {
+            ratios.push_back(rate[1] / rate[0]);
+            std::printf("round %d: the game server does %.2f of the bare server\n", round, ratios.back());
+        }
+        std::fflush(stdout);
+    }
+    if (memory) memory->Stop();
 
     long long lost = 0;
-    if (!bareFront && !bareHttplib) {
-        WireClient c(target.host, target.port, target.path, cipher);
-        Counters check;
-        for (auto& account : shared) {
-            HTTPUpdateUserInfoRequest rq;
-            rq.GID = account.gid;
-            rq.AccessToken = account.token;
-            auto rp = c.Call(OperationPath(Operation::UpdateUserInfo), platform::ToJsonText(rq), check, true);
-            const long long held = rp ? (*rp)["UpdateUserInfo"]["Gamer"].value("BattlePoint", 0LL) : 0;
-            if (held != account.paid.load()) lost += account.paid.load() - held;
+    for (Loaded* l : loads) {
+        if (l == &game) {
+            lost = LostUpdates(game, cipher);
+            std::printf("total: %lld requests, %lld failures, %lld battle points lost\n",
+                        game.total.requests.load(), game.total.failures.load(), lost);
+        } else {
+            std::printf(
+                "total on the %s: %lld requests, %lld failures (a bare server keeps nothing to lose)\n",
+                l->what, l->total.requests.load(), l->total.failures.load());
         }
-        std::printf("total: %lld requests, %lld failures, %lld battle points lost\n", total.requests.load(),
-                    total.failures.load(), lost);
-    } else {
-        std::printf("total: %lld requests, %lld failures (a bare server keeps nothing to lose)\n",
-                    total.requests.load(), total.failures.load());
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf(
+            "ratio: the game server does %.2f of the bare server (median of %zu rounds; %.2f to %.2f)\n",
+            ratios[ratios.size() / 2], ratios.size(), ratios.front(), ratios.back());
+    }
+    bool flat = true;
+    if (memory) {
+        const double loadSeconds = memory->samples().empty() ? 0 : memory->samples().back().at;
+        if (warmup < 0) warmup = std::min(10.0, loadSeconds / 4);
+        flat = ReportMemory(memory->samples(), warmup, toleranceMb, game.total.requests.load());
     }
 
     if (server) server->Stop();
@@ -439,5 +630,7 @@ int main(int argc, char** argv) {
         bareHttplib->stop();
         bareHttplibThread.join();
     }
-    return total.failures.load() == 0 && lost == 0 ? 0 : 1;
+    long long failures = 0;
+    for (Loaded* l : loads) failures += l->total.failures.load();
+    return failures == 0 && lost == 0 && flat ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// The store's statements and game-key order, the direct profile writer, and the memo of parsed
-// stored texts.
+// The store's statements and game-key order, the direct profile writer, the memo of parsed
+// stored texts, and the base maps that replies list.
 #include "TestSupport.h"
 
 #include <unistd.h>
@@ -150,6 +150,54 @@ TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
     game::HTTPEndMissionRequest end;
     end.GameKey = newest.GameKey;
     EXPECT_EQ(p.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN) << "replaced";
+}
+
+// A started mission's details are remembered with the mapper's text for them: that text must read
+// back as exactly those details.
+TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
+    using gameserver::MissionDetails;
+    struct Case {
+        const char* name;
+        MissionDetails m;
+    } cases[] = {
+        {"a story mission",
+         {game::MISSION_TYPE::STORY, 2, 5, "Mission_2_5", game::BossType::Boss1, 0, 0, 0, 0, 0, 0, false}},
+        {"a base attack with an odd weight",
+         {game::MISSION_TYPE::BSN, 0, 0, "Base \"1\"", game::BossType::Boss1, 1, 0, 9, 4, 1234, 0.1f, true}},
+        {"the smallest weight", {{}, 0, 0, "", static_cast<game::BossType>(3), 3, 7, 0, 0, 0, 1e-38f, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto back = platform::FromJsonText<MissionDetails>(platform::ToJsonText(c.m));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(platform::ToJsonValue(*back), platform::ToJsonValue(c.m));
+        EXPECT_EQ(back->MapWeight, c.m.MapWeight);
+    }
+}
+
+class MapListTest : public ServerTest {};
+
+// The maps of a reply's user data are kept between requests; a map written in a transaction that
+// is rolled back must not stay in them.
+TEST_F(MapListTest, ARolledBackMapWriteLeavesTheMapsAsStored) {
+    Player p = Login("maps");
+    ASSERT_TRUE(p.info.BSNMapInfoList);
+    ASSERT_EQ(p.info.BSNMapInfoList->size(), 1u);
+    auto& store = server_->store();
+    auto lock = store.Lock();
+    gameserver::Session s;
+    s.user.gid = p.gid;
+    const std::string map = platform::ToJsonText(p.info.BSNMapInfoList->front());
+    ASSERT_TRUE(store.Begin());
+    ASSERT_GT(store.InsertMap(p.gid, 2, 0, map), 0);
+    EXPECT_EQ(server_->rules().UserInfo(s).BSNMapInfoList->size(), 2u)
+        << "the write shows in its transaction";
+    store.Rollback();
+    EXPECT_EQ(server_->rules().UserInfo(s).BSNMapInfoList->size(), 1u) << "and is gone with it";
+    ASSERT_TRUE(store.Begin());
+    ASSERT_GT(store.InsertMap(p.gid, 3, 0, map), 0);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(server_->rules().UserInfo(s).BSNMapInfoList->size(), 2u) << "a committed one stays";
 }
 
 }  // namespace
