@@ -22,6 +22,7 @@
 #include "basemode/replay/BSNReplayEnemies.h"
 #include "basemode/replay/PopupBSNReplay.h"
 #include "basemode/replay/ReplayCharacter.h"
+#include "basemode/testing/ReplayMenu.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -164,30 +165,8 @@ MissionReplayData TenMinuteAttack() {
 
 void BM_ReplayFrame(benchmark::State& state) {
     auto world = MakeWorld();
-    HTTP* http = HTTP::Instance();
-    HTTPUserInfo user;
-    user.GID = 9;
-    user.Gamer.emplace();
-    user.Gamer->BaseMapID = 5;
-    BSNMapInfo own;
-    own.ID = 5;
-    own.GID = 9;
-    own.Layout = 1;
-    user.BSNMapInfoList = std::vector<BSNMapInfo>{own};
-    http->SetUserInfo(user);
-    // The menu's shape the viewer hides and brings back: the screens and the popup layer under the
-    // UI root, the globe and its camera.
-    SceneManager::RegisterScene("Menu", [](engine::Scene&) {
-        GameObject* root = GameObject::Create("UI Root");
-        root->AddComponent<ui::UIRoot>()->manualHeight = 720;
-        root->AddComponent<ui::UICamera>();
-        GameObject::Create("Screens")->transform()->SetParent(root->transform(), false);
-        GameObject* manager = GameObject::Create(PopupManager::kObjectName);
-        manager->transform()->SetParent(root->transform(), false);
-        manager->AddComponent<PopupManager>();
-        GameObject::Create("WorldMap3D");
-        GameObject::Create("WorldCamera")->AddComponent<engine::Camera>();
-    });
+    game::testing::SetPlayerOwningBase();
+    game::testing::RegisterMenuShape();
     if (!SceneManager::LoadScene("Menu")) return state.SkipWithError("the menu scene did not load");
     world->StepFrames(2, kFrame);
     if (!PopupBSNReplay::Create(TenMinuteAttack().GenerateBinaryString()))

@@ -15,6 +15,7 @@
 #include "basemode/replay/ReplayCharacter.h"
 #include "basemode/replay/ReplayTopDownCamera.h"
 #include "basemode/replay/TavikAIIllusion.h"
+#include "basemode/testing/ReplayMenu.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -62,30 +63,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(ConfigManager::ReadBuiltInConfigs());
-        HTTP* http = HTTP::Instance();
-        HTTPUserInfo user;
-        user.GID = 9;
-        user.Gamer.emplace();
-        user.Gamer->BaseMapID = 5;
-        BSNMapInfo own;
-        own.ID = 5;
-        own.GID = 9;
-        own.Layout = 1;
-        user.BSNMapInfoList = std::vector<BSNMapInfo>{own};
-        http->SetUserInfo(user);
-        // The menu as the shipped one is laid out: the screens and the popup layer under the UI
-        // root, the globe and its camera.
-        SceneManager::RegisterScene("Menu", [](engine::Scene&) {
-            GameObject* root = GameObject::Create("UI Root");
-            root->AddComponent<ui::UIRoot>()->manualHeight = 720;
-            root->AddComponent<ui::UICamera>();
-            GameObject::Create("Screens")->transform()->SetParent(root->transform(), false);
-            GameObject* manager = GameObject::Create(PopupManager::kObjectName);
-            manager->transform()->SetParent(root->transform(), false);
-            manager->AddComponent<PopupManager>();
-            GameObject::Create("WorldMap3D");
-            GameObject::Create("WorldCamera")->AddComponent<engine::Camera>();
-        });
+        game::testing::SetPlayerOwningBase();
+        game::testing::RegisterMenuShape();
         ASSERT_TRUE(SceneManager::LoadScene("Menu"));
         engine::Time::SetTimeScale(1);
         engine::Time::SetFixedDeltaTime(kMenuFixedStep);
