@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -214,12 +216,88 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) 
         }
         store->lastSeq_ = s.Int(0);
     }
+    if (!store->StartCheckpointer(path, error)) return nullptr;
     return store;
 }
 
 Store::~Store() {
+    if (checkpointer_) {
+        {
+            std::lock_guard lock(checkpointer_->mutex);
+            checkpointer_->stop = true;
+        }
+        checkpointer_->wake.notify_all();
+        checkpointer_->thread.join();
+        sqlite3_close(checkpointer_->db);
+    }
     for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
     if (db_) sqlite3_close(db_);
+}
+
+// ---- the checkpointer
+
+bool Store::StartCheckpointer(const std::string& path, std::string* error) {
+    {
+        Statement mode(*this, "PRAGMA journal_mode");
+        if (!mode.Step() || mode.Text(0) != "wal") return true;  // an in-memory store: no log file
+    }
+    auto c = std::make_unique<Checkpointer>();
+    if (sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        if (error) *error = std::string("cannot open the database twice: ") + sqlite3_errmsg(c->db);
+        sqlite3_close(c->db);
+        return false;
+    }
+    sqlite3_exec(c->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    checkpointer_ = std::move(c);
+    sqlite3_wal_hook(db_, &Store::OnCommit, this);  // in place of SQLite's copy inside the commit
+    checkpointer_->thread = std::thread([this] { RunCheckpointer(); });
+    return true;
+}
+
+int Store::OnCommit(void* self, sqlite3*, const char*, int pages) {
+    auto& c = *static_cast<Store*>(self)->checkpointer_;
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    {
+        std::lock_guard lock(c.mutex);
+        if (c.due) return SQLITE_OK;
+        c.due = true;
+    }
+    c.wake.notify_one();
+    return SQLITE_OK;
+}
+
+void Store::RunCheckpointer() {
+    auto& c = *checkpointer_;
+    auto copy = [&] {
+        const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            engine::Log::Error("gameserver store: cannot copy the log into the database: {}",
+                               sqlite3_errmsg(c.db));
+        return rc == SQLITE_OK;
+    };
+    std::unique_lock lock(c.mutex);
+    while (true) {
+        c.wake.wait(lock, [&] { return c.due || c.stop; });
+        if (c.stop) return;
+        lock.unlock();
+        // Most pages are copied while requests go on; the rest with no transaction open, so that
+        // the whole log is in the database and the next transaction writes it from its start.
+        bool copied = copy();
+        if (copied) {
+            auto storeLock = Lock();
+            copied = copy();
+        }
+        lock.lock();
+        c.due = false;
+        if (copied) ++c.done;
+    }
+}
+
+std::uint64_t Store::checkpoints() const {
+    if (!checkpointer_) return 0;
+    std::lock_guard lock(checkpointer_->mutex);
+    return checkpointer_->done;
 }
 
 std::int64_t Store::MemoryUsed() {
