@@ -360,14 +360,17 @@ std::optional<StoredUser> Store::LoadUser(int gid) {
 }
 
 bool Store::SaveUser(const StoredUser& u, const StoredUser& before) {
-    if (u.deviceId != before.deviceId || u.googleId != before.googleId || u.appleId != before.appleId ||
-        u.facebookId != before.facebookId || u.rankPoints != before.rankPoints) {
+    const bool ids = u.deviceId != before.deviceId || u.googleId != before.googleId ||
+                     u.appleId != before.appleId || u.facebookId != before.facebookId ||
+                     u.rankPoints != before.rankPoints;
+    if (ids) {
+        // One statement for the whole row: the ids' indexes are written only when they may change.
         Statement s(*this,
                     "UPDATE users SET device_id = ?2, google_id = ?3, apple_id = ?4, facebook_id = ?5, "
-                    "rank_points = ?6 WHERE gid = ?1");
+                    "rank_points = ?6, access_token = ?7, profile = ?8 WHERE gid = ?1");
         s.Bind(1, u.gid).Bind(2, u.deviceId).Bind(3, u.googleId).Bind(4, u.appleId).Bind(5, u.facebookId);
-        s.Bind(6, u.rankPoints);
-        if (!s.Run() || sqlite3_changes(db_) != 1) return false;
+        s.Bind(6, u.rankPoints).Bind(7, u.accessToken).Bind(8, u.profile);
+        return s.Run() && sqlite3_changes(db_) == 1;
     }
     if (u.accessToken != before.accessToken || u.profile != before.profile) {
         Statement s(*this, "UPDATE users SET access_token = ?2, profile = ?3 WHERE gid = ?1");
