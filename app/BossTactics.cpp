@@ -101,6 +101,11 @@ std::vector<Blast> Blasts(const Vector3& position) {
                 out.push_back({Flat(burst), in, kRocketReach});
             continue;
         }
+        // Else it bursts against the body, or on the ground below one that falls straight down.
+        const Vector3 near = std::fabs(way.y) > 0.95f
+                                 ? Vector3(from.x, position.y - 0.8f, from.z)
+                                 : from + way * std::max(0.f, Vector3::Dot(position - from, way));
+        if (Physics::Linecast(near + Vector3::up * 0.2f, position, kLevelParts)) continue;
         if (auto b = Flying(body, go->transform(), speed, kRocketReach, 40)) out.push_back(*b);
     }
     // With a blast to walk out of, the shots in flight count too: the way out must not lead into

@@ -130,7 +130,10 @@ TEST(RocketBlasts, ARocketIsWalkedOutOfWhereItWillBurstAndNotThroughAPillar) {
              {"falling far short", open, open + Vector3(0, 1.0f, 24), {0, -0.3f, -1}, false},
              {"burst, lying where it went off", open, open + Vector3(0, -0.9f, 4), {}, false},
              {"bursting on the pillar before it", {12, 1, -9}, {12, 2, 0}, {0, -0.05f, -1}, false},
-             {"the same, with no pillar between", {6, 1, -9}, {6, 2, 0}, {0, -0.05f, -1}, true}}) {
+             {"the same, with no pillar between", {6, 1, -9}, {6, 2, 0}, {0, -0.05f, -1}, true},
+             // The missiles of its rain fall straight down beside the player.
+             {"falling beside it", {12, 1, -9}, {14, 15, -9}, {0, -1, 0}, true},
+             {"falling beyond the pillar", {12, 1, -8.3f}, {12, 15, -3.8f}, {0, -1, 0}, false}}) {
         SCOPED_TRACE(c.what);
         GameObject* go = engine::Instantiate(
             engine::Resources::Load<GameObject>("Prefabs/PRG7Bullet"), c.rocket,
