@@ -290,8 +290,10 @@ void Road::StepMission() {
         l.pilot->LiftAll();
         const BossFightOutcome fight = BossFightResult();
         const bool played = fight.found && (fight.lastThreshold || boss->TotalDamage >= fight.firstThreshold);
-        log_.Append("ends",
-                    {{"scene", l.scene}, {"isWin", played}, {"bp", 0}, {"damage", boss->TotalDamage}});
+        // The fight's battle points are the reward of its rank, which only the reply tells: the
+        // entry of the log's ends waits for the reply to be applied (the menu back).
+        l.bossEnd = {{"scene", l.scene}, {"isWin", played}, {"bp", 0}, {"damage", boss->TotalDamage}};
+        l.bossEndBP = http->UserInfo().Gamer ? http->UserInfo().Gamer->BattlePoint : 0;
         log_.Event(
             "end-request", {{"isWin", played}, {"damage", boss->TotalDamage}},
             fmt::format("end-boss request sent: {} damage, the fight ended {} in phase {} of {}",
@@ -309,7 +311,11 @@ void Road::StepMission() {
     if (HandlePopups()) return;
     if (HandleResultPopups()) return;
     if (l.bossEndSent) {  // its result popup leads to the menu
-        if (MenuUp()) phase_ = Phase::Back;
+        if (MenuUp()) {
+            if (http->UserInfo().Gamer) l.bossEnd["bp"] = http->UserInfo().Gamer->BattlePoint - l.bossEndBP;
+            log_.Append("ends", l.bossEnd);
+            phase_ = Phase::Back;
+        }
         return;
     }
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
