@@ -240,4 +240,11 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
     return out;
 }
 
+std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* player, const Vector3& eye,
+                                                       GameObject* boss, const Vector3& body,
+                                                       const bosstactics::ClearWay& clear) {
+    if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
+    return std::nullopt;
+}
+
 }  // namespace tavik

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosstactics/Drone.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -51,6 +52,12 @@ public:
     // The last OffDashLine was the way off a dash under way (it outweighs a shot's line).
     bool DashUnderWay() const { return dashUnderWay_; }
 
+    // A boss whose fight has a plan of its own (the drone, fought from cover): this frame's way for
+    // the stick and where the view waits, none for the pilot's own fight. `body`: where it shows.
+    std::optional<bosstactics::BossPlan> Plan(game::ITavikFPSController* player, const engine::Vector3& eye,
+                                              engine::GameObject* boss, const engine::Vector3& body,
+                                              const bosstactics::ClearWay& clear);
+
     // Times it began to walk out of a blast's reach.
     int Evasions() const { return evasions_; }
 
@@ -63,6 +70,7 @@ private:
     std::optional<engine::Vector3> dashWay_;  // the way off a dash under way, kept until
     double dashUntil_ = 0;
     bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
+    bosstactics::DroneTactics drone_;
 };
 
 }  // namespace tavik
