@@ -22,6 +22,15 @@ constexpr double kPeek = 0.3;
 // Game seconds behind the wall between two leans (and until every grenade in the air went off).
 constexpr double kHide = 0.8;
 
+// This frame's wish: the stick's way (none: the fight's own), where the view waits, what it does.
+BossPlan Wish(std::optional<Vector3> walk, const Vector3& face, const char* activity) {
+    BossPlan plan;
+    plan.walk = walk;
+    plan.face = face;
+    plan.activity = activity;
+    return plan;
+}
+
 }  // namespace
 
 bool DroneTactics::IsDrone(GameObject* boss) {
@@ -93,8 +102,10 @@ std::optional<BossPlan> DroneTactics::Step(ITavikFPSController* player, const Ve
     const Vector3 position = TransformOf(player)->position();
     std::optional<BossPlan> plan = Decide(position, eye, drone, body, clear);
     // A better gun first, unless a blast is on its way.
-    if (auto gun = BetterGun(player); gun && !blastHere_)
-        plan = BossPlan{std::nullopt, body, "picking up a gun for the drone", gun};
+    if (auto gun = BetterGun(player); gun && !blastHere_) {
+        plan = Wish(std::nullopt, body, "picking up a gun for the drone");
+        plan->pick = gun;
+    }
     return plan;
 }
 
@@ -130,8 +141,8 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
         // Drained: it hangs still without firing. Out into its sight, and shoot.
         peeking_ = false;
         phaseSince_ = now;
-        if (here.view && safe(here)) return BossPlan{std::nullopt, body, "shooting the drone's body"};
-        if (const Spot* s = nearest(true)) return BossPlan{s->way, body, "walking out to the drone's body"};
+        if (here.view && safe(here)) return Wish(std::nullopt, body, "shooting the drone's body");
+        if (const Spot* s = nearest(true)) return Wish(s->way, body, "walking out to the drone's body");
         return std::nullopt;
     }
 
@@ -152,8 +163,8 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
     }
 
     if (peeking_) {
-        if (here.view && safe(here)) return BossPlan{std::nullopt, body, "leaning out at the drone"};
-        if (const Spot* s = nearest(true)) return BossPlan{s->way, body, "leaning out at the drone"};
+        if (here.view && safe(here)) return Wish(std::nullopt, body, "leaning out at the drone");
+        if (const Spot* s = nearest(true)) return Wish(s->way, body, "leaning out at the drone");
         peeking_ = false;
         phaseSince_ = now;
     }
@@ -175,9 +186,9 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
             }
         }
         if (!out || out->metres == 0) return std::nullopt;
-        return BossPlan{out->way, body, "walking out of the grenades' reach"};
+        return Wish(out->way, body, "walking out of the grenades' reach");
     }
-    if (cover->metres > 0) return BossPlan{cover->way, body, "taking cover from the drone"};
+    if (cover->metres > 0) return Wish(cover->way, body, "taking cover from the drone");
     // In cover: to and fro across the drone's line between hidden places a step apart, so that
     // time runs.
     if (now - lastTurn_ > 0.3) {
@@ -192,8 +203,8 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
         if (!s.seen && safe(s) && s.metres > 0 && s.metres <= 1.2f &&
             (!step || Vector3::Dot(s.way, across) > Vector3::Dot(step->way, across)))
             step = &s;
-    return BossPlan{step ? std::optional<Vector3>(step->way) : std::nullopt, body,
-                    "waiting in cover from the drone"};
+    return Wish(step ? std::optional<Vector3>(step->way) : std::nullopt, body,
+                "waiting in cover from the drone");
 }
 
 }  // namespace tavik::bosstactics
