@@ -240,6 +240,12 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
     return out;
 }
 
+std::optional<float> BossTactics::HalfBreadth(GameObject* enemy) {
+    if (bosstactics::DroneTactics::IsDrone(enemy)) return 0.8f;
+    if (enemy && enemy->GetComponent<IAISpiderBoss>()) return 1.5f;
+    return std::nullopt;
+}
+
 std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* player, const Vector3& eye,
                                                        GameObject* boss, const Vector3& body,
                                                        const bosstactics::ClearWay& clear) {

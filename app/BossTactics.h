@@ -49,6 +49,10 @@ public:
     // stands, since walking toward it only runs the time of its volleys.
     static bool Flies(engine::GameObject* enemy);
 
+    // How far off a boss's middle the crosshair may stray and still be on its body, for the bosses
+    // whose bodies are wider than a soldier's (the drone, the spider); none for the others.
+    static std::optional<float> HalfBreadth(engine::GameObject* enemy);
+
     // The last OffDashLine was the way off a dash under way (it outweighs a shot's line).
     bool DashUnderWay() const { return dashUnderWay_; }
 

@@ -796,8 +796,9 @@ void MissionPilot::Fight(const Seen& target) {
     const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
     const Vector3 led = leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
-    // A body's half breadth: a soldier's, or the drone's (round and wide, its shield wider still).
-    const float half = bosstactics::DroneTactics::IsDrone(target.enemy.get()) ? 0.8f : 0.18f;
+    // A body's half breadth: a soldier's, or a boss's (the drone round and wide, its shield wider
+    // still; the spider's body a car's breadth).
+    const float half = BossTactics::HalfBreadth(target.enemy.get()).value_or(0.18f);
     const float tolerance = std::max(0.25f, std::atan2(half, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
     const bool line = facing && LineOnto(target.enemy.get(), led, leading);
