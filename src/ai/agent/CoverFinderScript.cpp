@@ -100,9 +100,19 @@ void CoverFinderScript::Start() {
 CoverData CoverFinderScript::FindStaticCover(Transform* targetTransform, Transform* transformToDefend) {
     if (!started_) Start();
     if (!targetTransform || !myTransform) return {};
-    searchTarget_ = targetTransform;
+    if (cycles_ > 0 && miss_.cycle == cycles_ && miss_.target == targetTransform &&
+        miss_.defend == transformToDefend && miss_.method == currentCoverSeekMethod) {
+        // The dynamic search draws one number per vertex of the mesh as it stands.
+        if (miss_.searchedDynamic)
+            for (size_t i = NavMesh::Triangulation().vertices.size(); i > 0; --i) Random::NextUInt();
+        return {};
+    }
+    searchedDynamic_ = false;
     CoverData found = Search(targetTransform, transformToDefend);
-    searchTarget_ = nullptr;
+    if (found.foundCover)
+        miss_.cycle = 0;
+    else
+        miss_ = {cycles_, targetTransform, transformToDefend, currentCoverSeekMethod, searchedDynamic_};
     return found;
 }
 
@@ -195,13 +205,7 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
     // The mesh's triangulation, kept by the navigation layer until the mesh changes (nothing below
     // changes the mesh).
     const NavMeshTriangulation& mesh = NavMesh::Triangulation();
-    const bool keep = cycles_ > 0 && searchTarget_;
-    if (keep && miss_.cycle == cycles_ && miss_.target == searchTarget_ &&
-        miss_.defend == transformToDefend) {
-        // Found nothing in this cycle already: the same draws as the search, one per vertex.
-        for (size_t i = mesh.vertices.size(); i > 0; --i) Random::NextUInt();
-        return {};
-    }
+    searchedDynamic_ = true;
     const Vector3 r = (transformToDefend ? transformToDefend->position() : myTransform->position()) +
                       Vector3::up * dynamicCoverNodeHeightOffset;
     float bound = dynamicCoverMaxDistFromMe * dynamicCoverMaxDistFromMe;
@@ -276,10 +280,7 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
             }
         }
     }
-    if (bestHide == Vector3::zero) {
-        if (keep) miss_ = {cycles_, searchTarget_, transformToDefend};
-        return {};
-    }
+    if (bestHide == Vector3::zero) return {};
     lastCoverPos = bestHide;
     return CoverData(true, bestHide, bestFire, true, nullptr);
 }

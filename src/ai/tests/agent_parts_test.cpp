@@ -109,9 +109,9 @@ TEST_F(FinderCase, WithoutANodeADynamicSpotBehindTheWallIsFound) {
         << "the target seen from above the firing spot";
 }
 
-// Once the brain's cycles are announced, a dynamic search that found nothing is not made again
-// within the cycle for the same target and place to defend, yet draws what it would have drawn; a
-// new cycle or another target searches again, and the nodes are looked at every time.
+// Once the brain's cycles are announced, a search that found nothing is not made again within
+// the cycle for the same target, place to defend and seek method, yet draws what it would have
+// drawn; a new cycle, another target or method, or a node set free searches again at the next cycle.
 TEST_F(FinderCase, ASearchThatFoundNothingWaitsForTheNextCycleAndDrawsTheSame) {
     controller->covers.clear();
     MakeFinder({5, 0, -2});
@@ -158,7 +158,7 @@ TEST_F(FinderCase, ASearchThatFoundNothingWaitsForTheNextCycleAndDrawsTheSame) {
     EXPECT_TRUE(engine::Random::State() == before) << "the advancing search draws nothing";
     finder->currentCoverSeekMethod = CoverSeekMethods::WithinCombatRange;
 
-    // The nodes are looked at every time: one set free within the cycle is taken at once.
+    // A node set free within the cycle is taken at the next one.
     finder->coverNodeScripts = {coverB};
     finder->shouldUseDynamicCover = false;
     finder->ResetLastCoverPos();
@@ -166,6 +166,8 @@ TEST_F(FinderCase, ASearchThatFoundNothingWaitsForTheNextCycleAndDrawsTheSame) {
     finder->NewAICycle();
     EXPECT_FALSE(finder->FindStaticCover(playerAim, nullptr).foundCover);
     coverB->setOccupied(false);
+    EXPECT_FALSE(finder->FindStaticCover(playerAim, nullptr).foundCover) << "kept for the cycle";
+    finder->NewAICycle();
     EXPECT_EQ(finder->FindStaticCover(playerAim, nullptr).coverNodeScript.get(), coverB);
 }
 
