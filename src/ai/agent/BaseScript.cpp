@@ -241,8 +241,6 @@ void BaseScript::MakeAlliedIndicator() {
 Routine BaseScript::AICycle() {
     for (;;) {
         if (!enabled()) co_return;
-        // The cover search looks again at most once a cycle.
-        if (CoverFinderScript* finder = coverFinderScript.get()) finder->NewAICycle();
         if (!isStunning && !isCastingSkill) RunCycleStep();
         CheckFall();
         if (ui::UISlider* bar = HPBar.get()) bar->SetValue(HPValue_);

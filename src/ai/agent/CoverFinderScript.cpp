@@ -100,23 +100,6 @@ void CoverFinderScript::Start() {
 CoverData CoverFinderScript::FindStaticCover(Transform* targetTransform, Transform* transformToDefend) {
     if (!started_) Start();
     if (!targetTransform || !myTransform) return {};
-    if (cycles_ > 0 && miss_.cycle == cycles_ && miss_.target == targetTransform &&
-        miss_.defend == transformToDefend && miss_.method == currentCoverSeekMethod) {
-        // The dynamic search draws one number per vertex of the mesh as it stands.
-        if (miss_.searchedDynamic)
-            for (size_t i = NavMesh::Triangulation().vertices.size(); i > 0; --i) Random::NextUInt();
-        return {};
-    }
-    searchedDynamic_ = false;
-    CoverData found = Search(targetTransform, transformToDefend);
-    if (found.foundCover)
-        miss_.cycle = 0;
-    else
-        miss_ = {cycles_, targetTransform, transformToDefend, currentCoverSeekMethod, searchedDynamic_};
-    return found;
-}
-
-CoverData CoverFinderScript::Search(Transform* targetTransform, Transform* transformToDefend) {
     const Vector3 targetPos = targetTransform->position();
     switch (currentCoverSeekMethod) {
         case CoverSeekMethods::WithinCombatRange:
@@ -205,7 +188,6 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
     // The mesh's triangulation, kept by the navigation layer until the mesh changes (nothing below
     // changes the mesh).
     const NavMeshTriangulation& mesh = NavMesh::Triangulation();
-    searchedDynamic_ = true;
     const Vector3 r = (transformToDefend ? transformToDefend->position() : myTransform->position()) +
                       Vector3::up * dynamicCoverNodeHeightOffset;
     float bound = dynamicCoverMaxDistFromMe * dynamicCoverMaxDistFromMe;

@@ -75,28 +75,12 @@ public:
     CoverData FindAdvancingCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
     CoverData FindRandomCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
     CoverData FindDynamicCover(const engine::Vector3& targetPos, engine::Transform* transformToDefend);
-    // The brain's AI cycle began anew: a search that found nothing in the last cycle searches again.
-    // Until the first call every search searches.
-    void NewAICycle() { ++cycles_; }
     void ResetLastCoverPos() { lastCoverPos = engine::Vector3(kFarAway, kFarAway, kFarAway); }
     bool CheckCoverNodeValidNavMesh() const { return false; }
 
 private:
     CoverData Take(CoverNodeScript* node);
-    CoverData Search(engine::Transform* targetTransform, engine::Transform* transformToDefend);
     bool started_ = false;
-    // A search that found nothing is not made again in the same AI cycle for the same target, place
-    // to defend and seek method; the random numbers it drew are drawn again, so that the game's
-    // random stream stays what the search would have made of it.
-    uint64_t cycles_ = 0;
-    struct Miss {
-        uint64_t cycle = 0;  // 0: none kept
-        engine::Transform* target = nullptr;
-        engine::Transform* defend = nullptr;
-        CoverSeekMethods method = CoverSeekMethods::WithinCombatRange;
-        bool searchedDynamic = false;
-    } miss_;
-    bool searchedDynamic_ = false;  // the search being made looked for dynamic cover
 };
 
 }  // namespace game

@@ -14,7 +14,6 @@
 #include "ai/agent/KeepDistanceWithOtherObj.h"
 #include "ai/agent/SoundScript.h"
 #include "ai/agent/ZombieAIStateMachine.h"
-#include "engine/Random.h"
 #include "engine/audio/AudioClip.h"
 
 namespace game::agenttest {
@@ -107,68 +106,6 @@ TEST_F(FinderCase, WithoutANodeADynamicSpotBehindTheWallIsFound) {
     EXPECT_TRUE(Physics::Linecast(d.hidingPosition, t, 1)) << "hidden from the target";
     EXPECT_FALSE(Physics::Linecast(d.firingPosition + Vector3::up * 1.2f, t, 1))
         << "the target seen from above the firing spot";
-}
-
-// Once the brain's cycles are announced, a search that found nothing is not made again within
-// the cycle for the same target, place to defend and seek method, yet draws what it would have
-// drawn; a new cycle, another target or method, or a node set free searches again at the next cycle.
-TEST_F(FinderCase, ASearchThatFoundNothingWaitsForTheNextCycleAndDrawsTheSame) {
-    controller->covers.clear();
-    MakeFinder({5, 0, -2});
-    GameObject* open = GameObject::Create("Open");  // too far for any cover
-    open->transform()->SetPosition({300, 1.2f, 300});
-    GameObject* flank = GameObject::Create("Flank");  // the wall's corners hide from it
-    flank->transform()->SetPosition({-10, 1.2f, 0});
-    // What a search leaves of the random stream, made on a copy of it that is then put back.
-    auto drawsOf = [&](Transform* target, Transform* defend) {
-        const engine::RandomState before = engine::Random::State();
-        const bool found = finder->FindStaticCover(target, defend).foundCover;
-        const uint32_t next = engine::Random::NextUInt();
-        engine::Random::SetState(before);
-        return std::pair{found, next};
-    };
-    auto fresh = [&](Transform* target) {  // a finder that keeps nothing
-        auto* other = GameObject::Create("Fresh")->AddComponent<CoverFinderScript>();
-        other->transform()->SetPosition({5, 0, -2});
-        const engine::RandomState before = engine::Random::State();
-        const bool found = other->FindStaticCover(target, nullptr).foundCover;
-        const uint32_t next = engine::Random::NextUInt();
-        engine::Random::SetState(before);
-        engine::Destroy(other->gameObject());
-        return std::pair{found, next};
-    };
-    EXPECT_EQ(drawsOf(open->transform(), nullptr), fresh(open->transform())) << "no cycle yet";
-    finder->NewAICycle();
-    ASSERT_FALSE(finder->FindStaticCover(open->transform(), nullptr).foundCover);
-    const auto expected = fresh(open->transform());
-    EXPECT_EQ(drawsOf(open->transform(), nullptr), expected) << "kept, drawing the same";
-
-    // Only the same question is kept: another target is searched at once and found.
-    CoverData d;
-    for (int i = 0; i < 8 && !d.foundCover; ++i) {
-        d = finder->FindStaticCover(flank->transform(), nullptr);
-        if (!d.foundCover) finder->NewAICycle();
-    }
-    EXPECT_TRUE(d.foundCover);
-    finder->NewAICycle();
-    ASSERT_FALSE(finder->FindStaticCover(open->transform(), nullptr).foundCover);
-    finder->currentCoverSeekMethod = CoverSeekMethods::AdvanceTowardsTarget;
-    const engine::RandomState before = engine::Random::State();
-    finder->FindStaticCover(open->transform(), nullptr);
-    EXPECT_TRUE(engine::Random::State() == before) << "the advancing search draws nothing";
-    finder->currentCoverSeekMethod = CoverSeekMethods::WithinCombatRange;
-
-    // A node set free within the cycle is taken at the next one.
-    finder->coverNodeScripts = {coverB};
-    finder->shouldUseDynamicCover = false;
-    finder->ResetLastCoverPos();
-    coverB->setOccupied(true);
-    finder->NewAICycle();
-    EXPECT_FALSE(finder->FindStaticCover(playerAim, nullptr).foundCover);
-    coverB->setOccupied(false);
-    EXPECT_FALSE(finder->FindStaticCover(playerAim, nullptr).foundCover) << "kept for the cycle";
-    finder->NewAICycle();
-    EXPECT_EQ(finder->FindStaticCover(playerAim, nullptr).coverNodeScript.get(), coverB);
 }
 
 // Agents searching in the same frame share the line tests of the mesh vertices, but only while
