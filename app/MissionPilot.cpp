@@ -829,7 +829,10 @@ std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
         return std::nullopt;
     const Vector3 away = Flat(position_ - target.enemy->transform()->position()).normalized();
     const Vector3 middle = Flat(-position_);
-    const float first = target.distance < 6 ? 20.f : 60.f;
+    // Within its tongue's reach (12 m) it backs away nearly straight: circling wide there, the
+    // boss (which runs nearly as fast as the player walks) closes in, and from a few steps its
+    // dash gives no time to get off its line.
+    const float first = target.distance < 12 ? 20.f : 60.f;
     for (float turn : {first, first + 30.f, first + 60.f, 0.f, 130.f}) {
         Vector3 best;
         float bestScore = -1e9f;
