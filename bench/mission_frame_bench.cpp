@@ -534,6 +534,30 @@ double SpawnMs(Mission& m) {
     return costs[costs.size() / 2];
 }
 
+// One more soldier at 300 targets, alone (for a profile of the registration): each iteration steps
+// a frame untimed and times the spawn; the soldiers spawned are destroyed between iterations.
+void BM_MissionSpawn(benchmark::State& state) {
+    Mission m({static_cast<int>(state.range(0)), 200, 8});
+    if (!m.Whole()) {
+        state.SkipWithError("the mission is not whole");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.world->Step(kFrame);
+        const size_t before = m.agents.size();
+        state.ResumeTiming();
+        m.SpawnSoldier(k++ * 7, 35);
+        state.PauseTiming();
+        if (m.agents.size() > before) {
+            engine::Destroy(GameObjectOf(m.agents.back()));
+            m.agents.pop_back();
+        }
+        state.ResumeTiming();
+    }
+}
+
 struct Row {
     Setup setup;
     const char* what;
@@ -628,4 +652,5 @@ BENCHMARK(BM_MissionFrameUnprobed)
     ->ArgsProduct({{30, 100, 300}, {200, 5000}, {8, 320}})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1500);
+BENCHMARK(BM_MissionSpawn)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_MissionScaling)->Iterations(1)->Unit(benchmark::kSecond);

@@ -49,8 +49,30 @@ std::shared_ptr<const std::vector<Target>> ControllerScript::Snapshot() const {
 
 void ControllerScript::Prune() const {
     if (std::none_of(currentTargets_->begin(), currentTargets_->end(), Gone)) return;
-    std::erase_if(Registry(), Gone);
+    std::erase_if(Registry(), [this](const Target& t) {
+        if (!Gone(t)) return false;
+        Changed(t.teamID);
+        return true;
+    });
+}
+
+void ControllerScript::Changed(int team) const {
     ++changes_;
+    for (auto& [id, n] : teamChanges_)
+        if (id == team) {
+            ++n;
+            return;
+        }
+    teamChanges_.emplace_back(team, 1);
+}
+
+uint64_t ControllerScript::TeamStamp(const std::vector<int>& teams) const {
+    // Each count only grows, so their sum is the same only while none of them changed.
+    uint64_t sum = 0;
+    for (int team : teams)
+        for (const auto& [id, n] : teamChanges_)
+            if (id == team) sum += n;
+    return sum;
 }
 
 const std::vector<Target>& ControllerScript::currentTargets() const {
@@ -61,9 +83,9 @@ const std::vector<Target>& ControllerScript::currentTargets() const {
 int ControllerScript::AddTarget(int teamID, Transform* transformToAdd, ITargetScript* script) {
     ++currentID_;
     Registry().emplace_back(currentID_, teamID, transformToAdd, script);
-    ++changes_;
+    Changed(teamID);
     int id = currentID_;
-    UpdateAllEnemiesEnemyLists();
+    UpdateEnemyLists(false);
     if (ShouldReplaceAISetting) {
         for (const Target& t : currentTargets())
             if (t.uniqueIdentifier == id) {
@@ -81,12 +103,17 @@ void ControllerScript::RemoveTargetFromTargetList(int id) {
     });
     if (it == all.end()) return;
     const auto at = it - all.begin();
+    const int team = it->teamID;
     Registry().erase(Registry().begin() + at);
-    ++changes_;
-    UpdateAllEnemiesEnemyLists();
+    Changed(team);
+    UpdateEnemyLists(false);
 }
 
 void ControllerScript::UpdateAllEnemiesEnemyLists() {
+    UpdateEnemyLists(true);
+}
+
+void ControllerScript::UpdateEnemyLists(bool all) {
     // A participant's update may make noises and choose targets: walk the registry as it stands now.
     // Participants on the same teams share one enemy list, built again when the registry or a
     // priority changes or one of its entries is gone.
@@ -97,10 +124,16 @@ void ControllerScript::UpdateAllEnemiesEnemyLists() {
     std::vector<SharedList> lists;
     uint64_t builtAt = changes_, priorityAt = TargetScript::PriorityChanges();
     const auto snapshot = Snapshot();
-    for (const Target& entry : *snapshot) {
-        auto* record = dynamic_cast<TargetScript*>(entry.targetScript.get());
+    const auto index = IndexOf(snapshot);
+    for (uint32_t at = 0; at < snapshot->size(); ++at) {
+        if (!(*snapshot)[at].targetScript) continue;
+        TargetScript* record = index->records[at];
         if (!record) continue;
         const std::vector<int>& teams = record->GetEnemyTeamIDs();
+        TargetScript::EnemyListStamp& stamp = record->enemyListStamp_;
+        if (!all && stamp.valid && stamp.priorityChanges == TargetScript::PriorityChanges() &&
+            stamp.SameTeams(teams) && stamp.teamChanges == TeamStamp(teams))
+            continue;  // the list it holds is the one it would get
         if (builtAt != changes_ || priorityAt != TargetScript::PriorityChanges()) {
             lists.clear();
             builtAt = changes_;
@@ -116,6 +149,14 @@ void ControllerScript::UpdateAllEnemiesEnemyLists() {
             std::vector<Target> enemies = GetCurrentTargetsWithIDs(teams);
             builtAt = changes_;  // the lookup may have dropped gone entries
             it = lists.insert(lists.end(), SharedList{teams, std::move(enemies)});
+        }
+        // What the list was made from (a change made by the update below hands it another).
+        stamp.valid = teams.size() <= stamp.teams.size() && record->myAIBaseScript() != nullptr;
+        if (stamp.valid) {
+            std::copy(teams.begin(), teams.end(), stamp.teams.begin());
+            stamp.teamCount = teams.size();
+            stamp.teamChanges = TeamStamp(teams);
+            stamp.priorityChanges = priorityAt;
         }
         // Only this walk changes `lists` (a nested walk has its own).
         record->UpdateEnemyList(it->enemies);
@@ -178,7 +219,7 @@ std::shared_ptr<const ControllerScript::TeamIndex> ControllerScript::IndexOf(
     index->records.reserve(snapshot->size());
     for (uint32_t i = 0; i < snapshot->size(); ++i) {
         const int team = (*snapshot)[i].teamID;
-        index->records.push_back(dynamic_cast<const TargetScript*>((*snapshot)[i].targetScript.get()));
+        index->records.push_back(dynamic_cast<TargetScript*>((*snapshot)[i].targetScript.get()));
         auto it = std::find_if(index->teams.begin(), index->teams.end(),
                                [team](const auto& t) { return t.first == team; });
         if (it == index->teams.end()) it = index->teams.insert(index->teams.end(), {team, {}});

@@ -1,7 +1,9 @@
 #pragma once
 // The one controller of the enemy AI in a mission scene: the registry of every fighting participant
 // (the player and each agent, through their perception records) with its team, the ally and enemy
-// lists it hands each participant whenever the registry changes, the noise broadcast, the scene's
+// lists it hands each participant whenever the registry changes (a registration or removal hands a
+// new list only to the participants whose enemies it changed; UpdateAllEnemiesEnemyLists to every
+// one), the noise broadcast, the scene's
 // line-of-sight mask, its cover nodes and the dynamic cover spots in use, and the optional
 // replacement of the behaviour settings of agents as they register.
 //
@@ -71,6 +73,14 @@ public:
 private:
     // Drops the entries whose participant is gone.
     void Prune() const;
+    // Counts an entry of `team` added or dropped.
+    void Changed(int team) const;
+    // Grows whenever an entry of one of `teams` is added or dropped.
+    uint64_t TeamStamp(const std::vector<int>& teams) const;
+    // Hands each perception record its enemy list: every record when `all`, else only those whose
+    // list the registry's changes since it was made touch (its enemy teams' entries, a priority, its
+    // enemy teams themselves).
+    void UpdateEnemyLists(bool all);
     // The registry to change (copied first when a walk holds it).
     std::vector<Target>& Registry() const;
     // The registry as it stands, for a walk.
@@ -86,7 +96,7 @@ private:
         std::vector<std::pair<int, std::vector<uint32_t>>> teams;
         // Per entry, its record when it is the scene's own perception record (read only while the
         // entry's handle is alive), else null.
-        std::vector<const TargetScript*> records;
+        std::vector<TargetScript*> records;
         const std::vector<uint32_t>* Find(int team) const;
     };
     // The index of `snapshot` (the registry as it stands), built again after a change.
@@ -94,7 +104,8 @@ private:
         const std::shared_ptr<const std::vector<Target>>& snapshot) const;
 
     mutable std::shared_ptr<std::vector<Target>> currentTargets_ = std::make_shared<std::vector<Target>>();
-    mutable uint64_t changes_ = 0;  // entries added or dropped
+    mutable uint64_t changes_ = 0;                               // entries added or dropped
+    mutable std::vector<std::pair<int, uint64_t>> teamChanges_;  // the same, per team
     mutable std::shared_ptr<const TeamIndex> teamIndex_;
     int currentID_ = 0;
     std::vector<Handle<ICoverNodeScript>> coverNodeScripts_;

@@ -6,6 +6,8 @@
 // their last known positions, forgetting them, the target choice, the shout to allies, and the
 // brain's engagement. The player's record has no brain: it only registers, makes footstep noises and
 // takes melee damage.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -115,6 +117,22 @@ public:
     uint32_t layerMask() const { return layerMask_; }
 
 private:
+    friend class ControllerScript;
+    // What the registry's enemy list of this record was made from (the controller's to keep): it
+    // hands a new list only when one of these changed.
+    struct EnemyListStamp {
+        static constexpr size_t kTeams = 4;  // a record with more enemy teams is always handed one
+        std::array<int, kTeams> teams{};     // the enemy teams
+        size_t teamCount = 0;
+        uint64_t teamChanges = 0;      // the controller's count of their entries' changes
+        uint64_t priorityChanges = 0;  // PriorityChanges()
+        bool valid = false;
+        bool SameTeams(const std::vector<int>& t) const {
+            return t.size() == teamCount && std::equal(t.begin(), t.end(), teams.begin());
+        }
+    };
+    EnemyListStamp enemyListStamp_;
+
     bool HasClearLine(engine::Transform* from, engine::Transform* to) const;
     bool SearchesAsIdle() const;
 

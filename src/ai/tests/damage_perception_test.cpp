@@ -100,6 +100,94 @@ TEST_F(Registry, EnemyListsFollowEachParticipantsTeamsAndChangesMadeDuringTheWal
     EXPECT_EQ(ids(both.record), std::vector<int>{otherID});
 }
 
+// A registration or removal hands a new list (and with it a new target choice) only to the
+// participants whose enemies it changed, and the lists all hold what a walk of every participant
+// would give them; a priority changed or a participant's enemy teams changed since hand it one at
+// the next change, UpdateAllEnemiesEnemyLists every one.
+TEST_F(Registry, ChangesHandNewListsOnlyToTheParticipantsTheyTouch) {
+    AgentParts a = MakeAgent("A", {0, 0, 10}, 1, {0});
+    AgentParts b = MakeAgent("B", {5, 0, 10}, 3, {1});
+    AgentParts c = MakeAgent("C", {-5, 0, 10}, 1, {0, 3});
+    const std::pair<const char*, AgentParts*> agents[] = {{"A", &a}, {"B", &b}, {"C", &c}};
+    auto choices = [](const AgentParts& p) {
+        return p.brain->log.Count("SetMyTarget") + p.brain->log.Count("RemoveMyTarget");
+    };
+    auto handed = [&](const std::function<void()>& change) {
+        std::vector<int> before;
+        for (const auto& [name, p] : agents) before.push_back(choices(*p));
+        change();
+        std::string out;
+        for (size_t i = 0; i < std::size(agents); ++i)
+            if (choices(*agents[i].second) != before[i]) out += agents[i].first;
+        for (const auto& [name, p] : agents) {
+            std::vector<int> held, full;
+            for (const Target& t : p->record->enemyTargets()) held.push_back(t.uniqueIdentifier);
+            for (const Target& t : controller->GetCurrentTargetsWithIDs(p->record->GetEnemyTeamIDs()))
+                full.push_back(t.uniqueIdentifier);
+            EXPECT_EQ(held, full) << name << "'s list";
+        }
+        return out;
+    };
+    AgentParts added, gone;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    } cases[] = {
+        {"an agent of team 1",
+         [&] {
+             added = MakeAgent("D", {0, 0, 20}, 1, {0});
+         },
+         "B"},
+        {"one of team 3",
+         [&] {
+             MakeAgent("E", {0, 0, 21}, 3, {});
+         },
+         "C"},
+        {"an ally of the player",
+         [&] {
+             MakeAgent("F", {0, 0, 22}, 0, {});
+         },
+         "AC"},
+        {"a team nobody fights",
+         [&] {
+             MakeAgent("G", {0, 0, 23}, 7, {});
+         },
+         ""},
+        {"team 1's removed", [&] { controller->RemoveTargetFromTargetList(added.record->GetUniqueID()); },
+         "B"},
+        {"a priority changed, then a registration",
+         [&] {
+             playerRecord->SetTargetPriority(2);
+             MakeAgent("H", {0, 0, 24}, 7, {});
+         },
+         "ABC"},
+        {"A's enemies changed, then a registration",
+         [&] {
+             a.record->enemyTeamsIDs = {3};
+             MakeAgent("I", {0, 0, 25}, 7, {});
+         },
+         "A"},
+        {"one of team 3 again",
+         [&] {
+             gone = MakeAgent("J", {0, 0, 26}, 3, {});
+         },
+         "AC"},
+        {"that one gone unregistered, then a registration",
+         [&] {
+             gone.record->OnApplicationQuit();
+             engine::DestroyImmediate(gone.go);
+             MakeAgent("K", {0, 0, 27}, 7, {});
+         },
+         "AC"},
+        {"every list asked for", [&] { controller->UpdateAllEnemiesEnemyLists(); }, "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(handed(c.change), c.expected);
+    }
+}
+
 TEST_F(Registry, NoiseReachesWithinItsRadiusAndOnlyActiveAgentsOfItsTeams) {
     AgentParts near = MakeAgent("Near", {0, 0, 4.9f}, 1, {0});
     AgentParts edge = MakeAgent("Edge", {5, 0, 0}, 1, {0});

@@ -94,6 +94,8 @@ public:
     void SetClipRef(const Ref<AudioClip>& c) { SetClip(c.get()); }
 
 private:
+    friend class AudioSystem;
+    int systemSlot_ = -1;  // where the audio system lists it, -1 when it does not
     struct OneShot {
         Ref<AudioClip> clip;
         float remaining = 0;  // seconds of the clip left

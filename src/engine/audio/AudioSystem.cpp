@@ -15,14 +15,24 @@ std::vector<AudioSource*> AudioSystem::AllSources() {
 }
 
 void AudioSystem::Add(AudioSource* s) {
-    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
-    for (auto& r : sources_)
-        if (r.get() == s) return;
+    const auto slot = static_cast<size_t>(s->systemSlot_);
+    if (s->systemSlot_ >= 0 && slot < sources_.size() && sources_[slot].get() == s) return;
+    // Slots of sources removed or gone are dropped once the list has doubled since the last time.
+    if (sources_.size() >= 2 * keptAtCompact_ + 16) Compact();
+    s->systemSlot_ = static_cast<int>(sources_.size());
     sources_.emplace_back(s);
 }
 
 void AudioSystem::Remove(AudioSource* s) {
-    std::erase_if(sources_, [s](const Ref<AudioSource>& r) { return !r || r.get() == s; });
+    const auto slot = static_cast<size_t>(s->systemSlot_);
+    if (s->systemSlot_ >= 0 && slot < sources_.size() && sources_[slot].get() == s) sources_[slot] = nullptr;
+    s->systemSlot_ = -1;
+}
+
+void AudioSystem::Compact() {
+    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->systemSlot_ = static_cast<int>(i);
+    keptAtCompact_ = sources_.size();
 }
 
 std::vector<AudioSource*> AudioSystem::sources() const {

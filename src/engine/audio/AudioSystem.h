@@ -13,7 +13,9 @@ class AudioSystem final : public EngineSystem {
 public:
     explicit AudioSystem(World& world) : world_(world) {}
     static AudioSystem& Current() { return World::Current().GetSystem<AudioSystem>(); }
-    static AudioSystem* Find() { return World::HasCurrent() ? World::Current().FindSystem<AudioSystem>() : nullptr; }
+    static AudioSystem* Find() {
+        return World::HasCurrent() ? World::Current().FindSystem<AudioSystem>() : nullptr;
+    }
 
     // Every enabled source on an active object of the loaded scenes (and kept-alive objects), in
     // the order they were enabled.
@@ -29,8 +31,14 @@ public:
     bool listenerPaused = false;
 
 private:
+    // Drops the emptied slots and renumbers the rest.
+    void Compact();
+
     World& world_;
+    // In the order enabled; a source removed leaves an empty slot until the list is compacted
+    // (adding and removing take constant time).
     std::vector<Ref<AudioSource>> sources_;
+    size_t keptAtCompact_ = 0;
 };
 
 }  // namespace engine

@@ -115,7 +115,9 @@ struct ColliderSlot {
     int childIndex = -1;        // Place::Child
     btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
     PoseSnap pose;
-    int pendingIndex = -1;  // in the world's list of colliders that need a full look
+    int pendingIndex = -1;   // in the world's list of colliders that need a full look
+    int deferredIndex = -1;  // in the world's list of moves of its layer not yet taken
+    int deferredLayer = 0;   // that list's layer
     int layer = 0;
     bool trigger = false;
     bool warnedConvex = false;
@@ -179,7 +181,7 @@ struct BodySlot {
     Vector3 movePosition;
     Quaternion moveRotation;
     bool movedThisStep = false;
-    Vector3 preVelocity;  // linear velocity before the current step
+    Vector3 preVelocity;          // linear velocity before the current step
     btVector3 stepFrom{0, 0, 0};  // where a fast body started the current step (its sweep's start)
     std::unique_ptr<Vehicle> vehicle;
 };
@@ -247,6 +249,13 @@ public:
     std::unordered_map<Transform*, std::unique_ptr<WatchNode>> nodes;
     std::vector<TransformWatch::Change> changes;
     std::vector<Collider*> pendingColliders;  // null where one left
+    // Moved colliders of their own (no body) that a sync for queries of other layers left for
+    // later, per layer (null where one left): a query sees every collider of its layers where it
+    // stands; a step or a sync for every layer takes them all.
+    std::array<std::vector<Collider*>, 32> deferredMoves;
+    uint32_t deferredLayers = 0;
+    void Defer(Collider* c);
+    void Undefer(Collider* c);
     // What the step's look at every collider's fields compares, kept compact in the order of
     // `colliders`: the walk reads this and the collider's own fields, nothing else. (Layer
     // changes come through the watch.)
@@ -258,7 +267,7 @@ public:
         bool plain = true;       // false: meshes and wheels, always looked at in full
     };
     std::vector<FieldCheck> checks;
-    std::vector<Rigidbody*> touchedBodies;    // null where one left
+    std::vector<Rigidbody*> touchedBodies;  // null where one left
     std::vector<Rigidbody*> bodies;
     std::vector<PairRecord> pairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
@@ -275,9 +284,11 @@ public:
     // the colliders and bodies that are new or lost their body); a full sync (before a step, and
     // SyncTransforms) also reads every collider's and body's fields. Transform::hasChanged is left
     // to game code.
-    void Sync(bool full = true);
-    void SyncIfAuto() {
-        if (autoSync) Sync(false);
+    // A sync that is not full may leave the moves of colliders off `layers` for later (see
+    // deferredMoves).
+    void Sync(bool full = true, uint32_t layers = ~0u);
+    void SyncIfAuto(uint32_t layers = ~0u) {
+        if (autoSync) Sync(false, layers);
     }
     void SyncCollider(Collider* c, bool moved);
     void FinishBody(Rigidbody* rb);

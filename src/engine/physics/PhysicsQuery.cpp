@@ -466,7 +466,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction qti) {
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return false;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     std::vector<QueryHit> hits;
     if (!impl_->RayQuery(ToBt(origin), dir, maxDistance, f, false, hits)) return false;
@@ -480,7 +480,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     std::vector<RaycastHit> out;
     btVector3 dir;
     if (!ValidDirection(direction, dir)) return out;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     std::vector<QueryHit> hits;
     impl_->RayQuery(ToBt(origin), dir, maxDistance, f, true, hits);
@@ -492,7 +492,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction qti) {
     btVector3 dir;
     if (!ValidDirection(direction, dir) || !(radius > 0)) return false;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
@@ -509,7 +509,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
     std::vector<RaycastHit> out;
     btVector3 dir;
     if (!ValidDirection(direction, dir) || !(radius > 0)) return out;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(radius);
     std::vector<QueryHit> hits;
@@ -523,7 +523,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
                                                    QueryTriggerInteraction qti) {
     std::vector<Collider*> out;
     if (!(radius >= 0) || !std::isfinite(radius)) return out;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(std::max(radius, 1e-5f));
     std::vector<QueryHit> hits;
@@ -536,7 +536,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, uint32_t layerMask,
                                QueryTriggerInteraction qti) {
     if (!(radius >= 0) || !std::isfinite(radius)) return false;
-    impl_->SyncIfAuto();
+    impl_->SyncIfAuto(layerMask);
     const WorldImpl::Filter f = impl_->QueryFilter(layerMask, qti);
     btSphereShape sphere(std::max(radius, 1e-5f));
     std::vector<QueryHit> hits;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 
 #include "engine/Log.h"
@@ -171,6 +172,7 @@ void WorldImpl::RemoveCollider(Collider* c, bool events) {
         pendingColliders[static_cast<size_t>(s.pendingIndex)] = nullptr;
         s.pendingIndex = -1;
     }
+    Undefer(c);
     if (auto it = nodes.find(c->transform()); it != nodes.end()) {
         std::erase(it->second->colliders, c);
         DropNodeIfEmpty(*it->second);
@@ -654,7 +656,38 @@ void WorldImpl::TeleportBody(Rigidbody* rb) {
 
 // ------------------------------------------------------------------ sync
 
-void WorldImpl::Sync(bool full) {
+void WorldImpl::Defer(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (s.deferredIndex >= 0) return;
+    s.deferredLayer = s.layer & 31;
+    auto& list = deferredMoves[static_cast<size_t>(s.deferredLayer)];
+    s.deferredIndex = static_cast<int>(list.size());
+    list.push_back(c);
+    deferredLayers |= 1u << s.deferredLayer;
+}
+
+void WorldImpl::Undefer(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (s.deferredIndex < 0) return;
+    deferredMoves[static_cast<size_t>(s.deferredLayer)][static_cast<size_t>(s.deferredIndex)] = nullptr;
+    s.deferredIndex = -1;
+}
+
+void WorldImpl::Sync(bool full, uint32_t layers) {
+    if (full) layers = ~0u;
+    // The moves left for later that these layers need now.
+    for (uint32_t due = deferredLayers & layers; due;) {
+        const int l = std::countr_zero(due);
+        due &= due - 1;
+        deferredLayers &= ~(1u << l);
+        std::vector<Collider*> list = std::move(deferredMoves[static_cast<size_t>(l)]);
+        deferredMoves[static_cast<size_t>(l)].clear();
+        for (Collider* c : list)
+            if (c) {
+                c->slot().deferredIndex = -1;
+                SyncCollider(c, true);
+            }
+    }
     if (matrixDirty) {
         matrixDirty = false;
         for (Collider* c : colliders)
@@ -677,7 +710,16 @@ void WorldImpl::Sync(bool full) {
             }
         }
         for (Collider* c : node->colliders) {
-            if (ch.what & TransformWatch::kReparented) c->slot().needsHome = true;
+            ColliderSlot& s = c->slot();
+            if (ch.what & TransformWatch::kReparented) s.needsHome = true;
+            // A collider of its own on a layer these queries do not see, its layer unchanged,
+            // waits for a sync that needs it.
+            if (s.place == Place::Own && !s.needsHome && s.pendingIndex < 0 &&
+                (c->gameObject()->layer() & 31) == s.layer && !(layers & (1u << s.layer))) {
+                Defer(c);
+                continue;
+            }
+            Undefer(c);
             SyncCollider(c, true);
         }
     }
@@ -1081,7 +1123,7 @@ uint64_t PhysicsWorld::QueryVersion(uint32_t layerMask) {
     WorldImpl& w = *impl_;
     // Without the sync before each query, a layer changed since the last sync is read at once.
     if (!w.autoSync) return ++w.changeVersion;
-    w.Sync(false);
+    w.Sync(false, layerMask);
     uint64_t v = w.changeVersion;
     for (int l = 0; l < 32; ++l)
         if (layerMask & (1u << l)) v += w.layerVersions[static_cast<size_t>(l)];

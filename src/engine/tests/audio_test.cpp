@@ -78,7 +78,8 @@ TEST(AudioClipTest, WavHeaderGivesTheLengthAndBadHeadersGiveNothing) {
         double seconds;  // < 0: refused
     } cases[] = {
         {"mono 16-bit", good, 1.0},
-        {"stereo with a padded odd chunk first", Wav(2, 44100, 16, 44100 * 4 / 2, 44100 * 4 / 2, Chunk("LIST", 3, 4)), 0.5},
+        {"stereo with a padded odd chunk first",
+         Wav(2, 44100, 16, 44100 * 4 / 2, 44100 * 4 / 2, Chunk("LIST", 3, 4)), 0.5},
         {"data cut short: what the file holds", Wav(1, 8000, 8, 8000, 4000), 0.5},
         {"empty", "", -1},
         {"cut inside RIFF header", good.substr(0, 10), -1},
@@ -107,8 +108,10 @@ TEST(AudioClipTest, LoadsFromWavFilesSidecarsAndRegisteredBytes) {
     const fs::path root = dir.path();
     fs::create_directories(root / "Resources" / "Sounds");
     {
-        std::ofstream(root / "Resources" / "Sounds" / "Beep.wav", std::ios::binary) << Wav(2, 22050, 16, 22050 * 4, 22050 * 4);
-        std::ofstream(root / "Resources" / "Sounds" / "Cut.wav", std::ios::binary) << Wav(1, 8000, 16, 10, 10).substr(0, 30);
+        std::ofstream(root / "Resources" / "Sounds" / "Beep.wav", std::ios::binary)
+            << Wav(2, 22050, 16, 22050 * 4, 22050 * 4);
+        std::ofstream(root / "Resources" / "Sounds" / "Cut.wav", std::ios::binary)
+            << Wav(1, 8000, 16, 10, 10).substr(0, 30);
     }
     WorldOptions options;
     options.assetRoot = root;
@@ -151,7 +154,9 @@ struct TimingCase {
     float time;
 };
 
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AudioTiming : public ::testing::TestWithParam<TimingCase> {
 protected:
@@ -339,6 +344,28 @@ TEST_F(AudioTest, AllSourcesListsEnabledOnesAndDisablingStops) {
     EXPECT_EQ(AudioSystem::AllSources(), std::vector<AudioSource*>{a});
     b->SetEnabled(true);
     EXPECT_EQ(AudioSystem::AllSources(), (std::vector<AudioSource*>{a, b}));
+}
+
+// The list keeps the enabling order however many sources come and go (disabled, enabled twice,
+// destroyed without being disabled first), and each listed source is stepped once.
+TEST_F(AudioTest, TheListKeepsTheEnablingOrderAsManySourcesComeAndGo) {
+    std::vector<AudioSource*> all, expected;
+    for (int i = 0; i < 60; ++i) all.push_back(MakeSource(2, ("S" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 0) all[static_cast<size_t>(i)]->SetEnabled(false);
+        if (i % 5 == 0 && i % 3 != 0) all[static_cast<size_t>(i)]->OnEnable();  // told twice: listed once
+    }
+    for (int i = 1; i < 60; i += 6) DestroyImmediate(all[static_cast<size_t>(i)]->gameObject());
+    for (int i = 0; i < 60; i += 6) all[static_cast<size_t>(i)]->SetEnabled(true);  // to the end
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 0 && i % 6 != 1) expected.push_back(all[static_cast<size_t>(i)]);
+    for (int i = 0; i < 60; i += 6) expected.push_back(all[static_cast<size_t>(i)]);
+    EXPECT_EQ(AudioSystem::AllSources(), expected);
+    expected.back()->Play();
+    world.RunFor(1);
+    EXPECT_TRUE(expected.back()->isPlaying());
+    world.RunFor(1.1);
+    EXPECT_FALSE(expected.back()->isPlaying()) << "stepped once a frame: its 2 s clip ended";
 }
 
 TEST_F(AudioTest, SceneSourcesTakeTheirClipByPathAndPlayOnAwake) {

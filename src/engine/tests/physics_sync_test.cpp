@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -73,6 +74,53 @@ TEST(PhysicsSync, AQueryAfterMovingOneOf2000CollidersSeesItWhereItIsNow) {
     boxes[2]->transform()->SetPosition(Vector3(-30, 0, -30));
     sim.Steps(1);
     EXPECT_EQ(Below(-30, -30), "b2");
+}
+
+// A query of some layers leaves the moves of colliders on other layers for later, yet every query
+// sees each collider of its layers where it stands: moved while another layer's queries ran, moved
+// to a layer the query sees, gone while its move waits, or moved twice.
+TEST(PhysicsSync, AQueryOfSomeLayersSeesEveryColliderOfThoseLayersWhereItStands) {
+    Sim sim;
+    constexpr int kWalls = 8, kBodies = 9;
+    GameObject* wall = Box("Wall", Vector3(0, 0, 0));
+    wall->SetLayer(kWalls);
+    std::vector<GameObject*> parts;
+    for (int i = 0; i < 4; ++i) {
+        parts.push_back(Box("p" + std::to_string(i), Vector3(static_cast<float>(10 + 3 * i), 0, 0)));
+        parts.back()->SetLayer(kBodies);
+    }
+    sim.Steps(1);
+    const uint32_t walls = 1u << kWalls, bodies = 1u << kBodies;
+    auto below = [](float x, float z, uint32_t mask) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(x, 50, z), Vector3::down, hit, 100, mask) ? hit.collider->name()
+                                                                                  : std::string();
+    };
+    auto version = [] { return World::Current().GetSystem<PhysicsWorld>().QueryVersion(1u << kWalls); };
+    const uint64_t before = version();
+
+    parts[0]->transform()->SetPosition(Vector3(0, 0, 20));
+    parts[1]->transform()->SetPosition(Vector3(0, 0, 30));
+    parts[3]->transform()->SetPosition(Vector3(0, 0, 70));
+    EXPECT_EQ(below(0, 0, walls), "Wall");
+    EXPECT_EQ(version(), before) << "nothing of the walls' layer moved";
+    parts[1]->transform()->SetPosition(Vector3(0, 0, 40));  // moved again while its move waits
+    parts[2]->SetLayer(kWalls);                             // now seen by the walls' queries
+    parts[2]->transform()->SetPosition(Vector3(0, 0, 50));
+    EXPECT_EQ(below(0, 50, walls), "p2");
+    EXPECT_NE(version(), before);
+    DestroyImmediate(parts[3]);
+    EXPECT_EQ(below(0, 20, bodies), "p0");
+    EXPECT_EQ(below(0, 40, bodies), "p1");
+    EXPECT_EQ(below(0, 30, bodies), "");
+    EXPECT_EQ(below(10, 0, bodies), "") << "not where it was";
+    EXPECT_EQ(below(19, 0, bodies), "");
+    EXPECT_EQ(below(0, 70, bodies), "");
+
+    parts[0]->transform()->SetPosition(Vector3(0, 0, 60));
+    EXPECT_EQ(below(0, 0, walls), "Wall");
+    sim.Steps(1);
+    EXPECT_EQ(below(0, 60, bodies), "p0") << "a step takes every move";
 }
 
 TEST(PhysicsSync, HasChangedIsTheGamesToClear) {
