@@ -567,6 +567,9 @@ void MissionPilot::Decide() {
         if (BossTactics::Dashes(s.enemy.get()))
             if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
                 if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
+    // Against the helicopter boss it never stands while armed: its missiles go off where it stood.
+    if (auto way = helicopter_.Way(position_, armed, clear))
+        if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
 
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
@@ -778,7 +781,8 @@ void MissionPilot::Fight(const Seen& target) {
     const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
     const Vector3 led = leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
-    const float tolerance = std::max(0.25f, std::atan2(0.18f, target.distance) * Mathf::Rad2Deg);
+    const float tolerance =
+        std::max(0.25f, std::atan2(HelicopterTactics::AimReach(target.enemy.get()), target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
     const bool line = facing && LineOnto(target.enemy.get(), led, leading);
     Trigger(line);
