@@ -49,8 +49,20 @@ GameObject* HelicopterTactics::Boss() {
     return nullptr;
 }
 
+bool HelicopterTactics::GroundEnemies() {
+    for (GameObject* e : GameObject::FindGameObjectsWithTag(names::kTagEnemy)) {
+        if (!e->activeInHierarchy()) continue;
+        IHealthScript* health = e->GetComponent<IHealthScript>();
+        if (health && health->health() > 0 && BehaviourOf(health) && BehaviourOf(health)->enabled())
+            return true;
+    }
+    return false;
+}
+
 bool HelicopterTactics::Unhurt(GameObject* helicopter) {
     if (!helicopter || !helicopter->GetComponent(kBossClass)) return false;
+    // Its next phase waits for the ground enemies (and they shoot first): they are fought first.
+    if (GroundEnemies()) return true;
     IGUIManager* gui = IGUIManager::Instance();
     IHPBarGUI* bar = gui ? gui->HPBar() : nullptr;
     if (!bar) return false;
@@ -101,8 +113,14 @@ std::optional<Vector3> HelicopterTactics::Way(const Vector3& position, bool arme
     const Vector3 here = Flat(position);
     const Vector3 bossAt = Flat(boss->transform()->position());
     const std::vector<Impact> impacts = Impacts();
-    // Dropping troopers, it neither fires nor launches: the pilot's own fight takes the troopers.
-    if (Unhurt(boss)) return std::nullopt;
+    // Ground enemies about (the guards, the troopers): the pilot's own fight takes them, out of a
+    // missile's reach (a boss that drops troopers launches none), stepping to and fro while time
+    // all but stands (a slow gun's reload counts the game's time).
+    if (Unhurt(boss)) {
+        if (Room(impacts, here, Vector3::zero) < 0.5f) return Loop(here, bossAt, impacts, clear);
+        if (!armed || Time::timeScale() > 0.1f) return std::nullopt;
+        return Pace(Vector3(1, 0, 0));
+    }
     if (!armed) {
         // Its gun first: it walks off only for a missile about to come down where it stands (the
         // later ones go off behind it, the pick done).
@@ -168,11 +186,16 @@ std::optional<Vector3> HelicopterTactics::AtPillar(const Vector3& here, const Ve
     const Vector3 to = spot - here;
     if (to.magnitude() > 0.5f) return to.normalized();
     // There: to and fro along the shadow's line, so that time runs.
-    if (now - paceSince_ > 0.35) {
+    return Pace(shadow);
+}
+
+Vector3 HelicopterTactics::Pace(const Vector3& along) {
+    const double now = Time::timeAsDouble();
+    if (now - paceSince_ > 0.35 || now < paceSince_) {
         pace_ = -pace_;
         paceSince_ = now;
     }
-    return shadow * static_cast<float>(pace_);
+    return along * static_cast<float>(pace_);
 }
 
 std::optional<Vector3> HelicopterTactics::Loop(const Vector3& here, const Vector3& boss,

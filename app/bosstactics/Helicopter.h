@@ -28,8 +28,11 @@ class HelicopterTactics {
 public:
     // The helicopter boss in the fight, none when there is none (or it fell).
     static engine::GameObject* Boss();
-    // `helicopter` is a helicopter boss that takes no hits now: its bar, up before, is down.
+    // `helicopter` is a helicopter boss not worth a shot now: it takes no hits (its bar, up before,
+    // is down), or ground enemies are about (its next phase waits for them).
     static bool Unhurt(engine::GameObject* helicopter);
+    // An enemy on the ground is alive (a guard, a trooper).
+    static bool GroundEnemies();
     // How far off the middle of `enemy`'s body a shot may be aimed, metres: the helicopter boss's
     // hull is large, and the barrel's line onto it decides the shot.
     static float AimReach(engine::GameObject* enemy);
@@ -63,6 +66,9 @@ private:
     // The way about a pillar: into its shadow, or out beside it.
     std::optional<engine::Vector3> AtPillar(const engine::Vector3& here, const engine::Vector3& boss,
                                             const std::vector<Impact>& impacts);
+
+    // To and fro along `along` (a few steps each way, game time), so that time runs.
+    engine::Vector3 Pace(const engine::Vector3& along);
 
     std::optional<engine::Vector3> centre_;
     int sense_ = 1;  // round the loop one way (1) or the other (-1)
