@@ -75,10 +75,10 @@ private:
     bool escaping_ = false;
     bool hiding_ = false;
     engine::Ref<engine::Collider> pillar_;
-    int side_ = 1;             // the side of the pillar it fires from
-    double lastBurst_ = -1e9;  // game time a shot of the boss's was last seen coming
-    double hiddenSince_ = 0;   // game time it went into the shadow
-    int pace_ = 1;             // to and fro where it stands, so that time runs
+    int side_ = 1;               // the side of the pillar it fires from
+    double lastBurst_ = -1e9;    // game time a shot of the boss's was last seen coming
+    double hiddenSince_ = -1e9;  // game time it went into the shadow
+    int pace_ = 1;               // to and fro where it stands, so that time runs
     double paceSince_ = 0;
 };
 

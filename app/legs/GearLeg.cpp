@@ -96,7 +96,10 @@ bool GearShopping::Tap(GameObject* go, const std::string& what) {
 }
 
 bool GearShopping::Step() {
-    if (done_) return true;
+    // Once, at the road's start: the points a road's own missions pay stay what the road sent.
+    static bool shopped = false;
+    if (done_ || (shopped && !started_)) return true;
+    shopped = started_ = true;
     GUIScreenMain* hub = GUIScreenMain::Instance();
     CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
     const GamerInfo* g = menu::Profile();

@@ -5,7 +5,7 @@
 // out), then the rate of fire, the shots' speed and the walk, as far as the points go. Each is
 // bought in the hub's skill-tree screen by touches (its tier's tab, the node, the unlock button),
 // the hub then taken back to its main screen. A new player's account holds too few points for
-// any, and goes on at once.
+// any, and goes on at once. Only the road's first menu shops.
 #include <string>
 
 #include "../Taps.h"
@@ -27,9 +27,10 @@ private:
     RoadLog& log_;
     Tapper taps_{3, 3};
     bool done_ = false;
-    bool opened_ = false;  // it opened the skill tree
-    std::string asked_;    // the node whose unlock was asked last
-    int waited_ = 0;       // frames since
+    bool opened_ = false;   // it opened the skill tree
+    bool started_ = false;  // this one does the road's shopping
+    std::string asked_;     // the node whose unlock was asked last
+    int waited_ = 0;        // frames since
 };
 
 }  // namespace tavik
