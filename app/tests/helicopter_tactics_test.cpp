@@ -52,6 +52,14 @@ protected:
         EXPECT_NE(go, nullptr) << templ;
         return go;
     }
+    // The boss's own missiles so far sent off upward, out of the way.
+    static void ClearSky() {
+        for (game::IHomingMissile* m : engine::FindObjectsOfType<game::IHomingMissile>()) {
+            engine::Transform* t = game::TransformOf(m);
+            t->SetPosition(Vector3(0, 500, 0));
+            t->SetRotation(engine::Quaternion::LookRotation(Vector3::up, Vector3::forward));
+        }
+    }
     bool BossAmongBodies() const {
         const auto bodies = BossTactics::Bodies();
         return std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) { return b.boss.get() == boss; });
@@ -93,6 +101,7 @@ TEST_F(HelicopterFight, TheBossIsShotWhileItTakesHitsAndNoGroundEnemyIsAbout) {
 // A missile flies on nearly straight: it comes down about where it was aimed. Unarmed, the pilot
 // goes on for its gun while one is still on its way, and walks off once it is about to come down.
 TEST_F(HelicopterFight, AMissileIsOutwaitedForTheGunUntilItIsAboutToComeDown) {
+    ClearSky();
     const Vector3 chest = feet + Vector3(0, 1, 0);
     const Vector3 from = chest + Vector3(0, 11, 16);
     GameObject* missile = Place("Prefabs/HomingMissile", from, chest - from);
@@ -111,13 +120,14 @@ TEST_F(HelicopterFight, AMissileIsOutwaitedForTheGunUntilItIsAboutToComeDown) {
     const Vector3 after = Flat(feet) + *way * (HelicopterTactics::kWalk * impacts[0].in);
     EXPECT_GT(Vector3::Distance(after, Flat(impacts[0].at)), HelicopterTactics::kBlastReach * 0.6f)
         << "out of the blast's reach, or nearly, when it comes down";
-    EXPECT_TRUE(tactics.Firm());
+    EXPECT_TRUE(tactics.Escaping());
 }
 
 // Armed, the pilot stands out beside a pillar of its side, its line onto the boss clear; a burst
 // of the boss's coming down at it sends it into the pillar's shadow, where the line is blocked.
 TEST_F(HelicopterFight, ThePillarsShadowHidesFromTheBossWhileItsBurstComes) {
     bar->ShowHPBar(true);
+    ClearSky();
     const Vector3 hull = boss->transform()->Find("Body")->GetComponent<engine::Collider>()->bounds().center;
     HelicopterTactics tactics;
     const Vector3 start = feet + Vector3(-9, 0, 3);  // near a pillar of the south half
