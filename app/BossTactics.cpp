@@ -9,6 +9,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "missionapi/MissionApi.h"
 
 namespace tavik {
@@ -19,6 +21,10 @@ using namespace game;
 namespace {
 
 constexpr float kWalkSpeed = 6;  // metres a second, the player's walk
+// A rocket's blast reaches 6 m, the body is half a metre across, and a rocket may skim on past
+// where its way meets the ground by a frame's flight.
+constexpr float kRocketReach = 8.0f;
+constexpr uint32_t kLevelParts = 1u << 8;  // the level's walls, pillars and crates
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -73,12 +79,35 @@ std::vector<Blast> Blasts(const Vector3& position) {
         if (Vector3::Distance(go->transform()->position(), position) > 24) continue;
         if (auto b = Flying(body, go->transform(), 10, 5.5f, 30)) out.push_back(*b);
     }
-    // Rockets coming in (the player's own fly away from it and are passed over).
+    // Rockets coming in (the player's own fly away from it and are passed over), at the pace they
+    // fly; one that went off stays a while where it burst, stopped, and is passed over too.
     for (IRPG7Bullet* r : FindObjectsOfType<IRPG7Bullet>()) {
         GameObject* go = GameObjectOf(r);
         if (!go || !go->activeInHierarchy()) continue;
         if (Vector3::Distance(go->transform()->position(), position) < 2) continue;  // its own, leaving
-        if (auto b = Flying(body, go->transform(), 45, 5.0f, 40)) out.push_back(*b);
+        const Rigidbody* rb = go->GetComponent<Rigidbody>();
+        const float speed = rb ? rb->velocity().magnitude() : 45.0f;
+        if (speed < 1) continue;
+        // It bursts where its way meets the level (the ground short of the player, a pillar)
+        // when that comes before it passes the body; a wall between holds the blast off.
+        RaycastHit wall;
+        const Vector3 from = go->transform()->position();
+        const Vector3 way = rb ? rb->velocity().normalized() : go->transform()->forward();
+        if (Physics::Raycast(from, way, wall, 40, kLevelParts, QueryTriggerInteraction::Ignore) &&
+            wall.distance < Vector3::Dot(position - from, way)) {
+            const Vector3 burst = from + way * std::max(0.f, wall.distance - 0.1f);
+            if (Physics::Linecast(burst + Vector3::up * 0.2f, position, kLevelParts)) continue;
+            const float in = wall.distance / speed;
+            if (Vector3::Distance(Flat(burst), body) < kRocketReach + 2 && in < 1.2f)
+                out.push_back({Flat(burst), in, kRocketReach});
+            continue;
+        }
+        // Else it bursts against the body, or on the ground below one that falls straight down.
+        const Vector3 near = std::fabs(way.y) > 0.95f
+                                 ? Vector3(from.x, position.y - 0.8f, from.z)
+                                 : from + way * std::max(0.f, Vector3::Dot(position - from, way));
+        if (Physics::Linecast(near + Vector3::up * 0.2f, position, kLevelParts)) continue;
+        if (auto b = Flying(body, go->transform(), speed, kRocketReach, 40)) out.push_back(*b);
     }
     // With a blast to walk out of, the shots in flight count too: the way out must not lead into
     // a volley's line (a shot's reach is the body's breadth).

@@ -567,7 +567,7 @@ void MissionPilot::Decide() {
         if (BossTactics::Dashes(s.enemy.get()))
             if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
                 if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
-    // Against the helicopter boss it never stands while armed: its missiles go off where it stood.
+    // Against the helicopter boss: a pillar's shadow, out of its missiles' reach (HelicopterTactics).
     if (auto way = helicopter_.Way(position_, armed, clear))
         if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
 
@@ -833,7 +833,10 @@ std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
         return std::nullopt;
     const Vector3 away = Flat(position_ - target.enemy->transform()->position()).normalized();
     const Vector3 middle = Flat(-position_);
-    const float first = target.distance < 6 ? 20.f : 60.f;
+    // Within its tongue's reach (12 m) it backs away nearly straight: circling wide there, the
+    // boss (which runs nearly as fast as the player walks) closes in, and from a few steps its
+    // dash gives no time to get off its line.
+    const float first = target.distance < 12 ? 20.f : 60.f;
     for (float turn : {first, first + 30.f, first + 60.f, 0.f, 130.f}) {
         Vector3 best;
         float bestScore = -1e9f;

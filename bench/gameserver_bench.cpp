@@ -4,9 +4,12 @@
 // it the bare work of the same three requests (decipher, the request's mapping, the reply record a
 // game server gave written as JSON, encipher), which every server of the protocol does: their
 // ratio is the game server's share of its time that is the protocol's own, free of the scheduling
-// that a loaded machine adds to gameserver_load's figures. Each round also deciphers the start's
-// reply and enciphers the end's request, as a client must, in both.
+// that a loaded machine adds to gameserver_load's figures. The game server's round runs on an
+// in-memory store and on a file store (file:1), whose commits write the log to the disk. Each round
+// also deciphers the start's reply and enciphers the end's request, as a client must, in both.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +42,8 @@ struct Fixture {
     int gid = 0;
     std::string token;
 
-    Fixture() {
+    // `dbPath`: the store, in memory unless a file is named.
+    explicit Fixture(std::string dbPath = ":memory:") {
         engine::Log::SetConsole(false);
         settings =
             gameserver::LoadProtocolSettings((AssetRoot() / "Settings" / "Protocol.json").string(), &error);
@@ -48,6 +52,7 @@ struct Fixture {
         gameserver::ServerOptions options;
         options.assetRoot = AssetRoot().string();
         options.startUnlimitedEnergyHours = 24 * 365;
+        options.dbPath = std::move(dbPath);
         server = gameserver::GameServer::Create(*settings, std::move(options), &error);
         if (!server) return;
         auto rp =
@@ -106,8 +111,33 @@ std::string GameKeyOf(const std::string& plain) {
     return to == std::string::npos ? std::string() : plain.substr(from, to - from);
 }
 
+// A store file of the benchmark's own, removed with its log files when the run ends.
+class ScratchFile {
+public:
+    ScratchFile() {
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("gameserver_bench_" + std::to_string(::getpid()) + ".db"))
+                    .string();
+        Remove();
+    }
+    ~ScratchFile() { Remove(); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    void Remove() const {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix, ec);
+    }
+    std::string path_;
+};
+
+// Argument 0: the store in memory; 1: in a file (its write-ahead log on the disk).
 void BM_GameServerRound(benchmark::State& state) {
-    Fixture f;
+    std::optional<ScratchFile> file;
+    if (state.range(0) == 1) file.emplace();
+    Fixture f(file ? file->path() : ":memory:");
     if (!f.server) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -127,7 +157,7 @@ void BM_GameServerRound(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 3);
 }
-BENCHMARK(BM_GameServerRound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameServerRound)->ArgName("file")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The bare work of the same round, with the replies the game server gave.
 void BM_BareRound(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "missionapi/MissionApi.h"
 #include "missionapi/testing/ShippedScene.h"
 
@@ -104,6 +105,45 @@ TEST_F(Blasts, AMissileOnItsWayInIsSteppedAsideFromOnlyOnceItIsNear) {
     auto way = tactics.Evade(at, kOpen);
     ASSERT_TRUE(way);
     EXPECT_LT(std::fabs(way->z), 0.75f) << "across its line, not along it";
+}
+
+// The boss mode's transformer fires rockets that fall as they fly: each bursts where its way meets
+// the level (the ground short of the player, a pillar between), not where its line passes nearest,
+// and one that has burst lies there stopped a while. On the shipped arena, with its pillars.
+TEST(RocketBlasts, ARocketIsWalkedOutOfWhereItWillBurstAndNotThroughAPillar) {
+    ShippedScene scene{TAVIK_NET_ASSETS};
+    ASSERT_TRUE(scene.Load("Boss1"));
+    struct Case {
+        const char* what;
+        Vector3 player;   // where the player stands
+        Vector3 rocket;   // where the rocket is
+        Vector3 heading;  // its way (at the pace of the boss's rockets; none: it has burst)
+        bool evades;
+    };
+    const Vector3 open(0, 1, -22);
+    for (const Case& c : std::vector<Case>{
+             {"falling short, within its blast's reach",
+              open,
+              open + Vector3(0, 1.5f, 10),
+              {0, -0.3f, -1},
+              true},
+             {"falling far short", open, open + Vector3(0, 1.0f, 24), {0, -0.3f, -1}, false},
+             {"burst, lying where it went off", open, open + Vector3(0, -0.9f, 4), {}, false},
+             {"bursting on the pillar before it", {12, 1, -9}, {12, 2, 0}, {0, -0.05f, -1}, false},
+             {"the same, with no pillar between", {6, 1, -9}, {6, 2, 0}, {0, -0.05f, -1}, true},
+             // The missiles of its rain fall straight down beside the player.
+             {"falling beside it", {12, 1, -9}, {14, 15, -9}, {0, -1, 0}, true},
+             {"falling beyond the pillar", {12, 1, -8.3f}, {12, 15, -3.8f}, {0, -1, 0}, false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = engine::Instantiate(
+            engine::Resources::Load<GameObject>("Prefabs/PRG7Bullet"), c.rocket,
+            engine::Quaternion::LookRotation(c.heading == Vector3::zero ? Vector3::back : c.heading));
+        ASSERT_NE(go, nullptr);
+        go->GetComponent<engine::Rigidbody>()->SetVelocity(c.heading.normalized() * 57.0f);
+        BossTactics tactics;
+        EXPECT_EQ(tactics.Evade(c.player, kOpen).has_value(), c.evades);
+        engine::DestroyImmediate(go);
+    }
 }
 
 // The zombie boss (an agent) and the spider, each on its shipped scene, placed about the player.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -214,12 +216,88 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) 
         }
         store->lastSeq_ = s.Int(0);
     }
+    if (!store->StartCheckpointer(path, error)) return nullptr;
     return store;
 }
 
 Store::~Store() {
+    if (checkpointer_) {
+        {
+            std::lock_guard lock(checkpointer_->mutex);
+            checkpointer_->stop = true;
+        }
+        checkpointer_->wake.notify_all();
+        checkpointer_->thread.join();
+        sqlite3_close(checkpointer_->db);
+    }
     for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
     if (db_) sqlite3_close(db_);
+}
+
+// ---- the checkpointer
+
+bool Store::StartCheckpointer(const std::string& path, std::string* error) {
+    {
+        Statement mode(*this, "PRAGMA journal_mode");
+        if (!mode.Step() || mode.Text(0) != "wal") return true;  // an in-memory store: no log file
+    }
+    auto c = std::make_unique<Checkpointer>();
+    if (sqlite3_open_v2(path.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        if (error) *error = std::string("cannot open the database twice: ") + sqlite3_errmsg(c->db);
+        sqlite3_close(c->db);
+        return false;
+    }
+    sqlite3_exec(c->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    checkpointer_ = std::move(c);
+    sqlite3_wal_hook(db_, &Store::OnCommit, this);  // in place of SQLite's copy inside the commit
+    checkpointer_->thread = std::thread([this] { RunCheckpointer(); });
+    return true;
+}
+
+int Store::OnCommit(void* self, sqlite3*, const char*, int pages) {
+    auto& c = *static_cast<Store*>(self)->checkpointer_;
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    {
+        std::lock_guard lock(c.mutex);
+        if (c.due) return SQLITE_OK;
+        c.due = true;
+    }
+    c.wake.notify_one();
+    return SQLITE_OK;
+}
+
+void Store::RunCheckpointer() {
+    auto& c = *checkpointer_;
+    auto copy = [&] {
+        const int rc = sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            engine::Log::Error("gameserver store: cannot copy the log into the database: {}",
+                               sqlite3_errmsg(c.db));
+        return rc == SQLITE_OK;
+    };
+    std::unique_lock lock(c.mutex);
+    while (true) {
+        c.wake.wait(lock, [&] { return c.due || c.stop; });
+        if (c.stop) return;
+        lock.unlock();
+        // Most pages are copied while requests go on; the rest with no transaction open, so that
+        // the whole log is in the database and the next transaction writes it from its start.
+        bool copied = copy();
+        if (copied) {
+            auto storeLock = Lock();
+            copied = copy();
+        }
+        lock.lock();
+        c.due = false;
+        if (copied) ++c.done;
+    }
+}
+
+std::uint64_t Store::checkpoints() const {
+    if (!checkpointer_) return 0;
+    std::lock_guard lock(checkpointer_->mutex);
+    return checkpointer_->done;
 }
 
 std::int64_t Store::MemoryUsed() {
@@ -282,14 +360,17 @@ std::optional<StoredUser> Store::LoadUser(int gid) {
 }
 
 bool Store::SaveUser(const StoredUser& u, const StoredUser& before) {
-    if (u.deviceId != before.deviceId || u.googleId != before.googleId || u.appleId != before.appleId ||
-        u.facebookId != before.facebookId || u.rankPoints != before.rankPoints) {
+    const bool ids = u.deviceId != before.deviceId || u.googleId != before.googleId ||
+                     u.appleId != before.appleId || u.facebookId != before.facebookId ||
+                     u.rankPoints != before.rankPoints;
+    if (ids) {
+        // One statement for the whole row: the ids' indexes are written only when they may change.
         Statement s(*this,
                     "UPDATE users SET device_id = ?2, google_id = ?3, apple_id = ?4, facebook_id = ?5, "
-                    "rank_points = ?6 WHERE gid = ?1");
+                    "rank_points = ?6, access_token = ?7, profile = ?8 WHERE gid = ?1");
         s.Bind(1, u.gid).Bind(2, u.deviceId).Bind(3, u.googleId).Bind(4, u.appleId).Bind(5, u.facebookId);
-        s.Bind(6, u.rankPoints);
-        if (!s.Run() || sqlite3_changes(db_) != 1) return false;
+        s.Bind(6, u.rankPoints).Bind(7, u.accessToken).Bind(8, u.profile);
+        return s.Run() && sqlite3_changes(db_) == 1;
     }
     if (u.accessToken != before.accessToken || u.profile != before.profile) {
         Statement s(*this, "UPDATE users SET access_token = ?2, profile = ?3 WHERE gid = ?1");

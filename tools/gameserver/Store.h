@@ -15,12 +15,19 @@
 // The store is not thread-safe by itself: callers hold Lock() for a whole request, inside one
 // transaction (Begin / Commit / Rollback), so no update is lost between the serving threads.
 // Statements are prepared once and kept for the store's life.
+//
+// A file store keeps its write-ahead log short on a thread of its own: after a commit leaves more
+// than `kCheckpointPages` pages in the log, that thread copies them into the database on a
+// connection of its own while requests go on, then takes the lock for the few pages written
+// meanwhile, so that the next transaction starts the log afresh. A commit never copies the log.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -113,6 +120,10 @@ public:
     Store& operator=(const Store&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+    // Pages in the write-ahead log past which it is copied into the database.
+    static constexpr int kCheckpointPages = 1000;
+    // Log copies the checkpointer completed (none for a store without a log file).
+    std::uint64_t checkpoints() const;
     // Bytes SQLite holds in this process (every store's pages and statements; an in-memory
     // database's rows are here too).
     static std::int64_t MemoryUsed();
@@ -187,11 +198,24 @@ private:
 
     Store() = default;
     bool Exec(const char* sql);
+    bool StartCheckpointer(const std::string& path, std::string* error);
+    static int OnCommit(void* store, sqlite3* db, const char* name, int pages);
+    void RunCheckpointer();
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
     std::int64_t lastSeq_ = 0;  // the game keys' order of creation
     std::uint64_t mapsGeneration_ = 0;
+
+    struct Checkpointer {
+        sqlite3* db = nullptr;  // a connection of its own, used on its thread only
+        std::thread thread;
+        mutable std::mutex mutex;
+        std::condition_variable wake;
+        bool due = false, stop = false;
+        std::uint64_t done = 0;
+    };
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace gameserver

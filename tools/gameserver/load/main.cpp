@@ -5,6 +5,7 @@
 //   gameserver_load --baseline-httplib [...]   the same bare work on cpp-httplib's server
 //   gameserver_load --url http://127.0.0.1:8642/Server/WebService/User.asmx [...]
 //   gameserver_load --compare [--rounds 5] [...]   each round: the bare server, then the game server
+//   gameserver_load --compare --cpus 0-2 --client-cpus 3-5 [...]   both servers on the same cores
 //
 // Without --url the server runs in this process (a game server on an ephemeral port, new
 // accounts with unlimited energy). Each client is one thread on one kept-alive connection; two
@@ -14,6 +15,11 @@
 // status but 1); the end prints lost updates: battle points that the accepted wins paid but that the
 // shared accounts do not hold. --compare prints each round's ratio of the game server's requests/s
 // to the bare server's, and their median.
+//
+// --cpus pins the serving threads of the in-process servers (bare and game server alike) to a CPU
+// set, and serves with one thread per CPU of it unless --threads says otherwise; --client-cpus pins
+// the clients (and the memory sampler) to another. With both, the rounds of a comparison share the
+// same cores, so whatever else loads the machine weighs on both servers alike; the set is printed.
 //
 // An in-process game server's memory is sampled every 250 ms: the end prints the resident memory
 // after the warm-up (--warmup) and at the end, SQLite's part of it, and whether the rest stayed
@@ -29,6 +35,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +49,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Frame.h"
@@ -427,6 +435,48 @@ bool ReportMemory(const std::vector<MemorySampler::Sample>& samples, double warm
     return flat;
 }
 
+// A CPU list as taskset takes it ("0-2,5"); none when it does not read or names no CPU this
+// machine has.
+std::optional<cpu_set_t> ParseCpuList(const std::string& text) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        int lo = -1, hi = -1;
+        char dash = 0, rest = 0;
+        const int n = std::sscanf(item.c_str(), "%d%c%d%c", &lo, &dash, &hi, &rest);
+        if (n == 1)
+            hi = lo;
+        else if (n != 3 || dash != '-')
+            return std::nullopt;
+        if (lo < 0 || hi < lo || hi >= CPU_SETSIZE) return std::nullopt;
+        for (int c = lo; c <= hi; ++c) CPU_SET(c, &set);
+        at = comma + 1;
+    }
+    cpu_set_t online;
+    if (sched_getaffinity(0, sizeof online, &online) != 0) return std::nullopt;
+    CPU_AND(&set, &set, &online);
+    if (CPU_COUNT(&set) == 0) return std::nullopt;
+    return set;
+}
+
+// Threads started by the calling thread afterwards inherit its CPU set.
+bool PinCallingThread(const cpu_set_t& set) {
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+std::string CpuListText(const cpu_set_t& set) {
+    std::string out;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set)) {
+            if (!out.empty()) out += ',';
+            out += std::to_string(c);
+        }
+    return out;
+}
+
 std::optional<Target> ParseTarget(const std::string& url) {
     const auto scheme = url.find("://");
     if (scheme == std::string::npos || url.compare(0, scheme, "http") != 0) return std::nullopt;
@@ -448,7 +498,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Load on a game server: requests/s, failures, lost updates and memory"};
     int clients = 8, rounds = 1, threads = 0;
     double seconds = 8, warmup = -1, toleranceMb = 4;
-    std::string db = ":memory:", url, assets = TAVIK_DEFAULT_ASSETS, settingsFile;
+    std::string db = ":memory:", url, assets = TAVIK_DEFAULT_ASSETS, settingsFile, serverCpus, clientCpus;
     bool baseline = false, baselineHttplib = false, compare = false;
     app.add_option("--clients", clients, "client threads (two per account)")->check(CLI::Range(1, 512));
     app.add_option("--seconds", seconds, "length of one round")->check(CLI::Range(0.1, 3600.0));
@@ -470,6 +520,10 @@ int main(int argc, char** argv) {
                    "seconds of load before memory is judged (default: a quarter of the load, at most 10)");
     app.add_option("--memory-tolerance", toleranceMb,
                    "MB the memory besides SQLite's may grow after the warm-up (exit status 1 past it)");
+    app.add_option("--cpus", serverCpus,
+                   "CPU list (as taskset takes it, e.g. 0-2) for the serving threads of the in-process "
+                   "servers, bare and game server alike; one serving thread per CPU unless --threads");
+    app.add_option("--client-cpus", clientCpus, "CPU list for the client threads (e.g. 3-5)");
     CLI11_PARSE(app, argc, argv);
     engine::Log::SetLevel(engine::LogLevel::Warn);
 
@@ -491,8 +545,25 @@ int main(int argc, char** argv) {
     std::unique_ptr<gameserver::HttpFront> bareFront;
     std::unique_ptr<httplib::Server> bareHttplib;
     std::thread bareHttplibThread;
+    std::optional<cpu_set_t> serverSet, clientSet;
+    for (auto [text, set, name] : {std::tuple{&serverCpus, &serverSet, "--cpus"},
+                                   std::tuple{&clientCpus, &clientSet, "--client-cpus"}}) {
+        if (text->empty()) continue;
+        *set = ParseCpuList(*text);
+        if (!*set) {
+            std::fprintf(stderr, "gameserver_load: %s %s names no CPU of this machine\n", name,
+                         text->c_str());
+            return 2;
+        }
+    }
+    cpu_set_t started;  // the tool's own set, for the clients when --client-cpus is not given
+    if (sched_getaffinity(0, sizeof started, &started) != 0) CPU_ZERO(&started);
+    if (serverSet && !PinCallingThread(*serverSet)) {
+        std::fprintf(stderr, "gameserver_load: cannot pin to --cpus %s\n", serverCpus.c_str());
+        return 2;
+    }
     gameserver::HttpFrontOptions front;
-    front.threads = threads;
+    front.threads = threads > 0 || !serverSet ? threads : CPU_COUNT(&*serverSet);
     std::optional<Samples> samples;
     const bool bareOnly = url.empty() && (baseline || baselineHttplib);
     if (bareOnly || compare) {
@@ -552,6 +623,17 @@ int main(int argc, char** argv) {
         }
         game.target.path = server->servicePath();
         game.target.port = server->Start(0);
+    }
+    // The servers' threads run now; the clients start from here.
+    if (clientSet || serverSet) {
+        const cpu_set_t& clientsOn = clientSet ? *clientSet : started;
+        if (CPU_COUNT(&clientsOn) > 0 && !PinCallingThread(clientsOn)) {
+            std::fprintf(stderr, "gameserver_load: cannot pin to --client-cpus %s\n", clientCpus.c_str());
+            return 2;
+        }
+        std::printf("serving on CPUs %s (%d threads), clients on CPUs %s\n",
+                    serverSet ? CpuListText(*serverSet).c_str() : "any", front.threads,
+                    CPU_COUNT(&clientsOn) > 0 ? CpuListText(clientsOn).c_str() : "any");
     }
     std::vector<Loaded*> loads;  // what each round loads, in order
     if (bareOnly || compare) loads.push_back(&bareLoad);

@@ -1,7 +1,10 @@
-// Updates of one profile that race: 8 client threads × 40 start / end mission requests on loopback,
-// two threads per account; no update may be lost. (Throughput is measured by gameserver_load.)
+// Updates of one profile that race: client threads on loopback, two threads per account, repeating
+// a mission start and its end; no update may be lost, in memory or in a file store whose log is
+// copied into the database while the requests go on. (Throughput is measured by gameserver_load.)
 #include "TestSupport.h"
 
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -11,70 +14,116 @@ namespace {
 
 class LoadTest : public ServerTest {
 protected:
-    void SetUp() override {
+    void SetUp() override {}
+
+    void Start(std::string dbPath) {
         gameserver::ServerOptions options;
+        options.dbPath = std::move(dbPath);
         options.startUnlimitedEnergyHours = 24;  // the energy cap would stop a run after 12 missions
         StartServer(options);
+    }
+
+    struct Race {
+        std::vector<Player> players;     // one per account
+        std::vector<long long> rewards;  // the battle points its accepted wins paid
+        int sent = 0, failed = 0;
+    };
+
+    // `threads` clients, two per account, each sending requests while `more(sent by it)` holds.
+    Race RaceAccounts(int threads, const std::function<bool(int)>& more) {
+        const int accounts = threads / 2;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        std::vector<std::promise<Player>> logins(static_cast<std::size_t>(accounts));
+        std::vector<std::shared_future<Player>> players;
+        for (auto& p : logins) players.push_back(p.get_future().share());
+        std::vector<std::atomic<long long>> rewards(static_cast<std::size_t>(accounts));
+        std::atomic<int> failed{0}, sent{0};
+
+        auto worker = [&](int t) {
+            const auto account = static_cast<std::size_t>(t / 2);
+            Client client(server_->port(), server_->servicePath(), DevSettings().Cipher());
+            int done = 0;
+            auto ok = [&](Status status) {
+                ++done;
+                ++sent;
+                if (status != Status::OK) ++failed;
+                return status == Status::OK;
+            };
+            Player me;
+            if (t % 2 == 0) {
+                game::HTTPLoginRequest rq;
+                rq.LoginType = game::LoginType::DEVICE_ID;
+                rq.DeviceID = "load-" + std::to_string(account);
+                auto rp = client.Call<Operation::Login>(rq);
+                ok(rp.Status);
+                me.gid = rp.GID;
+                me.token = rp.AccessToken;
+                logins[account].set_value(me);
+            } else {
+                me = players[account].get();
+            }
+            me.client = &client;
+            while (more(done) && std::chrono::steady_clock::now() < deadline) {
+                auto start = me.Call<Operation::StartMission>();
+                if (!ok(start.Status) || !more(done)) continue;
+                game::HTTPEndMissionRequest end;
+                end.GameKey = start.GameKey;
+                end.IsWin = true;
+                end.BP = 1 + (done * 7 + t) % 97;
+                if (ok(me.Call<Operation::EndMission>(end).Status)) rewards[account] += end.BP;
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) workers.emplace_back(worker, t);
+        for (auto& w : workers) w.join();
+
+        Race race;
+        race.sent = sent.load();
+        race.failed = failed.load();
+        for (std::size_t a = 0; a < static_cast<std::size_t>(accounts); ++a) {
+            race.players.push_back(players[a].get());
+            race.rewards.push_back(rewards[a].load());
+        }
+        return race;
+    }
+
+    void ExpectNoUpdateLost(Race& race) {
+        EXPECT_EQ(race.failed, 0);
+        for (std::size_t a = 0; a < race.players.size(); ++a) {
+            Player& p = race.players[a];
+            p.client = client_.get();
+            ASSERT_EQ(p.Call<Operation::UpdateUserInfo>().Status, Status::OK);
+            EXPECT_EQ(p.gamer().BattlePoint, race.rewards[a]) << "account " << a;
+        }
     }
 };
 
 TEST_F(LoadTest, EightClientsOnFourAccountsLoseNoUpdate) {
-    constexpr int kThreads = 8, kPerThread = 40, kAccounts = kThreads / 2;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    std::vector<std::promise<Player>> logins(kAccounts);
-    std::vector<std::shared_future<Player>> players;
-    for (auto& p : logins) players.push_back(p.get_future().share());
-    std::vector<std::atomic<long long>> rewards(kAccounts);
-    std::atomic<int> failed{0}, sent{0};
+    Start(":memory:");
+    constexpr int kThreads = 8, kPerThread = 40;
+    Race race = RaceAccounts(kThreads, [](int done) { return done < kPerThread; });
+    EXPECT_EQ(race.sent, kThreads * kPerThread) << "stopped by the time limit";
+    ExpectNoUpdateLost(race);
+}
 
-    auto worker = [&](int t) {
-        const int account = t / 2;
-        Client client(server_->port(), server_->servicePath(), DevSettings().Cipher());
-        int done = 0;
-        auto ok = [&](Status status) {
-            ++done;
-            ++sent;
-            if (status != Status::OK) ++failed;
-            return status == Status::OK;
-        };
-        Player me;
-        if (t % 2 == 0) {
-            game::HTTPLoginRequest rq;
-            rq.LoginType = game::LoginType::DEVICE_ID;
-            rq.DeviceID = "load-" + std::to_string(account);
-            auto rp = client.Call<Operation::Login>(rq);
-            ok(rp.Status);
-            me.gid = rp.GID;
-            me.token = rp.AccessToken;
-            logins[static_cast<std::size_t>(account)].set_value(me);
-        } else {
-            me = players[static_cast<std::size_t>(account)].get();
-        }
-        me.client = &client;
-        while (done < kPerThread && std::chrono::steady_clock::now() < deadline) {
-            auto start = me.Call<Operation::StartMission>();
-            if (!ok(start.Status) || done >= kPerThread) continue;
-            game::HTTPEndMissionRequest end;
-            end.GameKey = start.GameKey;
-            end.IsWin = true;
-            end.BP = 1 + (done * 7 + t) % 97;
-            if (ok(me.Call<Operation::EndMission>(end).Status))
-                rewards[static_cast<std::size_t>(account)] += end.BP;
-        }
-    };
+TEST_F(LoadTest, AFileStoreCopiesItsLogWhileRequestsGoOnAndLosesNoUpdate) {
+    const std::string db = ScratchDatabase("gameserver_load");
+    Start(db);
+    auto& store = server_->store();
+    // Until the log was copied into the database three times (a few pages a request), within bounds.
+    Race race = RaceAccounts(4, [&](int done) { return store.checkpoints() < 3 && done < 2000; });
+    EXPECT_GE(store.checkpoints(), 3u);
+    ExpectNoUpdateLost(race);
 
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) threads.emplace_back(worker, t);
-    for (auto& th : threads) th.join();
+    // Each copy let the log start afresh: it holds the pages of about one interval, not of all three.
+    constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+    EXPECT_LT(std::filesystem::file_size(db + "-wal"),
+              gameserver::Store::kCheckpointPages * kFrameBytes * 5 / 2);
 
-    EXPECT_EQ(sent.load(), kThreads * kPerThread) << "stopped by the time limit";
-    EXPECT_EQ(failed.load(), 0);
-    for (int a = 0; a < kAccounts; ++a) {
-        Player p = players[static_cast<std::size_t>(a)].get();
-        p.client = client_.get();
-        ASSERT_EQ(p.Call<Operation::UpdateUserInfo>().Status, Status::OK);
-        EXPECT_EQ(p.gamer().BattlePoint, rewards[static_cast<std::size_t>(a)].load()) << "account " << a;
-    }
+    // What the requests wrote is in the database file when it is opened afresh.
+    Start(db);
+    for (std::size_t a = 0; a < race.players.size(); ++a)
+        EXPECT_EQ(Login("load-" + std::to_string(a)).gamer().BattlePoint, race.rewards[a]) << "account " << a;
 }
 
 }  // namespace
