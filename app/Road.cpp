@@ -282,25 +282,41 @@ void Road::StepMission() {
         phase_ = Phase::Back;
         return;
     }
-    // A boss fight's end request is out instead: the damage it sent; the fight is won when it ended
-    // at the boss's last threshold rather than by the player's deaths.
+    // A boss fight's end request is out instead, with the damage it sent. The boss cannot be
+    // killed: the fight is played when its total passed the first phase's threshold, whether it
+    // then ended by the player's deaths or at the last threshold.
     const auto& boss = http->LastEndBossMissionRequest;
     if (!l.bossEndSent && boss && start && boss->GameKey == start->GameKey) {
         l.bossEndSent = true;
         l.pilot->LiftAll();
-        const bool won = BossFightWon();
-        log_.Append("ends", {{"scene", l.scene}, {"isWin", won}, {"bp", 0}, {"damage", boss->TotalDamage}});
-        log_.Event("end-request", {{"isWin", won}, {"damage", boss->TotalDamage}},
-                   fmt::format("end-boss request sent: {} damage, {}", boss->TotalDamage,
-                               won ? "the fight won" : "the fight ended by the player's deaths"));
-        if (!won) return Stop(false, "the boss fight ended by the player's deaths");
+        const BossFightOutcome fight = BossFightResult();
+        const bool played = fight.found && (fight.lastThreshold || boss->TotalDamage >= fight.firstThreshold);
+        // The fight's battle points are the reward of its rank, which only the reply tells: the
+        // entry of the log's ends waits for the reply to be applied (the menu back).
+        l.bossEnd = {{"scene", l.scene}, {"isWin", played}, {"bp", 0}, {"damage", boss->TotalDamage}};
+        l.bossEndBP = http->UserInfo().Gamer ? http->UserInfo().Gamer->BattlePoint : 0;
+        log_.Event(
+            "end-request", {{"isWin", played}, {"damage", boss->TotalDamage}},
+            fmt::format("end-boss request sent: {} damage, the fight ended {} in phase {} of {}",
+                        boss->TotalDamage,
+                        fight.lastThreshold ? "at the boss's last threshold" : "by the player's deaths",
+                        fight.phase + 1, fight.phases));
+        if (!fight.found) return Stop(false, "the boss fight's scene holds no transformer");
+        if (!played)
+            return Stop(false, fmt::format("the boss fight ended with {} damage, short of its first phase's "
+                                           "threshold of {}",
+                                           boss->TotalDamage, fight.firstThreshold));
         return;
     }
     // A message over a result popup (a refused or failed revive) is read and closed first.
     if (HandlePopups()) return;
     if (HandleResultPopups()) return;
     if (l.bossEndSent) {  // its result popup leads to the menu
-        if (MenuUp()) phase_ = Phase::Back;
+        if (MenuUp()) {
+            if (http->UserInfo().Gamer) l.bossEnd["bp"] = http->UserInfo().Gamer->BattlePoint - l.bossEndBP;
+            log_.Append("ends", l.bossEnd);
+            phase_ = Phase::Back;
+        }
         return;
     }
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back

@@ -69,6 +69,8 @@ private:
         int sentBattlePoints = 0;  // what the end-mission request carried
         int sentKills = 0;
         bool bossEndSent = false;  // a boss fight's end request is out (its result popup follows)
+        nlohmann::json bossEnd;    // its entry of the log's ends, logged once its reply is applied
+        int bossEndBP = 0;         // the battle points held when it was sent
     };
 
     void BeginLeg(std::size_t index, std::string gameKeyBefore);

@@ -3,8 +3,8 @@
 // the battle points of every end-mission request on the profile, the mission's mark by its mode
 // (the story mission cleared, the farm mission cleared, the endless run noted) and, for a story
 // mission that keeps a replay, the stored replay decoded back to the run's fire and position
-// entries. Prints one line per check; the status is 0 only when every check holds.
-// Usage: road_check --db FILE --events FILE [--gid N]
+// entries, and a boss fight's damage among the player's boss hits. Prints one line per check; the status is 0
+// only when every check holds. Usage: road_check --db FILE --events FILE [--gid N]
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -119,6 +119,12 @@ int main(int argc, char** argv) {
         } else if (type == "FARM") {
             Check(g.CheckFarmStatus(mission) || g.FarmIndex > 0,
                   fmt::format("{}: farm mission {} is cleared in the store", scene, mission + 1));
+        } else if (type == "BOSS") {
+            const int damage = end.value("damage", -1);
+            bool stored = false;
+            for (const gameserver::StoredBossHit& hit : store->ListBossHits(gid))
+                stored |= hit.damage == damage;
+            Check(stored, fmt::format("{}: the store keeps the fight's {} damage", scene, damage));
         } else if (type == "ENDLESS") {
             Check(end.value("kills", 0) > 0,
                   fmt::format("{}: the run sent its kills ({})", scene, end.value("kills", 0)));

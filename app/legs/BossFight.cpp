@@ -1,7 +1,6 @@
 // The boss mode's fight: the transformer as the pilot's target (it carries no health: it cannot be
-// killed, the fight is scored by the damage dealt to it and ends at its last phase's threshold, so
-// it is not among the tagged enemies; its main body's hit box is aimed at until the fight is over),
-// and whether the fight ended there.
+// killed, the fight is scored by the damage dealt to it, so it is not among the tagged enemies; its
+// main body's hit box is aimed at until the fight is over), and how far the fight went.
 #include "PilotTargets.h"
 #include "bosses/AITransformerBoss.h"
 #include "engine/GameObject.h"
@@ -30,10 +29,17 @@ TAVIK_PILOT_TARGETS(Transformers);
 
 }  // namespace
 
-bool BossFightWon() {
-    for (game::AITransformerBoss* boss : engine::FindObjectsOfType<game::AITransformerBoss>(true))
-        if (boss->_fightEnded) return true;
-    return false;
+BossFightOutcome BossFightResult() {
+    BossFightOutcome out;
+    for (game::AITransformerBoss* boss : engine::FindObjectsOfType<game::AITransformerBoss>(true)) {
+        out.found = true;
+        out.lastThreshold = boss->_fightEnded;
+        out.firstThreshold = boss->PhaseList.empty() ? 0.f : boss->PhaseList.front().TongDamage;
+        out.phase = boss->_currentPhaseIndex;
+        out.phases = static_cast<int>(boss->PhaseList.size());
+        break;
+    }
+    return out;
 }
 
 }  // namespace tavik

@@ -62,8 +62,18 @@ std::unique_ptr<SideModeLeg> MakeWeeklyLeg();
 std::unique_ptr<SideModeLeg> MakeEndlessLeg();
 std::unique_ptr<SideModeLeg> MakePvpLeg();
 std::unique_ptr<SideModeLeg> MakeBossLeg();
-// Whether the boss mode's fight in the scene ended at its boss's last threshold (not by the
-// player's deaths).
-bool BossFightWon();
+// How the boss mode's fight in the scene went. The transformer cannot be killed: the fight is
+// scored by the damage dealt to it and ends by the player's deaths (the free revives spent) unless
+// the total reaches its last phase's threshold first. The road counts a fight played when its
+// total passed the first phase's threshold (the boss was fought, not stood before); with the
+// mission's own rifle the last threshold lies beyond the damage its rounds can deal.
+struct BossFightOutcome {
+    bool found = false;          // a transformer is in the scene
+    bool lastThreshold = false;  // the fight ended at the last threshold
+    float firstThreshold = 0;    // the first phase's threshold
+    int phase = 0;               // the phase in force (0-based) and the phase count
+    int phases = 0;
+};
+BossFightOutcome BossFightResult();
 
 }  // namespace tavik
