@@ -271,4 +271,17 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
     return out;
 }
 
+std::optional<float> BossTactics::HalfBreadth(GameObject* enemy) {
+    if (bosstactics::DroneTactics::IsDrone(enemy)) return 0.8f;
+    if (enemy && enemy->GetComponent<IAISpiderBoss>()) return 1.5f;
+    return std::nullopt;
+}
+
+std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* player, const Vector3& eye,
+                                                       GameObject* boss, const Vector3& body,
+                                                       const bosstactics::ClearWay& clear) {
+    if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
+    return std::nullopt;
+}
+
 }  // namespace tavik

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bosstactics/Drone.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -48,8 +49,18 @@ public:
     // stands, since walking toward it only runs the time of its volleys.
     static bool Flies(engine::GameObject* enemy);
 
+    // How far off a boss's middle the crosshair may stray and still be on its body, for the bosses
+    // whose bodies are wider than a soldier's (the drone, the spider); none for the others.
+    static std::optional<float> HalfBreadth(engine::GameObject* enemy);
+
     // The last OffDashLine was the way off a dash under way (it outweighs a shot's line).
     bool DashUnderWay() const { return dashUnderWay_; }
+
+    // A boss whose fight has a plan of its own (the drone, fought from cover): this frame's way for
+    // the stick and where the view waits, none for the pilot's own fight. `body`: where it shows.
+    std::optional<bosstactics::BossPlan> Plan(game::ITavikFPSController* player, const engine::Vector3& eye,
+                                              engine::GameObject* boss, const engine::Vector3& body,
+                                              const bosstactics::ClearWay& clear);
 
     // Times it began to walk out of a blast's reach.
     int Evasions() const { return evasions_; }
@@ -63,6 +74,7 @@ private:
     std::optional<engine::Vector3> dashWay_;  // the way off a dash under way, kept until
     double dashUntil_ = 0;
     bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
+    bosstactics::DroneTactics drone_;
 };
 
 }  // namespace tavik

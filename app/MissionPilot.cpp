@@ -570,7 +570,16 @@ void MissionPilot::Decide() {
     // Against the helicopter boss: a pillar's shadow, out of its missiles' reach (HelicopterTactics).
     if (auto way = helicopter_.Way(position_, armed, clear))
         if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
+    // A boss with a plan of its own (fought from cover) has the last word on the stick.
+    std::optional<bosstactics::BossPlan> plan;
+    for (const Seen& s : enemies)
+        if (!plan) plan = bossTactics_.Plan(player_, eye_, s.enemy.get(), s.aim, clear);
+    if (plan && !plan->pick) dodge_ = plan->walk;
 
+    if (plan && plan->pick) {
+        Pick(*plan->pick);
+        return;
+    }
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
@@ -585,6 +594,15 @@ void MissionPilot::Decide() {
         }
     }
 
+    // Out of the boss's sight, the view waits where it will show.
+    if (plan && !target) {
+        Activity(plan->activity);
+        HoldLock(false);
+        lockedOn_ = nullptr;
+        Trigger(false);
+        TurnToward(plan->face, 3.0f, false);
+        return;
+    }
     if (target) {
         // With grenades only the hands still strike: one that came within a throw's least range, or
         // any once the grenades ran out, is fought with them.
@@ -781,8 +799,11 @@ void MissionPilot::Fight(const Seen& target) {
     const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
     const Vector3 led = leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
-    const float tolerance =
-        std::max(0.25f, std::atan2(HelicopterTactics::AimReach(target.enemy.get()), target.distance) * Mathf::Rad2Deg);
+    // A body's half breadth: a soldier's, or a boss's (the drone round and wide, its shield wider
+    // still; the spider's body a car's breadth; the helicopter boss's hull, its barrel's line deciding).
+    const float half = BossTactics::HalfBreadth(target.enemy.get())
+                           .value_or(HelicopterTactics::AimReach(target.enemy.get()));
+    const float tolerance = std::max(0.25f, std::atan2(half, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
     const bool line = facing && LineOnto(target.enemy.get(), led, leading);
     Trigger(line);
