@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "bosstactics/Helicopter.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -148,8 +149,9 @@ std::vector<BossTactics::Body> BossTactics::Bodies() {
             if (t->gameObject()->GetComponent<IAIHelicopter>() ||
                 t->gameObject()->GetComponent<IAISpiderBoss>())
                 boss = t->gameObject();
-        if (!boss && underBar) boss = part->transform()->root()->gameObject();
-        if (!boss) continue;
+        // (The helicopter boss's bar is its own: under it, a fallen trooper's body is no boss.)
+        if (!boss && underBar && !HelicopterTactics::Boss()) boss = part->transform()->root()->gameObject();
+        if (!boss || HelicopterTactics::Unhurt(boss)) continue;
         const Bounds b = c->bounds();
         const float volume = b.extents.x * b.extents.y * b.extents.z;
         auto it = best.find(boss);

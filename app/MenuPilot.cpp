@@ -69,6 +69,11 @@ bool MenuPilot::Step() {
         checked_ = true;
         if (auto missing = leg_->Missing()) return Stuck(*missing);
     }
+    if (!gear_.Step()) {
+        if (++framesWaiting_ > kPatience)
+            return Stuck("the skill tree's unlocks did not end within a minute");
+        return true;
+    }
     if (!leg_->OwnPatience() && ++framesWaiting_ > kPatience)
         return Stuck("the menu did not start the mission within a minute of the game's time");
     std::string why;

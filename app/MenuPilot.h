@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Taps.h"
+#include "legs/GearLeg.h"
 #include "legs/Leg.h"
 
 namespace tavik {
@@ -44,6 +45,7 @@ private:
     int framesWaiting_ = 0;
     RoadLog& log_;
     Tapper taps_{3, 3};
+    GearShopping gear_{log_};  // the battle points spent before the mode's leg
 };
 
 }  // namespace tavik

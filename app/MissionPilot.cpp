@@ -567,6 +567,9 @@ void MissionPilot::Decide() {
         if (BossTactics::Dashes(s.enemy.get()))
             if (auto off = bossTactics_.OffDashLine(position_, s.enemy.get(), s.standing, clear))
                 if (!dodge_ || bossTactics_.DashUnderWay()) dodge_ = off;
+    // Against the helicopter boss: a pillar's shadow, out of its missiles' reach (HelicopterTactics).
+    if (auto way = helicopter_.Way(position_, armed, clear))
+        if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
     // A boss with a plan of its own (fought from cover) has the last word on the stick.
     std::optional<bosstactics::BossPlan> plan;
     for (const Seen& s : enemies)
@@ -797,8 +800,9 @@ void MissionPilot::Fight(const Seen& target) {
     const Vector3 led = leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
     // A body's half breadth: a soldier's, or a boss's (the drone round and wide, its shield wider
-    // still; the spider's body a car's breadth).
-    const float half = BossTactics::HalfBreadth(target.enemy.get()).value_or(0.18f);
+    // still; the spider's body a car's breadth; the helicopter boss's hull, its barrel's line deciding).
+    const float half = BossTactics::HalfBreadth(target.enemy.get())
+                           .value_or(HelicopterTactics::AimReach(target.enemy.get()));
     const float tolerance = std::max(0.25f, std::atan2(half, target.distance) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
     const bool line = facing && LineOnto(target.enemy.get(), led, leading);

@@ -22,6 +22,7 @@
 
 #include "BossTactics.h"
 #include "Fingers.h"
+#include "bosstactics/Helicopter.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "foundation/GameEnums.h"
@@ -152,6 +153,7 @@ private:
     int traceEvery_ = 0;
     TouchControls controls_;
     BossTactics bossTactics_;
+    HelicopterTactics helicopter_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
 

@@ -221,7 +221,8 @@ void Road::StepLoading() {
                {{"scene", reply->SceneName},
                 {"type", std::string(EnumName(reply->Type))},
                 {"chapter", reply->ChapterIdx},
-                {"mission", reply->MissionIdx}},
+                {"mission", reply->MissionIdx},
+                {"battlePoints", l.battlePointsBefore}},
                fmt::format("mission '{}' up ({} {}:{})", reply->SceneName, EnumName(reply->Type),
                            reply->ChapterIdx, reply->MissionIdx));
     phase_ = Phase::Mission;

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
             for (const auto& row : weekly)
                 weeklyWinBP.push_back(row.is_object() ? row.value("BPPerWin", 0) : 0);
     }
-    int sent = 0;
+    // On top of what the account held when its first mission started (what a start placed past
+    // missions credited, less what the skill tree took).
+    int sent = starts.empty() ? 0 : starts[0].value("battlePoints", 0);
     for (std::size_t i = 0; i < ends.size(); ++i) {
         const nlohmann::json& end = ends[i];
         const std::string type = i < starts.size() ? starts[i].value("type", "") : "";
@@ -97,9 +99,9 @@ int main(int argc, char** argv) {
         }
         sent += bp + end.value("addLoseBP", 0);
     }
-    Check(
-        g.BattlePoint == sent,
-        fmt::format("the profile's battle points are those sent ({} stored, {} sent)", g.BattlePoint, sent));
+    Check(g.BattlePoint == sent, fmt::format("the profile's battle points are those held at the start and "
+                                             "those sent ({} stored, {} held and sent)",
+                                             g.BattlePoint, sent));
 
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
         const nlohmann::json& end = ends[i];

@@ -108,6 +108,7 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     if (const auto& chapters = tables_->config().ChapterCfgList()) {
         const int count = static_cast<int>(chapters->size());
         const int startChapter = std::clamp(options_.startClearedChapters, 0, count);
+        std::int64_t firstWins = 0;  // battle points of the first wins of the missions placed as cleared
         for (std::size_t i = 0; i < chapters->size(); ++i) {
             const int idx = static_cast<int>(i);
             ChapterInfo c;
@@ -117,10 +118,16 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
             const int cleared = idx < startChapter    ? static_cast<int>((*chapters)[i].ListMission.size())
                                 : idx == startChapter ? options_.startClearedMissions
                                                       : 0;
-            for (int m = 0; m < cleared && m < 31; ++m)
+            for (int m = 0; m < cleared && m < 31; ++m) {
                 c.MissionStatus = CommonHelper::RaiseFlag(c.MissionStatus, m);
+                if (options_.startWithRewards && m < static_cast<int>((*chapters)[i].ListMission.size()))
+                    firstWins += (*chapters)[i].ListMission[static_cast<std::size_t>(m)].BP;
+            }
             s.profile.Chapters.push_back(c);
         }
+        // What those first wins paid, as experience too (the levels, and their gems, it brought).
+        AddBattlePoints(g,
+                        static_cast<int>(std::min<std::int64_t>(firstWins, std::numeric_limits<int>::max())));
         // A player who got to a later chapter has the level it asks; the chapters then clear
         // and open one after the other by the campaign's rules.
         if (count > 0 && startChapter > 0)

@@ -55,6 +55,10 @@ struct ServerOptions {
     // that chapter asks.
     int startClearedChapters = 0;
     int startClearedMissions = 0;
+    // The account also holds what the first wins of those missions pay (their battle points, as
+    // experience too: the levels they bring and the gems of those levels), as a player who won
+    // them holds it; off: a new account's own.
+    bool startWithRewards = false;
     // The day's challenge mission of a new account (a row the day's draw could give it); none: drawn.
     std::optional<int> startChallenge;
     // The level a new account starts at (modes that ask for a level, for runs of the client).

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     int startCleared = 0;
     int startClearedChapters = 0;
+    bool startWithRewards = false;
     std::optional<int> startChallenge;
     int startLevel = 0;
     std::optional<int> startGold;
@@ -57,11 +58,15 @@ int main(int argc, char** argv) {
            "whole chapters a new account has cleared already (--start-cleared counts in the next one); "
            "the chapters open by the campaign's rules, the level raised to what the next one asks")
         ->check(CLI::Range(0, 64));
+    app.add_flag("--start-with-rewards", startWithRewards,
+                 "the new account also holds what the first wins of the missions placed as cleared pay "
+                 "(their battle points, the levels and gems they bring)");
     app.add_option(
            "--start-challenge", startChallenge,
            "the day's challenge mission of a new account (a row of the challenge table it could draw)")
         ->check(CLI::Range(0, 1000));
-    app.add_option("--start-level", startLevel, "the level a new account starts at")->check(CLI::Range(0, 100));
+    app.add_option("--start-level", startLevel, "the level a new account starts at")
+        ->check(CLI::Range(0, 100));
     app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
         ->check(CLI::Range(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.startClearedMissions = startCleared;
     options.startClearedChapters = startClearedChapters;
+    options.startWithRewards = startWithRewards;
     options.startChallenge = startChallenge;
     options.startLevel = startLevel;
     if (startGold) options.startGold = *startGold;

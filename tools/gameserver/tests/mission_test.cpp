@@ -355,6 +355,32 @@ TEST_F(MissionTest, AStartChapterPutsANewAccountThereByTheCampaignsRules) {
     EXPECT_EQ(Start(q, MISSION_TYPE::STORY, 0, 3).Status, Status::E_UNKNOWN);
 }
 
+TEST_F(MissionTest, AStartWithRewardsHoldsWhatThoseFirstWinsPaid) {
+    // A player placed past missions also holds their first wins' battle points, gained as
+    // experience from the start level (the levels and their gems), the chapter's level asked on top.
+    const auto& chapters = *server_->tables().config().ChapterCfgList();
+    int paid = 0;
+    for (const auto& m : chapters[0].ListMission) paid += m.BP;
+    for (int m = 0; m < 3; ++m) paid += chapters[1].ListMission[static_cast<std::size_t>(m)].BP;
+    gameserver::ServerOptions plain;
+    plain.startClearedChapters = 1;
+    plain.startClearedMissions = 3;
+    gameserver::ServerOptions rewarded = plain;
+    rewarded.startWithRewards = true;
+    StartServer(std::move(plain));
+    Player without = Login("without");
+    StartServer(std::move(rewarded));
+    Player with = Login("with");
+    EXPECT_EQ(without.gamer().BattlePoint, 0);
+    EXPECT_EQ(with.gamer().BattlePoint, paid);
+    EXPECT_GT(with.gamer().Level, without.gamer().Level);
+    EXPECT_GT(with.gamer().Gem, without.gamer().Gem);
+    // The experience left over is short of the next level.
+    const auto& maxExp = server_->tables().other().MaxExp;
+    EXPECT_LT(with.gamer().Exp, maxExp[static_cast<std::size_t>(with.gamer().Level)]);
+    EXPECT_EQ(Start(with, MISSION_TYPE::STORY, 1, 3).Status, Status::OK);
+}
+
 TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     Player p = Login("pvp");
     EXPECT_EQ(Start(p, MISSION_TYPE::PVP).Status, Status::E_UNKNOWN) << "locked before its gate mission";
