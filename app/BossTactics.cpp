@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "PilotWays.h"
 #include "bosstactics/Helicopter.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -176,21 +177,13 @@ std::optional<Vector3> BossTactics::Evade(const Vector3& position,
         return std::nullopt;
     }
     if (!evading_) ++evasions_;
-    std::optional<Vector3> best;
-    float bestRoom = -1e9f;
-    for (int i = 0; i < 16; ++i) {
-        const Vector3 dir = Quaternion::Euler(0, 22.5f * static_cast<float>(i), 0) * Vector3::forward;
-        if (!clear(dir, 1.5f)) continue;
-        // The way it took keeps an edge, so that it does not dither between two.
-        const float room =
-            Room(blasts, body, dir) + (evading_ && Vector3::Dot(dir, *evading_) > 0.9f ? 0.3f : 0);
-        if (room > bestRoom) {
-            bestRoom = room;
-            best = dir;
-        }
-    }
-    evading_ = best;
-    return best;
+    // The way it took keeps an edge, so that it does not dither between two.
+    evading_ = BestWay(
+        16, [&](const Vector3& dir) { return clear(dir, 1.5f); },
+        [&](const Vector3& dir) {
+            return Room(blasts, body, dir) + (evading_ && Vector3::Dot(dir, *evading_) > 0.9f ? 0.3f : 0);
+        });
+    return evading_;
 }
 
 bool BossTactics::Flies(GameObject* enemy) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "PilotTargets.h"
+#include "PilotWays.h"
 #include "RoadLog.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -303,21 +304,13 @@ std::optional<Vector3> MissionPilot::Dodge() {
         return std::nullopt;
     }
     if (!dodgingDir_) ++dodges_;
-    std::optional<Vector3> best;
-    float bestMiss = -1;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 dir = Quaternion::Euler(0, 45.0f * static_cast<float>(i), 0) * Vector3::forward;
-        if (!Clear(dir, 1.2f)) continue;
-        // The way it took keeps a small edge, so that it does not dither between two.
-        const float miss =
-            nearestMiss(dir) + (dodgingDir_ && Vector3::Dot(dir, *dodgingDir_) > 0.9f ? 0.15f : 0);
-        if (miss > bestMiss) {
-            bestMiss = miss;
-            best = dir;
-        }
-    }
-    dodgingDir_ = best;
-    return best;
+    // The way it took keeps a small edge, so that it does not dither between two.
+    dodgingDir_ = BestWay(
+        8, [&](const Vector3& dir) { return Clear(dir, 1.2f); },
+        [&](const Vector3& dir) {
+            return nearestMiss(dir) + (dodgingDir_ && Vector3::Dot(dir, *dodgingDir_) > 0.9f ? 0.15f : 0);
+        });
+    return dodgingDir_;
 }
 
 std::optional<Vector3> MissionPilot::Exit() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PilotWays.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -223,18 +224,11 @@ std::optional<Vector3> HelicopterTactics::Loop(const Vector3& here, const Vector
     if (loop && Room(impacts, here, *loop) > 1.0f) return loop;
     // Out of the blasts' reach, the loop's way kept where it can be.
     escaping_ = true;
-    std::optional<Vector3> best;
-    float bestScore = -1e9f;
-    for (int i = 0; i < 16; ++i) {
-        const Vector3 dir = Quaternion::Euler(0, 22.5f * static_cast<float>(i), 0) * Vector3::forward;
-        if (!clear(dir, 1.5f)) continue;
-        const float score =
-            std::min(2.0f, Room(impacts, here, dir)) + (loop ? 0.5f * Vector3::Dot(dir, *loop) : 0);
-        if (score > bestScore) {
-            bestScore = score;
-            best = dir;
-        }
-    }
+    const std::optional<Vector3> best = BestWay(
+        16, [&](const Vector3& dir) { return clear(dir, 1.5f); },
+        [&](const Vector3& dir) {
+            return std::min(2.0f, Room(impacts, here, dir)) + (loop ? 0.5f * Vector3::Dot(dir, *loop) : 0);
+        });
     return best ? best : loop;
 }
 
