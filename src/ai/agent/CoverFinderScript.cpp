@@ -55,8 +55,8 @@ public:
         std::vector<Band> bands;
 
         // The vertices v with minSqr < |v - target|^2 < maxSqr, in the mesh's order.
-        const std::vector<uint32_t>& BandOf(const std::vector<Vector3>& mesh, float minSqr, float maxSqr) {
-            for (const Band& b : bands)
+        std::vector<uint32_t>& BandOf(const std::vector<Vector3>& mesh, float minSqr, float maxSqr) {
+            for (Band& b : bands)
                 if (b.minSqr == minSqr && b.maxSqr == maxSqr) return b.vertices;
             if (bands.size() >= 4) bands.erase(bands.begin());
             Band& b = bands.emplace_back(Band{minSqr, maxSqr, {}});
@@ -237,18 +237,27 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
         if (!(b & knownBit)) b = static_cast<uint8_t>(b | knownBit | (make() ? valueBit : 0));
         return (b & valueBit) != 0;
     };
-    // Each vertex draws once, in the mesh's order, whether or not it could be cover: those outside
-    // the combat band around the target are skipped over with their draws (the same stream).
-    const std::vector<uint32_t>& band = kept.BandOf(mesh.vertices, minCoverDistSqrd, maxCoverDistSqrd);
-    size_t drawn = 0;
-    for (const uint32_t i : band) {
-        Random::Skip(i - drawn);
-        drawn = size_t{i} + 1;
+    // Each vertex draws once, in the mesh's order, whether or not it could be cover. Where the
+    // answer cannot depend on the draw, it is skipped over (the same stream): for the vertices
+    // outside the combat band around the target, those out of this agent's reach, and those a
+    // kept test rules out (they leave the band's list for as long as the tests are kept).
+    std::vector<uint32_t>& band = kept.BandOf(mesh.vertices, minCoverDistSqrd, maxCoverDistSqrd);
+    auto ruledOut = [](uint8_t b) {
+        return (b & DynamicCoverTests::kFireBlocked) ||
+               ((b & DynamicCoverTests::kBehindKnown) && !(b & DynamicCoverTests::kBehind));
+    };
+    size_t drawn = 0, left = 0;
+    for (size_t j = 0; j < band.size(); ++j) {
+        const uint32_t i = band[j];
+        if (ruledOut(known[i])) continue;
+        band[left++] = i;
         const Vector3& v = mesh.vertices[i];
-        if (Random::value() <= 0.5f) continue;
         const float dR = (v - r).sqrMagnitude();
         // The plain (unsquared) setting against a squared distance, as the search always did.
         if (dR <= minDistBetweenLastCover || !(dR < bound)) continue;
+        Random::Skip(i - drawn);
+        drawn = size_t{i} + 1;
+        if (Random::value() <= 0.5f) continue;
         const Vector3 h = v + Vector3::up * dynamicCoverNodeHeightOffset;
         if (test(i, DynamicCoverTests::kFireKnown, DynamicCoverTests::kFireBlocked, [&] {
                 return Physics::Linecast(v + Vector3::up * dynamicCoverNodeFireOffset, targetPos, layerMask);
@@ -288,6 +297,7 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
             }
         }
     }
+    band.resize(left);
     Random::Skip(mesh.vertices.size() - drawn);
     if (bestHide == Vector3::zero) return {};
     lastCoverPos = bestHide;
