@@ -179,6 +179,10 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
         pace_ = -pace_;
         paceSince_ = now;
     }
+    // Kept within a few steps of the shadow's spot, off the pillar's face.
+    const float off = Vector3::Dot(here - hidden, shadow);
+    if (off > 0.8f) pace_ = -1;
+    if (off < -0.6f) pace_ = 1;
     plan.walk = shadow * static_cast<float>(pace_);
     return plan;
 }
