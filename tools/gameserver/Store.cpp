@@ -145,7 +145,8 @@ CREATE TABLE IF NOT EXISTS game_keys (
   data TEXT NOT NULL,
   seq INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS game_keys_gid ON game_keys(gid, state, seq);
+DROP INDEX IF EXISTS game_keys_gid;
+CREATE INDEX IF NOT EXISTS game_keys_open ON game_keys(gid, seq) WHERE state = 0;
 CREATE TABLE IF NOT EXISTS replays (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   gid INTEGER NOT NULL,

@@ -6,7 +6,8 @@
 //   users       gid (the account number), the sign-in ids, the access token of the last login,
 //               the rank points the opponent search filters on, and the profile as JSON
 //   base_maps   each player's base maps (BSNMapInfo JSON) with their unit count
-//   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON
+//   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON;
+//               only the open keys are indexed by owner (an ended one is looked up by its key)
 //   replays     recorded runs: player-versus-player runs and base attacks
 //   revenge     revenge entries: who attacked whom, until when, with the attack's replay
 //   boss_hits   boss fights: damage, time and rank

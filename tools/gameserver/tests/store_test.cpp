@@ -152,6 +152,46 @@ TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
     EXPECT_EQ(p.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN) << "replaced";
 }
 
+// A store written before only open keys were indexed by owner opens with the new index, and finds
+// its open and ended keys as before.
+TEST_F(GameKeyOrderTest, AStoreWithTheFormerOwnerIndexIsMigrated) {
+    const std::string db = ScratchDatabase("gameserver_key_index");
+    auto indexes = [](gameserver::Store& store) {
+        std::vector<std::string> names;
+        gameserver::Statement s(
+            store,
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'game_keys' "
+            "AND sql IS NOT NULL ORDER BY name");
+        while (s.Step()) names.push_back(s.Text(0));
+        return names;
+    };
+    std::string error;
+    {
+        auto store = gameserver::Store::Open(db, &error);
+        ASSERT_TRUE(store) << error;
+        auto lock = store->Lock();
+        ASSERT_TRUE(gameserver::Statement(*store, "DROP INDEX game_keys_open").Run());
+        ASSERT_TRUE(
+            gameserver::Statement(*store, "CREATE INDEX game_keys_gid ON game_keys(gid, state, seq)").Run());
+        for (const char* key : {"a1", "a2", "a3"})
+            ASSERT_TRUE(store->InsertGameKey({key, 5, gameserver::GameKeyState::Open, "{}"}));
+        ASSERT_TRUE(store->EndGameKey("a3", R"({"MissionIdx":2})"));
+    }
+    auto store = gameserver::Store::Open(db, &error);
+    ASSERT_TRUE(store) << error;
+    auto lock = store->Lock();
+    EXPECT_EQ(indexes(*store), std::vector<std::string>{"game_keys_open"});
+    const auto latest = store->LatestOpenGameKey(5);
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->key, "a2");
+    EXPECT_EQ(store->OpenGameKeys(5).size(), 2u);
+    const auto ended = store->LoadGameKey("a3");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->state, gameserver::GameKeyState::Ended);
+    EXPECT_EQ(ended->data, R"({"MissionIdx":2})");
+    EXPECT_FALSE(store->EndGameKey("a3", "{}")) << "already ended";
+}
+
 // A started mission's details are remembered with the mapper's text for them: that text must read
 // back as exactly those details.
 TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
