@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -28,6 +29,11 @@ public:
     void Null() {
         Separate();
         out_ += "null";
+    }
+    // Text that is already JSON.
+    void Raw(std::string_view json) {
+        Separate();
+        out_ += json;
     }
     void Key(std::string_view key) {
         Separate();
@@ -84,7 +90,8 @@ private:
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         out_.append(buf, r.ptr);
     }
-    // Quote, backslash and control characters escaped; other bytes as they are.
+    // Quote, backslash and control characters escaped as the mapper escapes them; other bytes as
+    // they are.
     void Text(std::string_view s) {
         static constexpr char kHex[] = "0123456789abcdef";
         if (!IsUtf8(s)) throw std::runtime_error("a profile text is not UTF-8");
@@ -95,6 +102,25 @@ private:
                 out_ += '\\';
                 out_ += ch;
             } else if (c < 0x20) {
+                switch (c) {
+                    case '\b':
+                        out_ += "\\b";
+                        continue;
+                    case '\t':
+                        out_ += "\\t";
+                        continue;
+                    case '\n':
+                        out_ += "\\n";
+                        continue;
+                    case '\f':
+                        out_ += "\\f";
+                        continue;
+                    case '\r':
+                        out_ += "\\r";
+                        continue;
+                    default:
+                        break;
+                }
                 out_ += "\\u00";
                 out_ += kHex[c >> 4];
                 out_ += kHex[c & 0xf];
@@ -213,6 +239,42 @@ std::string ProfileText(ServerProfile& v) {
     else
         w.Null();
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, NoteDay, EnergyClock, NextRecordId))
+    w.Close();
+    return out;
+}
+
+std::string DetailsText(const MissionDetails& m) {
+    std::string out;
+    out.reserve(256);
+    Writer w(out);
+    // The mapper's order: its objects keep their members sorted by name.
+    w.Open();
+    w.Key("ChapterIdx");
+    w.Value(m.ChapterIdx);
+    w.Key("DefenderGold");
+    w.Value(m.DefenderGold);
+    w.Key("DefenderID");
+    w.Value(m.DefenderID);
+    w.Key("LoaiBoss");
+    w.Value(m.LoaiBoss);
+    w.Key("MapID");
+    w.Value(m.MapID);
+    w.Key("MapWeight");
+    // A number as the mapper writes it (the single-precision value widened), none as null.
+    const double weight = static_cast<double>(m.MapWeight);
+    w.Raw(std::isfinite(weight) ? nlohmann::json(weight).dump() : std::string("null"));
+    w.Key("MissionIdx");
+    w.Value(m.MissionIdx);
+    w.Key("ReplayID");
+    w.Value(m.ReplayID);
+    w.Key("Revenge");
+    w.Value(m.Revenge);
+    w.Key("Revives");
+    w.Value(m.Revives);
+    w.Key("SceneName");
+    w.Value(m.SceneName);
+    w.Key("Type");
+    w.Value(m.Type);
     w.Close();
     return out;
 }

@@ -133,7 +133,7 @@ int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionR
 }
 
 Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionResponse& rp) {
-    StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, platform::ToJsonText(m)};
+    StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, DetailsText(m)};
     if (!store_.InsertGameKey(key)) return Status::E_SERVER_EXCEPTION;
     // The mapper's text reads back as `m` (a weight that is no number would be written as null).
     if (std::isfinite(m.MapWeight)) details_.Remember(key.key, key.data, m);

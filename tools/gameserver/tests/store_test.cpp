@@ -193,7 +193,7 @@ TEST_F(GameKeyOrderTest, AStoreWithTheFormerOwnerIndexIsMigrated) {
 }
 
 // A started mission's details are remembered with the mapper's text for them: that text must read
-// back as exactly those details.
+// back as exactly those details. The direct writer writes that same text.
 TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
     using gameserver::MissionDetails;
     struct Case {
@@ -205,14 +205,21 @@ TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
         {"a base attack with an odd weight",
          {game::MISSION_TYPE::BSN, 0, 0, "Base \"1\"", game::BossType::Boss1, 1, 0, 9, 4, 1234, 0.1f, true}},
         {"the smallest weight", {{}, 0, 0, "", static_cast<game::BossType>(3), 3, 7, 0, 0, 0, 1e-38f, false}},
+        {"a large whole weight and negative numbers",
+         {game::MISSION_TYPE::BOSS, -1, -2, "C\u00e9\n", static_cast<game::BossType>(2), -3, -4, -5, -6, -7,
+          3e9f, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(gameserver::DetailsText(c.m), platform::ToJsonText(c.m));
         const auto back = platform::FromJsonText<MissionDetails>(platform::ToJsonText(c.m));
         ASSERT_TRUE(back);
         EXPECT_EQ(platform::ToJsonValue(*back), platform::ToJsonValue(c.m));
         EXPECT_EQ(back->MapWeight, c.m.MapWeight);
     }
+    MissionDetails none;
+    none.MapWeight = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(gameserver::DetailsText(none), platform::ToJsonText(none)) << "a weight that is no number";
 }
 
 class MapListTest : public ServerTest {};
