@@ -93,42 +93,47 @@ private:
     // Quote, backslash and control characters escaped as the mapper escapes them; other bytes as
     // they are.
     void Text(std::string_view s) {
-        static constexpr char kHex[] = "0123456789abcdef";
         if (!IsUtf8(s)) throw std::runtime_error("a profile text is not UTF-8");
         out_ += '"';
-        for (const char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += ch;
-            } else if (c < 0x20) {
-                switch (c) {
-                    case '\b':
-                        out_ += "\\b";
-                        continue;
-                    case '\t':
-                        out_ += "\\t";
-                        continue;
-                    case '\n':
-                        out_ += "\\n";
-                        continue;
-                    case '\f':
-                        out_ += "\\f";
-                        continue;
-                    case '\r':
-                        out_ += "\\r";
-                        continue;
-                    default:
-                        break;
-                }
-                out_ += "\\u00";
+        std::size_t from = 0;  // the start of the bytes not written yet, which need no escape
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out_.append(s.data() + from, i - from);
+            from = i + 1;
+            Escape(c);
+        }
+        out_.append(s.data() + from, s.size() - from);
+        out_ += '"';
+    }
+    void Escape(unsigned char c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '\\';
+        switch (c) {
+            case '"':
+            case '\\':
+                out_ += static_cast<char>(c);
+                return;
+            case '\b':
+                out_ += 'b';
+                return;
+            case '\t':
+                out_ += 't';
+                return;
+            case '\n':
+                out_ += 'n';
+                return;
+            case '\f':
+                out_ += 'f';
+                return;
+            case '\r':
+                out_ += 'r';
+                return;
+            default:
+                out_ += "u00";
                 out_ += kHex[c >> 4];
                 out_ += kHex[c & 0xf];
-            } else {
-                out_ += ch;
-            }
         }
-        out_ += '"';
     }
 
     static bool IsUtf8(std::string_view s) {
