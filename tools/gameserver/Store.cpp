@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "SqliteMemory.h"
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -198,6 +199,7 @@ const char* IdColumnQuery(IdKind kind) {
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, LogLimits limits) {
+    UseSqliteMemory();
     std::unique_ptr<Store> store(new Store());
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {

@@ -2,12 +2,17 @@
 // stored texts, and the base maps that replies list.
 #include "TestSupport.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "ParseMemo.h"
+#include "SqliteMemory.h"
 
 namespace gstest {
 namespace {
@@ -125,6 +130,42 @@ TEST(StoreTest, TheSameStatementCanBeInUseTwiceAtOnce) {
         EXPECT_EQ(outer.Int(0), second);
         EXPECT_FALSE(outer.Step());
     }
+}
+
+// SQLite's blocks keep their size and bytes across reallocations between the page-line slabs and
+// the system's allocator, and a freed page line serves the next one of its size.
+TEST(SqliteMemoryTest, BlocksKeepTheirBytesAcrossReallocations) {
+    ASSERT_TRUE(gameserver::UseSqliteMemory());
+    struct Case {
+        const char* name;
+        int from, to;
+    } cases[] = {
+        {"small to small", 100, 3000},           {"small to a line", 100, 4400},
+        {"a line within its class", 4400, 4410}, {"a line to another class", 4200, 5000},
+        {"a line to small", 4400, 200},          {"a line to large", 4400, 70000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = static_cast<unsigned char*>(sqlite3_malloc(c.from));
+        ASSERT_TRUE(p);
+        for (int i = 0; i < c.from; ++i) p[i] = static_cast<unsigned char>(i * 7);
+        auto* q = static_cast<unsigned char*>(sqlite3_realloc(p, c.to));
+        ASSERT_TRUE(q);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % 8, 0u);
+        const auto size = sqlite3_msize(q);  // as asked, rounded up to 8 bytes
+        EXPECT_GE(size, static_cast<sqlite3_uint64>(c.to));
+        EXPECT_LT(size, static_cast<sqlite3_uint64>(c.to) + 8);
+        int same = 0;
+        for (int i = 0; i < std::min(c.from, c.to); ++i) same += q[i] == static_cast<unsigned char>(i * 7);
+        EXPECT_EQ(same, std::min(c.from, c.to));
+        std::memset(q, 0xab, static_cast<std::size_t>(c.to));
+        sqlite3_free(q);
+    }
+    void* line = sqlite3_malloc(4400);
+    sqlite3_free(line);
+    void* again = sqlite3_malloc(4400);
+    EXPECT_EQ(again, line);
+    sqlite3_free(again);
 }
 
 class GameKeyOrderTest : public ServerTest {};
