@@ -130,6 +130,8 @@ std::optional<BossPlan> DroneTactics::Step(ITavikFPSController* player, const Ve
         // The gun bought for the base lies beside the mission's: the view right on it.
         plan->pickTolerance = 2.0f;
     }
+    // Behind a wall a shot's line is passed over; in the open its dodge comes first.
+    if (plan) plan->shotsFirst = plan->picksGuns = true;
     return plan;
 }
 

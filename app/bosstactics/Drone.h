@@ -29,6 +29,8 @@ struct BossPlan {
     std::string activity;
     std::optional<engine::Vector3> pick;  // a better gun to pick up first
     float pickTolerance = 20.0f;          // degrees off it the view may be for the touch
+    bool shotsFirst = false;              // a shot on its way in outweighs the walk
+    bool picksGuns = false;               // the plan fetches the guns it wants itself
 };
 
 class DroneTactics {
