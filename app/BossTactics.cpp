@@ -274,6 +274,7 @@ std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* play
                                                        GameObject* boss, const Vector3& body,
                                                        const bosstactics::ClearWay& clear) {
     if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
+    if (bosstactics::SpiderTactics::IsSpider(boss)) return spider_.Step(player, eye, boss, body, clear);
     return std::nullopt;
 }
 

@@ -1071,8 +1071,14 @@ void MissionPilot::Pick(const Vector3& item) {
     }
     Walk(std::nullopt);
     Activity("picking up");
-    // Looks at it, then a quick touch of the look pad picks it.
-    if (TurnToward(item, 20.0f, false)) TapLookPad();
+    // Looks at it, then a quick touch of the look pad picks it. While the hands are busy with a
+    // pick (a second or less, time running) they show empty: a second touch then would swap the new
+    // gun back for the one it dropped.
+    if (Time::frameCount() - lastPickFrame_ < 45) return;
+    if (TurnToward(item, 20.0f, false)) {
+        TapLookPad();
+        lastPickFrame_ = Time::frameCount();
+    }
 }
 
 }  // namespace tavik

@@ -178,6 +178,7 @@ private:
     std::unordered_map<const engine::GameObject*, ShotSeen> ownShots_;
     std::unordered_map<int, float> shotSpeeds_;
     int lastShotFrame_ = -1000;                  // the fire button was last held in this frame
+    int lastPickFrame_ = -1000;                  // the last touch that picks an item up was in this frame
     int lastLockFrame_ = -1000;                  // the lock-on button was last pressed in this frame
     std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
     std::optional<engine::Vector3> dodge_;       // this frame's, when a shot is on its way in
