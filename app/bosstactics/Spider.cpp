@@ -115,10 +115,6 @@ std::optional<BossPlan> SpiderTactics::Decide(const Vector3& position, const Vec
     if (wallBurning_ && !burning) wallOut_ = now;
     wallBurning_ = burning;
     const bool afterWall = wallOut_ >= 0 && now - wallOut_ < 2.1;
-    if (burning || (afterWall && now - wallOut_ < 1.0)) {
-        // A volley counts from where the wall's wait may end at the soonest.
-        lastVolley_ = std::max(lastVolley_, now + 1.0 - kBetweenVolleys);
-    }
 
     // A volley: shots leaving its muzzles. The first of a volley tells when the next falls due.
     if (auto flown = FreshShot(muzzles, spiderAt, position)) {
@@ -129,12 +125,19 @@ std::optional<BossPlan> SpiderTactics::Decide(const Vector3& position, const Vec
         lastShot_ = now;
     }
     const bool volleyOn = lastShot_ >= 0 && now - lastShot_ < 0.7;
+    // Before the first volley seen, one counts as due now: in cover, the next falls due in a
+    // volley's time. (A volley out of time shows the true count, as does every one seen.)
+    if (!counting_) lastVolley_ = now - kBetweenVolleys;
+    counting_ = true;
     // A volley due that did not come found no line (or no aim): it is lost to the spider, and the
-    // next counts from it.
-    if (!volleyOn && lastVolley_ >= 0 && !burning && !afterWall && !dashing && !turning &&
-        now > lastVolley_ + kBetweenVolleys + 0.15)
-        lastVolley_ += kBetweenVolleys;
-    const bool due = lastVolley_ < 0 || now > lastVolley_ + kBetweenVolleys - kEarly;
+    // next counts from it. One falls due no sooner than it can fire again after a dash, a turn or
+    // a wall.
+    const bool busy = burning || afterWall || dashing || turning;
+    if (busy) lastBusy_ = now;
+    for (double next = std::max(lastVolley_ + kBetweenVolleys, lastBusy_);
+         !volleyOn && !busy && now > next + 0.15; next = lastVolley_ + kBetweenVolleys)
+        lastVolley_ = next;
+    const bool due = now > lastVolley_ + kBetweenVolleys - kEarly;
     const bool hide = volleyOn || (due && !burning) || (afterWall && now - wallOut_ > 0.8);
 
     if (dashing) return std::nullopt;  // off its line: the pilot's own way

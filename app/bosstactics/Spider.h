@@ -41,8 +41,10 @@ private:
                                    const ClearWay& clear);
 
     double lastVolley_ = -1;  // game time the last volley began (seen, or counted as found no line)
+    bool counting_ = false;   // it counts the volleys' time
     double lastShot_ = -1;    // game time a shot last left its guns
     double wallOut_ = -1;     // game time its wall of fire went out
+    double lastBusy_ = -1;    // game time it last dashed, turned on the spot or kept its wall
     bool wallBurning_ = false;
     std::optional<std::pair<engine::Vector3, double>> lastLook_;  // where it stood, and when
     engine::Vector3 lastHeading_;                                 // the way it faced then
