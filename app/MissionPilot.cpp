@@ -565,18 +565,22 @@ void MissionPilot::Decide() {
         if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
     // A boss with a plan of its own (fought from cover) has the last word on the stick.
     std::optional<bosstactics::BossPlan> plan;
-    for (const Seen& s : enemies)
+    // Against the spider a pick waits for the hands (its swap there is the rifle for a pistol).
+    bool spider = false;
+    for (const Seen& s : enemies) {
         if (!plan) plan = bossTactics_.Plan(player_, eye_, s.enemy.get(), s.aim, clear);
+        spider = spider || bosstactics::SpiderTactics::IsSpider(s.enemy.get());
+    }
     if (plan && !plan->pick) dodge_ = plan->walk;
 
     if (plan && plan->pick) {
-        Pick(*plan->pick);
+        Pick(*plan->pick, spider);
         return;
     }
     // A gun first, when the mission allows guns and none is held.
     if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
-            Pick(*gun);
+            Pick(*gun, spider);
             return;
         }
     }
@@ -1062,7 +1066,7 @@ bool MissionPilot::FollowTutorial() {
     return true;
 }
 
-void MissionPilot::Pick(const Vector3& item) {
+void MissionPilot::Pick(const Vector3& item, bool patient) {
     const float d = Vector3::Distance(Flat(position_), Flat(item));
     if (d > 1.8f) {
         Activity("walking to a pickup");
@@ -1072,9 +1076,9 @@ void MissionPilot::Pick(const Vector3& item) {
     Walk(std::nullopt);
     Activity("picking up");
     // Looks at it, then a quick touch of the look pad picks it. While the hands are busy with a
-    // pick (a second or less, time running) they show empty: a second touch then would swap the new
-    // gun back for the one it dropped.
-    if (Time::frameCount() - lastPickFrame_ < 45) return;
+    // pick (a second or less, time running) they show empty: a second touch then may swap the new
+    // gun back for the one it dropped, so a patient pick waits.
+    if (patient && Time::frameCount() - lastPickFrame_ < 45) return;
     if (TurnToward(item, 20.0f, false)) {
         TapLookPad();
         lastPickFrame_ = Time::frameCount();

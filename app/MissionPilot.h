@@ -129,7 +129,8 @@ private:
     void Wander();
     // Short steps to either side, the view kept, so that time runs.
     void Sidestep();
-    void Pick(const engine::Vector3& item);
+    // Walks to the item and picks it; `patient`: no second touch while the hands are busy with a pick.
+    void Pick(const engine::Vector3& item, bool patient = false);
 
     // ---- the fingers
     // The stick pushed toward a world direction (taken relative to the camera's heading); none:
