@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/Physics.h"
 #include "missionapi/MissionApi.h"
 
 namespace tavik::bosstactics {
@@ -149,7 +150,27 @@ std::optional<BossPlan> SpiderTactics::Decide(const Vector3& position, const Vec
             return std::nullopt;
     }
 
-    const std::vector<Spot> spots = SpotsAbout(position, eye - position, body, muzzles, {}, clear);
+    // The places about it, looked over afresh every few frames (a walk of a metre or less), and
+    // at once when a volley begins; meanwhile the ways to them from where it stands now.
+    const int frame = Time::frameCount();
+    if (spots_.empty() || frame - spotsFrame_ >= 4 || Vector3::Distance(position, spotsFrom_) > 0.8f ||
+        (volleyOn && lastShot_ == now)) {
+        spots_ = SpotsAbout(position, eye - position, body, muzzles, {}, clear);
+        spotsFrame_ = frame;
+        spotsFrom_ = position;
+    } else {
+        for (Spot& spot : spots_) {
+            const Vector3 to = Level(spot.at - position);
+            spot.metres = to.magnitude();
+            if (spot.metres > 0.05f) spot.way = to / spot.metres;
+        }
+        Spot& here = spots_.front();
+        here.at = position;
+        here.metres = 0;
+        here.seen = Seen(muzzles, position);
+        here.view = !Physics::Linecast(eye, body, 1u << 8);  // the level's walls, pillars and crates
+    }
+    const std::vector<Spot>& spots = spots_;
     auto near = [&](const Spot& s) { return Vector3::Distance(Level(s.at), Level(spiderAt)); };
     auto safe = [&](const Spot& s) { return !InWall(spider, s.at) && !InShotLine(s.at, position); };
     // What a place costs: the walk there, and the room it leaves to the spider's reach.

@@ -9,6 +9,7 @@
 // while it is out sends it back behind the pillar, which ends the volley. Its body takes many
 // rounds: the best gun lying about is picked up first, and another once the held one runs dry.
 #include <optional>
+#include <vector>
 
 #include "bosstactics/Drone.h"
 #include "engine/Math.h"
@@ -51,6 +52,9 @@ private:
     double lastTurn_ = -1;
     int sign_ = 1;
     int volleysMet_ = 0;
+    std::vector<Spot> spots_;  // the places about it, as last looked over
+    int spotsFrame_ = -1;
+    engine::Vector3 spotsFrom_;
 };
 
 }  // namespace tavik::bosstactics
