@@ -267,6 +267,7 @@ std::optional<Vector3> BossTactics::OffDashLine(const Vector3& position, GameObj
 std::optional<float> BossTactics::HalfBreadth(GameObject* enemy) {
     if (bosstactics::DroneTactics::IsDrone(enemy)) return 0.8f;
     if (enemy && enemy->GetComponent<IAISpiderBoss>()) return 1.5f;
+    if (bosstactics::TransformerTactics::IsTransformer(enemy)) return 2.0f;  // its body is a truck's breadth
     return std::nullopt;
 }
 
@@ -275,6 +276,8 @@ std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* play
                                                        const bosstactics::ClearWay& clear) {
     if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
     if (bosstactics::SpiderTactics::IsSpider(boss)) return spider_.Step(player, eye, boss, body, clear);
+    if (bosstactics::TransformerTactics::IsTransformer(boss))
+        return transformer_.Step(TransformOf(player)->position(), boss, body, evading_, clear);
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 
 #include "bosstactics/Drone.h"
 #include "bosstactics/Spider.h"
+#include "bosstactics/Transformer.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -77,6 +78,7 @@ private:
     bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
     bosstactics::DroneTactics drone_;
     bosstactics::SpiderTactics spider_;
+    bosstactics::TransformerTactics transformer_;
 };
 
 }  // namespace tavik

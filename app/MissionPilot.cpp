@@ -36,6 +36,7 @@ constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is 
 constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
+constexpr int kShotlessFrames = 45;    // frames in view without a shot before it aims elsewhere
 constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
 
 float Yaw(const Vector3& v) {
@@ -769,6 +770,7 @@ Vector3 MissionPilot::Lead(const Seen& target) const {
 void MissionPilot::Fight(const Seen& target) {
     Activity("fighting the enemies in view");
     coverWaitFrames_ = 0;
+    if (lockedOn_.get() != target.enemy.get()) shotlessFrames_ = 0;
     lockedOn_ = target.enemy;
     // Time runs only while the player moves: it stands to aim (the enemies all but stopped), steps
     // out of the line of a shot coming at it, and walks on toward a target far off.
@@ -793,8 +795,10 @@ void MissionPilot::Fight(const Seen& target) {
     const Vector3 up = camera_->transform()->up();
     // Led ahead, the line may meet what it runs toward (its cover): it aims at the body then.
     const Vector3 ahead = Lead(target);
-    const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8;
-    const Vector3 led = leading ? ahead : target.aim;
+    // A long while without a shot (the body low behind cover, only the head showing): the head.
+    const bool high = shotlessFrames_ > kShotlessFrames;
+    const bool leading = Vector3::Distance(ahead, target.aim) > 0.2f && noLineFrames_ < 8 && !high;
+    const Vector3 led = high ? target.aim + Vector3(0, 0.35f, 0) : leading ? ahead : target.aim;
     const Vector3 aim = led - right * 0.12f + up * 0.1f;
     // A body's half breadth: a soldier's, or a boss's (the drone round and wide, its shield wider
     // still; the spider's body a car's breadth; the helicopter boss's hull, its barrel's line deciding).
@@ -808,6 +812,14 @@ void MissionPilot::Fight(const Seen& target) {
     // nothing would change. It steps aside for a while, time running, toward a clear line.
     noLineFrames_ = facing && !line ? noLineFrames_ + 1 : 0;
     if (noLineFrames_ > 20) stepAsideFrames_ = 30;
+    // Turning to and fro between the lead and the body, each without a line (the body low behind
+    // cover, its head showing), it would never fire: a long while in view with no shot aims at the
+    // head, and a while longer steps aside too.
+    shotlessFrames_ = line ? 0 : shotlessFrames_ + 1;
+    if (shotlessFrames_ > 3 * kShotlessFrames) {
+        stepAsideFrames_ = 30;
+        shotlessFrames_ = 0;
+    }
     if (stepAsideFrames_ > 0) {
         --stepAsideFrames_;
         if (!walk_) Sidestep();

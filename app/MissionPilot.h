@@ -186,6 +186,7 @@ private:
     int dodges_ = 0;
     int noLineFrames_ = 0;     // frames aimed at the target with the barrel's line meeting something else
     int stepAsideFrames_ = 0;  // frames left of a step aside toward a clear line
+    int shotlessFrames_ = 0;   // frames it fought the same enemy in view without a shot
     int coverWaitFrames_ = 0;  // frames it waited for an enemy in cover to show since the last fight
     int tapFrames_ = 0;
     int grenadeCooldown_ = 0;

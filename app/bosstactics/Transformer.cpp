@@ -1,0 +1,190 @@
+#include "bosstactics/Transformer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "bosses/AITransformerBoss.h"
+#include "bosses/TransformerSkillFire.h"
+#include "bosses/TransformerSkillLazer.h"
+#include "bosses/TransformerSkillSatelliteLazer.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "missionapi/MissionApi.h"
+
+namespace tavik::bosstactics {
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kLevelPartsLayer = 8;
+// Game seconds in the shadow after the last threat was seen: the next shot of a volley leaves a
+// tenth of a second after the one before.
+constexpr double kHideFor = 0.3;
+constexpr double kVolleyOver = 0.9;  // game seconds after a rocket: the volley is over and its blasts gone
+constexpr double kNextVolley = 2.4;  // the next volley's first rocket may leave 3 s after the last one
+constexpr float kShotMiss = 3.0f;    // metres off the body a bullet's line may pass and still be feared
+constexpr float kRocketMiss = 6.5f;  // a rocket's blast and the body's breadth
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v;
+}
+
+// The shot at `from` flying `along` (unit) toward `body` passes within `miss` of it, still to come.
+bool Toward(const Vector3& from, const Vector3& along, const Vector3& body, float miss) {
+    const float ahead = Vector3::Dot(body - from, along);
+    if (ahead <= 0 || ahead > 70) return false;
+    return Vector3::Distance(from + along * ahead, body) < miss;
+}
+
+}  // namespace
+
+bool TransformerTactics::IsTransformer(GameObject* boss) {
+    return boss && boss->GetComponent<AITransformerBoss>() != nullptr;
+}
+
+bool TransformerTactics::Threat(GameObject* boss, const Vector3& body) {
+    for (GameObject* b : GameObject::FindGameObjectsWithTag(names::kTagBullet))
+        if (b->activeInHierarchy() &&
+            Toward(b->transform()->position(), b->transform()->forward().normalized(), body, kShotMiss))
+            return true;
+    for (IRPG7Bullet* r : FindObjectsOfType<IRPG7Bullet>()) {
+        GameObject* go = GameObjectOf(r);
+        if (!go || !go->activeInHierarchy()) continue;
+        const Vector3 at = go->transform()->position();
+        if (Vector3::Distance(at, body) < 2.5f) continue;  // its own, leaving
+        const Rigidbody* rb = go->GetComponent<Rigidbody>();
+        if (rb && rb->velocity().magnitude() < 1) continue;  // gone off already
+        const Vector3 way = rb ? rb->velocity().normalized() : go->transform()->forward();
+        // One falling from above (the missile rain) comes down where the shadow may not hold it:
+        // the walk out of its blast answers it.
+        if (std::fabs(way.y) > 0.9f) continue;
+        if (Toward(at, way, body, kRocketMiss)) return true;
+    }
+    if (!boss) return false;
+    for (TransformerSkillLazer* sweep : boss->GetComponentsInChildren<TransformerSkillLazer>())
+        if (sweep->isRoating) return true;
+    for (TransformerSkillSatelliteLazer* beam :
+         boss->GetComponentsInChildren<TransformerSkillSatelliteLazer>())
+        if (beam->mTimeLazerActiveRemain > 0) return true;
+    return false;
+}
+
+bool TransformerTactics::RocketsDue(GameObject* boss, const Vector3& position) {
+    const double now = Time::timeAsDouble();
+    // Its rockets leaving (the ones far from the player: its own leave from its hands).
+    std::unordered_set<const GameObject*> seen;
+    for (IRPG7Bullet* r : FindObjectsOfType<IRPG7Bullet>()) {
+        GameObject* go = GameObjectOf(r);
+        if (!go || !go->activeInHierarchy() || Vector3::Distance(go->transform()->position(), position) < 10)
+            continue;
+        seen.insert(go);
+        if (!rockets_.contains(go)) lastLaunch_ = now;
+    }
+    rockets_ = std::move(seen);
+    bool launcherUp = false;
+    for (TransformerSkillFire* gun : boss->GetComponentsInChildren<TransformerSkillFire>())
+        launcherUp = launcherUp || (gun->IsActive() && gun->BulletPrefab &&
+                                    gun->BulletPrefab->GetComponent<IRPG7Bullet>() != nullptr);
+    if (!launcherUp) return false;
+    // A volley's rockets leave half a second apart, and the next volley waits three seconds: out
+    // in the open only between the last blast of one and the next.
+    const double since = now - lastLaunch_;
+    return since < kVolleyOver || since > kNextVolley;
+}
+
+std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameObject* boss,
+                                                 const Vector3& body, const std::optional<Vector3>& evade,
+                                                 const ClearWay& clear) {
+    const Vector3 here = Flat(position);
+    const Vector3 bossAt = Flat(body);
+    const double now = Time::timeAsDouble();
+    // A pillar on the player's side of the arena, well off the boss: tall and narrow (a wall is
+    // long, a crate low), the nearest one.
+    if (!pillar_) {
+        float best = 1e9f;
+        for (Collider* c : Physics::OverlapSphere(position, 40)) {
+            if (!c->enabled() || c->gameObject()->layer() != kLevelPartsLayer) continue;
+            const Bounds b = c->bounds();
+            if (b.extents.y < 2 || b.extents.x > 1.6f || b.extents.z > 1.6f) continue;
+            const Vector3 at = Flat(b.center);
+            if (Vector3::Distance(at, bossAt) < 18) continue;
+            const float d = Vector3::Distance(at, here);
+            if (d < best) {
+                best = d;
+                pillar_ = c;
+            }
+        }
+        if (!pillar_) return std::nullopt;
+        // It shoots from the side toward the arena's middle.
+        const Vector3 c = Flat(pillar_->bounds().center);
+        const Vector3 shadow = (c - bossAt).normalized();
+        side_ = Vector3::Dot(Vector3(shadow.z, 0, -shadow.x), -c) >= 0 ? 1 : -1;
+    }
+    const Bounds b = pillar_->bounds();
+    const Vector3 c = Flat(b.center);
+    const float half = std::max(b.extents.x, b.extents.z);
+    const Vector3 shadow = (c - bossAt).normalized();
+    const Vector3 across(shadow.z, 0, -shadow.x);
+    const Vector3 hidden = c + shadow * (half + 1.3f);
+    const Vector3 beside = hidden + across * (static_cast<float>(side_) * (half + 0.9f));
+
+    BossPlan plan;
+    plan.face = body;
+    if (evade) {
+        plan.walk = evade;
+        plan.activity = "walking out of a blast's reach";
+        return plan;
+    }
+    const bool wasHiding = hiding_;
+    if (Threat(boss, position + Vector3(0, 1, 0)) || RocketsDue(boss, position)) clearSince_ = now;
+    hiding_ = now - clearSince_ < kHideFor;
+    if (hiding_ && !wasHiding && Vector3::Distance(here, beside) < 1.0f) ++ducks_;
+    const Vector3 spot = hiding_ ? hidden : beside;
+    const Vector3 to = spot - here;
+    const float d = to.magnitude();
+    if (d > 0.4f) {
+        plan.activity = d > 4     ? "walking to a pillar's shadow"
+                        : hiding_ ? "into a pillar's shadow"
+                                  : "out beside a pillar";
+        Vector3 way = to / d;
+        // Round what stands in the way, by the level's paths.
+        NavMeshPath path;
+        if (!clear(way, std::min(d, 2.5f)) &&
+            NavMesh::CalculatePath(position, Vector3(spot.x, position.y, spot.z), NavMesh::AllAreas, path))
+            for (std::size_t i = 1; i < path.corners.size(); ++i)
+                if (Vector3::Distance(Flat(path.corners[i]), here) > 0.5f) {
+                    way = Flat(path.corners[i] - position).normalized();
+                    break;
+                }
+        plan.walk = way;
+        return plan;
+    }
+    if (!hiding_) {
+        // Beside the pillar: it stands and shoots (its shots keep time running).
+        plan.activity = "shooting the transformer from beside a pillar";
+        return plan;
+    }
+    // In the shadow: to and fro along it, so that time runs until the threat has passed.
+    plan.activity = "in a pillar's shadow while the transformer's shots come";
+    if (now - paceSince_ > 0.3 || now < paceSince_) {
+        pace_ = -pace_;
+        paceSince_ = now;
+    }
+    // Kept within a few steps of the shadow's spot, off the pillar's face.
+    const float off = Vector3::Dot(here - hidden, shadow);
+    if (off > 0.8f) pace_ = -1;
+    if (off < -0.6f) pace_ = 1;
+    plan.walk = shadow * static_cast<float>(pace_);
+    return plan;
+}
+
+}  // namespace tavik::bosstactics

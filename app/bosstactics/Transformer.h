@@ -1,0 +1,59 @@
+#pragma once
+// The boss mode's transformer, as a player learns it by meeting it. It cannot be killed: the fight
+// is scored by the damage dealt before the player's revives run out, so what counts is staying
+// alive while shooting. Out in the open its volleys, its rockets and its sweeping beam (which
+// crosses a whole side of the arena faster than anyone walks out of it) each end the player; a tall
+// pillar takes all three. So the pilot fights from a pillar on its side of the arena: in the
+// pillar's shadow while a shot of the boss's is on its way or a beam of it is lit (walking to and
+// fro along the shadow, so that time runs), out beside the pillar to shoot while none is.
+#include <optional>
+#include <unordered_set>
+
+#include "bosstactics/Cover.h"
+#include "bosstactics/Drone.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+
+namespace tavik::bosstactics {
+
+class TransformerTactics {
+public:
+    // The boss mode's transformer (the brain that scores the fight by its damage).
+    static bool IsTransformer(engine::GameObject* boss);
+
+    // A shot of the boss's (a bullet, a rocket) on its way to pass near `body`, or one of its beams
+    // lit (the sweep, the beam from above): no time to be out in the open.
+    static bool Threat(engine::GameObject* boss, const engine::Vector3& body);
+
+    // Once a frame against the transformer; `body`: where its body takes hits; `evade`: the way out
+    // of a blast that would reach where the player stands, if one would. None when there is no
+    // pillar to fight from (the pilot's own fight goes on).
+    std::optional<BossPlan> Step(const engine::Vector3& position, engine::GameObject* boss,
+                                 const engine::Vector3& body, const std::optional<engine::Vector3>& evade,
+                                 const ClearWay& clear);
+
+    // Times it went back into the shadow from beside the pillar.
+    int Ducks() const { return ducks_; }
+
+private:
+    // The boss's launcher is up and its next rocket may leave before the player is back in the
+    // shadow (its blast reaches round the pillar's side).
+    bool RocketsDue(engine::GameObject* boss, const engine::Vector3& position);
+
+    engine::Ref<engine::Collider> pillar_;
+    std::unordered_set<const engine::GameObject*> rockets_;  // rockets in flight seen last frame
+    double lastLaunch_ = -1e9;                               // game time a rocket of the boss's last left
+    int side_ = 1;                                           // the side of the pillar it shoots from
+    bool hiding_ = true;                                     // in the shadow (or on its way there)
+    double clearSince_ = -1e9;                               // game time since when no threat was seen
+    double paceSince_ = 0;
+    int pace_ = 1;
+    int ducks_ = 0;
+};
+
+}  // namespace tavik::bosstactics

@@ -1,0 +1,154 @@
+// The pilot's play against the boss mode's transformer on its shipped scene (Boss1), with the real
+// parts of every mission library: what counts as a shot or a beam on its way, and the pillar whose
+// shadow the fight is played from.
+#include "bosstactics/Transformer.h"
+
+#include <gtest/gtest.h>
+
+#include "bosses/AITransformerBoss.h"
+#include "bosses/TransformerSkillFire.h"
+#include "bosses/TransformerSkillLazer.h"
+#include "bosstactics/Cover.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "missionapi/MissionApi.h"
+#include "missionapi/testing/ShippedScene.h"
+
+namespace tavik::bosstactics {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using game::testing::ShippedScene;
+
+const auto kOpen = [](const Vector3&, float) { return true; };
+
+class TransformerFight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scene.Load("Boss1"));
+        scene.keepTimeRunning = false;  // the boss all but stands: nothing of its own flies yet
+        scene.Step(3);
+        auto bosses = scene.All<game::AITransformerBoss>();
+        ASSERT_EQ(bosses.size(), 1u);
+        boss = bosses[0]->gameObject();
+        player = game::FindMainPlayer();
+        ASSERT_NE(player, nullptr);
+        feet = game::TransformOf(player)->position();
+        engine::Transform* main = boss->transform()->Find("MainBody");
+        ASSERT_NE(main, nullptr);
+        body = main->gameObject()->GetComponent<engine::Collider>()->bounds().center;
+        for (const char* gun : {"MainBody/UpperBody/RightHand/Gun/BulletSpawn",
+                                "MainBody/UpperBody/LeftHand/Launcher/BulletSpawn"}) {
+            engine::Transform* at = boss->transform()->Find(gun);
+            ASSERT_NE(at, nullptr) << gun;
+            guns.push_back(at->position());
+        }
+        ASSERT_FALSE(TransformerTactics::Threat(boss, feet + Vector3(0, 1, 0))) << "nothing on its way yet";
+    }
+    GameObject* Place(const char* templ, const Vector3& where, const Vector3& heading) {
+        GameObject* go = engine::Instantiate(engine::Resources::Load<GameObject>(templ), where,
+                                             engine::Quaternion::LookRotation(heading));
+        EXPECT_NE(go, nullptr) << templ;
+        return go;
+    }
+    // Walks the plan's way in short steps from `from`, as the stick would, the scene held still;
+    // stops where the plan stands.
+    Vector3 Walk(TransformerTactics& tactics, Vector3 from, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            auto plan = tactics.Step(from, boss, body, std::nullopt, kOpen);
+            if (!plan) break;
+            if (!plan->walk) break;
+            from += *plan->walk * 0.1f;
+        }
+        return from;
+    }
+    bool SeesBody(const Vector3& at) const {
+        return !engine::Physics::Linecast(at + Vector3(0, 1.6f, 0), body, 1u << 8);
+    }
+
+    ShippedScene scene{TAVIK_NET_ASSETS};
+    GameObject* boss = nullptr;
+    game::ITavikFPSController* player = nullptr;
+    Vector3 feet, body;
+    std::vector<Vector3> guns;
+};
+
+// Bullets and rockets flying at the player, or by within a rocket's blast, are on their way; those
+// flying off or well wide are not, and neither is a missile coming straight down (its blast is
+// walked out of, the shadow would not hold it).
+TEST_F(TransformerFight, ShotsFlyingAtThePlayerAreThreats) {
+    const Vector3 chest = feet + Vector3(0, 1, 0);
+    struct Case {
+        const char* what;
+        const char* templ;
+        Vector3 from;     // from the chest
+        Vector3 heading;  // none: at the chest
+        bool threat;
+    } cases[] = {
+        {"a bullet coming", "Prefabs/AIBullet", {0, 2, 20}, {}, true},
+        {"a bullet flying off", "Prefabs/AIBullet", {0, 2, 20}, {0, 0, 1}, false},
+        {"a bullet passing wide", "Prefabs/AIBullet", {6, 0, 20}, {0, 0, -1}, false},
+        {"a rocket coming", "Prefabs/PRG7Bullet", {0, 4, 25}, {}, true},
+        {"a rocket passing within its blast", "Prefabs/PRG7Bullet", {4, 0, 25}, {0, 0, -1}, true},
+        {"a missile coming down", "Prefabs/Boss/TransformerMissile", {1, 20, 0}, {0, -1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const Vector3 from = chest + c.from;
+        const Vector3 heading = c.heading.sqrMagnitude() > 0 ? c.heading : chest - from;
+        GameObject* shot = Place(c.templ, from, heading);
+        // A rocket's flight begins at its first physics step.
+        if (auto* body = shot->GetComponent<engine::Rigidbody>())
+            body->SetVelocity(heading.normalized() * 30.0f);
+        EXPECT_EQ(TransformerTactics::Threat(boss, chest), c.threat) << c.what;
+        engine::DestroyImmediate(shot);
+    }
+    // The sweep kills from its first frame: a threat as soon as it turns.
+    auto sweeps = boss->GetComponentsInChildren<game::TransformerSkillLazer>();
+    ASSERT_EQ(sweeps.size(), 1u);
+    sweeps[0]->DoAction();
+    EXPECT_TRUE(TransformerTactics::Threat(boss, chest)) << "the sweep lit";
+}
+
+// From its start the player walks to a pillar on its side and stands beside it, the boss's body in
+// view; a volley on its way takes it back into the pillar's shadow, where neither gun sees it.
+TEST_F(TransformerFight, TheFightIsPlayedBesideAPillarAndItsShadowIsKeptWhileShotsCome) {
+    TransformerTactics tactics;
+    const Vector3 beside = Walk(tactics, feet, 600);
+    ASSERT_TRUE(tactics.Step(beside, boss, body, std::nullopt, kOpen));
+    EXPECT_FALSE(tactics.Step(beside, boss, body, std::nullopt, kOpen)->walk) << "it stands and shoots";
+    EXPECT_GT(Vector3::Distance(beside, feet), 5.0f) << "it left where it began";
+    EXPECT_TRUE(SeesBody(beside));
+    EXPECT_TRUE(Seen(guns, beside));
+
+    const Vector3 chest = beside + Vector3(0, 1, 0);
+    Place("Prefabs/AIBullet", guns[0], chest - guns[0]);
+    const Vector3 hidden = Walk(tactics, beside, 40);
+    EXPECT_EQ(tactics.Ducks(), 1);
+    EXPECT_FALSE(Seen(guns, hidden)) << "in the shadow";
+    EXPECT_LT(Vector3::Distance(hidden, beside), 5.0f) << "the pillar it shot from";
+}
+
+// With the boss's launcher up the player keeps to the shadow until a volley has left: a rocket
+// fired while it stands beside the pillar bursts where its blast reaches round the pillar's side.
+TEST_F(TransformerFight, TheLauncherUpKeepsThePlayerInTheShadowUntilAVolleyLeft) {
+    TransformerTactics tactics;
+    const Vector3 beside = Walk(tactics, feet, 600);
+    ASSERT_TRUE(SeesBody(beside));
+    game::TransformerSkillFire* launcher = nullptr;
+    for (auto* gun : boss->GetComponentsInChildren<game::TransformerSkillFire>())
+        if (gun->BulletPrefab && gun->BulletPrefab->GetComponent<game::IRPG7Bullet>()) launcher = gun;
+    ASSERT_NE(launcher, nullptr);
+    launcher->DoAction();
+    const Vector3 hidden = Walk(tactics, beside, 40);
+    EXPECT_FALSE(Seen(guns, hidden));
+    // A rocket just left: its volley's next may follow half a second later.
+    Place("Prefabs/PRG7Bullet", guns[1], Vector3::up);
+    EXPECT_FALSE(Seen(guns, Walk(tactics, hidden, 40)));
+}
+
+}  // namespace
+}  // namespace tavik::bosstactics
