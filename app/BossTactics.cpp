@@ -275,6 +275,7 @@ std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* play
                                                        GameObject* boss, const Vector3& body,
                                                        const bosstactics::ClearWay& clear) {
     if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
+    if (bosstactics::SpiderTactics::IsSpider(boss)) return spider_.Step(player, eye, boss, body, clear);
     if (bosstactics::TransformerTactics::IsTransformer(boss))
         return transformer_.Step(TransformOf(player)->position(), boss, body, evading_, clear);
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bosstactics/Drone.h"
+#include "bosstactics/Spider.h"
 #include "bosstactics/Transformer.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -76,6 +77,7 @@ private:
     double dashUntil_ = 0;
     bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
     bosstactics::DroneTactics drone_;
+    bosstactics::SpiderTactics spider_;
     bosstactics::TransformerTactics transformer_;
 };
 

@@ -571,20 +571,24 @@ void MissionPilot::Decide() {
         if (!dodge_ || helicopter_.Escaping()) dodge_ = way;
     // A boss with a plan of its own (fought from cover) has the last word on the stick.
     std::optional<bosstactics::BossPlan> plan;
-    for (const Seen& s : enemies)
+    // Against the spider a pick waits for the hands (its swap there is the rifle for a pistol).
+    bool spider = false;
+    for (const Seen& s : enemies) {
         if (!plan) plan = bossTactics_.Plan(player_, eye_, s.enemy.get(), s.aim, clear);
+        spider = spider || bosstactics::SpiderTactics::IsSpider(s.enemy.get());
+    }
     // (A shot on its way in still comes first, where the plan says so.)
     if (plan) dodge_ = shotWay && plan->shotsFirst ? shotWay : plan->walk;
 
     if (plan && plan->pick) {
-        Pick(*plan->pick, plan->pickTolerance);
+        Pick(*plan->pick, plan->pickTolerance, spider);
         return;
     }
     // A gun first, when the mission allows guns and none is held (a boss's plan may pick its own).
     if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly &&
         !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
-            Pick(*gun);
+            Pick(*gun, 20.0f, spider);
             return;
         }
     }
@@ -1081,7 +1085,7 @@ bool MissionPilot::FollowTutorial() {
     return true;
 }
 
-void MissionPilot::Pick(const Vector3& item, float tolerance) {
+void MissionPilot::Pick(const Vector3& item, float tolerance, bool patient) {
     const float d = Vector3::Distance(Flat(position_), Flat(item));
     if (d > 1.8f) {
         Activity("walking to a pickup");
@@ -1090,9 +1094,15 @@ void MissionPilot::Pick(const Vector3& item, float tolerance) {
     }
     Walk(std::nullopt);
     Activity("picking up");
-    // Looks at it, then a quick touch of the look pad picks it.
-    // (Within `tolerance` degrees each way: the touch takes what lies nearest the view's middle.)
-    if (TurnToward(item, tolerance, false, tolerance)) TapLookPad();
+    // Looks at it, then a quick touch of the look pad picks it (within `tolerance` degrees each
+    // way: the touch takes what lies nearest the view's middle). While the hands are busy with a
+    // pick (a second or less, time running) they show empty: a second touch then may swap the new
+    // gun back for the one it dropped, so a patient pick waits.
+    if (patient && Time::frameCount() - lastPickFrame_ < 45) return;
+    if (TurnToward(item, tolerance, false, tolerance)) {
+        TapLookPad();
+        lastPickFrame_ = Time::frameCount();
+    }
 }
 
 }  // namespace tavik

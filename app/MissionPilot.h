@@ -129,7 +129,9 @@ private:
     void Wander();
     // Short steps to either side, the view kept, so that time runs.
     void Sidestep();
-    void Pick(const engine::Vector3& item, float tolerance = 20.0f);
+    // Walks to the item and picks it, the view within `tolerance` degrees of it; `patient`: no
+    // second touch while the hands are busy with a pick.
+    void Pick(const engine::Vector3& item, float tolerance = 20.0f, bool patient = false);
 
     // ---- the fingers
     // The stick pushed toward a world direction (taken relative to the camera's heading); none:
@@ -178,6 +180,7 @@ private:
     std::unordered_map<const engine::GameObject*, ShotSeen> ownShots_;
     std::unordered_map<int, float> shotSpeeds_;
     int lastShotFrame_ = -1000;                  // the fire button was last held in this frame
+    int lastPickFrame_ = -1000;                  // the last touch that picks an item up was in this frame
     int lastLockFrame_ = -1000;                  // the lock-on button was last pressed in this frame
     std::optional<engine::Vector3> dodgingDir_;  // the way it steps out of the shots' lines
     std::optional<engine::Vector3> dodge_;       // this frame's, when a shot is on its way in
