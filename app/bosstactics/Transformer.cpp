@@ -45,6 +45,26 @@ bool Toward(const Vector3& from, const Vector3& along, const Vector3& body, floa
     return Vector3::Distance(from + along * ahead, body) < miss;
 }
 
+// The nearest living enemy soldier within `reach` (the troops it drops), if one is.
+std::optional<Vector3> NearestTroop(const Vector3& from, float reach) {
+    std::optional<Vector3> best;
+    for (IBaseScript* brain : FindObjectsOfType<IBaseScript>()) {
+        GameObject* go = GameObjectOf(brain);
+        ITargetScript* record = brain->MyTargetScript();
+        IHealthScript* health = go ? go->GetComponent<IHealthScript>() : nullptr;
+        if (!go || !go->activeInHierarchy() || !record || record->myTeamID() != names::kEnemyTeam || !health ||
+            health->health() <= 0)
+            continue;
+        const Vector3 at = go->transform()->position();
+        const float d = Vector3::Distance(Flat(at), Flat(from));
+        if (d < reach) {
+            reach = d;
+            best = at;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool TransformerTactics::IsTransformer(GameObject* boss) {
@@ -139,6 +159,8 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
 
     BossPlan plan;
     plan.face = body;
+    // Its dropped troops come round the pillar: the pilot's own fight takes them on first.
+    if (NearestTroop(position, 30)) return std::nullopt;
     if (evade) {
         plan.walk = evade;
         plan.activity = "walking out of a blast's reach";
