@@ -285,7 +285,11 @@ std::optional<Vector3> MissionPilot::Dodge() {
         const float y = b->transform()->position().y + v.y * (shot.ahead / std::max(0.2f, level.magnitude()));
         if (y < position_.y - 1.1f || y > position_.y + 1.1f) continue;
         shot.miss = (body - (shot.from + shot.along * shot.ahead)).magnitude();
-        if (shot.miss < 2.5f) shots.push_back(shot);
+        // One that a wall stops on its way is no threat (it leaves no way to walk out of cover).
+        const Vector3 passing =
+            b->transform()->position() + v * (shot.ahead / std::max(0.2f, level.magnitude()));
+        if (shot.miss < 2.5f && !Physics::Linecast(b->transform()->position(), passing, kLevelParts))
+            shots.push_back(shot);
     }
     auto nearestMiss = [&](const Vector3& dir) {
         float worst = 1e9f;
@@ -553,7 +557,8 @@ void MissionPilot::Decide() {
     }
     // A shot on its way in comes first, whatever it does meanwhile: the stick steps out of its
     // line (Step applies it over this frame's other wish).
-    dodge_ = Dodge();
+    const std::optional<Vector3> shotWay = Dodge();
+    dodge_ = shotWay;
     // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
     const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
     if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
@@ -568,14 +573,16 @@ void MissionPilot::Decide() {
     std::optional<bosstactics::BossPlan> plan;
     for (const Seen& s : enemies)
         if (!plan) plan = bossTactics_.Plan(player_, eye_, s.enemy.get(), s.aim, clear);
-    if (plan && !plan->pick) dodge_ = plan->walk;
+    // (A shot on its way in still comes first, where the plan says so.)
+    if (plan) dodge_ = shotWay && plan->shotsFirst ? shotWay : plan->walk;
 
     if (plan && plan->pick) {
-        Pick(*plan->pick);
+        Pick(*plan->pick, plan->pickTolerance);
         return;
     }
-    // A gun first, when the mission allows guns and none is held.
-    if (!armed && !meleeOnly && !grenadeOnly && !(target && target->distance < 6)) {
+    // A gun first, when the mission allows guns and none is held (a boss's plan may pick its own).
+    if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly &&
+        !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
             Pick(*gun);
             return;
@@ -1074,7 +1081,7 @@ bool MissionPilot::FollowTutorial() {
     return true;
 }
 
-void MissionPilot::Pick(const Vector3& item) {
+void MissionPilot::Pick(const Vector3& item, float tolerance) {
     const float d = Vector3::Distance(Flat(position_), Flat(item));
     if (d > 1.8f) {
         Activity("walking to a pickup");
@@ -1084,7 +1091,8 @@ void MissionPilot::Pick(const Vector3& item) {
     Walk(std::nullopt);
     Activity("picking up");
     // Looks at it, then a quick touch of the look pad picks it.
-    if (TurnToward(item, 20.0f, false)) TapLookPad();
+    // (Within `tolerance` degrees each way: the touch takes what lies nearest the view's middle.)
+    if (TurnToward(item, tolerance, false, tolerance)) TapLookPad();
 }
 
 }  // namespace tavik

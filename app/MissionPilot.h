@@ -129,7 +129,7 @@ private:
     void Wander();
     // Short steps to either side, the view kept, so that time runs.
     void Sidestep();
-    void Pick(const engine::Vector3& item);
+    void Pick(const engine::Vector3& item, float tolerance = 20.0f);
 
     // ---- the fingers
     // The stick pushed toward a world direction (taken relative to the camera's heading); none:

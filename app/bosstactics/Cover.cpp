@@ -126,6 +126,37 @@ std::vector<Spot> SpotsAbout(const Vector3& feet, const Vector3& eye, const Vect
 
 namespace tavik::bosstactics {
 
+std::optional<Spot> SpotAt(const Vector3& feet, const Vector3& eye, const Vector3& target,
+                           const std::vector<Vector3>& guns, const std::vector<Landing>& grenades,
+                           const Vector3& at) {
+    Spot s;
+    s.at = at;
+    const Vector3 to = Level(at - feet);
+    if (to.magnitude() < 0.3f) {
+        s.way = Vector3::zero;
+    } else {
+        NavMeshPath path;
+        if (!NavMesh::CalculatePath(feet, at, NavMesh::AllAreas, path) ||
+            path.status != NavMeshPathStatus::PathComplete || path.corners.size() < 2)
+            return std::nullopt;
+        float length = 0;
+        for (std::size_t k = 1; k < path.corners.size(); ++k)
+            length += Vector3::Distance(Level(path.corners[k - 1]), Level(path.corners[k]));
+        Vector3 first = to;
+        for (std::size_t k = 1; k < path.corners.size(); ++k)
+            if (Vector3::Distance(Level(path.corners[k]), Level(feet)) > 0.5f) {
+                first = Level(path.corners[k] - feet);
+                break;
+            }
+        s.way = first.normalized();
+        s.metres = length;
+    }
+    s.seen = Seen(guns, s.at);
+    s.view = !Physics::Linecast(s.at + eye, target, kLevelParts);
+    for (const Landing& l : grenades) s.blasted = s.blasted || BlastReaches(l, s.at);
+    return s;
+}
+
 bool InShotLine(const Vector3& feet, const Vector3& player) {
     const Vector3 body = feet + Vector3(0, 0.5f, 0);
     for (GameObject* b : GameObject::FindGameObjectsWithTag(names::kTagBullet)) {

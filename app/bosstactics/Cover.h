@@ -41,6 +41,11 @@ std::vector<Spot> SpotsAbout(const engine::Vector3& feet, const engine::Vector3&
                              const engine::Vector3& target, const std::vector<engine::Vector3>& guns,
                              const std::vector<Landing>& grenades, const ClearWay& clear);
 
+// The same for one place `at`, reached by the level's paths; none when no path leads there.
+std::optional<Spot> SpotAt(const engine::Vector3& feet, const engine::Vector3& eye,
+                           const engine::Vector3& target, const std::vector<engine::Vector3>& guns,
+                           const std::vector<Landing>& grenades, const engine::Vector3& at);
+
 }  // namespace tavik::bosstactics
 
 namespace tavik::bosstactics {

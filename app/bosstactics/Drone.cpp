@@ -21,6 +21,19 @@ namespace {
 constexpr double kPeek = 0.3;
 // Game seconds behind the wall between two leans (and until every grenade in the air went off).
 constexpr double kHide = 0.8;
+// Metres from a pickup within which a touch of the look pad takes it.
+constexpr float kReach = 2.5f;
+// Metres apart of the places the drone is remembered at.
+constexpr float kPlaceApart = 4.0f;
+// Metres of walk a place of cover is worth for each of them that sees it.
+constexpr float kExposure = 1.5f;
+// Game seconds the shield flickers as it drops or comes back.
+constexpr double kFlicker = 0.45;
+
+Vector3 Level(Vector3 v) {
+    v.y = 0;
+    return v;
+}
 
 // This frame's wish: the stick's way (none: the fight's own), where the view waits, what it does.
 BossPlan Wish(std::optional<Vector3> walk, const Vector3& face, const char* activity) {
@@ -32,6 +45,13 @@ BossPlan Wish(std::optional<Vector3> walk, const Vector3& face, const char* acti
 }
 
 }  // namespace
+
+int DroneTactics::Exposures(const Vector3& feet) const {
+    int n = 0;
+    for (const Vector3& p : places_)
+        if (Seen({p - Vector3(0, 1.2f, 0)}, feet)) ++n;
+    return n;
+}
 
 bool DroneTactics::IsDrone(GameObject* boss) {
     if (!boss || boss->GetComponent<IBaseScript>() || boss->GetComponent<IHealthScript>() ||
@@ -102,10 +122,16 @@ std::optional<BossPlan> DroneTactics::Step(ITavikFPSController* player, const Ve
     const Vector3 position = TransformOf(player)->position();
     std::optional<BossPlan> plan = Decide(position, eye, drone, body, clear);
     // A better gun first, unless a blast is on its way.
-    if (auto gun = BetterGun(player); gun && !blastHere_) {
+    // (One within reach is a quick touch away, sooner done than the walk out of a blast.)
+    if (auto gun = BetterGun(player);
+        gun && (!blastHere_ || Vector3::Distance(Level(*gun), Level(position)) < kReach)) {
         plan = Wish(std::nullopt, body, "picking up a gun for the drone");
         plan->pick = gun;
+        // The gun bought for the base lies beside the mission's: the view right on it.
+        plan->pickTolerance = 2.0f;
     }
+    // Behind a wall a shot's line is passed over; in the open its dodge comes first.
+    if (plan) plan->shotsFirst = plan->picksGuns = true;
     return plan;
 }
 
@@ -124,6 +150,10 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
         if (Vector3::Distance(e->transform()->position(), position) < 45)
             guns.push_back(e->transform()->position() + Vector3(0, 1.4f, 0));
     }
+    // Where the drone flew: a place a few metres from those known so far.
+    if (std::none_of(places_.begin(), places_.end(),
+                     [&](const Vector3& p) { return Vector3::Distance(p, body) < kPlaceApart; }))
+        places_.push_back(body);
     const std::vector<Landing> landings = EnemyGrenadeLandings(position.y - 0.9f);
     const std::vector<Spot> spots = SpotsAbout(position, eye - position, body, guns, landings, clear);
     const Spot& here = spots.front();
@@ -137,7 +167,9 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
         return best;
     };
 
-    if (!ShieldUp(drone)) {
+    // Drained: its shield down for good (it flickers off and on as it drops and comes back).
+    if (ShieldUp(drone)) shieldSeen_ = now;
+    if (now - shieldSeen_ > kFlicker) {
         // Drained: it hangs still without firing. Out into its sight, and shoot.
         peeking_ = false;
         phaseSince_ = now;
@@ -156,6 +188,9 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
             peeking_ = false;
             phaseSince_ = now;
         }
+    } else if (here.seen) {
+        // The time behind the wall counts once behind it.
+        phaseSince_ = now;
     } else if (now - phaseSince_ > kHide && landings.empty()) {
         peeking_ = true;
         phaseSince_ = now;
@@ -169,7 +204,33 @@ std::optional<BossPlan> DroneTactics::Decide(const Vector3& position, const Vect
         phaseSince_ = now;
     }
 
-    const Spot* cover = nearest(false);
+    // The place of cover it walks to stays its goal while it stays hidden and out of the blasts
+    // (a new nearest one each frame, as the shots in flight come and go, walks it about the open).
+    // Of the places hidden now, the one hidden from the most places the drone flew to comes first:
+    // the drone flies on, and a wall that hides it from there too keeps hiding it.
+    const Spot* cover = nullptr;
+    std::optional<Spot> kept;
+    if (coverAt_ && Vector3::Distance(Level(*coverAt_), Level(position)) > 0.3f) {
+        kept = SpotAt(position, eye - position, body, guns, landings, *coverAt_);
+        if (kept && !kept->seen && !kept->blasted) cover = &*kept;
+    }
+    if (!cover || cover->metres == 0) {
+        float best = 1e9f;
+        const float keep = cover ? Exposures(cover->at) * kExposure : 1e9f;
+        for (const Spot& s : spots) {
+            if (s.seen || !safe(s)) continue;
+            const float score = s.metres + Exposures(s.at) * kExposure;
+            if (score < best && score < keep - kExposure * 0.5f) {
+                best = score;
+                cover = &s;
+            }
+        }
+    }
+    // (Once there the goal is done: the steps to and fro in cover are its own.)
+    if (cover && cover->metres > 0)
+        coverAt_ = cover->at;
+    else
+        coverAt_.reset();
     if (!cover) {
         // Nowhere out of sight and out of the blasts: out of the blasts at least, the farthest
         // from them when every place is in one.

@@ -9,6 +9,7 @@
 // comes back.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bosstactics/Cover.h"
 #include "engine/Math.h"
@@ -27,6 +28,9 @@ struct BossPlan {
     engine::Vector3 face;                 // where the view waits while the boss is out of sight
     std::string activity;
     std::optional<engine::Vector3> pick;  // a better gun to pick up first
+    float pickTolerance = 20.0f;          // degrees off it the view may be for the touch
+    bool shotsFirst = false;              // a shot on its way in outweighs the walk
+    bool picksGuns = false;               // the plan fetches the guns it wants itself
 };
 
 class DroneTactics {
@@ -46,6 +50,9 @@ public:
     // a rocket's blast reaches the body through the shield, but the launcher holds few).
     static std::optional<engine::Vector3> BetterGun(game::ITavikFPSController* player);
 
+    // How many of the places the drone flew to see the body standing at `feet`.
+    int Exposures(const engine::Vector3& feet) const;
+
     // Times it leaned out of cover.
     int Peeks() const { return peeks_; }
 
@@ -54,7 +61,10 @@ private:
                                    engine::GameObject* drone, const engine::Vector3& body,
                                    const ClearWay& clear);
 
-    bool blastHere_ = false;  // a grenade's blast reaches where it stands
+    bool blastHere_ = false;                  // a grenade's blast reaches where it stands
+    double shieldSeen_ = -1e9;                // game time its shield was last up (never yet)
+    std::optional<engine::Vector3> coverAt_;  // the place of cover it walks to
+    std::vector<engine::Vector3> places_;     // where the drone flew, a few metres apart
     bool peeking_ = false;
     double phaseSince_ = -1;  // game time the phase began
     double seenSince_ = -1;   // game time the guns first saw it in this peek

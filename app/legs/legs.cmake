@@ -24,7 +24,7 @@ tavik_check(road.revenge STATUS 0
 tavik_check(road.pvp_ghost STATUS 0
             MATCH "mission 'C1L6' up \\(PVP.*the ghost of .* will die at.*tap the match result's button.*the store holds what the road sent.*replay_check: the road played the stored run"
             TIMEOUT 300
-            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 1)
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 8)
 # The base editor: the store after the base was laid out (its slots, purchases and gold).
 add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
 target_link_libraries(base_edit_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)

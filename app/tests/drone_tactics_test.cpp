@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "BossTactics.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
 #include "missionapi/MissionApi.h"
@@ -47,6 +52,50 @@ TEST(DroneTactics, OnlyTheDroneIsFoughtByItsPlanAndItsShieldIsSeenToDrop) {
     EXPECT_TRUE(DroneTactics::ShieldUp(drone));
     drone->transform()->Find("Shield")->gameObject()->SetActive(false);
     EXPECT_FALSE(DroneTactics::ShieldUp(drone));
+}
+
+// The mission's rifle lies just ahead of the player, and the gun bought for the base attack is laid
+// out between the two: seen from where the pilot stops to pick, both lie within a few degrees of
+// each other, so the touch that takes the rifle must come with the view right on it (else it takes
+// the pistol, which holds a few dozen rounds and leaves the player bare-handed before the drone's
+// first overheat).
+TEST(DroneTactics, TheMissionsRifleIsTakenWithTheViewRightOnIt) {
+    ShippedScene shipped{TAVIK_NET_ASSETS};
+    GameObject* drone = BossOf("C4L8", shipped);
+    ASSERT_NE(drone, nullptr);
+    game::ITavikFPSController* player = game::FindMainPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->CurrentWeaponMode(), game::WeaponMode::HAND);
+    // The base attack's gun, laid out two metres ahead as the start of a mission lays it.
+    engine::Transform* me = game::TransformOf(player);
+    ASSERT_NE(engine::Instantiate(engine::Resources::Load<GameObject>("Prefabs/Pickable/DropPISTOL_GLOCK17"),
+                                  me->position() + me->forward() * 2.0f, engine::Quaternion::identity),
+              nullptr);
+    std::optional<Vector3> rifle;
+    std::vector<Vector3> others;
+    for (game::IPickableItem* item : shipped.All<game::IPickableItem>()) {
+        const Vector3 at = game::GameObjectOf(item)->transform()->position();
+        if (item->WeaponMode() == game::WeaponMode::ASSAULT_RIFLE)
+            rifle = at;
+        else
+            others.push_back(at);
+    }
+    ASSERT_TRUE(rifle);
+    const Vector3 eye = game::TransformOf(player)->position() + kEye;
+    const Vector3 body = drone->transform()->Find("Body")->position();
+    const std::optional<BossPlan> plan = DroneTactics().Step(player, eye, drone, body, kOpen);
+    ASSERT_TRUE(plan && plan->pick);
+    EXPECT_LT(Vector3::Distance(*plan->pick, *rifle), 0.1f);
+    // Half the least angle between the rifle and another gun, seen from where it picks.
+    Vector3 from = game::TransformOf(player)->position();
+    const Vector3 to = *rifle - from;
+    from += Vector3(to.x, 0, to.z).normalized() * (Vector3(to.x, 0, to.z).magnitude() - 1.8f) + kEye;
+    float least = 180;
+    for (const Vector3& other : others)
+        if (Vector3::Distance(other, *rifle) < 3)
+            least = std::min(least, Vector3::Angle(*rifle - from, other - from));
+    EXPECT_LT(least, 20.0f);  // the pilot's usual slack would take either
+    EXPECT_LT(plan->pickTolerance, least / 2);
 }
 
 // The drone hangs north of the pillar at (11, -2) (two metres wide, six high), between it and the
@@ -104,6 +153,17 @@ TEST_F(DroneCover, OnlyThePillarsShadowIsOutOfItsSight) {
     ASSERT_NE(nearest, nullptr);
     EXPECT_LT(nearest->at.z, -3.0f);
     EXPECT_NEAR(nearest->at.x, 11.0f, 1.6f);
+    // A place of its choice is weighed again from wherever the walk has come: in the open a few
+    // steps off it is straight ahead; from the pillar's far side the way leads round it.
+    const std::optional<Spot> ahead = SpotAt({8, 0.9f, -5}, kEye, Body(), Guns(), {}, {11, 0.9f, -4.5f});
+    ASSERT_TRUE(ahead);
+    EXPECT_FALSE(ahead->seen);
+    EXPECT_NEAR(ahead->metres, 3.04f, 0.3f);
+    EXPECT_GT(ahead->way.x, 0.9f);
+    const std::optional<Spot> round = SpotAt({11, 0.9f, 0.5f}, kEye, Body(), Guns(), {}, {11, 0.9f, -4.5f});
+    ASSERT_TRUE(round);
+    EXPECT_GT(round->metres, 6.0f);
+    EXPECT_GT(std::fabs(round->way.x), 0.3f);
 }
 
 TEST_F(DroneCover, ThePlanLeadsFromTheOpenIntoThePillarsShadow) {
@@ -117,6 +177,7 @@ TEST_F(DroneCover, ThePlanLeadsFromTheOpenIntoThePillarsShadow) {
 }
 
 TEST_F(DroneCover, WithItsShieldDownThePlanStandsInItsSight) {
+    // (A pilot that never saw the shield up takes it for down at once.)
     drone->transform()->Find("Shield")->gameObject()->SetActive(false);
     Stand({6, 0.9f, -4.5f});
     auto plan = DroneTactics().Step(player, At() + kEye, drone, Body(), Walls());
@@ -130,6 +191,28 @@ TEST_F(DroneCover, WithItsShieldDownThePlanStandsInItsSight) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->activity, "shooting the drone's body");
     EXPECT_FALSE(engine::Physics::Linecast(At() + kEye, Body(), 1u << 8));
+}
+
+// The shield flickers off and on for a few tenths of a second as it drops and as it comes back;
+// only once it stays off is the drone drained (coming back, it fires again a second later).
+TEST_F(DroneCover, AFlickerOfTheShieldIsNoOverheat) {
+    GameObject* shield = drone->transform()->Find("Shield")->gameObject();
+    const Vector3 hidden{11, 0.9f, -4.5f};
+    Stand(hidden);
+    DroneTactics tactics;
+    auto plan = tactics.Step(player, At() + kEye, drone, Body(), Walls());
+    ASSERT_TRUE(plan);
+    const std::string inCover = plan->activity;
+    shield->SetActive(false);
+    plan = tactics.Step(player, At() + kEye, drone, Body(), Walls());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->activity, inCover);
+    const double off = engine::Time::timeAsDouble();
+    ASSERT_TRUE(scene.StepUntil([&] { return engine::Time::timeAsDouble() > off + 0.5; }, 90));
+    Stand(hidden);
+    plan = tactics.Step(player, At() + kEye, drone, Body(), Walls());
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->activity, "walking out to the drone's body");
 }
 
 TEST_F(DroneCover, ALobbedGrenadesLandingIsForeseenAndLeft) {

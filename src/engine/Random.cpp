@@ -33,6 +33,10 @@ uint32_t Random::NextUInt() {
     return static_cast<uint32_t>(Generator()());
 }
 
+void Random::Skip(uint64_t count) {
+    Generator().discard(count);
+}
+
 void Random::InitState(uint32_t seed) {
     Generator().seed(seed);
 }

@@ -53,6 +53,8 @@ public:
 
     // The next raw 32-bit output of the generator.
     static uint32_t NextUInt();
+    // Moves the generator on by `count` outputs, as that many draws would, without making them.
+    static void Skip(uint64_t count);
 };
 
 }  // namespace engine

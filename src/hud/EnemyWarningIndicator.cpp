@@ -85,8 +85,18 @@ void EnemyWarningIndicator::Update() {
     }
 }
 
+ui::UIRoot* EnemyWarningIndicator::Root() {
+    if (ui::UIRoot* kept = root_.get()) {
+        const Transform* at = kept->transform();
+        for (const Transform* t = transform(); t; t = t->parent())
+            if (t == at) return kept;
+    }
+    root_ = ui::UIRoot::Find(gameObject());
+    return root_.get();
+}
+
 void EnemyWarningIndicator::UpdateIndicator() {
-    ui::UIRoot* root = ui::UIRoot::Find(gameObject());
+    ui::UIRoot* root = Root();
     if (!root || !root->isActiveAndEnabled()) return;
     if (!mGameCamera) mGameCamera = hud::GameCamera();
     if (!mGameCamera) return;
@@ -122,10 +132,9 @@ void EnemyWarningIndicator::UpdateIndicator() {
     if (mShowDistance) hud::SetActive(DistanceLabel, true);
     hud::SetActive(TextLabel, true);
     isFadeInIconOfScreen = false;
-    if (auto world = hud::HudWorldPointOfViewport(gameObject(), vp)) {
-        transform()->SetPosition(*world);
-        hud::SnapLocalPosition(transform(), true);
-    }
+    transform()->SetPosition(root->ScreenToWorld({vp.x * static_cast<float>(ui::UIRoot::ScreenWidth()),
+                                                  vp.y * static_cast<float>(ui::UIRoot::ScreenHeight())}));
+    hud::SnapLocalPosition(transform(), true);
     if (icon) icon->transform()->SetLocalRotation(Quaternion::identity);
     if (mShowDistance && DistanceLabel) {
         ITavikFPSController* player = hud::Player();
@@ -136,7 +145,7 @@ void EnemyWarningIndicator::UpdateIndicator() {
 }
 
 void EnemyWarningIndicator::UpdateOfscreen() {
-    ui::UIRoot* root = ui::UIRoot::Find(gameObject());
+    ui::UIRoot* root = Root();
     Transform* body = TransformOf(hud::Player());
     if (!root || !target || !body) return;
     const float W = static_cast<float>(ui::UIRoot::ScreenWidth());
@@ -148,7 +157,7 @@ void EnemyWarningIndicator::UpdateOfscreen() {
 }
 
 void EnemyWarningIndicator::UpdateOfscreenOnCircle() {
-    ui::UIRoot* root = ui::UIRoot::Find(gameObject());
+    ui::UIRoot* root = Root();
     if (!root || !mGameCamera || !target) return;
     const float W = static_cast<float>(ui::UIRoot::ScreenWidth());
     const float H = static_cast<float>(ui::UIRoot::ScreenHeight());

@@ -14,6 +14,7 @@
 #include "missionapi/IHud.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UILabel.h"
+#include "ui/UIRoot.h"
 #include "ui/UISprite.h"
 
 namespace game {
@@ -51,6 +52,12 @@ public:
     void UpdateIndicator();
 
     void Update() override;
+
+private:
+    // The HUD root the marker sits under: the one found last while it is still there and still one
+    // of the marker's ancestors, else found again.
+    ui::UIRoot* Root();
+    engine::Ref<ui::UIRoot> root_;
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ std::unique_ptr<GameServer> GameServer::Create(const ProtocolSettings& settings,
     std::string why;
     server->tables_ = ServerTables::Load(options.assetRoot, &why);
     if (!server->tables_) return fail(why);
-    server->store_ = Store::Open(options.dbPath, &why);
+    server->store_ = Store::Open(options.dbPath, &why, options.storeLog);
     if (!server->store_) return fail(why);
     server->rules_ = std::make_unique<Rules>(*server->store_, server->tables_, std::move(options));
 
@@ -120,7 +120,8 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
             if constexpr (Op != Operation::Login)
                 status = rules_->Authenticate(rq->GID, rq->AccessToken, session, rp.ErrorMsg);
             if (status == Status::OK) status = ((*rules_).*fn)(session, *rq, rp);
-            if (status == Status::OK && !(rules_->Save(session) && transaction.Commit(&written))) {
+            if (status == Status::OK &&
+                !(rules_->Save(session, Rules::SaveMode::Last) && transaction.Commit(&written))) {
                 rp = Resp{};
                 rp.ErrorMsg = "The store failed";
                 status = Status::E_SERVER_EXCEPTION;

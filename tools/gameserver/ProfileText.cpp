@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -28,6 +29,11 @@ public:
     void Null() {
         Separate();
         out_ += "null";
+    }
+    // Text that is already JSON.
+    void Raw(std::string_view json) {
+        Separate();
+        out_ += json;
     }
     void Key(std::string_view key) {
         Separate();
@@ -84,25 +90,50 @@ private:
         const auto r = std::to_chars(buf, buf + sizeof buf, v);
         out_.append(buf, r.ptr);
     }
-    // Quote, backslash and control characters escaped; other bytes as they are.
+    // Quote, backslash and control characters escaped as the mapper escapes them; other bytes as
+    // they are.
     void Text(std::string_view s) {
-        static constexpr char kHex[] = "0123456789abcdef";
         if (!IsUtf8(s)) throw std::runtime_error("a profile text is not UTF-8");
         out_ += '"';
-        for (const char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += ch;
-            } else if (c < 0x20) {
-                out_ += "\\u00";
+        std::size_t from = 0;  // the start of the bytes not written yet, which need no escape
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out_.append(s.data() + from, i - from);
+            from = i + 1;
+            Escape(c);
+        }
+        out_.append(s.data() + from, s.size() - from);
+        out_ += '"';
+    }
+    void Escape(unsigned char c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += '\\';
+        switch (c) {
+            case '"':
+            case '\\':
+                out_ += static_cast<char>(c);
+                return;
+            case '\b':
+                out_ += 'b';
+                return;
+            case '\t':
+                out_ += 't';
+                return;
+            case '\n':
+                out_ += 'n';
+                return;
+            case '\f':
+                out_ += 'f';
+                return;
+            case '\r':
+                out_ += 'r';
+                return;
+            default:
+                out_ += "u00";
                 out_ += kHex[c >> 4];
                 out_ += kHex[c & 0xf];
-            } else {
-                out_ += ch;
-            }
         }
-        out_ += '"';
     }
 
     static bool IsUtf8(std::string_view s) {
@@ -213,6 +244,42 @@ std::string ProfileText(ServerProfile& v) {
     else
         w.Null();
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, NoteDay, EnergyClock, NextRecordId))
+    w.Close();
+    return out;
+}
+
+std::string DetailsText(const MissionDetails& m) {
+    std::string out;
+    out.reserve(256);
+    Writer w(out);
+    // The mapper's order: its objects keep their members sorted by name.
+    w.Open();
+    w.Key("ChapterIdx");
+    w.Value(m.ChapterIdx);
+    w.Key("DefenderGold");
+    w.Value(m.DefenderGold);
+    w.Key("DefenderID");
+    w.Value(m.DefenderID);
+    w.Key("LoaiBoss");
+    w.Value(m.LoaiBoss);
+    w.Key("MapID");
+    w.Value(m.MapID);
+    w.Key("MapWeight");
+    // A number as the mapper writes it (the single-precision value widened), none as null.
+    const double weight = static_cast<double>(m.MapWeight);
+    w.Raw(std::isfinite(weight) ? nlohmann::json(weight).dump() : std::string("null"));
+    w.Key("MissionIdx");
+    w.Value(m.MissionIdx);
+    w.Key("ReplayID");
+    w.Value(m.ReplayID);
+    w.Key("Revenge");
+    w.Value(m.Revenge);
+    w.Key("Revives");
+    w.Value(m.Revives);
+    w.Key("SceneName");
+    w.Value(m.SceneName);
+    w.Key("Type");
+    w.Value(m.Type);
     w.Close();
     return out;
 }

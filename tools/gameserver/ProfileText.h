@@ -17,4 +17,8 @@ namespace gameserver {
 
 std::string ProfileText(ServerProfile& profile);
 
+// A started mission's details, the same text as the record mapper writes for them (a game key's
+// data, written on every start while the store's lock is held).
+std::string DetailsText(const MissionDetails& details);
+
 }  // namespace gameserver

@@ -112,7 +112,7 @@ Status Rules::Authenticate(int gid, const std::string& token, Session& s, std::s
     return Status::OK;
 }
 
-bool Rules::Save(Session& s) {
+bool Rules::Save(Session& s, SaveMode mode) {
     const auto& g = s.profile.Gamer;
     s.user.deviceId = g.DeviceID;
     s.user.googleId = g.GoogleID;
@@ -121,6 +121,11 @@ bool Rules::Save(Session& s) {
     s.user.rankPoints = g.BSNRankPoint;
     s.user.profile = ProfileText(s.profile);  // s.profile is now what the text reads back as
     if (!store_.SaveUser(s.user, s.saved)) return false;
+    if (mode == SaveMode::Last) {
+        // The session ends here: its profile goes to the memo as it is, without a copy.
+        written_.push_back({s.user.gid, std::move(s.user.profile), std::move(s.profile)});
+        return true;
+    }
     if (s.user.profile != s.saved.profile) written_.push_back({s.user.gid, s.user.profile, s.profile});
     s.saved = s.user;
     return true;

@@ -45,7 +45,8 @@ struct ServerProfile {
     TAVIK_RECORD(ServerProfile, Gamer, Chapters, Soldiers, Guns, Attack, NoteDay, EnergyClock, NextRecordId)
 };
 
-// A started mission (the data of its game key).
+// A started mission (the data of its game key; an ended key keeps only its mode, chapter and
+// mission).
 struct MissionDetails {
     game::MISSION_TYPE Type = game::MISSION_TYPE::STORY;
     int ChapterIdx = 0;
@@ -89,8 +90,10 @@ public:
     // Loads the requester of `gid` when `token` is its access token (status 4 otherwise; 3 when the
     // stored profile does not read), then brings the energy and the daily note up to date.
     Status Authenticate(int gid, const std::string& token, Session& session, std::string& error);
-    // Writes the session's user back.
-    bool Save(Session& session);
+    // Writes the session's user back. Last: the session is not used afterwards (the front's save
+    // of the requester), so its profile is handed on instead of copied.
+    enum class SaveMode { Keep, Last };
+    bool Save(Session& session, SaveMode mode = SaveMode::Keep);
     // The profiles Save wrote since the last call: the front drops them when it rolls back, and
     // once the request committed hands them to the memo of parsed profiles.
     struct WrittenProfile {

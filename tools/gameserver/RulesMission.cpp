@@ -61,6 +61,15 @@ bool OneOpenKey(MISSION_TYPE type) {
            type == MISSION_TYPE::CHALLENGE || type == MISSION_TYPE::ENDLESS;
 }
 
+// What an ended key keeps of its details: what the answer to a late end of it tells (the mode,
+// chapter and mission), so that the keys kept for that answer stay small. It reads back as details
+// with the other members at their defaults.
+std::string EndedDetails(const MissionDetails& m) {
+    return "{\"Type\":" + std::to_string(static_cast<int>(m.Type)) +
+           ",\"ChapterIdx\":" + std::to_string(m.ChapterIdx) +
+           ",\"MissionIdx\":" + std::to_string(m.MissionIdx) + "}";
+}
+
 }  // namespace
 
 std::optional<int> Rules::EndOpenKeys(int gid, MISSION_TYPE type) {
@@ -68,7 +77,7 @@ std::optional<int> Rules::EndOpenKeys(int gid, MISSION_TYPE type) {
     for (const auto& key : store_.OpenGameKeys(gid)) {
         const auto m = ReadDetails(key);
         if (!m || m->Type != type) continue;
-        if (!store_.EndGameKey(key.key)) return std::nullopt;
+        if (!store_.EndGameKey(key.key, EndedDetails(*m))) return std::nullopt;
         ++ended;
     }
     return ended;
@@ -124,7 +133,7 @@ int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionR
 }
 
 Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionResponse& rp) {
-    StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, platform::ToJsonText(m)};
+    StoredGameKey key{RandomHex(16), s.user.gid, GameKeyState::Open, DetailsText(m)};
     if (!store_.InsertGameKey(key)) return Status::E_SERVER_EXCEPTION;
     // The mapper's text reads back as `m` (a weight that is no number would be written as null).
     if (std::isfinite(m.MapWeight)) details_.Remember(key.key, key.data, m);
@@ -295,7 +304,8 @@ Status Rules::RestartMission(Session& s, const HTTPStartMissionRequest&, HTTPSta
     auto m = key ? ReadDetails(*key) : std::nullopt;
     if (!m) return Refuse(rp, "No mission to restart");
     if (!SpendEnergy(s, RestartCost(other(), m->Type))) return Refuse(rp, "Not enough energy");
-    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;  // the restart replaces it
+    if (!store_.EndGameKey(key->key, EndedDetails(*m)))
+        return Status::E_SERVER_EXCEPTION;  // the restart replaces it
     m->Revives = 0;
     return OpenMission(s, *m, rp);
 }
@@ -478,7 +488,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
     AddBattlePoints(g, Clamp(static_cast<std::int64_t>(bp) * multiplier));
     AddBattlePoints(g, ClampReward(rq.AddLoseBP));
     UpdateChapters(s.profile);
-    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;
+    if (!store_.EndGameKey(key->key, EndedDetails(*m))) return Status::E_SERVER_EXCEPTION;
     rp.UpdateUserInfo = UserInfo(s);
     return Status::OK;
 }
@@ -542,7 +552,7 @@ Status Rules::EndBossMission(Session& s, const HTTPEndBossMissionRequest& rq,
     info.Loai = m->LoaiBoss;
     info.LastRank = rank && rank->PercentTop != 100 ? percentTop : 100.0;
     store_.InsertBossHit({s.user.gid, loai, damage, s.now.ticks, platform::ToJsonText(info)});
-    if (!store_.EndGameKey(key->key)) return Status::E_SERVER_EXCEPTION;
+    if (!store_.EndGameKey(key->key, EndedDetails(*m))) return Status::E_SERVER_EXCEPTION;
     rp.PhanThuong = reward;
     rp.BossInfo = info;
     rp.UInfo = UserInfo(s);

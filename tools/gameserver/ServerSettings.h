@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "HttpFront.h"
+#include "Store.h"
 #include "platform/Cipher.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -39,6 +40,7 @@ inline constexpr std::string_view kDefaultServicePath = "/Server/WebService/User
 // What one server run uses besides the protocol settings.
 struct ServerOptions {
     std::string dbPath = ":memory:";  // SQLite file, or ":memory:"
+    LogLimits storeLog;               // how long a file store's write-ahead log grows
     std::filesystem::path assetRoot;  // holds Resources/Config/*.json and Settings/Digest.json
     int minGameVersion = 100;         // "MIN_GAME_VERSION" of the login reply
     std::uint64_t seed = 0;           // random draws (farm, opponents, chests); 0: from the device

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "SqliteMemory.h"
 #include "engine/Log.h"
 
 namespace gameserver {
@@ -144,7 +146,8 @@ CREATE TABLE IF NOT EXISTS game_keys (
   data TEXT NOT NULL,
   seq INTEGER NOT NULL
 );
-CREATE INDEX IF NOT EXISTS game_keys_gid ON game_keys(gid, state, seq);
+DROP INDEX IF EXISTS game_keys_gid;
+CREATE INDEX IF NOT EXISTS game_keys_open ON game_keys(gid, seq) WHERE state = 0;
 CREATE TABLE IF NOT EXISTS replays (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   gid INTEGER NOT NULL,
@@ -195,7 +198,8 @@ const char* IdColumnQuery(IdKind kind) {
 
 }  // namespace
 
-std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) {
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, LogLimits limits) {
+    UseSqliteMemory();
     std::unique_ptr<Store> store(new Store());
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &store->db_, flags, nullptr) != SQLITE_OK) {
@@ -216,7 +220,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error) 
         }
         store->lastSeq_ = s.Int(0);
     }
-    if (!store->StartCheckpointer(path, error)) return nullptr;
+    if (!store->StartCheckpointer(path, limits, error)) return nullptr;
     return store;
 }
 
@@ -236,7 +240,7 @@ Store::~Store() {
 
 // ---- the checkpointer
 
-bool Store::StartCheckpointer(const std::string& path, std::string* error) {
+bool Store::StartCheckpointer(const std::string& path, LogLimits limits, std::string* error) {
     {
         Statement mode(*this, "PRAGMA journal_mode");
         if (!mode.Step() || mode.Text(0) != "wal") return true;  // an in-memory store: no log file
@@ -249,6 +253,8 @@ bool Store::StartCheckpointer(const std::string& path, std::string* error) {
         return false;
     }
     sqlite3_exec(c->db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    c->limits.copyPages = std::max(1, limits.copyPages);
+    c->limits.restartPages = std::max(c->limits.copyPages, limits.restartPages);
     checkpointer_ = std::move(c);
     sqlite3_wal_hook(db_, &Store::OnCommit, this);  // in place of SQLite's copy inside the commit
     checkpointer_->thread = std::thread([this] { RunCheckpointer(); });
@@ -257,10 +263,11 @@ bool Store::StartCheckpointer(const std::string& path, std::string* error) {
 
 int Store::OnCommit(void* self, sqlite3*, const char*, int pages) {
     auto& c = *static_cast<Store*>(self)->checkpointer_;
-    if (pages < kCheckpointPages) return SQLITE_OK;
     {
         std::lock_guard lock(c.mutex);
-        if (c.due) return SQLITE_OK;
+        if (pages < c.copiedTo) c.copiedTo = 0;  // the log started afresh
+        c.logPages = pages;
+        if (c.due || pages - c.copiedTo < c.limits.copyPages) return SQLITE_OK;
         c.due = true;
     }
     c.wake.notify_one();
@@ -280,17 +287,31 @@ void Store::RunCheckpointer() {
     while (true) {
         c.wake.wait(lock, [&] { return c.due || c.stop; });
         if (c.stop) return;
+        c.copiedTo = c.logPages;
         lock.unlock();
-        // Most pages are copied while requests go on; the rest with no transaction open, so that
-        // the whole log is in the database and the next transaction writes it from its start.
+        // The pages are copied while requests go on. Once the log is long, the few written
+        // meanwhile are copied with no transaction open, so that the whole log is in the database
+        // and the next transaction writes it from its start.
         bool copied = copy();
-        if (copied) {
+        bool restart = false;
+        // Before the log starts afresh, copies while requests go on leave only the pages of the
+        // last few milliseconds for the copy that holds them up (each copy waits for the disk).
+        for (int pass = 0; copied; ++pass) {
+            lock.lock();
+            restart = c.logPages >= c.limits.restartPages;
+            const bool again = restart && pass < 3 && c.logPages - c.copiedTo > c.limits.copyPages / 8;
+            if (again) c.copiedTo = c.logPages;
+            lock.unlock();
+            if (!again) break;
+            copied = copy();
+        }
+        if (restart && copied) {
             auto storeLock = Lock();
             copied = copy();
         }
         lock.lock();
         c.due = false;
-        if (copied) ++c.done;
+        if (restart && copied) ++c.done;
     }
 }
 
@@ -470,9 +491,9 @@ bool Store::SaveGameKey(const StoredGameKey& k) {
     return s.Run() && sqlite3_changes(db_) == 1;
 }
 
-bool Store::EndGameKey(std::string_view key) {
-    Statement s(*this, "UPDATE game_keys SET state = 1 WHERE key = ?1 AND state = 0");
-    s.Bind(1, key);
+bool Store::EndGameKey(std::string_view key, std::string_view data) {
+    Statement s(*this, "UPDATE game_keys SET state = 1, data = ?2 WHERE key = ?1 AND state = 0");
+    s.Bind(1, key).Bind(2, data);
     return s.Run() && sqlite3_changes(db_) == 1;
 }
 

@@ -6,7 +6,8 @@
 //   users       gid (the account number), the sign-in ids, the access token of the last login,
 //               the rank points the opponent search filters on, and the profile as JSON
 //   base_maps   each player's base maps (BSNMapInfo JSON) with their unit count
-//   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON
+//   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON;
+//               only the open keys are indexed by owner (an ended one is looked up by its key)
 //   replays     recorded runs: player-versus-player runs and base attacks
 //   revenge     revenge entries: who attacked whom, until when, with the attack's replay
 //   boss_hits   boss fights: damage, time and rank
@@ -16,10 +17,14 @@
 // transaction (Begin / Commit / Rollback), so no update is lost between the serving threads.
 // Statements are prepared once and kept for the store's life.
 //
-// A file store keeps its write-ahead log short on a thread of its own: after a commit leaves more
-// than `kCheckpointPages` pages in the log, that thread copies them into the database on a
-// connection of its own while requests go on, then takes the lock for the few pages written
-// meanwhile, so that the next transaction starts the log afresh. A commit never copies the log.
+// A file store keeps its write-ahead log short on a thread of its own: after commits added
+// `LogLimits::copyPages` pages to the log, that thread copies them into the database on a
+// connection of its own while requests go on. Such a copy waits for the disk (it syncs the log and
+// the database), so it runs without the lock; but the log starts afresh only once it is copied
+// whole with no transaction open, which takes the lock. So only when the log holds
+// `LogLimits::restartPages` pages does the thread take the lock, right after a copy, for the few
+// pages written meanwhile; the next transaction then starts the log afresh. A commit never copies
+// the log.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -111,18 +116,23 @@ struct StoredBossHit {
     std::string data;  // the fight's record, JSON
 };
 
+// How long a file store's write-ahead log grows (pages of 4 KB).
+struct LogLimits {
+    int copyPages = 1000;      // added pages that are copied into the database, while requests go on
+    int restartPages = 16000;  // pages in the log at which it is started afresh (requests wait)
+};
+
 class Store {
 public:
     // None (and why) when the database cannot be opened or set up.
-    static std::unique_ptr<Store> Open(const std::string& path, std::string* error);
+    static std::unique_ptr<Store> Open(const std::string& path, std::string* error, LogLimits limits = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
-    // Pages in the write-ahead log past which it is copied into the database.
-    static constexpr int kCheckpointPages = 1000;
-    // Log copies the checkpointer completed (none for a store without a log file).
+    // Times the checkpointer copied the whole log so that it started afresh (none for a store
+    // without a log file).
     std::uint64_t checkpoints() const;
     // Bytes SQLite holds in this process (every store's pages and statements; an in-memory
     // database's rows are here too).
@@ -159,8 +169,9 @@ public:
     // The gid's open keys, oldest first.
     std::vector<StoredGameKey> OpenGameKeys(int gid);
     bool SaveGameKey(const StoredGameKey& key);
-    // Open → ended; false when the key is not open (or not there).
-    bool EndGameKey(std::string_view key);
+    // Open → ended, its details replaced by `data` (what an ended key still needs); false when the
+    // key is not open (or not there).
+    bool EndGameKey(std::string_view key, std::string_view data);
 
     // ---- replays (kind: 0 a player-versus-player run, 1 a base attack)
     int InsertReplay(int gid, int kind, std::string_view scene, std::string_view data);
@@ -198,7 +209,7 @@ private:
 
     Store() = default;
     bool Exec(const char* sql);
-    bool StartCheckpointer(const std::string& path, std::string* error);
+    bool StartCheckpointer(const std::string& path, LogLimits limits, std::string* error);
     static int OnCommit(void* store, sqlite3* db, const char* name, int pages);
     void RunCheckpointer();
     sqlite3* db_ = nullptr;
@@ -212,6 +223,9 @@ private:
         std::thread thread;
         mutable std::mutex mutex;
         std::condition_variable wake;
+        LogLimits limits;
+        int logPages = 0;  // pages in the log after the last commit
+        int copiedTo = 0;  // pages in the log when the last copy began
         bool due = false, stop = false;
         std::uint64_t done = 0;
     };

@@ -20,7 +20,8 @@ namespace {
 // The line tests of the dynamic cover search that depend only on the mesh vertex and the target,
 // shared by every agent that searches while the world holds still for them: the same mesh, target,
 // offsets and layer mask, and nothing those layers hold moved, came or went (the physics layer's
-// query version). Each test is made by the first search that needs it.
+// query version). Each test is made by the first search that needs it; so is the list of the
+// vertices within a combat band around the target.
 class DynamicCoverTests final : public EngineSystem {
 public:
     explicit DynamicCoverTests(World&) {}
@@ -42,23 +43,43 @@ public:
         kOpen = 32,
     };
 
-    // The results for `key` (one byte of Bits per vertex), fresh when the key changed.
-    std::vector<uint8_t>& For(const Key& key, size_t vertices) {
+    // What is kept for `key`: the line tests (one byte of Bits per vertex) and the combat bands
+    // (the vertices between two squared distances from the target), fresh when the key changed.
+    struct Entry {
+        Key key;
+        std::vector<uint8_t> bits;
+        struct Band {
+            float minSqr = 0, maxSqr = 0;
+            std::vector<uint32_t> vertices;  // ascending
+        };
+        std::vector<Band> bands;
+
+        // The vertices v with minSqr < |v - target|^2 < maxSqr, in the mesh's order.
+        std::vector<uint32_t>& BandOf(const std::vector<Vector3>& mesh, float minSqr, float maxSqr) {
+            for (Band& b : bands)
+                if (b.minSqr == minSqr && b.maxSqr == maxSqr) return b.vertices;
+            if (bands.size() >= 4) bands.erase(bands.begin());
+            Band& b = bands.emplace_back(Band{minSqr, maxSqr, {}});
+            for (size_t i = 0; i < mesh.size(); ++i) {
+                const float dT = (mesh[i] - key.target).sqrMagnitude();
+                if (minSqr < dT && dT < maxSqr) b.vertices.push_back(static_cast<uint32_t>(i));
+            }
+            return b.vertices;
+        }
+    };
+
+    Entry& For(const Key& key, size_t vertices) {
         for (Entry& e : entries_)
-            if (e.key == key && e.bits.size() == vertices) return e.bits;
+            if (e.key == key && e.bits.size() == vertices) return e;
         // Another target, layer mask or offsets: a few are kept; a changed world drops them all.
         std::erase_if(entries_,
                       [&](const Entry& e) { return e.key.physics != key.physics || e.key.mesh != key.mesh; });
         if (entries_.size() >= 4) entries_.erase(entries_.begin());
-        entries_.push_back({key, std::vector<uint8_t>(vertices, 0)});
-        return entries_.back().bits;
+        entries_.push_back({key, std::vector<uint8_t>(vertices, 0), {}});
+        return entries_.back();
     }
 
 private:
-    struct Entry {
-        Key key;
-        std::vector<uint8_t> bits;
-    };
     std::vector<Entry> entries_;
 };
 
@@ -208,21 +229,35 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
                                      dynamicCoverNodeHeightOffset,
                                      maxDistBehindDynamicCover,
                                      physics.queriesHitTriggers()};
-    std::vector<uint8_t>& known = world.GetSystem<DynamicCoverTests>().For(key, mesh.vertices.size());
+    DynamicCoverTests::Entry& kept = world.GetSystem<DynamicCoverTests>().For(key, mesh.vertices.size());
+    std::vector<uint8_t>& known = kept.bits;
     // A test of vertex i: its cached result, else made now and kept.
     auto test = [&](size_t i, uint8_t knownBit, uint8_t valueBit, auto&& make) {
         uint8_t& b = known[i];
         if (!(b & knownBit)) b = static_cast<uint8_t>(b | knownBit | (make() ? valueBit : 0));
         return (b & valueBit) != 0;
     };
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    // Each vertex draws once, in the mesh's order, whether or not it could be cover. Where the
+    // answer cannot depend on the draw, it is skipped over (the same stream): for the vertices
+    // outside the combat band around the target, those out of this agent's reach, and those a
+    // kept test rules out (they leave the band's list for as long as the tests are kept).
+    std::vector<uint32_t>& band = kept.BandOf(mesh.vertices, minCoverDistSqrd, maxCoverDistSqrd);
+    auto ruledOut = [](uint8_t b) {
+        return (b & DynamicCoverTests::kFireBlocked) ||
+               ((b & DynamicCoverTests::kBehindKnown) && !(b & DynamicCoverTests::kBehind));
+    };
+    size_t drawn = 0, left = 0;
+    for (size_t j = 0; j < band.size(); ++j) {
+        const uint32_t i = band[j];
+        if (ruledOut(known[i])) continue;
+        band[left++] = i;
         const Vector3& v = mesh.vertices[i];
-        if (Random::value() <= 0.5f) continue;
         const float dR = (v - r).sqrMagnitude();
         // The plain (unsquared) setting against a squared distance, as the search always did.
-        if (dR <= minDistBetweenLastCover) continue;
-        const float dT = (v - targetPos).sqrMagnitude();
-        if (!(minCoverDistSqrd < dT && dR < bound && dT < maxCoverDistSqrd)) continue;
+        if (dR <= minDistBetweenLastCover || !(dR < bound)) continue;
+        Random::Skip(i - drawn);
+        drawn = size_t{i} + 1;
+        if (Random::value() <= 0.5f) continue;
         const Vector3 h = v + Vector3::up * dynamicCoverNodeHeightOffset;
         if (test(i, DynamicCoverTests::kFireKnown, DynamicCoverTests::kFireBlocked, [&] {
                 return Physics::Linecast(v + Vector3::up * dynamicCoverNodeFireOffset, targetPos, layerMask);
@@ -262,6 +297,8 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
             }
         }
     }
+    band.resize(left);
+    Random::Skip(mesh.vertices.size() - drawn);
     if (bestHide == Vector3::zero) return {};
     lastCoverPos = bestHide;
     return CoverData(true, bestHide, bestFire, true, nullptr);

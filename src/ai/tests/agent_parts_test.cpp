@@ -14,6 +14,7 @@
 #include "ai/agent/KeepDistanceWithOtherObj.h"
 #include "ai/agent/SoundScript.h"
 #include "ai/agent/ZombieAIStateMachine.h"
+#include "engine/Random.h"
 #include "engine/audio/AudioClip.h"
 
 namespace game::agenttest {
@@ -149,6 +150,107 @@ TEST_F(FinderCase, ASecondSearchInTheFrameSeesWhatCameOrMovedOnTheSightLayers) {
             EXPECT_FALSE(second->FindStaticCover(flank->transform(), nullptr).foundCover);
         box->transform()->SetPosition({0, -50, 0});
     }
+}
+
+// The dynamic search as it reads plainly: every mesh vertex draws in turn, then the tests in order,
+// each line cast made afresh.
+CoverData PlainDynamicSearch(const CoverFinderScript& f, const Vector3& targetPos) {
+    const auto& mesh = NavMesh::Triangulation();
+    const Vector3 r = f.myTransform->position() + Vector3::up * f.dynamicCoverNodeHeightOffset;
+    float bound = f.dynamicCoverMaxDistFromMe * f.dynamicCoverMaxDistFromMe;
+    Vector3 bestHide, bestFire;
+    const uint32_t mask = f.layerMask;
+    auto hidesFrom = [&](const Vector3& spot, const Vector3& fire) {
+        return !Physics::Linecast(spot, fire, mask) && Physics::Linecast(spot, targetPos, mask);
+    };
+    for (const Vector3& v : mesh.vertices) {
+        if (Random::value() <= 0.5f) continue;
+        const float dR = (v - r).sqrMagnitude(), dT = (v - targetPos).sqrMagnitude();
+        if (dR <= f.minDistBetweenLastCover) continue;
+        if (!(f.minCoverDistSqrd < dT && dR < bound && dT < f.maxCoverDistSqrd)) continue;
+        const Vector3 h = v + Vector3::up * f.dynamicCoverNodeHeightOffset;
+        if (Physics::Linecast(v + Vector3::up * f.dynamicCoverNodeFireOffset, targetPos, mask)) continue;
+        const Vector3 toTarget = targetPos - h;
+        if (!(toTarget.sqrMagnitude() > 0 &&
+              Physics::Raycast(h, toTarget.normalized(), f.maxDistBehindDynamicCover, mask)))
+            continue;
+        if (IControllerScript::currentController()->isDynamicCoverSpotCurrentlyUsed(h)) continue;
+        if (!Physics::Linecast(targetPos, h, mask) && Physics::Linecast(h, targetPos, mask)) {
+            bestHide = bestFire = h;
+            bound = dR;
+            continue;
+        }
+        bool sideTaken = false;
+        for (int k : {-1, 1}) {
+            const Vector3 s =
+                h + f.myTransform->right() * (static_cast<float>(k) * f.dynamicCoverWidthNeededToHide);
+            if (hidesFrom(s, h)) {
+                bestHide = s;
+                bestFire = h;
+                bound = dR;
+                sideTaken = true;
+            }
+            if (sideTaken) continue;
+            const Vector3 p =
+                h + f.myTransform->forward() * (static_cast<float>(k) * f.dynamicCoverWidthNeededToHide);
+            if (hidesFrom(p, h)) {
+                bestHide = p;
+                bestFire = h;
+                bound = dR;
+            }
+        }
+    }
+    if (bestHide == Vector3::zero) return {};
+    return CoverData(true, bestHide, bestFire, true, nullptr);
+}
+
+// The search keeps its tests and the vertices of each combat band between searches; whatever it
+// keeps, it finds what the plain search finds and leaves the random generator where the plain
+// search does (one draw per vertex), for targets whose band holds some vertices, all or none, for
+// agents with another band at the same target, and after the target moved.
+TEST_F(FinderCase, TheDynamicSearchFindsAndDrawsAsThePlainSearch) {
+    controller->covers.clear();
+    MakeFinder({5, 0, -2});
+    GameObject* other = GameObject::Create("Seeker2");
+    other->transform()->SetPosition({-6, 0, 4});
+    other->transform()->SetEulerAngles({0, 70, 0});
+    auto* second = other->AddComponent<CoverFinderScript>();
+    second->minCoverDistFromEnemy = 3;
+    second->maxCoverDistFromEnemy = 9;
+    Frames(1);
+    ASSERT_FALSE(NavMesh::Triangulation().vertices.empty());
+    GameObject* target = GameObject::Create("Target");
+    struct Case {
+        const char* what;
+        Vector3 at;
+    } cases[] = {
+        {"west of the wall", {-10, 1.2f, 0}},
+        {"behind the wall", {2, 1.2f, -12}},
+        {"the far corner", {14, 1.2f, 14}},
+        {"far off the floor: no vertex in the band", {400, 1.2f, 0}},
+        {"west of the wall again", {-10, 1.2f, 0}},
+    };
+    int found = 0;
+    for (const Case& c : cases) {
+        target->transform()->SetPosition(c.at);
+        for (CoverFinderScript* f : {finder, second}) {
+            for (uint32_t seed : {1u, 2u, 3u}) {
+                SCOPED_TRACE(std::string(c.what) + (f == finder ? ", the first seeker" : ", the second") +
+                             ", seed " + std::to_string(seed));
+                Random::InitState(seed);
+                const CoverData plain = PlainDynamicSearch(*f, c.at);
+                const RandomState after = Random::State();
+                Random::InitState(seed);
+                const CoverData d = f->FindDynamicCover(c.at, nullptr);
+                EXPECT_TRUE(Random::State() == after);
+                EXPECT_EQ(d.foundCover, plain.foundCover);
+                EXPECT_EQ(d.hidingPosition, plain.hidingPosition);
+                EXPECT_EQ(d.firingPosition, plain.firingPosition);
+                found += d.foundCover;
+            }
+        }
+    }
+    EXPECT_GT(found, 0) << "some searches find a spot";
 }
 
 TEST_F(FinderCase, AnInactiveNodeIsNoCoverUntilItsDelayHasRun) {

@@ -360,6 +360,22 @@ TEST_F(RandomTest, SameSeedSameSequence) {
     EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({42, 67, 76}));
 }
 
+// Skipping n outputs leaves the generator where n draws would, across the generator's 624-word
+// refills too.
+TEST_F(RandomTest, SkipLandsWhereTheDrawsWould) {
+    for (uint64_t n : {0ull, 1ull, 623ull, 624ull, 625ull, 5000ull}) {
+        SCOPED_TRACE(n);
+        Random::InitState(11);
+        Draw(300);  // mid-block
+        RandomState from = Random::State();
+        for (uint64_t i = 0; i < n; ++i) (void)Random::NextUInt();
+        RandomState drawn = Random::State();
+        Random::SetState(from);
+        Random::Skip(n);
+        EXPECT_TRUE(Random::State() == drawn);
+    }
+}
+
 TEST_F(RandomTest, RangeBounds) {
     Random::InitState(99);
     std::set<int> seen;

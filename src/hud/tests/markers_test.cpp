@@ -81,6 +81,31 @@ TEST_F(Markers, AThreatMarkerFollowsItsEnemyOnScreenAndPointsAtItFromOffScreen) 
     EXPECT_NEAR(ScreenOf(marker->gameObject()).y, kCentre.y, 1.0f);
 }
 
+// A marker keeps the HUD root it found; moved under another root, it places itself by that one, and
+// back under the HUD's once the other is gone.
+TEST_F(Markers, AThreatMarkerMovedUnderAnotherRootPlacesItselfByThatRoot) {
+    Enemy e = MakeEnemy({0, 0, 10});
+    e.gun->firing = true;
+    auto* marker = dynamic_cast<EnemyWarningIndicator*>(hud->ShowEnemyWarningIndicator(e.go, e.brain, 0.75f));
+    ASSERT_NE(marker, nullptr);
+    Frames(1);
+    GameObject* other = GameObject::Create("OtherRoot");
+    other->transform()->SetPosition({2000, 0, 0});
+    other->AddComponent<ui::UIRoot>()->manualHeight = 360;
+    Transform* home = marker->transform()->parent();
+    marker->transform()->SetParent(other->transform());
+    e.go->transform()->SetPosition({3, 0, 8});
+    Frames(1);
+    ASSERT_EQ(ui::UIRoot::Find(marker->gameObject()), other->GetComponent<ui::UIRoot>());
+    EXPECT_NEAR(Vector2::Distance(ScreenOf(marker->gameObject()), Expected({3, 0.75f, 8})), 0, 1.0f);
+
+    marker->transform()->SetParent(home);
+    Destroy(other);
+    e.go->transform()->SetPosition({-2, 0, 9});
+    Frames(1);
+    EXPECT_NEAR(Vector2::Distance(ScreenOf(marker->gameObject()), Expected({-2, 0.75f, 9})), 0, 1.0f);
+}
+
 TEST_F(Markers, AGunnersMarkerHidesOnceItsGunIsQuietAndAMeleeMarkerStays) {
     Enemy gunner = MakeEnemy({-1, 0, 10});
     Enemy melee = MakeEnemy({1, 0, 10});

@@ -25,7 +25,9 @@
 // after the warm-up (--warmup) and at the end, SQLite's part of it, and whether the rest stayed
 // within --memory-tolerance MB (exit status 1 when it grew past it). SQLite's part is left out of
 // that judgement, since an in-memory store grows by the game keys the load starts (a file store,
-// --db FILE, keeps it near its page cache).
+// --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
+// and the freed memory the allocator keeps, and the resident memory once the allocator returned
+// that (malloc_trim) at the end.
 //
 // The bare server does the per-request work that every server of the protocol must do and nothing
 // else: it deciphers the body, maps the JSON onto the operation's request record, and answers with
@@ -35,6 +37,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -350,6 +353,8 @@ public:
     struct Sample {
         double at = 0;               // seconds since the load began
         double rss = 0, sqlite = 0;  // bytes
+        double heapUsed = 0;         // bytes the allocator handed out and that are not freed yet
+        double heapFree = 0;         // freed bytes the allocator keeps for later requests
     };
 
     explicit MemorySampler(std::chrono::milliseconds every) : every_(every) {}
@@ -386,8 +391,11 @@ public:
 
 private:
     void Take() {
+        const struct mallinfo2 heap = mallinfo2();
         samples_.push_back({std::chrono::duration<double>(Clock::now() - began_).count(), ResidentBytes(),
-                            static_cast<double>(gameserver::Store::MemoryUsed())});
+                            static_cast<double>(gameserver::Store::MemoryUsed()),
+                            static_cast<double>(heap.uordblks + heap.hblkhd),
+                            static_cast<double>(heap.fordblks)});
     }
 
     std::chrono::milliseconds every_;
@@ -426,6 +434,13 @@ bool ReportMemory(const std::vector<MemorySampler::Sample>& samples, double warm
                     (last.sqlite - samples.front().sqlite) / static_cast<double>(requests));
     std::printf("memory: %s (the rest grew %.1f MB after the warm-up; tolerance %.1f MB)\n",
                 flat ? "flat" : "GROWS", growth, toleranceMb);
+    // Where the rest went: the heap in use besides SQLite's blocks (the server's own objects, and the
+    // allocator's few bytes of bookkeeping on each block), and the freed memory the allocator keeps.
+    std::printf(
+        "memory: the heap in use besides SQLite %.1f -> %.1f MB; freed memory the allocator keeps %.1f -> "
+        "%.1f MB\n",
+        (first->heapUsed - first->sqlite) / kMb, (last.heapUsed - last.sqlite) / kMb, first->heapFree / kMb,
+        last.heapFree / kMb);
     const double storeGrowth = (last.sqlite - first->sqlite) / kMb;
     if (!flat && storeGrowth > 0)
         std::printf(
@@ -704,6 +719,14 @@ int main(int argc, char** argv) {
         const double loadSeconds = memory->samples().empty() ? 0 : memory->samples().back().at;
         if (warmup < 0) warmup = std::min(10.0, loadSeconds / 4);
         flat = ReportMemory(memory->samples(), warmup, toleranceMb, game.total.requests.load());
+    }
+
+    if (memory) {
+        // What of the resident memory is freed memory the allocator kept: it gives it back here.
+        const double before = MemorySampler::ResidentBytes();
+        malloc_trim(0);
+        std::printf("memory: resident %.1f MB, %.1f MB once the allocator returned what it keeps freed\n",
+                    before / (1024.0 * 1024.0), MemorySampler::ResidentBytes() / (1024.0 * 1024.0));
     }
 
     if (server) server->Stop();

@@ -16,9 +16,10 @@ class LoadTest : public ServerTest {
 protected:
     void SetUp() override {}
 
-    void Start(std::string dbPath) {
+    void Start(std::string dbPath, gameserver::LogLimits log = {}) {
         gameserver::ServerOptions options;
         options.dbPath = std::move(dbPath);
+        options.storeLog = log;
         options.startUnlimitedEnergyHours = 24;  // the energy cap would stop a run after 12 missions
         StartServer(options);
     }
@@ -108,17 +109,18 @@ TEST_F(LoadTest, EightClientsOnFourAccountsLoseNoUpdate) {
 
 TEST_F(LoadTest, AFileStoreCopiesItsLogWhileRequestsGoOnAndLosesNoUpdate) {
     const std::string db = ScratchDatabase("gameserver_load");
-    Start(db);
+    // Copies of every 250 pages while requests go on; the log starts afresh at 1,000.
+    constexpr gameserver::LogLimits kLog{250, 1000};
+    Start(db, kLog);
     auto& store = server_->store();
-    // Until the log was copied into the database three times (a few pages a request), within bounds.
+    // Until the log started afresh three times (a few pages a request), within bounds.
     Race race = RaceAccounts(4, [&](int done) { return store.checkpoints() < 3 && done < 2000; });
     EXPECT_GE(store.checkpoints(), 3u);
     ExpectNoUpdateLost(race);
 
-    // Each copy let the log start afresh: it holds the pages of about one interval, not of all three.
+    // Each time the log started afresh: it holds the pages of about one interval, not of all three.
     constexpr std::uintmax_t kFrameBytes = 4096 + 24;
-    EXPECT_LT(std::filesystem::file_size(db + "-wal"),
-              gameserver::Store::kCheckpointPages * kFrameBytes * 5 / 2);
+    EXPECT_LT(std::filesystem::file_size(db + "-wal"), kLog.restartPages * kFrameBytes * 5 / 2);
 
     // What the requests wrote is in the database file when it is opened afresh.
     Start(db);

@@ -53,6 +53,23 @@ TEST_F(MissionTest, StoryMissionStartsWithAKeyAndEndsOncePerKey) {
     ASSERT_TRUE(again.UpdateUserInfo);
     EXPECT_EQ(p.gamer().BattlePoint, 900);
 
+    // An ended key keeps only what a late end answers: the mode, chapter and mission.
+    auto next = Start(p, MISSION_TYPE::STORY, 0, 1);
+    ASSERT_EQ(next.Status, Status::OK) << next.ErrorMsg;
+    ASSERT_EQ(End(p, next.GameKey, true, 10).Status, Status::OK);
+    auto late = End(p, next.GameKey, true, 10);
+    EXPECT_EQ(late.Status, Status::E_PROCESSED_GAME_TOKEN);
+    EXPECT_EQ(late.Type, MISSION_TYPE::STORY);
+    EXPECT_EQ(late.ChapterIdx, 0);
+    EXPECT_EQ(late.MissionIdx, 1);
+    std::optional<gameserver::StoredGameKey> stored;
+    {
+        auto lock = server_->store().Lock();
+        stored = server_->store().LoadGameKey(next.GameKey);
+    }
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->data, R"({"Type":0,"ChapterIdx":0,"MissionIdx":1})");
+
     // Keys that are not this player's open missions.
     EXPECT_EQ(End(p, "00000000000000000000000000000000", true, 5).Status, Status::E_UNKNOWN);
     Player q = Login("someone-else");
@@ -313,7 +330,8 @@ TEST_F(MissionTest, AStartWeeklyEventPutsANewAccountsSignUpIntoThatWeek) {
     EXPECT_EQ(weekly.ChapterIdx, 2);
     EXPECT_EQ(weekly.SceneName, table[2].ListSceneName[0]);
     Advance(7 * 24 * 3600);
-    EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, table[3].ListSceneName[0]) << "and the weeks go on";
+    EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, table[3].ListSceneName[0])
+        << "and the weeks go on";
 }
 
 TEST_F(MissionTest, AStartChapterPutsANewAccountThereByTheCampaignsRules) {

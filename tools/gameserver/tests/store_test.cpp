@@ -2,12 +2,17 @@
 // stored texts, and the base maps that replies list.
 #include "TestSupport.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "ParseMemo.h"
+#include "SqliteMemory.h"
 
 namespace gstest {
 namespace {
@@ -127,6 +132,42 @@ TEST(StoreTest, TheSameStatementCanBeInUseTwiceAtOnce) {
     }
 }
 
+// SQLite's blocks keep their size and bytes across reallocations between the page-line slabs and
+// the system's allocator, and a freed page line serves the next one of its size.
+TEST(SqliteMemoryTest, BlocksKeepTheirBytesAcrossReallocations) {
+    ASSERT_TRUE(gameserver::UseSqliteMemory());
+    struct Case {
+        const char* name;
+        int from, to;
+    } cases[] = {
+        {"small to small", 100, 3000},           {"small to a line", 100, 4400},
+        {"a line within its class", 4400, 4410}, {"a line to another class", 4200, 5000},
+        {"a line to small", 4400, 200},          {"a line to large", 4400, 70000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = static_cast<unsigned char*>(sqlite3_malloc(c.from));
+        ASSERT_TRUE(p);
+        for (int i = 0; i < c.from; ++i) p[i] = static_cast<unsigned char>(i * 7);
+        auto* q = static_cast<unsigned char*>(sqlite3_realloc(p, c.to));
+        ASSERT_TRUE(q);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % 8, 0u);
+        const auto size = sqlite3_msize(q);  // as asked, rounded up to 8 bytes
+        EXPECT_GE(size, static_cast<sqlite3_uint64>(c.to));
+        EXPECT_LT(size, static_cast<sqlite3_uint64>(c.to) + 8);
+        int same = 0;
+        for (int i = 0; i < std::min(c.from, c.to); ++i) same += q[i] == static_cast<unsigned char>(i * 7);
+        EXPECT_EQ(same, std::min(c.from, c.to));
+        std::memset(q, 0xab, static_cast<std::size_t>(c.to));
+        sqlite3_free(q);
+    }
+    void* line = sqlite3_malloc(4400);
+    sqlite3_free(line);
+    void* again = sqlite3_malloc(4400);
+    EXPECT_EQ(again, line);
+    sqlite3_free(again);
+}
+
 class GameKeyOrderTest : public ServerTest {};
 
 TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
@@ -152,8 +193,48 @@ TEST_F(GameKeyOrderTest, TheNewestOpenMissionStaysNewestAcrossARestart) {
     EXPECT_EQ(p.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN) << "replaced";
 }
 
+// A store written before only open keys were indexed by owner opens with the new index, and finds
+// its open and ended keys as before.
+TEST_F(GameKeyOrderTest, AStoreWithTheFormerOwnerIndexIsMigrated) {
+    const std::string db = ScratchDatabase("gameserver_key_index");
+    auto indexes = [](gameserver::Store& store) {
+        std::vector<std::string> names;
+        gameserver::Statement s(
+            store,
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'game_keys' "
+            "AND sql IS NOT NULL ORDER BY name");
+        while (s.Step()) names.push_back(s.Text(0));
+        return names;
+    };
+    std::string error;
+    {
+        auto store = gameserver::Store::Open(db, &error);
+        ASSERT_TRUE(store) << error;
+        auto lock = store->Lock();
+        ASSERT_TRUE(gameserver::Statement(*store, "DROP INDEX game_keys_open").Run());
+        ASSERT_TRUE(
+            gameserver::Statement(*store, "CREATE INDEX game_keys_gid ON game_keys(gid, state, seq)").Run());
+        for (const char* key : {"a1", "a2", "a3"})
+            ASSERT_TRUE(store->InsertGameKey({key, 5, gameserver::GameKeyState::Open, "{}"}));
+        ASSERT_TRUE(store->EndGameKey("a3", R"({"MissionIdx":2})"));
+    }
+    auto store = gameserver::Store::Open(db, &error);
+    ASSERT_TRUE(store) << error;
+    auto lock = store->Lock();
+    EXPECT_EQ(indexes(*store), std::vector<std::string>{"game_keys_open"});
+    const auto latest = store->LatestOpenGameKey(5);
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->key, "a2");
+    EXPECT_EQ(store->OpenGameKeys(5).size(), 2u);
+    const auto ended = store->LoadGameKey("a3");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->state, gameserver::GameKeyState::Ended);
+    EXPECT_EQ(ended->data, R"({"MissionIdx":2})");
+    EXPECT_FALSE(store->EndGameKey("a3", "{}")) << "already ended";
+}
+
 // A started mission's details are remembered with the mapper's text for them: that text must read
-// back as exactly those details.
+// back as exactly those details. The direct writer writes that same text.
 TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
     using gameserver::MissionDetails;
     struct Case {
@@ -165,14 +246,21 @@ TEST(MissionDetailsTest, TheMappersTextReadsBackAsTheDetails) {
         {"a base attack with an odd weight",
          {game::MISSION_TYPE::BSN, 0, 0, "Base \"1\"", game::BossType::Boss1, 1, 0, 9, 4, 1234, 0.1f, true}},
         {"the smallest weight", {{}, 0, 0, "", static_cast<game::BossType>(3), 3, 7, 0, 0, 0, 1e-38f, false}},
+        {"a large whole weight and negative numbers",
+         {game::MISSION_TYPE::BOSS, -1, -2, "C\u00e9\n", static_cast<game::BossType>(2), -3, -4, -5, -6, -7,
+          3e9f, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(gameserver::DetailsText(c.m), platform::ToJsonText(c.m));
         const auto back = platform::FromJsonText<MissionDetails>(platform::ToJsonText(c.m));
         ASSERT_TRUE(back);
         EXPECT_EQ(platform::ToJsonValue(*back), platform::ToJsonValue(c.m));
         EXPECT_EQ(back->MapWeight, c.m.MapWeight);
     }
+    MissionDetails none;
+    none.MapWeight = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(gameserver::DetailsText(none), platform::ToJsonText(none)) << "a weight that is no number";
 }
 
 class MapListTest : public ServerTest {};
