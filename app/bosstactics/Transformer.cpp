@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "PilotWays.h"
 #include "bosses/AITransformerBoss.h"
 #include "bosses/TransformerSkillFire.h"
 #include "bosses/TransformerSkillLazer.h"
@@ -45,6 +46,22 @@ bool Toward(const Vector3& from, const Vector3& along, const Vector3& body, floa
     return Vector3::Distance(from + along * ahead, body) < miss;
 }
 
+// A living enemy soldier (the troops it drops) with nothing of the level between it and the player.
+bool TroopInSight(const Vector3& player) {
+    for (IBaseScript* brain : FindObjectsOfType<IBaseScript>()) {
+        GameObject* go = GameObjectOf(brain);
+        ITargetScript* record = brain->MyTargetScript();
+        IHealthScript* health = go ? go->GetComponent<IHealthScript>() : nullptr;
+        if (!go || !go->activeInHierarchy() || !record || record->myTeamID() != names::kEnemyTeam ||
+            !health || health->health() <= 0)
+            continue;
+        if (!Physics::Linecast(go->transform()->position() + Vector3(0, 1.2f, 0),
+                               player + Vector3(0, 0.6f, 0), 1u << kLevelPartsLayer))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TransformerTactics::IsTransformer(GameObject* boss) {
@@ -76,6 +93,23 @@ bool TransformerTactics::Threat(GameObject* boss, const Vector3& body) {
          boss->GetComponentsInChildren<TransformerSkillSatelliteLazer>())
         if (beam->mTimeLazerActiveRemain > 0) return true;
     return false;
+}
+
+std::optional<Vector3> TransformerTactics::OutOfSweep(GameObject* boss, const Vector3& position,
+                                                      const ClearWay& clear) {
+    for (TransformerSkillLazer* sweep : boss->GetComponentsInChildren<TransformerSkillLazer>()) {
+        if (!sweep->isRoating) continue;
+        const Vector3 from = sweep->transform()->position();
+        // Behind a wall or a pillar the beam does not reach.
+        if (Physics::Linecast(from, position + Vector3(0, 0.6f, 0), 1u << kLevelPartsLayer)) continue;
+        const Vector3 away = Flat(position - from).normalized();
+        if (clear(away, 1.5f)) return away;
+        // Against a wall: the open way that leads farthest from it.
+        return BestWay(
+            16, [&](const Vector3& dir) { return clear(dir, 1.5f); },
+            [&](const Vector3& dir) { return Vector3::Dot(dir, away); });
+    }
+    return std::nullopt;
 }
 
 bool TransformerTactics::RocketsDue(GameObject* boss, const Vector3& position) {
@@ -139,6 +173,10 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
 
     BossPlan plan;
     plan.face = body;
+    // Its dropped troops: the pilot's own fight takes on one that has a clear line to the player
+    // (stepping out of its shots' line and aiming with time standing); while none has, the
+    // pillar's shadow keeps the player out of the boss's fire and the troops come to it.
+    if (TroopInSight(position)) return std::nullopt;
     if (evade) {
         plan.walk = evade;
         plan.activity = "walking out of a blast's reach";
@@ -165,6 +203,14 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
                     way = Flat(path.corners[i] - position).normalized();
                     break;
                 }
+        // Far from the shadow in its sweeping beam's way: the beam comes down to the ground a few
+        // steps behind where the player stood when it was lit, so it walks straight away from it.
+        if (d > 4)
+            if (const auto away = OutOfSweep(boss, position, clear)) {
+                plan.activity = "walking out of the sweeping beam's reach";
+                plan.walk = away;
+                return plan;
+            }
         plan.walk = way;
         return plan;
     }

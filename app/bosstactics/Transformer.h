@@ -44,6 +44,9 @@ private:
     // The boss's launcher is up and its next rocket may leave before the player is back in the
     // shadow (its blast reaches round the pillar's side).
     bool RocketsDue(engine::GameObject* boss, const engine::Vector3& position);
+    // Its sweeping beam lit with nothing between it and the player: the way out of its reach.
+    static std::optional<engine::Vector3> OutOfSweep(engine::GameObject* boss,
+                                                     const engine::Vector3& position, const ClearWay& clear);
 
     engine::Ref<engine::Collider> pillar_;
     std::unordered_set<const engine::GameObject*> rockets_;  // rockets in flight seen last frame

@@ -150,5 +150,59 @@ TEST_F(TransformerFight, TheLauncherUpKeepsThePlayerInTheShadowUntilAVolleyLeft)
     EXPECT_FALSE(Seen(guns, Walk(tactics, hidden, 40)));
 }
 
+// Its sweeping beam comes down to the ground a few steps behind where the player stood when it was
+// lit: met in the open on the way to the pillar, it is walked straight away from; beside the
+// pillar the shadow answers it.
+TEST_F(TransformerFight, TheSweepMetInTheOpenIsWalkedAwayFromAndBesideThePillarHiddenFrom) {
+    auto sweeps = boss->GetComponentsInChildren<game::TransformerSkillLazer>();
+    ASSERT_EQ(sweeps.size(), 1u);
+    const Vector3 origin = sweeps[0]->transform()->position();
+    TransformerTactics tactics;
+    const Vector3 beside = Walk(tactics, feet, 600);
+    ASSERT_TRUE(SeesBody(beside));
+
+    sweeps[0]->DoAction();
+    ASSERT_TRUE(sweeps[0]->isRoating);
+    TransformerTactics opening;
+    auto plan = opening.Step(feet, boss, body, std::nullopt, kOpen);
+    ASSERT_TRUE(plan && plan->walk);
+    Vector3 away = feet - origin;
+    away.y = 0;
+    EXPECT_GT(Vector3::Dot(*plan->walk, away.normalized()), 0.95f) << "straight away from the beam";
+
+    const Vector3 hidden = Walk(tactics, beside, 40);
+    EXPECT_FALSE(Seen(guns, hidden)) << "into the shadow";
+    EXPECT_LT(Vector3::Distance(hidden, beside), 5.0f) << "the pillar it shot from";
+}
+
+// The troops it drops: one with a clear line to the player is left to the pilot's own fight (its
+// shots stepped out of, time standing while it aims); one the pillar hides keeps the player in the
+// shadow, where the boss's fire does not reach it.
+TEST_F(TransformerFight, ATroopInSightIsFoughtAndOneBehindThePillarWaitedFor) {
+    TransformerTactics tactics;
+    const Vector3 beside = Walk(tactics, feet, 600);
+    Place("Prefabs/AIBullet", guns[0], beside + Vector3(0, 1, 0) - guns[0]);
+    const Vector3 hidden = Walk(tactics, beside, 40);
+    ASSERT_FALSE(Seen(guns, hidden));
+    const Vector3 pillar(hidden.x < 0 ? -12.0f : 12.0f, hidden.y, -6.0f);  // the shipped scene's
+    Vector3 across = pillar - hidden;
+    across.y = 0;
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool ownFight;
+    } cases[] = {
+        {"in the open behind the player", hidden + Vector3(0, 0, -6), true},
+        {"beyond the pillar", pillar + across.normalized() * 2.5f, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* soldier = Place("Prefabs/AI/Soldier", c.at, hidden - c.at);
+        scene.Step(2);
+        EXPECT_EQ(!tactics.Step(hidden, boss, body, std::nullopt, kOpen), c.ownFight) << c.what;
+        engine::DestroyImmediate(soldier);
+        scene.Step(1);
+    }
+}
+
 }  // namespace
 }  // namespace tavik::bosstactics

@@ -53,14 +53,15 @@ void Hit(GameObject* target, const char* path, float damage) {
     box->Damage(DamageInfo(damage, names::kPlayerTeam, DamageType::GUN, nullptr, false));
 }
 
-// Kills every living enemy agent (team 1) through its first hit box.
+// Kills every living enemy agent (team 1) through its first hit box (on the body that left it).
 void KillEnemyAgents(ShippedScene& scene) {
     for (IBaseScript* brain : scene.All<IBaseScript>()) {
         ITargetScript* record = brain->MyTargetScript();
         IHealthScript* health = ComponentOf(brain)->GetComponent<IHealthScript>();
         if (!record || record->myTeamID() != names::kEnemyTeam || !health || health->health() <= 0) continue;
-        if (auto* box = ComponentOf(brain)->GetComponentInChildren<IHitBox>())
-            box->Damage(DamageInfo(1e6f, names::kPlayerTeam, DamageType::GUN, nullptr, false));
+        IHitBox* box = ComponentOf(brain)->GetComponentInChildren<IHitBox>();
+        if (!box && health->animator()) box = health->animator()->gameObject()->GetComponentInChildren<IHitBox>();
+        if (box) box->Damage(DamageInfo(1e6f, names::kPlayerTeam, DamageType::GUN, nullptr, false));
     }
 }
 
@@ -208,6 +209,46 @@ TEST(BossScenes, TheTransformersSideStepMovesItWithinItsAnchorAndItsFeetStamp) {
     EXPECT_NEAR((boss->transform()->position() - home).x, -6 * side, 1e-3f);
     EXPECT_EQ(stamps[0], 1);
     EXPECT_EQ(stamps[1], 1);
+}
+
+// The second phase's troop drop wakes the spawner that the skill's object holds: soldiers come
+// beside the boss, no more than the spawner keeps alive at once, and none before the phase or once
+// the drop's time is up.
+TEST(BossScenes, TheTransformersTroopDropBringsSoldiersOnlyInItsPhase) {
+    ShippedScene scene{TAVIK_NET_ASSETS};
+    ASSERT_TRUE(scene.Load("Boss1"));
+    Protect();
+    IControllerScript* registry = IControllerScript::currentController();
+    ASSERT_NE(registry, nullptr);
+    GameObject* boss = GameObject::Find("TransformerBoss");
+    ASSERT_NE(boss, nullptr);
+    const auto enemies = [&] { return registry->GetTargetCountByTeam(names::kEnemyTeam); };
+    const int before = enemies();  // the boss's own records
+    scene.Step(30 * 20);
+    EXPECT_EQ(enemies(), before) << "no troops in the first phase";
+
+    Hit(boss, "MainBody", 3100);  // past the first phase's 3000
+    int most = 0;
+    ASSERT_TRUE(scene.StepUntil(
+        [&] {
+            most = std::max(most, enemies() - before);
+            return most > 0;
+        },
+        30 * 30))
+        << "the second phase dropped no troops";
+    scene.Step(30 * 11);
+    most = std::max(most, enemies() - before);
+    EXPECT_LE(most, 3);
+    for (IBaseScript* brain : scene.All<IBaseScript>()) {
+        if (brain->MyTargetScript()->myTeamID() != names::kEnemyTeam) continue;
+        const Vector3 at = ComponentOf(brain)->transform()->position();
+        EXPECT_LT(std::abs(at.x), 30) << "inside the arena";
+        EXPECT_LT(std::abs(at.z), 30) << "inside the arena";
+    }
+    // Once the drop's ten seconds are over the spawner sleeps: the fallen are not replaced.
+    KillEnemyAgents(scene);
+    scene.Step(30 * 5);
+    EXPECT_EQ(enemies(), before);
 }
 
 // ---- the boss-mode fight's end
