@@ -213,7 +213,8 @@ bool RevengeLeg::StepWatching(const Tap& tap) {
                     watch_, trace_["track"].size(), waitedReal, unloaded ? "unloaded" : "STILL LOADED",
                     menu ? "shown" : "NOT SHOWN", Time::timeScale(), Time::fixedDeltaTime(),
                     clock ? "as before" : "CHANGED"));
-    if (!unloaded || !menu || !clock || waitedReal < PopupBSNReplay::kReplayButtonDelay)
+    // (The two clock readings are sums of float frame steps: a millisecond short is on time.)
+    if (!unloaded || !menu || !clock || waitedReal < PopupBSNReplay::kReplayButtonDelay - 1e-3f)
         return Stick("the replay's end did not bring the menu back as it was");
     if (watch_ == 1) firstTrack_ = trace_["track"];
     if (watch_ >= kWatches) {

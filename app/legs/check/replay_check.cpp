@@ -128,8 +128,9 @@ int CheckWatch(gameserver::Store& store, const json& events, int defenderGid) {
         Check(!run->ListEnemies.empty() && onTime == static_cast<int>(run->ListEnemies.size()),
               fmt::format("watch {}: {} of the {} defenders appeared and died at their recorded times", n,
                           onTime, run->ListEnemies.size()));
+        // (Sums of float frame steps on both clocks: a millisecond short of the delay is on time.)
         const double after = w.value("buttonAfter", -1.0);
-        Check(after >= 1.5 && after < 1.7 && w.value("unloaded", false) && w.value("menu", false) &&
+        Check(after >= 1.5 - 1e-3 && after < 1.7 && w.value("unloaded", false) && w.value("menu", false) &&
                   w.value("clockRestored", false),
               fmt::format(
                   "watch {}: the button {:.2f} s of real time after the end, the scene unloaded, the menu "
