@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "bosstactics/Plan.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr uint32_t kLevelParts = 1u << 8;
 constexpr float kGrenadeReach = 6.0f;  // an enemy grenade's blast
 constexpr float kBodyMargin = 0.9f;    // the body's breadth and a step of doubt
-
-Vector3 Level(Vector3 v) {
-    v.y = 0;
-    return v;
-}
 
 }  // namespace
 

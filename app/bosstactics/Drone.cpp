@@ -30,20 +30,6 @@ constexpr float kExposure = 1.5f;
 // Game seconds the shield flickers as it drops or comes back.
 constexpr double kFlicker = 0.45;
 
-Vector3 Level(Vector3 v) {
-    v.y = 0;
-    return v;
-}
-
-// This frame's wish: the stick's way (none: the fight's own), where the view waits, what it does.
-BossPlan Wish(std::optional<Vector3> walk, const Vector3& face, const char* activity) {
-    BossPlan plan;
-    plan.walk = walk;
-    plan.face = face;
-    plan.activity = activity;
-    return plan;
-}
-
 }  // namespace
 
 int DroneTactics::Exposures(const Vector3& feet) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bosstactics/Cover.h"
+#include "bosstactics/Plan.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -22,16 +23,6 @@ class ITavikFPSController;
 }
 
 namespace tavik::bosstactics {
-
-struct BossPlan {
-    std::optional<engine::Vector3> walk;  // the stick's way; none: the fight's own
-    engine::Vector3 face;                 // where the view waits while the boss is out of sight
-    std::string activity;
-    std::optional<engine::Vector3> pick;  // a better gun to pick up first
-    float pickTolerance = 20.0f;          // degrees off it the view may be for the touch
-    bool shotsFirst = false;              // a shot on its way in outweighs the walk
-    bool picksGuns = false;               // the plan fetches the guns it wants itself
-};
 
 class DroneTactics {
 public:

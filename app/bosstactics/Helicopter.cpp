@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PilotWays.h"
+#include "bosstactics/Plan.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -15,6 +16,7 @@ namespace tavik {
 
 using namespace engine;
 using namespace game;
+using bosstactics::Level;
 
 namespace {
 
@@ -24,17 +26,12 @@ constexpr int kLevelPartsLayer = 8;
 // Game seconds in the shadow after the boss's last shot: longer than a burst lasts.
 constexpr double kHideFor = 3.2;
 
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    return v;
-}
-
 // The least room left to the blasts' edges when each goes off, walking `dir` from `from`.
 float Room(const std::vector<HelicopterTactics::Impact>& impacts, const Vector3& from, const Vector3& dir) {
     float worst = 1e9f;
     for (const auto& i : impacts) {
         const float t = std::min(2.0f, std::max(0.f, i.in - 0.1f));
-        worst = std::min(worst, Vector3::Distance(from + dir * (HelicopterTactics::kWalk * t), Flat(i.at)) -
+        worst = std::min(worst, Vector3::Distance(from + dir * (HelicopterTactics::kWalk * t), Level(i.at)) -
                                     HelicopterTactics::kBlastReach);
     }
     return worst;
@@ -111,8 +108,8 @@ std::optional<Vector3> HelicopterTactics::Way(const Vector3& position, bool arme
         pillar_ = nullptr;
         return std::nullopt;
     }
-    const Vector3 here = Flat(position);
-    const Vector3 bossAt = Flat(boss->transform()->position());
+    const Vector3 here = Level(position);
+    const Vector3 bossAt = Level(boss->transform()->position());
     const std::vector<Impact> impacts = Impacts();
     // Ground enemies about (the guards, the troopers): the pilot's own fight takes them, out of a
     // missile's reach (a boss that drops troopers launches none), stepping to and fro while time
@@ -139,14 +136,14 @@ std::optional<Vector3> HelicopterTactics::AtPillar(const Vector3& here, const Ve
                                                    const std::vector<Impact>& impacts) {
     const double now = Time::timeAsDouble();
     // A pillar near it, on its side of the boss: tall and narrow (a wall is long, a crate low).
-    if (!pillar_ || Vector3::Distance(Flat(pillar_->bounds().center), here) > 26) {
+    if (!pillar_ || Vector3::Distance(Level(pillar_->bounds().center), here) > 26) {
         pillar_ = nullptr;
         float best = 1e9f;
         for (Collider* c : Physics::OverlapSphere(here, 22)) {
             if (!c->enabled() || c->gameObject()->layer() != kLevelPartsLayer) continue;
             const Bounds b = c->bounds();
             if (b.extents.y < 2 || b.extents.x > 1.6f || b.extents.z > 1.6f) continue;
-            const Vector3 at = Flat(b.center);
+            const Vector3 at = Level(b.center);
             if (Vector3::Distance(at, boss) < 10) continue;
             const float d = Vector3::Distance(at, here);
             if (d < best) {
@@ -157,11 +154,11 @@ std::optional<Vector3> HelicopterTactics::AtPillar(const Vector3& here, const Ve
         if (!pillar_) return std::nullopt;
         // It fires from the side toward the arena's middle.
         const Bounds b = pillar_->bounds();
-        const Vector3 shadow = (Flat(b.center) - boss).normalized();
-        side_ = Vector3::Dot(Vector3(shadow.z, 0, -shadow.x), -Flat(b.center)) >= 0 ? 1 : -1;
+        const Vector3 shadow = (Level(b.center) - boss).normalized();
+        side_ = Vector3::Dot(Vector3(shadow.z, 0, -shadow.x), -Level(b.center)) >= 0 ? 1 : -1;
     }
     const Bounds b = pillar_->bounds();
-    const Vector3 c = Flat(b.center);
+    const Vector3 c = Level(b.center);
     const float half = std::max(b.extents.x, b.extents.z);
     const Vector3 shadow = (c - boss).normalized();
     const Vector3 across(shadow.z, 0, -shadow.x);

@@ -21,19 +21,6 @@ constexpr double kEarly = 0.45;          // in cover this long before a volley f
 constexpr float kShotSpeed = 40;         // metres a second, its machine gun's bullets
 constexpr float kNear = 9;               // metres: nearer, its wall of fire and its dash reach
 
-Vector3 Level(Vector3 v) {
-    v.y = 0;
-    return v;
-}
-
-BossPlan Wish(std::optional<Vector3> walk, const Vector3& face, const char* activity) {
-    BossPlan plan;
-    plan.walk = walk;
-    plan.face = face;
-    plan.activity = activity;
-    return plan;
-}
-
 // The muzzles of its machine gun and its two launchers, where they show.
 std::vector<Vector3> Muzzles(GameObject* spider, const Vector3& body) {
     std::vector<Vector3> out;

@@ -34,11 +34,6 @@ constexpr double kNextVolley = 2.4;  // the next volley's first rocket may leave
 constexpr float kShotMiss = 3.0f;    // metres off the body a bullet's line may pass and still be feared
 constexpr float kRocketMiss = 6.5f;  // a rocket's blast and the body's breadth
 
-Vector3 Flat(Vector3 v) {
-    v.y = 0;
-    return v;
-}
-
 // The shot at `from` flying `along` (unit) toward `body` passes within `miss` of it, still to come.
 bool Toward(const Vector3& from, const Vector3& along, const Vector3& body, float miss) {
     const float ahead = Vector3::Dot(body - from, along);
@@ -102,7 +97,7 @@ std::optional<Vector3> TransformerTactics::OutOfSweep(GameObject* boss, const Ve
         const Vector3 from = sweep->transform()->position();
         // Behind a wall or a pillar the beam does not reach.
         if (Physics::Linecast(from, position + Vector3(0, 0.6f, 0), 1u << kLevelPartsLayer)) continue;
-        const Vector3 away = Flat(position - from).normalized();
+        const Vector3 away = Level(position - from).normalized();
         if (clear(away, 1.5f)) return away;
         // Against a wall: the open way that leads farthest from it.
         return BestWay(
@@ -138,8 +133,8 @@ bool TransformerTactics::RocketsDue(GameObject* boss, const Vector3& position) {
 std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameObject* boss,
                                                  const Vector3& body, const std::optional<Vector3>& evade,
                                                  const ClearWay& clear) {
-    const Vector3 here = Flat(position);
-    const Vector3 bossAt = Flat(body);
+    const Vector3 here = Level(position);
+    const Vector3 bossAt = Level(body);
     const double now = Time::timeAsDouble();
     // A pillar on the player's side of the arena, well off the boss: tall and narrow (a wall is
     // long, a crate low), the nearest one.
@@ -149,7 +144,7 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
             if (!c->enabled() || c->gameObject()->layer() != kLevelPartsLayer) continue;
             const Bounds b = c->bounds();
             if (b.extents.y < 2 || b.extents.x > 1.6f || b.extents.z > 1.6f) continue;
-            const Vector3 at = Flat(b.center);
+            const Vector3 at = Level(b.center);
             if (Vector3::Distance(at, bossAt) < 18) continue;
             const float d = Vector3::Distance(at, here);
             if (d < best) {
@@ -159,12 +154,12 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
         }
         if (!pillar_) return std::nullopt;
         // It shoots from the side toward the arena's middle.
-        const Vector3 c = Flat(pillar_->bounds().center);
+        const Vector3 c = Level(pillar_->bounds().center);
         const Vector3 shadow = (c - bossAt).normalized();
         side_ = Vector3::Dot(Vector3(shadow.z, 0, -shadow.x), -c) >= 0 ? 1 : -1;
     }
     const Bounds b = pillar_->bounds();
-    const Vector3 c = Flat(b.center);
+    const Vector3 c = Level(b.center);
     const float half = std::max(b.extents.x, b.extents.z);
     const Vector3 shadow = (c - bossAt).normalized();
     const Vector3 across(shadow.z, 0, -shadow.x);
@@ -199,8 +194,8 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
         if (!clear(way, std::min(d, 2.5f)) &&
             NavMesh::CalculatePath(position, Vector3(spot.x, position.y, spot.z), NavMesh::AllAreas, path))
             for (std::size_t i = 1; i < path.corners.size(); ++i)
-                if (Vector3::Distance(Flat(path.corners[i]), here) > 0.5f) {
-                    way = Flat(path.corners[i] - position).normalized();
+                if (Vector3::Distance(Level(path.corners[i]), here) > 0.5f) {
+                    way = Level(path.corners[i] - position).normalized();
                     break;
                 }
         // Far from the shadow in its sweeping beam's way: the beam comes down to the ground a few
