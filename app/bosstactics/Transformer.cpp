@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "PilotWays.h"
 #include "bosses/AITransformerBoss.h"
@@ -29,8 +28,13 @@ constexpr int kLevelPartsLayer = 8;
 // Game seconds in the shadow after the last threat was seen: the next shot of a volley leaves a
 // tenth of a second after the one before.
 constexpr double kHideFor = 0.3;
-constexpr double kVolleyOver = 0.9;  // game seconds after a rocket: the volley is over and its blasts gone
-constexpr double kNextVolley = 2.4;  // the next volley's first rocket may leave 3 s after the last one
+// A rocket aimed at the player beside the pillar goes off at its feet and reaches round the
+// pillar's corner: it must be in the shadow before one leaves (game seconds, the way back with time
+// to spare).
+constexpr float kBackBefore = 0.9f;
+// Rockets this soon (game seconds), or in flight: its troops are fought from the shadow.
+constexpr float kStayBefore = 2.5f;
+constexpr float kNever = 1e9f;
 constexpr float kShotMiss = 3.0f;    // metres off the body a bullet's line may pass and still be feared
 constexpr float kRocketMiss = 6.5f;  // a rocket's blast and the body's breadth
 
@@ -41,8 +45,10 @@ bool Toward(const Vector3& from, const Vector3& along, const Vector3& body, floa
     return Vector3::Distance(from + along * ahead, body) < miss;
 }
 
-// A living enemy soldier (the troops it drops) with nothing of the level between it and the player.
-bool TroopInSight(const Vector3& player) {
+// A living enemy soldier (the troops it drops) with nothing of the level between it and the player:
+// the nearest one.
+std::optional<Vector3> TroopInSight(const Vector3& player) {
+    std::optional<Vector3> nearest;
     for (IBaseScript* brain : FindObjectsOfType<IBaseScript>()) {
         GameObject* go = GameObjectOf(brain);
         ITargetScript* record = brain->MyTargetScript();
@@ -50,10 +56,17 @@ bool TroopInSight(const Vector3& player) {
         if (!go || !go->activeInHierarchy() || !record || record->myTeamID() != names::kEnemyTeam ||
             !health || health->health() <= 0)
             continue;
-        if (!Physics::Linecast(go->transform()->position() + Vector3(0, 1.2f, 0),
-                               player + Vector3(0, 0.6f, 0), 1u << kLevelPartsLayer))
-            return true;
+        const Vector3 at = go->transform()->position();
+        if (Physics::Linecast(at + Vector3(0, 1.2f, 0), player + Vector3(0, 0.6f, 0), 1u << kLevelPartsLayer))
+            continue;
+        if (!nearest || Vector3::Distance(at, player) < Vector3::Distance(*nearest, player)) nearest = at;
     }
+    return nearest;
+}
+
+bool EmptyHanded() {
+    for (ITavikFPSController* player : FindObjectsOfType<ITavikFPSController>())
+        return player->CurrentWeaponMode() == WeaponMode::HAND;
     return false;
 }
 
@@ -107,32 +120,86 @@ std::optional<Vector3> TransformerTactics::OutOfSweep(GameObject* boss, const Ve
     return std::nullopt;
 }
 
-bool TransformerTactics::RocketsDue(GameObject* boss, const Vector3& position) {
-    const double now = Time::timeAsDouble();
-    // Its rockets leaving (the ones far from the player: its own leave from its hands).
-    std::unordered_set<const GameObject*> seen;
-    for (IRPG7Bullet* r : FindObjectsOfType<IRPG7Bullet>()) {
-        GameObject* go = GameObjectOf(r);
-        if (!go || !go->activeInHierarchy() || Vector3::Distance(go->transform()->position(), position) < 10)
-            continue;
-        seen.insert(go);
-        if (!rockets_.contains(go)) lastLaunch_ = now;
+std::optional<Vector3> TransformerTactics::CrateLee(const Vector3& position, const Vector3& bossAt,
+                                                    float spare) {
+    if (spare >= 0.4f) return std::nullopt;
+    const Vector3 here = Level(position);
+    // Behind it as the boss sees it, a step off its back.
+    const auto leeOf = [&](const Bounds& b) {
+        const Vector3 away = (Level(b.center) - bossAt).normalized();
+        return Level(b.center) +
+               away * (std::fabs(away.x) * b.extents.x + std::fabs(away.z) * b.extents.z + 0.7f);
+    };
+    // The one taken is kept while the player is at it.
+    if (crate_ && Vector3::Distance(Level(crate_->bounds().center), here) < 4) return leeOf(crate_->bounds());
+    std::optional<Vector3> best;
+    float nearest = 1e9f;
+    for (Collider* c : Physics::OverlapSphere(position, 12)) {
+        if (!c->enabled() || c->gameObject()->layer() != kLevelPartsLayer) continue;
+        const Bounds b = c->bounds();
+        // Low cover, wide enough to stand behind (not the ground, not a wall).
+        const float breadth = std::max(b.extents.x, b.extents.z);
+        if (b.extents.y < 0.45f || b.extents.y > 1.0f || breadth < 0.8f || breadth > 2.5f) continue;
+        const Vector3 lee = leeOf(b);
+        const float d = Vector3::Distance(lee, here);
+        if (d < nearest) {
+            nearest = d;
+            best = lee;
+            crate_ = c;
+        }
     }
-    rockets_ = std::move(seen);
-    bool launcherUp = false;
-    for (TransformerSkillFire* gun : boss->GetComponentsInChildren<TransformerSkillFire>())
-        launcherUp = launcherUp || (gun->IsActive() && gun->BulletPrefab &&
-                                    gun->BulletPrefab->GetComponent<IRPG7Bullet>() != nullptr);
-    if (!launcherUp) return false;
-    // A volley's rockets leave half a second apart, and the next volley waits three seconds: out
-    // in the open only between the last blast of one and the next.
-    const double since = now - lastLaunch_;
-    return since < kVolleyOver || since > kNextVolley;
+    return best;
+}
+
+float TransformerTactics::NextRocketIn(GameObject* boss) {
+    const auto* brain = boss->GetComponent<AITransformerBoss>();
+    float soonest = kNever;
+    for (TransformerSkillFire* gun : boss->GetComponentsInChildren<TransformerSkillFire>()) {
+        if (!gun->BulletPrefab || !gun->BulletPrefab->GetComponent<IRPG7Bullet>()) continue;
+        // Its volley goes on where its last action left it: a pause part-run, a volley half-fired
+        // (a new action then fires at once).
+        float in = gun->CurrentBulletPerVolley <= 0 ? gun->MinTimeVolley
+                   : gun->VolleyTimer > 0           ? gun->VolleyTimer
+                                                    : std::max(0.0f, gun->FireCd);
+        if (!gun->IsActive()) {
+            // Idle, it waits for the boss's next pick of a combo that holds it, if its phase has one.
+            if (!brain || !brain->_currentPhase) continue;
+            bool picked = false;
+            for (const auto& combo : brain->_currentPhase->ComboSkillList)
+                for (const auto& skill : combo.SkillBases) picked = picked || skill.get() == gun;
+            if (!picked) continue;
+            in += std::max(0.0f, brain->_timeActionRemain);
+        }
+        soonest = std::min(soonest, in);
+    }
+    return soonest;
 }
 
 std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameObject* boss,
                                                  const Vector3& body, const std::optional<Vector3>& evade,
                                                  const ClearWay& clear) {
+    // Its rockets come down short of where they were aimed and their blasts reach round a
+    // pillar's corner: where each goes off decides the way, over the shadow and over its troops.
+    const std::vector<RocketBurst> bursts = RocketBlasts::Incoming();
+    // Empty-handed (the start): the pilot's own walk to the gun by the start comes first.
+    std::optional<BossPlan> plan;
+    if (!EmptyHanded())
+        plan =
+            FromPillar(position, boss, body, bursts.empty() ? evade : std::nullopt, !bursts.empty(), clear);
+    if (const auto out = blasts_.WayOut(bursts, position, plan ? plan->walk : std::nullopt, clear)) {
+        BossPlan escape = plan.value_or(BossPlan{});
+        if (!plan) escape.face = body;
+        escape.walk = out;
+        escape.activity = "walking out of a rocket's blast";
+        return escape;
+    }
+    return plan;
+}
+
+std::optional<BossPlan> TransformerTactics::FromPillar(const Vector3& position, GameObject* boss,
+                                                       const Vector3& body,
+                                                       const std::optional<Vector3>& evade,
+                                                       bool rocketsInFlight, const ClearWay& clear) {
     const Vector3 here = Level(position);
     const Vector3 bossAt = Level(body);
     const double now = Time::timeAsDouble();
@@ -170,20 +237,47 @@ std::optional<BossPlan> TransformerTactics::Step(const Vector3& position, GameOb
     plan.face = body;
     // Its dropped troops: the pilot's own fight takes on one that has a clear line to the player
     // (stepping out of its shots' line and aiming with time standing); while none has, the
-    // pillar's shadow keeps the player out of the boss's fire and the troops come to it.
-    if (TroopInSight(position)) return std::nullopt;
+    // pillar's shadow keeps the player out of the boss's fire and the troops come to it. With its
+    // rockets due or in flight the shadow holds, and the troops are fought from it.
+    const float rocketIn = NextRocketIn(boss);
+    const bool rocketsNear = rocketIn < kStayBefore || rocketsInFlight;
+    if (const auto troop = TroopInSight(position)) {
+        if (!rocketsNear) return std::nullopt;
+        plan.face = *troop + Vector3(0, 1.2f, 0);
+    }
     if (evade) {
         plan.walk = evade;
         plan.activity = "walking out of a blast's reach";
         return plan;
     }
     const bool wasHiding = hiding_;
-    if (Threat(boss, position + Vector3(0, 1, 0)) || RocketsDue(boss, position)) clearSince_ = now;
+    if (Threat(boss, position + Vector3(0, 1, 0)) || rocketIn < kBackBefore) clearSince_ = now;
     hiding_ = now - clearSince_ < kHideFor;
     if (hiding_ && !wasHiding && Vector3::Distance(here, beside) < 1.0f) ++ducks_;
     const Vector3 spot = hiding_ ? hidden : beside;
     const Vector3 to = spot - here;
     const float d = to.magnitude();
+    // Its rockets would catch the player on the open ground before the walk to the shadow ends: a
+    // crate's lee on the way takes them (they come down steeply), pacing along it until the
+    // launcher's pause leaves time for the rest of the walk.
+    if (d > 4)
+        if (const auto lee = CrateLee(position, bossAt, rocketIn - d / RocketBlasts::kWalkSpeed)) {
+            const Vector3 toLee = *lee - here;
+            if (toLee.magnitude() > 0.5f) {
+                plan.activity = "walking to a crate's lee";
+                plan.walk = toLee.normalized();
+                return plan;
+            }
+            plan.activity = "in a crate's lee while the transformer's rockets are due";
+            if (now - paceSince_ > 0.3 || now < paceSince_) {
+                pace_ = -pace_;
+                paceSince_ = now;
+            }
+            const Vector3 along = Level(*lee - bossAt).normalized();
+            plan.walk = Vector3(along.z, 0, -along.x) * static_cast<float>(pace_);
+            plan.shotsFirst = true;  // a crate holds rockets off, not bullets
+            return plan;
+        }
     if (d > 0.4f) {
         plan.activity = d > 4     ? "walking to a pillar's shadow"
                         : hiding_ ? "into a pillar's shadow"

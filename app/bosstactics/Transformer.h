@@ -5,12 +5,15 @@
 // crosses a whole side of the arena faster than anyone walks out of it) each end the player; a tall
 // pillar takes all three. So the pilot fights from a pillar on its side of the arena: in the
 // pillar's shadow while a shot of the boss's is on its way or a beam of it is lit (walking to and
-// fro along the shadow, so that time runs), out beside the pillar to shoot while none is.
+// fro along the shadow, so that time runs), out beside the pillar to shoot while none is. Its
+// rockets come down at the player's feet and their blasts reach round the pillar's corner, so it is
+// back in the shadow before one may leave (the launcher's volley goes on where its last action left
+// it); a rocket due before the walk to the pillar ends is waited out in a crate's lee.
 #include <optional>
-#include <unordered_set>
 
 #include "bosstactics/Cover.h"
 #include "bosstactics/Drone.h"
+#include "bosstactics/RocketBlasts.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -41,19 +44,30 @@ public:
     int Ducks() const { return ducks_; }
 
 private:
-    // The boss's launcher is up and its next rocket may leave before the player is back in the
-    // shadow (its blast reaches round the pillar's side).
-    bool RocketsDue(engine::GameObject* boss, const engine::Vector3& position);
+    // The fight from the pillar, before the rockets in flight have their say.
+    std::optional<BossPlan> FromPillar(const engine::Vector3& position, engine::GameObject* boss,
+                                       const engine::Vector3& body,
+                                       const std::optional<engine::Vector3>& evade, bool rocketsInFlight,
+                                       const ClearWay& clear);
+    // Game seconds until the boss's launcher may next let a rocket go, by its volley's own timers
+    // and, while it is idle, the boss's next pick of a combo that holds it (a large number when
+    // its phase has none).
+    static float NextRocketIn(engine::GameObject* boss);
+    // Where the player stands in the lee of a crate near it, out of its rockets' blasts, while
+    // only `spare` game seconds would be left of the launcher's pause at the end of the walk to
+    // the shadow (none while that leaves enough).
+    std::optional<engine::Vector3> CrateLee(const engine::Vector3& position, const engine::Vector3& bossAt,
+                                            float spare);
     // Its sweeping beam lit with nothing between it and the player: the way out of its reach.
     static std::optional<engine::Vector3> OutOfSweep(engine::GameObject* boss,
                                                      const engine::Vector3& position, const ClearWay& clear);
 
+    RocketBlasts blasts_;
     engine::Ref<engine::Collider> pillar_;
-    std::unordered_set<const engine::GameObject*> rockets_;  // rockets in flight seen last frame
-    double lastLaunch_ = -1e9;                               // game time a rocket of the boss's last left
-    int side_ = 1;                                           // the side of the pillar it shoots from
-    bool hiding_ = true;                                     // in the shadow (or on its way there)
-    double clearSince_ = -1e9;                               // game time since when no threat was seen
+    engine::Ref<engine::Collider> crate_;  // the crate whose lee it took
+    int side_ = 1;                         // the side of the pillar it shoots from
+    bool hiding_ = true;                   // in the shadow (or on its way there)
+    double clearSince_ = -1e9;             // game time since when no threat was seen
     double paceSince_ = 0;
     int pace_ = 1;
     int ducks_ = 0;
