@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kLevelParts = 1u << 8;  // the ground, walls, pillars and crates
 constexpr float kStep = 0.02f;             // the physics' step, game seconds
+constexpr float kSlideFor = 1.0f / 30;     // a frame: how long a rocket goes on after a touch
 constexpr float kBodyBreadth = 0.6f;       // the player's body reaches into a blast by that much
 constexpr float kBlastLift = 0.2f;         // a blast sees from a little above where it goes off
 constexpr float kFar = 100.0f;             // the room behind something of the level
@@ -56,9 +57,23 @@ std::optional<RocketBurst> RocketBlasts::Predict(const RPG7Bullet& rocket, float
         const float move = v.magnitude() * kStep;
         if (move <= 1e-5f) continue;
         RaycastHit hit;
-        if (Physics::Raycast(at, v.normalized(), hit, move, kLevelParts, QueryTriggerInteraction::Ignore))
-            return RocketBurst{at + v.normalized() * std::max(0.0f, hit.distance - 0.05f),
-                               time + hit.distance / v.magnitude(), BlastRadius(rocket) + kBodyBreadth};
+        if (Physics::Raycast(at, v.normalized(), hit, move, kLevelParts, QueryTriggerInteraction::Ignore)) {
+            // It goes off once the physics has told it of the touch, a frame on, having slid along
+            // what it met meanwhile.
+            Vector3 burstAt = hit.point + hit.normal * 0.05f;
+            const Vector3 slide = v - hit.normal * Vector3::Dot(v, hit.normal);
+            const float slid = slide.magnitude() * kSlideFor;
+            RaycastHit stop;
+            if (slid > 0.01f) {
+                const float free = Physics::Raycast(burstAt, slide.normalized(), stop, slid, kLevelParts,
+                                                    QueryTriggerInteraction::Ignore)
+                                       ? std::max(0.0f, stop.distance - 0.05f)
+                                       : slid;
+                burstAt += slide.normalized() * free;
+            }
+            return RocketBurst{burstAt, time + hit.distance / v.magnitude() + kSlideFor,
+                               BlastRadius(rocket) + kBodyBreadth};
+        }
         at += v * kStep;
     }
     return std::nullopt;
@@ -82,8 +97,12 @@ namespace {
 bool Shielded(const Vector3& burst, const Vector3& body) {
     constexpr float kOff = 0.35f;
     for (const Vector3& off : {Vector3::zero, Vector3(kOff, 0, 0), Vector3(-kOff, 0, 0), Vector3(0, 0, kOff),
-                               Vector3(0, 0, -kOff)})
-        if (!Physics::Linecast(burst + off + Vector3::up * kBlastLift, body, kLevelParts)) return false;
+                               Vector3(0, 0, -kOff)}) {
+        const Vector3 from = burst + off + Vector3::up * kBlastLift;
+        // (An offset into what it touched is no place it could go off.)
+        if (off.sqrMagnitude() > 0 && !Physics::OverlapSphere(from, 0.02f, kLevelParts).empty()) continue;
+        if (!Physics::Linecast(from, body, kLevelParts)) return false;
+    }
     return true;
 }
 

@@ -260,7 +260,8 @@ std::optional<BossPlan> TransformerTactics::FromPillar(const Vector3& position, 
     // Its rockets would catch the player on the open ground before the walk to the shadow ends: a
     // crate's lee on the way takes them (they come down steeply), pacing along it until the
     // launcher's pause leaves time for the rest of the walk.
-    if (d > 4)
+    // (The sweeping beam, walked away from, comes first.)
+    if (d > 4 && !OutOfSweep(boss, position, clear))
         if (const auto lee = CrateLee(position, bossAt, rocketIn - d / RocketBlasts::kWalkSpeed)) {
             const Vector3 toLee = *lee - here;
             if (toLee.magnitude() > 0.5f) {
