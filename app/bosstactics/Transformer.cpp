@@ -302,6 +302,8 @@ std::optional<BossPlan> TransformerTactics::FromPillar(const Vector3& position, 
                 return plan;
             }
         plan.walk = way;
+        // Far from the shadow a volley on its way is stepped out of, as in the open anywhere.
+        plan.shotsFirst = d > 4;
         return plan;
     }
     if (!hiding_) {
