@@ -85,6 +85,9 @@ void PatrolSpawner::SpawnOne() {
 // ---- ZombieSwarmSpawner
 
 void ZombieSwarmSpawner::Start() {
+    // One inside an object template (a boss's troop drop) cannot name the scene's registry, which
+    // is the one its count is of: it takes the scene's own.
+    if (!AIController) AIController = IControllerScript::currentController();
     isDelaying = delayToStart > 0;
     if (isDelaying) StartCoroutine(EndDelay());
 }
@@ -95,13 +98,10 @@ Routine ZombieSwarmSpawner::EndDelay() {
 }
 
 int ZombieSwarmSpawner::AliveCount() const {
-    IControllerScript* registry = AIController.get();
-    if (!registry) {
-        LogMissingOnce("ZombieSwarmSpawner.AIController", "no AIController set: the scene's registry counts");
-        registry = IControllerScript::currentController();
-    }
-    if (!ShouldCheckAgentType) return EnemiesAlive(registry, "ZombieSwarmSpawner");
-    return registry ? registry->GetTargetCountByTeamAndAgentType(names::kEnemyTeam, TypeOfAgentToCheck) : 0;
+    // (Unlinked and made before the scene had one: the scene's registry as it is now.)
+    IControllerScript* registry = AIController ? AIController.get() : IControllerScript::currentController();
+    if (!registry || !ShouldCheckAgentType) return EnemiesAlive(registry, "ZombieSwarmSpawner");
+    return registry->GetTargetCountByTeamAndAgentType(names::kEnemyTeam, TypeOfAgentToCheck);
 }
 
 AISpawner* ZombieSwarmSpawner::TakeFromBag() {

@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "mission/level/GroupSpawners.h"
 #include "missionapi/MissionApi.h"
 #include "missionapi/testing/ShippedScene.h"
 #include "net/HTTP.h"
@@ -222,6 +223,11 @@ TEST(BossScenes, TheTransformersTroopDropBringsSoldiersOnlyInItsPhase) {
     ASSERT_NE(registry, nullptr);
     GameObject* boss = GameObject::Find("TransformerBoss");
     ASSERT_NE(boss, nullptr);
+    // The drop's spawner lies inside the boss's template, which cannot name the scene's registry:
+    // it counts the scene's own against its cap.
+    const auto swarms = scene.All<ZombieSwarmSpawner>();
+    ASSERT_EQ(swarms.size(), 1u);
+    EXPECT_EQ(swarms[0]->AIController.get(), registry);
     const auto enemies = [&] { return registry->GetTargetCountByTeam(names::kEnemyTeam); };
     const int before = enemies();  // the boss's own records
     scene.Step(30 * 20);
