@@ -34,8 +34,10 @@ public:
     static bool Threat(engine::GameObject* boss, const engine::Vector3& body);
 
     // Once a frame against the transformer; `body`: where its body takes hits; `evade`: the way out
-    // of a blast that would reach where the player stands, if one would. None when there is no
-    // pillar to fight from (the pilot's own fight goes on).
+    // of a blast that would reach where the player stands, if one would (taken while none of its
+    // rockets flies: those are answered by where each will go off). None when there is no pillar
+    // to fight from, a troop in sight is left to the pilot's own fight, or the player is still
+    // empty-handed (the pilot's own fight goes on), unless a rocket's blast is to be walked out of.
     std::optional<BossPlan> Step(const engine::Vector3& position, engine::GameObject* boss,
                                  const engine::Vector3& body, const std::optional<engine::Vector3>& evade,
                                  const ClearWay& clear);
