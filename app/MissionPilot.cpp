@@ -38,6 +38,7 @@ constexpr float kKiteRange = 16;       // metres: a boss that fights hand to han
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
 constexpr int kShotlessFrames = 45;    // frames in view without a shot before it aims elsewhere
 constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
+constexpr float kOwnBlastKeepOff = 3.5f;  // metres from a grenade of its own (it kills within 2)
 // Bare handed against a gunner: the way in slants 50 degrees off the straight line until this near.
 constexpr float kSlantIn = 0.64f, kSlantAcross = 0.77f, kSlantUntil = 3.0f;
 
@@ -561,6 +562,8 @@ void MissionPilot::Decide() {
     // line (Step applies it over this frame's other wish).
     const std::optional<Vector3> shotWay = Dodge();
     dodge_ = shotWay;
+    // Its own grenade close by outweighs a shot: that blast does not miss.
+    if (auto out = OutOfOwnBlast()) dodge_ = out;
     // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
     const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
     if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
@@ -973,6 +976,22 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
         grenade_.Press(TouchControls::CenterOf(controls_.grenadeButton.get()));
         grenadeCooldown_ = 10;
     }
+}
+
+std::optional<Vector3> MissionPilot::OutOfOwnBlast() const {
+    for (IGrenadeScript* g : FindObjectsOfType<IGrenadeScript>()) {
+        Behaviour* b = BehaviourOf(g);
+        if (g->SourceTeamID() != names::kPlayerTeam || !b || !b->gameObject()->activeInHierarchy()) continue;
+        const Vector3 away = Flat(position_ - b->transform()->position());
+        if (away.magnitude() > kOwnBlastKeepOff) continue;
+        const Vector3 out = away.magnitude() > 0.05f ? away.normalized() : Flat(-forward_).normalized();
+        for (float turn : {0.f, 45.f, -45.f, 90.f, -90.f}) {
+            const Vector3 dir = Quaternion::Euler(0, turn, 0) * out;
+            if (Clear(dir, 1.5f)) return dir;
+        }
+        return out;
+    }
+    return std::nullopt;
 }
 
 bool MissionPilot::OwnGrenadeLive() const {
