@@ -38,6 +38,9 @@ constexpr float kKiteRange = 16;       // metres: a boss that fights hand to han
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
 constexpr int kShotlessFrames = 45;    // frames in view without a shot before it aims elsewhere
 constexpr float kStickPush = 45;  // screen pixels past the stick's ring: beyond the toolkit's drag threshold
+constexpr float kOwnBlastKeepOff = 3.5f;  // metres from a grenade of its own (it kills within 2)
+// Bare handed against a gunner: the way in slants 50 degrees off the straight line until this near.
+constexpr float kSlantIn = 0.64f, kSlantAcross = 0.77f, kSlantUntil = 3.0f;
 
 float Yaw(const Vector3& v) {
     return std::atan2(v.x, v.z) * Mathf::Rad2Deg;
@@ -527,8 +530,8 @@ void MissionPilot::Decide() {
             }
         }
 
-    // With grenades only, one that stands still where a throw reaches it (a throw stops at its
-    // feet, and a walker would be gone when the fuse runs out).
+    // With grenades only, one where a throw reaches it, one that stands still first (a throw
+    // stops at its feet).
     if (grenadeOnly)
         for (const Seen& s : enemies)
             if (s.inView && s.standing && s.distance >= 8 && s.distance <= 25 &&
@@ -559,6 +562,8 @@ void MissionPilot::Decide() {
     // line (Step applies it over this frame's other wish).
     const std::optional<Vector3> shotWay = Dodge();
     dodge_ = shotWay;
+    // Its own grenade close by outweighs a shot: that blast does not miss.
+    if (auto out = OutOfOwnBlast()) dodge_ = out;
     // A blast on its way in outweighs a shot; off a melee boss's dash line when no shot comes.
     const auto clear = [this](const Vector3& d, float m) { return Clear(d, m); };
     if (auto out = bossTactics_.Evade(position_, clear)) dodge_ = out;
@@ -899,7 +904,25 @@ void MissionPilot::FightBareHanded(const Seen& target) {
     TurnToward(target.aim, 8.0f, true);
     const float d = Vector3::Distance(Flat(position_), Flat(target.enemy->transform()->position()));
     if (d > kMeleeRange) {
-        Walk(target.enemy->transform()->position() - position_);
+        const Vector3 to = target.enemy->transform()->position() - position_;
+        IBaseScript* brain = target.enemy->GetComponent<IBaseScript>();
+        if (!Clear(to, d - 0.5f)) {
+            // Round what stands between (a low wall, a corner) by the paths: walking into it, time
+            // runs for the enemy's shots and the hands reach nothing.
+            if (!GoTo(target.enemy->transform()->position(), kMeleeRange, false)) Walk(to);
+        } else if (brain && !brain->IsMeleeEnemy() && d > kSlantUntil) {
+            // A gunner in the open is closed in on a slant: its gun's aim trails one that crosses
+            // its view, and it fires only once the aim is on it.
+            const Vector3 in = Flat(to).normalized();
+            const auto slant = [&] {
+                return in * kSlantIn +
+                       Vector3(in.z, 0, -in.x) * (kSlantAcross * static_cast<float>(wanderSign_));
+            };
+            if (!Clear(slant(), 1.5f)) wanderSign_ = -wanderSign_;
+            Walk(Clear(slant(), 1.5f) ? slant() : to);
+        } else {
+            Walk(to);
+        }
         Trigger(d < kMeleeRange + 1.5f);
     } else {
         Walk(std::nullopt);
@@ -925,12 +948,11 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
         return;
     }
     lockedOn_ = target.enemy;
-    // Thrown from 8 to 25 metres at one that stands still: closer walks back, farther walks on; one
-    // that walks is watched while time runs until it stops.
+    // Thrown from 8 to 25 metres: closer walks back, farther walks on. One that walks is thrown at
+    // where it is going: the throw stops at its feet, and it walks on toward the blast's edge,
+    // where a blast hurts most.
     if (auto away = dodge_) {
         Walk(away);
-    } else if (!target.standing && d >= 8) {
-        Sidestep();
     } else if (d > 25) {
         GoTo(target.enemy->transform()->position(), 20.0f, false);
     } else if (d < 8) {
@@ -943,17 +965,33 @@ void MissionPilot::ThrowGrenadeAt(const Seen& target) {
     // and below the eye; the throw drops a little on its way.
     const Vector3 right = camera_->transform()->right();
     const Vector3 up = camera_->transform()->up();
-    const Vector3 aim = target.aim - right * 0.15f + up * (0.15f + 0.012f * d);
+    const Vector3 aim = Lead(target) - right * 0.15f + up * (0.15f + 0.012f * d);
     const float tolerance = std::max(0.3f, std::atan2(0.18f, d) * Mathf::Rad2Deg);
     const bool facing = TurnToward(aim, tolerance, false, tolerance * 1.5f);
     if (!controls_.grenadeButton || grenadeCooldown_ > 0) {
         if (grenadeCooldown_ > 0) --grenadeCooldown_;
         return;
     }
-    if (facing && target.standing && d >= 8 && d <= 25 && player_->m_CurrentGrenadeAmount() > 0) {
+    if (facing && d >= 8 && d <= 25 && player_->m_CurrentGrenadeAmount() > 0) {
         grenade_.Press(TouchControls::CenterOf(controls_.grenadeButton.get()));
         grenadeCooldown_ = 10;
     }
+}
+
+std::optional<Vector3> MissionPilot::OutOfOwnBlast() const {
+    for (IGrenadeScript* g : FindObjectsOfType<IGrenadeScript>()) {
+        Behaviour* b = BehaviourOf(g);
+        if (g->SourceTeamID() != names::kPlayerTeam || !b || !b->gameObject()->activeInHierarchy()) continue;
+        const Vector3 away = Flat(position_ - b->transform()->position());
+        if (away.magnitude() > kOwnBlastKeepOff) continue;
+        const Vector3 out = away.magnitude() > 0.05f ? away.normalized() : Flat(-forward_).normalized();
+        for (float turn : {0.f, 45.f, -45.f, 90.f, -90.f}) {
+            const Vector3 dir = Quaternion::Euler(0, turn, 0) * out;
+            if (Clear(dir, 1.5f)) return dir;
+        }
+        return out;
+    }
+    return std::nullopt;
 }
 
 bool MissionPilot::OwnGrenadeLive() const {

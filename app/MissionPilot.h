@@ -121,6 +121,9 @@ private:
     void FightBareHanded(const Seen& target);
     void ThrowGrenadeAt(const Seen& target);
     // A grenade it threw has not gone off yet.
+    // Away from a grenade of its own on the ground near it (its blast kills the thrower within
+    // 2 m), or nothing.
+    std::optional<engine::Vector3> OutOfOwnBlast() const;
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
     // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);

@@ -84,7 +84,8 @@ void Road::BeginLeg(std::size_t index, std::string gameKeyBefore) {
     legIndex_ = index;
     Leg& l = leg();
     if (!l.byStartUp) l.menu = std::make_unique<MenuPilot>(l.row, log_);
-    l.pilot = std::make_unique<MissionPilot>(PilotOptions{options_.lose}, log_);
+    l.pilot = std::make_unique<MissionPilot>(
+        PilotOptions{options_.lose || (options_.loseFirst && index == 0)}, log_);
     l.gameKeyBefore = std::move(gameKeyBefore);
 }
 

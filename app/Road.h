@@ -26,6 +26,8 @@ struct RoadOptions {
     // The rows to play in turn; none: the campaign's current mission (a new player's first).
     std::vector<MissionChoice> missions;
     bool lose = false;
+    // As lose, for the first row alone (the rows after it are played without a death).
+    bool loseFirst = false;
     // Only the start-up: done once the menu is up.
     bool menuOnly = false;
     // After the start-up: the base editor's leg from the menu, then done (no mission).

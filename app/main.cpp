@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
         "CHALLENGE:0:0, ENDLESS:0:0, BOSS:0:0, PVP:0:0, BSN:0:0 for a base attack); given again, the "
         "next one after it, from the menu; default: the campaign's current mission");
     app.add_flag("--lose", lose, "with --play: die once, take the defeat popup's revive, then win");
+    bool loseFirst = false;
+    app.add_flag("--lose-first", loseFirst,
+                 "with --play: --lose in the first mission alone (e.g. a stored run that holds a death, "
+                 "then the match against it)");
     app.add_flag(
         "--edit-base", editBase,
         "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
     tavik::RoadOptions roadOptions;
     roadOptions.missions = choices;
     roadOptions.lose = lose;
+    roadOptions.loseFirst = loseFirst;
     roadOptions.editBase = editBase;
     roadOptions.devConsole = tavik::DevConsoleCommands(devConsole);
     tavik::Road road(std::move(roadOptions));

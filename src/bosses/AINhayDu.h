@@ -2,6 +2,8 @@
 // A paratrooper: an enemy agent that falls straight down under a parachute at a fixed speed. While
 // it falls it cannot be stunned and dies as a ragdoll; when its ground probe touches the level it
 // becomes an ordinary agent with the gun settings of its landing and lets the parachute go.
+// Its template keeps its navigation agent off (its brain then steers nothing while it falls); the
+// landing turns the agent on and hands it to the brain.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

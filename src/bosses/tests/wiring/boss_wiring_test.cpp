@@ -10,12 +10,15 @@
 #include "boss_support.h"
 #include "bosses/AIDroneBoss.h"
 #include "bosses/AIHelicopter.h"
+#include "bosses/AINhayDu.h"
 #include "bosses/AISpiderBoss.h"
 #include "bosses/AITransformerBoss.h"
 #include "bosses/AIVehicle.h"
 #include "bosses/AiHelicopterBoss.h"
 #include "bosses/TransformerSkillMissile.h"
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "missionapi/Directory.h"
@@ -321,6 +324,32 @@ TEST_F(Wiring, ABossDeathReachesTheMissionManagersWin) {
         engine::Time::SetTimeScale(1);
         Frames(1);
     }
+}
+
+TEST_F(Wiring, AParatrooperFromItsTemplateFallsWithItsAgentOffAndTakesTheMeshOnceLanded) {
+    // Its brain steers its agent each frame; while it falls under its parachute, high above the
+    // mesh, no agent of its own may take those orders (the agent wakes on the landing).
+    Wall("Floor", {0, -0.5f, 20}, {30, 1, 30})->AddComponent<engine::NavMeshSource>();
+    Template("Test/AIController", R"({"prefab": {"name": "AIController", "components": [
+        {"type": "ControllerScript", "fields": {"layerMask": 256}}]}})");
+    ASSERT_TRUE(Spawn("Test/AIController", Vector3::zero));
+    engine::LogCapture log;
+    engine::Ref<GameObject> trooper = Spawn("Prefabs/Boss/Paratrooper", {0, 12, 20});
+    ASSERT_TRUE(trooper);
+    auto* chute = trooper->GetComponent<AINhayDu>();
+    auto* agent = trooper->GetComponent<engine::NavMeshAgent>();
+    ASSERT_TRUE(chute && agent);
+    Seconds(1);
+    EXPECT_TRUE(chute->IsOnAir());
+    EXPECT_GT(trooper->transform()->position().y, 8);
+    EXPECT_FALSE(agent->isActiveAndEnabled()) << "no agent while it falls";
+    Seconds(6);
+    ASSERT_FALSE(chute->IsOnAir());
+    EXPECT_NEAR(trooper->transform()->position().y, 0, 0.35f) << "landed on the ground";
+    EXPECT_TRUE(agent->isActiveAndEnabled());
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(log.Contains("SetDestination needs", engine::LogLevel::Warn));
+    EXPECT_FALSE(log.Contains("not close enough to the navigation mesh", engine::LogLevel::Warn));
 }
 
 }  // namespace
