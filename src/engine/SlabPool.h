@@ -1,9 +1,12 @@
 #pragma once
-// Size classes 16 bytes apart, each carved from slabs of its own; a freed block is reused by its
-// class. The program's one pool (engine/Slabs.h) keeps its slabs to the end of the program.
-// Thread-safe.
+// Size classes 16 bytes apart, each carved from slabs of its own (64 KB, aligned to their size,
+// each with a map of its free blocks). A block is taken from the first free one at or after where
+// its class took the last, so what is made at once lies together, also after a scene freed its
+// blocks in any order. The program's one pool (engine/Slabs.h) keeps its slabs to the end of the
+// program. Thread-safe.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -23,11 +26,15 @@ public:
     void Give(void* p, std::size_t size) noexcept;
 
 private:
+    struct Slab;
+    struct Class {
+        std::vector<Slab*> slabs;
+        std::size_t cursor = 0;  // the slab it takes from
+    };
     static constexpr std::size_t kClasses = kLargest / kStep;
+    Slab* NewSlab(std::size_t block);
     std::mutex mutex_;
-    std::array<void*, kClasses> free_{};  // freed blocks of each class, linked through their first bytes
-    std::array<char*, kClasses> next_{}, end_{};
-    std::vector<void*> slabs_;
+    std::array<Class, kClasses> classes_{};
 };
 
 }  // namespace engine::slabs

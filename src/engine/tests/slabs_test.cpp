@@ -1,10 +1,11 @@
-// The engine objects' slabs: blocks of a class lie one after another, come back to their own
-// class, and stay apart under threads.
+// The engine objects' slabs: blocks made one after another lie together, also after a scene gave
+// its blocks back in any order, and threads never get the same block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -19,7 +20,14 @@ std::uintptr_t Addr(void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
-TEST(SlabPool, BlocksOfAClassLieInARowAndComeBackToTheirClass) {
+// How many of the blocks, each taken after the one before it, lie right after it.
+int Adjacent(const std::vector<void*>& blocks, std::size_t block) {
+    int n = 0;
+    for (size_t i = 1; i < blocks.size(); ++i) n += Addr(blocks[i]) == Addr(blocks[i - 1]) + block ? 1 : 0;
+    return n;
+}
+
+TEST(SlabPool, BlocksMadeOneAfterAnotherLieTogether) {
     struct Case {
         std::size_t size, block;
     };
@@ -27,29 +35,44 @@ TEST(SlabPool, BlocksOfAClassLieInARowAndComeBackToTheirClass) {
         SCOPED_TRACE(c.size);
         Pool pool;
         void* a = pool.Take(c.size);
+        void* other = pool.Take(c.size + Pool::kStep);  // another class does not come between
         void* b = pool.Take(c.size);
-        void* other = pool.Take(c.size + Pool::kStep);
         EXPECT_EQ(Addr(a) % 16, 0u);
-        EXPECT_EQ(Addr(b), Addr(a) + c.block) << "made one after another, they lie together";
+        EXPECT_EQ(Addr(b), Addr(a) + c.block);
         std::memset(a, 0xab, c.size);
         std::memset(b, 0xcd, c.size);
         EXPECT_EQ(static_cast<unsigned char*>(a)[c.size - 1], 0xab);
         pool.Give(a, c.size);
-        EXPECT_NE(pool.Take(c.size + Pool::kStep), a) << "another class does not take it";
-        EXPECT_EQ(pool.Take(c.size), a) << "its own class takes it again";
         pool.Give(b, c.size);
         pool.Give(other, c.size + Pool::kStep);
     }
 }
 
-TEST(SlabPool, ASlabSpentGoesOnInANewOneAndLargeBlocksAreTheSystems) {
+TEST(SlabPool, ASceneMadeAgainAfterOneWasFreedInAnyOrderLiesTogether) {
     Pool pool;
-    const std::size_t perSlab = Pool::kSlabBytes / 1008;
-    std::set<void*> seen;
-    for (std::size_t i = 0; i < 3 * perSlab; ++i) EXPECT_TRUE(seen.insert(pool.Take(1000)).second);
+    constexpr std::size_t kSize = 200, kBlock = 208;
+    constexpr int kBlocks = 1000;  // more than three slabs
+    std::vector<void*> scene;
+    for (int i = 0; i < kBlocks; ++i) scene.push_back(pool.Take(kSize));
+    EXPECT_GE(Adjacent(scene, kBlock), kBlocks - 4) << "only a new slab breaks the row";
+    std::mt19937 order(7);
+    std::shuffle(scene.begin(), scene.end(), order);
+    for (void* p : scene) pool.Give(p, kSize);
+    std::vector<void*> again;
+    for (int i = 0; i < kBlocks; ++i) again.push_back(pool.Take(kSize));
+    EXPECT_GE(Adjacent(again, kBlock), kBlocks - 8) << "the freed blocks are taken in the order they lie";
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), static_cast<size_t>(kBlocks));
+    for (void* p : again) pool.Give(p, kSize);
+}
+
+TEST(SlabPool, LargeBlocksAreTheSystemsAndAFullPoolGrows) {
+    Pool pool;
     void* large = pool.Take(Pool::kLargest + 1);
     std::memset(large, 1, Pool::kLargest + 1);
     pool.Give(large, Pool::kLargest + 1);
+    std::set<void*> seen;
+    for (std::size_t i = 0; i < 3 * Pool::kSlabBytes / 1008; ++i)
+        EXPECT_TRUE(seen.insert(pool.Take(1000)).second);
     for (void* p : seen) pool.Give(p, 1000);
 }
 
