@@ -646,11 +646,12 @@ BENCHMARK(BM_MissionFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3);
 BENCHMARK(BM_MissionFrameUnprobed)->Args({30, 200, 32})->Unit(benchmark::kMicrosecond)->MinTime(3);
-// Any setup alone, for a profile: --benchmark_filter=MissionSetup/300/200/8
+// Any setup alone, for a profile: --benchmark_filter=MissionSetup/300/200/8 (TAVIK_BENCH_ITERS
+// frames, 1500 unless set: fewer for a run under valgrind)
 BENCHMARK(BM_MissionFrameUnprobed)
     ->Name("BM_MissionSetup")
     ->ArgsProduct({{30, 100, 300}, {200, 5000}, {8, 320}})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1500);
+    ->Iterations(std::getenv("TAVIK_BENCH_ITERS") ? std::atoi(std::getenv("TAVIK_BENCH_ITERS")) : 1500);
 BENCHMARK(BM_MissionSpawn)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_MissionScaling)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,10 +1,13 @@
 #pragma once
 // Base of every engine object, and Ref<T>: a handle that reads as null once its object is gone.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "engine/Slabs.h"
 
 namespace engine {
 
@@ -21,6 +24,9 @@ class Object {
 public:
     Object();
     virtual ~Object();
+    // From the engine's slabs (engine/Slabs.h).
+    static void* operator new(std::size_t size) { return slabs::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { slabs::Give(p, size); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -33,7 +33,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     lastNow_ = startNow_ = clock_->Now();
     Random::InitState(options_.seed);
     prefs_ = std::make_unique<PreferenceStore>(options_.dataDir.empty() ? std::filesystem::path{}
-                                                                         : options_.dataDir / "prefs.json");
+                                                                        : options_.dataDir / "prefs.json");
     PlayerPrefs::SetStore(prefs_.get());
     input_ = std::make_unique<InputState>();
     Input::SetState(input_.get());
@@ -81,7 +81,9 @@ World& World::Current() {
     return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- stepping
 
@@ -342,8 +344,12 @@ void World::ResumeRoutines(Wait::Kind kind) {
         const Wait& w = s->wait;
         bool ready = false;
         switch (w.kind) {
-            case Wait::Kind::NextFrame: ready = kind == Wait::Kind::NextFrame && time_.frameCount > w.frame; break;
-            case Wait::Kind::ScaledUntil: ready = kind == Wait::Kind::NextFrame && time_.time + 1e-9 >= w.until; break;
+            case Wait::Kind::NextFrame:
+                ready = kind == Wait::Kind::NextFrame && time_.frameCount > w.frame;
+                break;
+            case Wait::Kind::ScaledUntil:
+                ready = kind == Wait::Kind::NextFrame && time_.time + 1e-9 >= w.until;
+                break;
             case Wait::Kind::RealUntil:
                 ready = kind == Wait::Kind::NextFrame && time_.realtimeSinceStartup + 1e-9 >= w.until;
                 break;
@@ -357,9 +363,15 @@ void World::ResumeRoutines(Wait::Kind kind) {
                     }
                 }
                 break;
-            case Wait::Kind::FixedUpdate: ready = kind == Wait::Kind::FixedUpdate; break;
-            case Wait::Kind::EndOfFrame: ready = kind == Wait::Kind::EndOfFrame; break;
-            case Wait::Kind::None: ready = kind == Wait::Kind::NextFrame; break;
+            case Wait::Kind::FixedUpdate:
+                ready = kind == Wait::Kind::FixedUpdate;
+                break;
+            case Wait::Kind::EndOfFrame:
+                ready = kind == Wait::Kind::EndOfFrame;
+                break;
+            case Wait::Kind::None:
+                ready = kind == Wait::Kind::NextFrame;
+                break;
         }
         if (!ready || s->stopped) {
             // Still waiting: keep the pass for its kind alive.
@@ -464,7 +476,8 @@ void World::CancelInvokes(Behaviour* owner, std::string_view method, bool byName
 bool World::HasInvoke(const Behaviour* owner, std::string_view method, bool byName) const {
     if (owner->invokeEntries_ == 0) return false;
     for (auto& e : invokes_)
-        if (!e.cancelled && e.owner.get() == owner && e.epoch == owner->invokeEpoch_ && (!byName || e.method == method))
+        if (!e.cancelled && e.owner.get() == owner && e.epoch == owner->invokeEpoch_ &&
+            (!byName || e.method == method))
             return true;
     return false;
 }
@@ -473,7 +486,8 @@ void World::RunInvokes() {
     size_t n = invokes_.size();
     std::vector<const MethodInfo*> found;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || !invokes_[i].owner || invokes_[i].epoch != invokes_[i].owner->invokeEpoch_) {
+        if (invokes_[i].cancelled || !invokes_[i].owner ||
+            invokes_[i].epoch != invokes_[i].owner->invokeEpoch_) {
             invokes_[i].cancelled = true;
             continue;
         }
@@ -907,14 +921,18 @@ void World::DestroyComponentNow(Component* c) {
 void World::Compact() {
     if (!dirty_) return;
     dirty_ = false;
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
-    for (int k = 0; k < 3; ++k) {
-        std::erase(calls_[k], nullptr);
-        for (size_t i = 0; i < calls_[k].size(); ++i) calls_[k][i]->callIndex_[k] = static_cast<int>(i);
-    }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g; });
-    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = static_cast<int>(i);
+    // Only those after a list's first gap move, so only they learn their new place: the gaps of a
+    // frame are mostly near the end (short-lived effects), and the objects before stay untouched.
+    const auto close = [](auto& list, auto place) {
+        auto gap = std::find(list.begin(), list.end(), nullptr);
+        if (gap == list.end()) return;
+        const size_t from = static_cast<size_t>(gap - list.begin());
+        list.erase(std::remove(gap, list.end(), nullptr), list.end());
+        for (size_t i = from; i < list.size(); ++i) place(list[i], static_cast<int>(i));
+    };
+    close(behaviours_, [](Behaviour* b, int i) { b->worldIndex_ = i; });
+    for (int k = 0; k < 3; ++k) close(calls_[k], [k](Behaviour* b, int i) { b->callIndex_[k] = i; });
+    close(objects_, [](const std::unique_ptr<GameObject>& g, int i) { g->worldIndex_ = i; });
 }
 
 std::vector<GameObject*> World::Objects(bool includeInactive) const {
@@ -954,17 +972,27 @@ void World::UnloadSceneNow(Scene* s) {
 
 // ---------------------------------------------------------------- free functions
 
-void Destroy(Object* o, float delay) { World::Current().Destroy(o, delay); }
-void DestroyImmediate(Object* o) { World::Current().DestroyImmediate(o); }
-void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
+void Destroy(Object* o, float delay) {
+    World::Current().Destroy(o, delay);
+}
+void DestroyImmediate(Object* o) {
+    World::Current().DestroyImmediate(o);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    World::Current().DontDestroyOnLoad(go);
+}
 
 // ---------------------------------------------------------------- Time facade
 
 namespace {
-TimeState* T() { return World::HasCurrent() ? &World::Current().time() : nullptr; }
+TimeState* T() {
+    return World::HasCurrent() ? &World::Current().time() : nullptr;
+}
 }  // namespace
 
-float Time::timeScale() { return T() ? T()->timeScale : 1.0f; }
+float Time::timeScale() {
+    return T() ? T()->timeScale : 1.0f;
+}
 void Time::SetTimeScale(float s) {
     if (!T()) return;
     if (s < 0 || s > 100) {
@@ -977,8 +1005,12 @@ float Time::deltaTime() {
     if (!T()) return 0;
     return T()->inFixedStep ? T()->fixedDeltaTime : T()->deltaTime;
 }
-float Time::unscaledDeltaTime() { return T() ? T()->unscaledDeltaTime : 0; }
-float Time::fixedDeltaTime() { return T() ? T()->fixedDeltaTime : 0.02f; }
+float Time::unscaledDeltaTime() {
+    return T() ? T()->unscaledDeltaTime : 0;
+}
+float Time::fixedDeltaTime() {
+    return T() ? T()->fixedDeltaTime : 0.02f;
+}
 void Time::SetFixedDeltaTime(float dt) {
     if (!T()) return;
     if (dt <= 0) {
@@ -987,7 +1019,9 @@ void Time::SetFixedDeltaTime(float dt) {
     }
     T()->fixedDeltaTime = dt;
 }
-float Time::maximumDeltaTime() { return T() ? T()->maximumDeltaTime : 1.0f / 3.0f; }
+float Time::maximumDeltaTime() {
+    return T() ? T()->maximumDeltaTime : 1.0f / 3.0f;
+}
 void Time::SetMaximumDeltaTime(float dt) {
     if (T() && dt > 0) T()->maximumDeltaTime = dt;
 }
@@ -995,11 +1029,23 @@ float Time::time() {
     if (!T()) return 0;
     return static_cast<float>(T()->inFixedStep ? T()->fixedTime : T()->time);
 }
-double Time::timeAsDouble() { return T() ? (T()->inFixedStep ? T()->fixedTime : T()->time) : 0; }
-float Time::unscaledTime() { return T() ? static_cast<float>(T()->unscaledTime) : 0; }
-float Time::fixedTime() { return T() ? static_cast<float>(T()->fixedTime) : 0; }
-float Time::realtimeSinceStartup() { return T() ? static_cast<float>(T()->realtimeSinceStartup) : 0; }
-float Time::timeSinceLevelLoad() { return T() ? static_cast<float>(T()->time - T()->levelLoadTime) : 0; }
-int Time::frameCount() { return T() ? static_cast<int>(T()->frameCount) : 0; }
+double Time::timeAsDouble() {
+    return T() ? (T()->inFixedStep ? T()->fixedTime : T()->time) : 0;
+}
+float Time::unscaledTime() {
+    return T() ? static_cast<float>(T()->unscaledTime) : 0;
+}
+float Time::fixedTime() {
+    return T() ? static_cast<float>(T()->fixedTime) : 0;
+}
+float Time::realtimeSinceStartup() {
+    return T() ? static_cast<float>(T()->realtimeSinceStartup) : 0;
+}
+float Time::timeSinceLevelLoad() {
+    return T() ? static_cast<float>(T()->time - T()->levelLoadTime) : 0;
+}
+int Time::frameCount() {
+    return T() ? static_cast<int>(T()->frameCount) : 0;
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Slabs.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -81,6 +83,9 @@ struct PoseSnap {
 // What the physics layer keeps on a watched transform (see TransformWatch): the colliders and
 // bodies of its object that are registered here.
 struct WatchNode {
+    // From the engine's slabs, beside the parts of the object they were made with.
+    static void* operator new(std::size_t size) { return slabs::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { slabs::Give(p, size); }
     Transform* transform = nullptr;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
@@ -101,6 +106,9 @@ struct PhysObject {
 enum class Place : uint8_t { None, Empty, Own, Child, Wheel };
 
 struct ColliderSlot {
+    // From the engine's slabs, beside the parts of the object they were made with.
+    static void* operator new(std::size_t size) { return slabs::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { slabs::Give(p, size); }
     WorldImpl* world = nullptr;  // registered with (enabled on an active object)
     int index = -1;              // in the world's collider list
     Place place = Place::None;
