@@ -33,7 +33,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     lastNow_ = startNow_ = clock_->Now();
     Random::InitState(options_.seed);
     prefs_ = std::make_unique<PreferenceStore>(options_.dataDir.empty() ? std::filesystem::path{}
-                                                                        : options_.dataDir / "prefs.json");
+                                                                         : options_.dataDir / "prefs.json");
     PlayerPrefs::SetStore(prefs_.get());
     input_ = std::make_unique<InputState>();
     Input::SetState(input_.get());
@@ -81,9 +81,7 @@ World& World::Current() {
     return *g_current;
 }
 
-bool World::HasCurrent() {
-    return g_current != nullptr;
-}
+bool World::HasCurrent() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------- stepping
 
@@ -344,12 +342,8 @@ void World::ResumeRoutines(Wait::Kind kind) {
         const Wait& w = s->wait;
         bool ready = false;
         switch (w.kind) {
-            case Wait::Kind::NextFrame:
-                ready = kind == Wait::Kind::NextFrame && time_.frameCount > w.frame;
-                break;
-            case Wait::Kind::ScaledUntil:
-                ready = kind == Wait::Kind::NextFrame && time_.time + 1e-9 >= w.until;
-                break;
+            case Wait::Kind::NextFrame: ready = kind == Wait::Kind::NextFrame && time_.frameCount > w.frame; break;
+            case Wait::Kind::ScaledUntil: ready = kind == Wait::Kind::NextFrame && time_.time + 1e-9 >= w.until; break;
             case Wait::Kind::RealUntil:
                 ready = kind == Wait::Kind::NextFrame && time_.realtimeSinceStartup + 1e-9 >= w.until;
                 break;
@@ -363,15 +357,9 @@ void World::ResumeRoutines(Wait::Kind kind) {
                     }
                 }
                 break;
-            case Wait::Kind::FixedUpdate:
-                ready = kind == Wait::Kind::FixedUpdate;
-                break;
-            case Wait::Kind::EndOfFrame:
-                ready = kind == Wait::Kind::EndOfFrame;
-                break;
-            case Wait::Kind::None:
-                ready = kind == Wait::Kind::NextFrame;
-                break;
+            case Wait::Kind::FixedUpdate: ready = kind == Wait::Kind::FixedUpdate; break;
+            case Wait::Kind::EndOfFrame: ready = kind == Wait::Kind::EndOfFrame; break;
+            case Wait::Kind::None: ready = kind == Wait::Kind::NextFrame; break;
         }
         if (!ready || s->stopped) {
             // Still waiting: keep the pass for its kind alive.
@@ -476,8 +464,7 @@ void World::CancelInvokes(Behaviour* owner, std::string_view method, bool byName
 bool World::HasInvoke(const Behaviour* owner, std::string_view method, bool byName) const {
     if (owner->invokeEntries_ == 0) return false;
     for (auto& e : invokes_)
-        if (!e.cancelled && e.owner.get() == owner && e.epoch == owner->invokeEpoch_ &&
-            (!byName || e.method == method))
+        if (!e.cancelled && e.owner.get() == owner && e.epoch == owner->invokeEpoch_ && (!byName || e.method == method))
             return true;
     return false;
 }
@@ -486,8 +473,7 @@ void World::RunInvokes() {
     size_t n = invokes_.size();
     std::vector<const MethodInfo*> found;
     for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled || !invokes_[i].owner ||
-            invokes_[i].epoch != invokes_[i].owner->invokeEpoch_) {
+        if (invokes_[i].cancelled || !invokes_[i].owner || invokes_[i].epoch != invokes_[i].owner->invokeEpoch_) {
             invokes_[i].cancelled = true;
             continue;
         }
@@ -972,27 +958,17 @@ void World::UnloadSceneNow(Scene* s) {
 
 // ---------------------------------------------------------------- free functions
 
-void Destroy(Object* o, float delay) {
-    World::Current().Destroy(o, delay);
-}
-void DestroyImmediate(Object* o) {
-    World::Current().DestroyImmediate(o);
-}
-void DontDestroyOnLoad(GameObject* go) {
-    World::Current().DontDestroyOnLoad(go);
-}
+void Destroy(Object* o, float delay) { World::Current().Destroy(o, delay); }
+void DestroyImmediate(Object* o) { World::Current().DestroyImmediate(o); }
+void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
 
 // ---------------------------------------------------------------- Time facade
 
 namespace {
-TimeState* T() {
-    return World::HasCurrent() ? &World::Current().time() : nullptr;
-}
+TimeState* T() { return World::HasCurrent() ? &World::Current().time() : nullptr; }
 }  // namespace
 
-float Time::timeScale() {
-    return T() ? T()->timeScale : 1.0f;
-}
+float Time::timeScale() { return T() ? T()->timeScale : 1.0f; }
 void Time::SetTimeScale(float s) {
     if (!T()) return;
     if (s < 0 || s > 100) {
@@ -1005,12 +981,8 @@ float Time::deltaTime() {
     if (!T()) return 0;
     return T()->inFixedStep ? T()->fixedDeltaTime : T()->deltaTime;
 }
-float Time::unscaledDeltaTime() {
-    return T() ? T()->unscaledDeltaTime : 0;
-}
-float Time::fixedDeltaTime() {
-    return T() ? T()->fixedDeltaTime : 0.02f;
-}
+float Time::unscaledDeltaTime() { return T() ? T()->unscaledDeltaTime : 0; }
+float Time::fixedDeltaTime() { return T() ? T()->fixedDeltaTime : 0.02f; }
 void Time::SetFixedDeltaTime(float dt) {
     if (!T()) return;
     if (dt <= 0) {
@@ -1019,9 +991,7 @@ void Time::SetFixedDeltaTime(float dt) {
     }
     T()->fixedDeltaTime = dt;
 }
-float Time::maximumDeltaTime() {
-    return T() ? T()->maximumDeltaTime : 1.0f / 3.0f;
-}
+float Time::maximumDeltaTime() { return T() ? T()->maximumDeltaTime : 1.0f / 3.0f; }
 void Time::SetMaximumDeltaTime(float dt) {
     if (T() && dt > 0) T()->maximumDeltaTime = dt;
 }
@@ -1029,23 +999,11 @@ float Time::time() {
     if (!T()) return 0;
     return static_cast<float>(T()->inFixedStep ? T()->fixedTime : T()->time);
 }
-double Time::timeAsDouble() {
-    return T() ? (T()->inFixedStep ? T()->fixedTime : T()->time) : 0;
-}
-float Time::unscaledTime() {
-    return T() ? static_cast<float>(T()->unscaledTime) : 0;
-}
-float Time::fixedTime() {
-    return T() ? static_cast<float>(T()->fixedTime) : 0;
-}
-float Time::realtimeSinceStartup() {
-    return T() ? static_cast<float>(T()->realtimeSinceStartup) : 0;
-}
-float Time::timeSinceLevelLoad() {
-    return T() ? static_cast<float>(T()->time - T()->levelLoadTime) : 0;
-}
-int Time::frameCount() {
-    return T() ? static_cast<int>(T()->frameCount) : 0;
-}
+double Time::timeAsDouble() { return T() ? (T()->inFixedStep ? T()->fixedTime : T()->time) : 0; }
+float Time::unscaledTime() { return T() ? static_cast<float>(T()->unscaledTime) : 0; }
+float Time::fixedTime() { return T() ? static_cast<float>(T()->fixedTime) : 0; }
+float Time::realtimeSinceStartup() { return T() ? static_cast<float>(T()->realtimeSinceStartup) : 0; }
+float Time::timeSinceLevelLoad() { return T() ? static_cast<float>(T()->time - T()->levelLoadTime) : 0; }
+int Time::frameCount() { return T() ? static_cast<int>(T()->frameCount) : 0; }
 
 }  // namespace engine
