@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BossTactics.h"
+#include "ShippedBoss.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -30,13 +31,6 @@ using game::testing::ShippedScene;
 
 const ClearWay kOpen = [](const Vector3&, float) { return true; };
 constexpr Vector3 kEye(0, 0.7f, 0);
-
-GameObject* BossOf(const char* scene, ShippedScene& shipped) {
-    if (!shipped.Load(scene)) return nullptr;
-    shipped.Step(3);
-    const std::vector<BossTactics::Body> bodies = BossTactics::Bodies();
-    return bodies.empty() ? nullptr : bodies.front().boss.get();
-}
 
 TEST(DroneTactics, OnlyTheDroneIsFoughtByItsPlanAndItsShieldIsSeenToDrop) {
     for (const char* scene : {"C2L8", "C3L8"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BossTactics.h"
+#include "ShippedBoss.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -27,13 +28,6 @@ using engine::Vector3;
 using game::testing::ShippedScene;
 
 constexpr Vector3 kEye(0, 0.7f, 0);
-
-GameObject* BossOf(const char* scene, ShippedScene& shipped) {
-    if (!shipped.Load(scene)) return nullptr;
-    shipped.Step(3);
-    const std::vector<BossTactics::Body> bodies = BossTactics::Bodies();
-    return bodies.empty() ? nullptr : bodies.front().boss.get();
-}
 
 TEST(SpiderTactics, OnlyTheSpiderIsFoughtByItsPlan) {
     for (const auto& [scene, spider] :
