@@ -172,9 +172,8 @@ std::string GameServer::Encode(Prepared prepared) const {
     return EncodeReply(prepared.json, *cipher_);
 }
 
-bool GameServer::CarriesRun(std::string_view operation) {
-    return operation == OperationPath(Operation::RequestGetCuuThuReplay) ||
-           operation == OperationPath(Operation::StartMission);
+bool GameServer::ServesReplay(std::string_view operation) {
+    return operation == OperationPath(Operation::RequestGetCuuThuReplay);
 }
 
 std::string GameServer::Handle(std::string_view operation, std::string_view body, int* httpStatus) {
@@ -245,7 +244,7 @@ int GameServer::Start(int port) {
         [prefix](const HttpRequestView& request) {
             std::string_view path = request.target;
             if (const auto q = path.find('?'); q != std::string_view::npos) path = path.substr(0, q);
-            return path.substr(0, prefix.size()) == prefix && CarriesRun(path.substr(prefix.size()));
+            return path.substr(0, prefix.size()) == prefix && ServesReplay(path.substr(prefix.size()));
         });
     std::string why;
     port_ = http_->Bind("127.0.0.1", port, &why);

@@ -5,9 +5,9 @@
 // Each operation's body is decoded (frame, then record) and its reply enciphered on the serving
 // thread; its token check and its rules run under the store's lock inside one transaction. A reply
 // that carries a stored run is read and written once the lock is released, on the listener's
-// threads for large work (HttpReply::finish), so that its size holds up no other player; the
-// operations whose replies carry one are the listener's heavy requests. A body past the listener's
-// limit gets HTTP 413 with a status-3 reply, a request refused as busy 503.
+// threads for large work (HttpReply::finish), so that its size holds up no other player; the fetch
+// of a revenge replay is a heavy request of the listener. A body past the listener's limit gets
+// HTTP 413 with a status-3 reply, a request refused as busy 503.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +46,9 @@ public:
     // One operation without HTTP: the reply body for a request body; `httpStatus` gets 200, or 404
     // for an unknown operation.
     std::string Handle(std::string_view operation, std::string_view body, int* httpStatus = nullptr);
-    // Whether the operation's reply may carry a stored run (a heavy request of the listener).
-    static bool CarriesRun(std::string_view operation);
+    // Whether the operation is the free fetch of a stored run (a heavy request of the listener: held
+    // to its number at once). A match's start carries one too, but costs energy.
+    static bool ServesReplay(std::string_view operation);
     // One HTTP request as the listener hands it over.
     HttpReply Serve(const HttpRequestView& request);
     // Connections open right now (0 when not serving).
