@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/RecordChecks.h"
+#include "load/LargeRun.h"  // the game server's
 
 namespace {
 
@@ -36,15 +37,6 @@ MissionReplayBinaryString ShortRun() {
     run.ListPos = {{0, 1, 0, 0.5f}, {1, 1, 0, 1}};
     run.ListRot = {{0, 0.5f}};
     run.EndTime = 30;
-    return run.GenerateBinaryString();
-}
-
-MissionReplayBinaryString LargestRun() {
-    MissionReplayData run;
-    run.EndTime = RunLimits::kMaxSeconds;
-    for (float t = 0; t < run.EndTime; t += 0.05f) run.ListPos.push_back({t, 1, 0, t});
-    run.ListRot = {{0, 0}};
-    for (float t = 0; t < run.EndTime; t += 0.03f) run.ListFire.push_back({t, 1, 1.5f, -10, 0, 90, 0, 35, 60, 1});
     return run.GenerateBinaryString();
 }
 
@@ -86,7 +78,7 @@ void BM_RefuseA10MBRun(benchmark::State& state) {
 BENCHMARK(BM_RefuseA10MBRun);
 
 void BM_ReadTheLargestAllowedRun(benchmark::State& state) {
-    const MissionReplayBinaryString wire = LargestRun();
+    const MissionReplayBinaryString wire = gameserver::LargestRun();
     std::string why;
     for (auto _ : state) {
         auto run = ReadCheckedRun(wire, RunKind::BaseAttack, &Table(), &why);

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
 #include "BaseTable.h"
 #include "FuzzSupport.h"
+#include "WireLists.h"
 #include "foundation/RecordChecks.h"
 #include "platform/JsonRecord.h"
 
@@ -55,23 +55,6 @@ void Check(const game::MissionReplayBinaryString& wire) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
-    const std::string_view text = fuzz::Text(data, size);
-    if (auto wire = platform::FromJsonText<game::MissionReplayBinaryString>(text)) {
-        Check(*wire);
-        return 0;
-    }
-    game::MissionReplayBinaryString wire;
-    wire.EndTime = 60;
-    std::string* lists[] = {&wire.ListPosString,       &wire.ListRotString,  &wire.ListOtherString,
-                            &wire.ListTimeScaleString, &wire.ListFireString, &wire.ListEnemiesString};
-    std::size_t from = 0;
-    for (std::string* list : lists) {
-        if (from > text.size()) break;
-        const std::size_t end = text.find('\n', from);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        list->assign(text.substr(from, stop - from));
-        from = stop + 1;
-    }
-    Check(wire);
+    Check(fuzz::WireOf(fuzz::Text(data, size), 60));
     return 0;
 }
