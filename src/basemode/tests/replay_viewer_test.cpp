@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "basemode/BaseModeAdapter.h"
 #include "basemode/battle/BSNSpawningManager.h"
+#include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/replay/BSNReplayEnemies.h"
 #include "basemode/replay/PopupBSNReplay.h"
 #include "basemode/replay/ReplayCharacter.h"
@@ -290,6 +292,26 @@ TEST_F(ReplayViewer, ACraftedReplayIsRefusedAndTheNextOnePlaysNormally) {
     EXPECT_TRUE(watch.ended);
     EXPECT_EQ(watch.gone.size(), 2u);
     EXPECT_TRUE(std::isfinite(engine::Time::time())) << "the menu's clock stays a number";
+}
+
+// A found defender's base that claims more waves than a base can have (a rewritten reply) is not
+// offered for a battle: the player is told, and no map is kept for one.
+TEST_F(ReplayViewer, ABaseNoDefenderCanHaveIsNotOfferedForABattle) {
+    for (int waves : {10'000'000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(waves);
+        BSNMapInfo map = *HTTP::Instance()->UserInfo().GetUserMapInfoByMID(5);
+        map.WaveNuber = waves;
+        HTTP::Instance()->MapDefData = map;
+        engine::LogCapture log;
+        BaseModeAdapter::Get().ShowMatch(map, "Raider", 5000, false, false);
+        EXPECT_TRUE(log.Contains("the defender's base is refused", engine::LogLevel::Warn));
+        EXPECT_FALSE(PopupBSNMatchInfo::instance());
+        EXPECT_FALSE(HTTP::Instance()->MapDefData);
+        ASSERT_TRUE(PopupYes::instance());
+        EXPECT_EQ(PopupYes::instance()->titleLabel->text(), LocalizedText::Get("PopupBSNMatch_RefusedTitle"));
+        PopupYes::DestroyPopup();
+        Frame();
+    }
 }
 
 TEST_F(ReplayViewer, NoViewerOpensWithoutABaseMapOrWithoutARun) {
