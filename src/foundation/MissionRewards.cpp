@@ -83,6 +83,11 @@ int ChallengeStreakReward(int streak, float rate, int baseReward) {
     return static_cast<int>(std::min(reward, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
+int ReviveGems(int base, int used) {
+    const std::int64_t k = std::max(0, used);
+    return Saturated(static_cast<std::int64_t>(base) + (5 * k * k + 15 * k) / 2);
+}
+
 int Multiplied(int amount, int factor) {
     return Saturated(static_cast<std::int64_t>(amount) * std::max(1, factor));
 }

@@ -10,7 +10,8 @@
 // - The endless step of k kills is i = (the kill levels strictly below k) - 1: none at or below the
 //   first level, never past the shortest of "EndlessKillLevel", "EndlessRewardBP" and
 //   "EndlessRewardKC"; its gems are "EndlessRewardKC"[i].
-// - Stopping a challenge streak pays ChallengeStreakReward of the streak.
+// - Stopping a challenge streak pays ChallengeStreakReward of the streak; a revive costs
+//   ReviveGems.
 // - The after-win multiplier multiplies each row it offers by "NhanKetQuaHeso": the run's points,
 //   the bonus, the experience and, in a match, the rank points won.
 #include <optional>
@@ -41,6 +42,11 @@ std::optional<int> WinBonus(const ConfigManager& tables, MISSION_TYPE type, int 
 // single precision, f x (streak x (streak + 3)) / 2, the product in 32-bit integers, the rest in
 // double precision, truncated toward zero.
 int ChallengeStreakReward(int streak, float rate, int baseReward);
+
+// The gems a revive costs with `used` revives taken already in the mission: the mode's base plus
+// the steps 10, 15, 20, ... of the earlier revives, (5 used^2 + 15 used) / 2 (what the defeat
+// popup's revive button shows).
+int ReviveGems(int base, int used);
 
 // An amount times the multiplier's factor (a factor below 1 counts as 1), kept within an int.
 int Multiplied(int amount, int factor);

@@ -3,7 +3,8 @@
 // - A start costs the mode's energy ("Other" table) and hands out a fresh game key; an end is
 //   accepted once per key (status 5 with the current user data on a repeat, and for a key that a
 //   restart replaced). A restart costs the mode's restart energy and replaces the key; a revive
-//   costs the mode's revive gems (a boss fight allows "SoLanHoiSinh" free revives).
+//   costs the mode's revive gems, 10, 15, 20, ... more for each revive taken before in the mission
+//   (a boss fight allows "SoLanHoiSinh" free revives).
 // - Story: the chapter must be open and the mission's predecessor cleared. Farm: the farm cycle's
 //   rows are those of the chapters up to the latest cleared one (the cycle popup's strip); the
 //   asked row when it is one of them (a row done this cycle replays without counting twice), else
@@ -328,7 +329,9 @@ Status Rules::MissionHoiSinh2(Session& s, const HTTPHoiSinhRequest&, HTTPHoiSinh
         const auto* boss = other().GetBossConfig(m->LoaiBoss);
         if (!boss || m->Revives >= boss->SoLanHoiSinh) return Refuse(rp, "No revives left in this fight");
     }
-    const int cost = ReviveCost(other(), m->Type);
+    // What the defeat popup's revive button shows: the mode's base, more for every revive taken.
+    const int base = ReviveCost(other(), m->Type);
+    const int cost = m->Type == MISSION_TYPE::BOSS ? base : rewards::ReviveGems(base, m->Revives);
     if (g.Gem < cost) return Refuse(rp, "Not enough gems");
     g.Gem -= std::max(0, cost);
     ++m->Revives;

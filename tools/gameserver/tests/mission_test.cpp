@@ -263,12 +263,16 @@ TEST_F(MissionTest, RestartReplacesTheKeyAndReviveCostsGems) {
     EXPECT_EQ(p.gamer().TheLuc, energy - other().RestartStoryMissionTheLuc);
     EXPECT_EQ(End(p, start.GameKey, true, 50).Status, Status::E_PROCESSED_GAME_TOKEN);
 
-    const int gems = p.gamer().Gem;
-    const int revives = gems / other().StoryMissionHoiSinhGem;
-    for (int i = 0; i < revives; ++i) ASSERT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
-    EXPECT_EQ(p.gamer().Gem, gems - revives * other().StoryMissionHoiSinhGem);
-    EXPECT_EQ(p.gamer().SoLanHoiSinhTrongMotMission, revives);
-    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "not enough gems";
+    // Each revive costs what the defeat popup shows: the base, 10, 15, 20, ... more for every one
+    // taken before in the mission (50 gems: 10, then 20).
+    const int base = other().StoryMissionHoiSinhGem;
+    ASSERT_EQ(base, 10);
+    ASSERT_EQ(p.gamer().Gem, 50);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
+    EXPECT_EQ(p.gamer().Gem, 50 - 10 - 20);
+    EXPECT_EQ(p.gamer().SoLanHoiSinhTrongMotMission, 2);
+    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "35 gems for the third";
+    EXPECT_EQ(p.gamer().Gem, 20);
     EXPECT_EQ(End(p, restart.GameKey, true, 50).Status, Status::OK);
     EXPECT_EQ(p.gamer().BattlePoint, 50 + 3000);
 }
