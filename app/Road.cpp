@@ -337,6 +337,10 @@ void Road::StepMission() {
         return;
     }
     if (l.leaver.Left()) return AfterLeaving();
+    // A refused revive (or restart) goes back to the menu: the mission ends there without its end.
+    if (MenuUp())
+        return Stop(false, fmt::format("the menu came back without the mission's end (last message: {})",
+                                       startUp_.LastPopupText()));
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
     if (devConsole_ && !devConsole_->Done()) {
         if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
