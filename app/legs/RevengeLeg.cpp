@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../RoadLog.h"
+#include "BaseAttackLeg.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
 #include "basemode/replay/BSNReplayEnemies.h"
@@ -80,12 +81,26 @@ bool RevengeLeg::OpenList(const Tap& tap) {
         tap(Child(choice, "BtnRevenge"), "the base-mode choice's revenge button");
         return true;
     }
+    if (!byModeChoice_) {
+        // The list opens in the frame the tap arrives.
+        if (listAsked_)
+            return ++waited_ > kListPatience ? Stick("the base editor's revenge button opened no list")
+                                             : true;
+        listAsked_ = editor_.Step();
+        return editor_.Stuck() ? Stick(editor_.StuckReason()) : true;
+    }
+#ifdef TAVIK_DEVTOOLS
     if (GUIScreenMain::Instance()) {
         log_.Step("press the main screen's key A (the base-mode choice)");
         Input::PressKey(KeyCode::A);
         keyDown_ = true;
     }
     return true;
+#else
+    return Stick(
+        "the base-mode choice opens by the main screen's developer key A, which only a build with the "
+        "developer tools has");
+#endif
 }
 
 bool RevengeLeg::Step(const Tap& tap) {
@@ -138,11 +153,12 @@ bool RevengeLeg::Step(const Tap& tap) {
             if (!match)
                 return ++waited_ > kListPatience ? Stick("no match popup came for the revenge") : true;
             if (!PopupBSNMatchInfo::Revenge()) return Stick("the match popup is not in its revenge form");
+            if (!matchLogged_) {
+                matchLogged_ = true;
+                LogMatchPopup(log_, *match);
+            }
             if (tap(Child(match, "RevengeBtn"), "the match popup's revenge button")) {
-                const HTTP* http = HTTP::Existing();
-                log_.Event("revenge-attack",
-                           {{"target", match->MapDef.GID}, {"targetGold", http ? http->DefUserGold : 0}},
-                           fmt::format("the revenge attack on player {} is sent", match->MapDef.GID));
+                log_.Step(fmt::format("the revenge attack on player {} is sent", match->MapDef.GID));
                 done_ = true;
             }
             return true;
