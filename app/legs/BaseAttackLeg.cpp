@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
-#include "menu/GUIScreenMain.h"
 #include "net/HTTP.h"
 #include "platform/JsonRecord.h"
 #include "ui/UILabel.h"
@@ -25,13 +24,8 @@ namespace {
 // Searches the leg makes before it gives up (the server found no base each time).
 constexpr int kSearches = 2;
 
-GameObject* Child(Component* popup, const char* path) {
-    Transform* t = popup ? popup->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
 std::string Text(Component* popup, const char* path) {
-    GameObject* go = Child(popup, path);
+    GameObject* go = ChildAt(popup, path);
     auto* label = go ? go->GetComponent<ui::UILabel>() : nullptr;
     return label ? label->text() : std::string();
 }
@@ -89,28 +83,19 @@ bool BaseAttackLeg::Step(const Tap& tap) {
             matchLogged_ = true;
             LogMatchPopup(log_, *match);
         }
-        if (tap(Child(match, "AttackBtn"), "the match popup's attack button")) started_ = true;
+        if (tap(ChildAt(match, "AttackBtn"), "the match popup's attack button")) started_ = true;
         return true;
     }
     if (PopupBSNMatchFinding::instance()) return true;  // the server is searching
     if (PopupBSNModeSelection* choice = PopupBSNModeSelection::instance().get()) {
-        if (tap(Child(choice, "BtnAttack"), "the base-mode choice's attack button")) Searched();
+        if (tap(ChildAt(choice, "BtnAttack"), "the base-mode choice's attack button")) Searched();
         return true;
     }
     if (searches_ >= kSearches) return Stuck("the server found no base to attack");
     if (byModeChoice_) {
-#ifdef TAVIK_DEVTOOLS
-        if (GUIScreenMain::Instance()) {
-            log_.Step("press the main screen's key A (the base-mode choice)");
-            Input::PressKey(KeyCode::A);
-            keyDown_ = true;
-        }
-        return true;
-#else
-        return Stuck(
-            "the base-mode choice opens by the main screen's developer key A, which only a build with the "
-            "developer tools has");
-#endif
+        std::string why;
+        keyDown_ = PressModeChoiceKey(log_, why);
+        return why.empty() ? true : Stuck(why);
     }
     if (editor_.Step()) Searched();
     return editor_.Stuck() ? Stuck(editor_.StuckReason()) : true;

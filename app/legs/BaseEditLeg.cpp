@@ -32,16 +32,6 @@ GUIContainerBase* Editor() {
     return GUIContainerBase::instance().get();
 }
 
-CenterGadgetPanel* Center() {
-    GUIScreenMain* hub = GUIScreenMain::Instance();
-    return hub ? hub->centerGadgetPanel() : nullptr;
-}
-
-GameObject* Child(const Component* c, const char* path) {
-    Transform* t = c ? c->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
 BaseSpawnPoint* Slot(int s) {
     GUIContainerBase* c = Editor();
     return c && s < static_cast<int>(c->SpawnPoints.size())
@@ -103,20 +93,20 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log), touches_(log) {
             return touches_.Settled() && done();
         });
     };
-    auto unlockButton = [] { return Child(PopupBSNUnlock::instance().get(), "BtnUnlock"); };
+    auto unlockButton = [] { return ChildAt(PopupBSNUnlock::instance().get(), "BtnUnlock"); };
     auto bought = [this](nlohmann::json what) {
         bought_.push_back(std::move(what));
         return true;
     };
 
     taps("the main container's base button", {[] {
-             GUIContainerMain* main = Center() ? Center()->MainContainer.get() : nullptr;
+             GUIContainerMain* main = HubCenter() ? HubCenter()->MainContainer.get() : nullptr;
              GUIEventButton* b = main ? main->btn_bsn.get() : nullptr;
              return b && b->ShowState && !b->mShowing ? b->gameObject() : nullptr;
          }},
          [this] {
              GUIContainerBase* c = Editor();
-             if (!Center() || !Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !c ||
+             if (!HubCenter() || !HubCenter()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !c ||
                  c->SpawnPoints.size() != 10 || c->Soldiers.size() < 2)
                  return false;
              startGold_ = Gold();
@@ -169,12 +159,12 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log), touches_(log) {
     });
     taps("upgrade unit type 1 from its inventory icon",
          {[] { return InventoryObject(0); }, [] { return Editor() ? Editor()->_BtnUpgrade.get() : nullptr; },
-          [] { return Child(PopupSoldierUpgrade::instance().get(), "BtnUp"); }},
+          [] { return ChildAt(PopupSoldierUpgrade::instance().get(), "BtnUp"); }},
          [bought] {
              return !PopupSoldierUpgrade::instance() && OwnedLevel(1) == 2 &&
                     bought({{"kind", "upgrade"}, {"type", 1}, {"level", 2}});
          });
-    auto changeMap = [] { return Editor() ? Child(Editor(), "Buttons/BtnChangeMap") : nullptr; };
+    auto changeMap = [] { return Editor() ? ChildAt(Editor(), "Buttons/BtnChangeMap") : nullptr; };
     auto layoutIcon = [](int i) {
         return [i]() -> GameObject* {
             PopupMapChange* chooser = PopupMapChange::instance().get();
@@ -182,9 +172,9 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log), touches_(log) {
             return icon ? icon->gameObject() : nullptr;
         };
     };
-    auto changeButton = [] { return Child(PopupMapChange::instance().get(), "BtnChange"); };
+    auto changeButton = [] { return ChildAt(PopupMapChange::instance().get(), "BtnChange"); };
     taps("buy layout 2 in the layout chooser",
-         {changeMap, layoutIcon(1), [] { return Child(PopupUnlockLayout::instance().get(), "BtnUnlock"); }},
+         {changeMap, layoutIcon(1), [] { return ChildAt(PopupUnlockLayout::instance().get(), "BtnUnlock"); }},
          [bought] {
              PopupMapChange* chooser = PopupMapChange::instance().get();
              return !PopupUnlockLayout::instance() && chooser && chooser->Icon(1) &&
@@ -196,11 +186,11 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log), touches_(log) {
     taps("change back to layout 1", {changeMap, layoutIcon(0), changeButton},
          [] { return Editor() && Editor()->currentWorkingLayout == 0 && !PopupMapChange::instance(); });
     taps("the top bar's back button (the base is saved)", {[] {
-             return GUIScreenMain::Instance() ? Child(GUIScreenMain::Instance(), "TopGadgetPanel/BtnBack")
+             return GUIScreenMain::Instance() ? ChildAt(GUIScreenMain::Instance(), "TopGadgetPanel/BtnBack")
                                               : nullptr;
          }},
          [this] {
-             if (!Center() || !Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return false;
+             if (!HubCenter() || !HubCenter()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return false;
              nlohmann::json waves = nlohmann::json::array();
              GUIContainerBase* c = Editor();
              for (int w = 0; c && w < 3; ++w) {

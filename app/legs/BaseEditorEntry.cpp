@@ -5,6 +5,7 @@
 #include "basemode/editor/GUIContainerBase.h"
 #include "basemode/editor/SoldierDragIcon.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIContainerMain.h"
@@ -26,17 +27,33 @@ constexpr int kTouchFrames = 4;
 constexpr int kDrags = 3;
 constexpr int kDragPatience = 30;
 
-CenterGadgetPanel* Center() {
+}  // namespace
+
+CenterGadgetPanel* HubCenter() {
     GUIScreenMain* hub = GUIScreenMain::Instance();
     return hub ? hub->centerGadgetPanel() : nullptr;
 }
 
-GameObject* Child(const Component* c, const char* path) {
+GameObject* ChildAt(const Component* c, const char* path) {
     Transform* t = c ? c->transform()->Find(path) : nullptr;
     return t ? t->gameObject() : nullptr;
 }
 
-}  // namespace
+bool PressModeChoiceKey(RoadLog& log, std::string& why) {
+#ifdef TAVIK_DEVTOOLS
+    (void)why;
+    if (!GUIScreenMain::Instance()) return false;
+    log.Step("press the main screen's key A (the base-mode choice)");
+    Input::PressKey(KeyCode::A);
+    return true;
+#else
+    (void)log;
+    why =
+        "the base-mode choice opens by the main screen's developer key A, which only a build with the "
+        "developer tools has";
+    return false;
+#endif
+}
 
 // ---------------------------------------------------------------- touches
 
@@ -83,7 +100,7 @@ bool BaseEditorEntry::Step() {
     GUIContainerBase* editor = GUIContainerBase::instance().get();
     switch (phase_) {
         case Phase::BaseButton: {
-            GUIContainerMain* main = Center() ? Center()->MainContainer.get() : nullptr;
+            GUIContainerMain* main = HubCenter() ? HubCenter()->MainContainer.get() : nullptr;
             GUIEventButton* b = main ? main->btn_bsn.get() : nullptr;
             if (b && b->ShowState && !b->mShowing && touches_.Tap(b->gameObject(), "the hub's base button"))
                 phase_ = Phase::Editor;
@@ -91,8 +108,8 @@ bool BaseEditorEntry::Step() {
         }
         case Phase::Editor:
             // The editor on the player's base: its ten slots of the shown wave and its inventory.
-            if (!touches_.Settled() || !Center() ||
-                !Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !editor ||
+            if (!touches_.Settled() || !HubCenter() ||
+                !HubCenter()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !editor ||
                 editor->SpawnPoints.size() != 10 || !editor->InventoryIcon(0))
                 return false;
             if (editor->TotalCurrentMobs() > 0) {
@@ -124,7 +141,7 @@ bool BaseEditorEntry::Step() {
         }
         case Phase::Button: {
             const bool attack = button_ == Button::Attack;
-            GameObject* go = Child(editor, attack ? "Buttons/BtnAttack" : "Buttons/BtnRevenge");
+            GameObject* go = ChildAt(editor, attack ? "Buttons/BtnAttack" : "Buttons/BtnRevenge");
             if (!editor || !go) {
                 stuck_ = "the base editor has no attack or revenge button";
                 return false;

@@ -16,12 +16,25 @@
 #include "engine/Object.h"
 
 namespace engine {
+class Component;
 class GameObject;
+}  // namespace engine
+namespace game {
+class CenterGadgetPanel;
 }
 
 namespace tavik {
 
 class RoadLog;
+
+// The hub's centre panel (its main container and the base editor), none while the hub is not up.
+game::CenterGadgetPanel* HubCenter();
+// The object at `path` under `c`'s object, or none.
+engine::GameObject* ChildAt(const engine::Component* c, const char* path);
+// Presses the main screen's developer key A, which opens the base-mode choice in a build with the
+// developer tools: true once pressed (the caller lets it go in the next frame); false while the hub
+// is not up, or, with `why` set, in a build without the tools.
+bool PressModeChoiceKey(RoadLog& log, std::string& why);
 
 class EditorTouches {
 public:

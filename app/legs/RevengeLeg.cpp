@@ -38,11 +38,6 @@ namespace {
 constexpr int kListPatience = 300;
 constexpr int kWatchPatience = 30 * 120;
 
-GameObject* Child(Component* c, const char* path) {
-    Transform* t = c ? c->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
 BSNRevengeRow* FirstRow() {
     PopupBSNCuuThu* list = PopupBSNCuuThu::instance().get();
     if (!list || !list->_Grid) return nullptr;
@@ -78,7 +73,7 @@ bool RevengeLeg::OpenList(const Tap& tap) {
         return true;
     }
     if (PopupBSNModeSelection* choice = PopupBSNModeSelection::instance().get()) {
-        tap(Child(choice, "BtnRevenge"), "the base-mode choice's revenge button");
+        tap(ChildAt(choice, "BtnRevenge"), "the base-mode choice's revenge button");
         return true;
     }
     if (!byModeChoice_) {
@@ -89,18 +84,9 @@ bool RevengeLeg::OpenList(const Tap& tap) {
         listAsked_ = editor_.Step();
         return editor_.Stuck() ? Stick(editor_.StuckReason()) : true;
     }
-#ifdef TAVIK_DEVTOOLS
-    if (GUIScreenMain::Instance()) {
-        log_.Step("press the main screen's key A (the base-mode choice)");
-        Input::PressKey(KeyCode::A);
-        keyDown_ = true;
-    }
-    return true;
-#else
-    return Stick(
-        "the base-mode choice opens by the main screen's developer key A, which only a build with the "
-        "developer tools has");
-#endif
+    std::string why;
+    keyDown_ = PressModeChoiceKey(log_, why);
+    return why.empty() ? true : Stick(why);
 }
 
 bool RevengeLeg::Step(const Tap& tap) {
@@ -121,12 +107,12 @@ bool RevengeLeg::Step(const Tap& tap) {
                 return true;
             }
             if (goal_ == Goal::AttackBack) {
-                if (tap(Child(row, "BtnAttack"), "the revenge row's attack button")) phase_ = Phase::Match;
+                if (tap(ChildAt(row, "BtnAttack"), "the revenge row's attack button")) phase_ = Phase::Match;
                 return true;
             }
             timeScaleBefore_ = Time::timeScale();
             fixedStepBefore_ = Time::fixedDeltaTime();
-            if (tap(Child(row, "BtnReplay"), "the revenge row's replay button")) {
+            if (tap(ChildAt(row, "BtnReplay"), "the revenge row's replay button")) {
                 log_.Event("replay-row",
                            {{"target", row->_Person.TargetID}, {"name", row->_Person.CuuThuName}},
                            fmt::format("the replay of {}'s attack is asked for", row->_Person.CuuThuName));
@@ -157,7 +143,7 @@ bool RevengeLeg::Step(const Tap& tap) {
                 matchLogged_ = true;
                 LogMatchPopup(log_, *match);
             }
-            if (tap(Child(match, "RevengeBtn"), "the match popup's revenge button")) {
+            if (tap(ChildAt(match, "RevengeBtn"), "the match popup's revenge button")) {
                 log_.Step(fmt::format("the revenge attack on player {} is sent", match->MapDef.GID));
                 done_ = true;
             }
