@@ -212,7 +212,7 @@ def challenge():
             button("BtnGo", [150, -170, 0], me(c), "BtnGo_Click", 240, 64,
                    children=[label("Energy", [90, 0, 0], 18, 60, 26, 7)]),
             button("BtnCancel", [350, 210, 0], me(c), "OnCancelButtonClick", 56, 56, False),
-            weapon_select(c, [0, -90, 0])]
+            weapon_select(c, [0, -80, 0])]
     return popup(c, f, kids, 760, 500)
 
 
