@@ -420,8 +420,20 @@ bool Road::HandleResultPopups() {
                 l.shown.reviveGems += NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
                 log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");
             }
-        } else if (TapButton(lose, "All/Buttons/Back")) {
-            log_.Step("tap the defeat popup's back button");
+        } else {
+            // The way back: the run's points it lists go with the loss (read once they show).
+            if (!l.lossRead) {
+                Transform* all = lose->transform()->Find("All");
+                const bool shown = all && all->gameObject()->activeInHierarchy();
+                const auto rows = shown ? l.rows.Read(lose) : std::nullopt;
+                if (!rows) return true;
+                l.lossRead = true;
+                l.shown.complete = *rows;
+                l.shown.lost = true;
+                l.rows = {};
+                log_.Step("the defeat popup shows " + DescribeRows(*rows));
+            }
+            if (TapButton(lose, "All/Buttons/Back")) log_.Step("tap the defeat popup's back button");
         }
         return true;
     }
@@ -492,7 +504,8 @@ void Road::CheckBack() {
                             {"shown", l.shown.Json()},
                             {"after", after.Json()}});
     applied += "; the popups showed " + l.shown.Describe();
-    log_.Event("back", {{"battlePoints", bp}, {"applied", ok && mismatch.empty()}}, "back in the menu: " + applied);
+    log_.Event("back", {{"battlePoints", bp}, {"applied", ok && mismatch.empty()}},
+               "back in the menu: " + applied);
     if (!ok) return Stop(false, "the menu does not show the reply applied (" + applied + ")");
     if (!mismatch.empty())
         return Stop(false, "the profile is not what the popups showed (" + mismatch + ")");

@@ -84,7 +84,7 @@ private:
         // What the reward popups showed, and the profile the mission started with.
         RewardsShown shown;
         RewardRowReader rows;
-        bool completeRead = false, multiplierRead = false;
+        bool completeRead = false, multiplierRead = false, lossRead = false;
         ProfileFigures before;
         int backFrames = 0;  // frames the menu has been up after the mission
         bool cycleUpSeen = false;

@@ -71,18 +71,23 @@ int main(int argc, char** argv) {
     // figures its popups showed (each earlier mission's reply the road checked the same way).
     const nlohmann::json& rewards = events.value("rewards", nlohmann::json::array());
     Check(rewards.size() == ends.size(),
-          fmt::format("the reward popups of every mission were read ({} of {})", rewards.size(), ends.size()));
+          fmt::format("the reward popups of every mission were read ({} of {})", rewards.size(),
+                      ends.size()));
     if (!rewards.empty() && !ends.empty()) {
         const nlohmann::json& last = rewards.back();
         const nlohmann::json& before = last.value("before", nlohmann::json::object());
         const nlohmann::json& shown = last.value("shown", nlohmann::json::object());
         const std::string scene = last.value("scene", "");
+        // Besides the popups: the earlier attempts' points the request carried (a loss's request
+        // carries its own run's too, which its defeat popup showed).
+        const int lose = ends.back().value("addLoseBP", 0) -
+                         (ends.back().value("isWin", false) ? 0 : shown.value("battlePoints", 0));
         struct Figure {
             const char* name;
             const char* key;
             int stored;
-            int lose;  // besides the popups: the earlier attempts' points the request carried
-        } figures[] = {{"battle points", "battlePoints", g.BattlePoint, ends.back().value("addLoseBP", 0)},
+            int lose;
+        } figures[] = {{"battle points", "battlePoints", g.BattlePoint, lose},
                        {"gems", "gems", g.Gem, 0},
                        {"gold", "gold", g.Gold, 0},
                        {"rank points", "rankPoints", g.PVPRankPoint, 0}};
@@ -95,8 +100,8 @@ int main(int argc, char** argv) {
         }
         const nlohmann::json& levelUp = shown.value("levelUp", nlohmann::json());
         const int level = levelUp.is_number_integer() ? levelUp.get<int>() : before.value("level", 0);
-        Check(g.Level == level, fmt::format("{}: the store's level is the one shown ({} stored, {} shown)", scene,
-                                            g.Level, level));
+        Check(g.Level == level, fmt::format("{}: the store's level is the one shown ({} stored, {} shown)",
+                                            scene, g.Level, level));
     }
 
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {

@@ -1,7 +1,7 @@
 // The farm's menu leg: the farm button, then the cycle popup's strip: the asked mission's icon
-// tapped (without one asked, the one the popup selects by itself). The strip shows a few icons at a time: an icon out of view
-// is brought in by the paging buttons, which select four missions on and centre the strip on the
-// selection, as a player pages to it. Then Go.
+// tapped (without one asked, the one the popup selects by itself). The strip shows a few icons at
+// a time: an icon out of view is brought in by the paging buttons, which select four missions on
+// and centre the strip on the selection, as a player pages to it. Then Go.
 #include <fmt/format.h>
 
 #include "MenuPilot.h"

@@ -20,7 +20,8 @@ std::vector<std::string> KillFeedWatch::NewLines() {
         if (it == shown_.end() || it->second != text) fresh.emplace_back(line->Index, text);
     }
     shown_ = std::move(now);
-    std::stable_sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> lines;
     for (auto& f : fresh) lines.push_back(std::move(f.second));
     return lines;

@@ -146,6 +146,8 @@ RewardFigures RewardsShown::Figures() const {
     } else {
         add(complete);
     }
+    // The defeat popup lists the run's battle points alone: they are experience too.
+    if (lost) f.experience = Saturated(static_cast<std::int64_t>(f.experience) + f.battlePoints);
     f.gems += levelUpGems - reviveGems;
     return f;
 }
@@ -162,6 +164,7 @@ nlohmann::json RewardsShown::Json() const {
                         {"multiplier", rows(multiplier)},
                         {"multiplierPrice", multiplierPrice},
                         {"multiplied", multiplied},
+                        {"lost", lost},
                         {"reviveGems", reviveGems},
                         {"levelUp", levelUp ? nlohmann::json(*levelUp) : nlohmann::json(nullptr)},
                         {"levelUpGems", levelUpGems},

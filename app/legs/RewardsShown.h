@@ -42,6 +42,7 @@ struct RewardsShown {
     std::vector<RewardRow> multiplier;  // the multiplier's rows, when it was offered
     int multiplierPrice = 0;
     bool multiplied = false;     // the player paid it
+    bool lost = false;           // `complete` holds the defeat popup's rows (a loss taken back)
     int reviveGems = 0;          // what the revives taken cost
     std::optional<int> levelUp;  // the level the level-up popup named
     int levelUpGems = 0;
