@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
     app.add_flag("--lose-first", loseFirst,
                  "with --play: --lose in the first mission alone (e.g. a stored run that holds a death, "
                  "then the match against it)");
+    bool multiply = false;
+    app.add_flag("--multiply", multiply,
+                 "with --play: pay the after-win reward multiplier when it is offered (else it is declined)");
+    bool leaveFirst = false;
+    app.add_flag("--leave-first", leaveFirst,
+                 "with --play: leave the first mission through the pause popup's back-to-menu (no end "
+                 "request), then play the next row");
     app.add_flag(
         "--edit-base", editBase,
         "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
@@ -129,6 +136,12 @@ int main(int argc, char** argv) {
            "with --play: from the revenge list of a player whose base was attacked, 'watch' the first "
            "attack's replay (twice) or 'attack' that player back (a base attack)")
         ->check(CLI::IsMember({"watch", "attack"}));
+    bool baseModeChoice = false;
+    app.add_flag(
+        "--base-mode-choice", baseModeChoice,
+        "with --play, in builds with the developer tools: base attacks (BSN:0:0) and --revenge start "
+        "from the base-mode choice that the main screen's developer key A opens, not from the hub's "
+        "base button and the base editor");
     std::string device;
     app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
@@ -174,6 +187,8 @@ int main(int argc, char** argv) {
                                      : tavik::MissionChoice::Entry::RevengeAttack;
         choices.insert(choices.begin(), c);
     }
+    for (tavik::MissionChoice& c : choices)
+        if (c.type == game::MISSION_TYPE::BSN) c.byModeChoice = baseModeChoice;
 
     if (app.count("--dev-console") && !tavik::DevConsoleAllowed(play)) return 1;
 
@@ -210,6 +225,8 @@ int main(int argc, char** argv) {
     roadOptions.missions = choices;
     roadOptions.lose = lose;
     roadOptions.loseFirst = loseFirst;
+    roadOptions.multiply = multiply;
+    roadOptions.leaveFirst = leaveFirst;
     roadOptions.editBase = editBase;
     roadOptions.devConsole = tavik::DevConsoleCommands(devConsole);
     tavik::Road road(std::move(roadOptions));

@@ -87,14 +87,11 @@ PopupBSNReplay* PopupBSNReplay::Create(const MissionReplayBinaryString& replaySt
     }
     std::string why;
     const auto run = ReadRun(replayString, &why);
-    if (!run) {
-        UlqDebug::LogWarning("PopupBSNReplay: the replay is refused: " + why);
-        PopupYes::Create(LocalizedText::Get("PopupBSNReplay_RefusedTitle"), std::nullopt, nullptr,
-                         LocalizedText::Get("PopupBSNReplay_RefusedMess"));
-        return nullptr;
-    }
-    if (!replay::Playable(*run)) {
-        UlqDebug::LogWarning("PopupBSNReplay: the replay holds no run to play; the viewer ends at once");
+    if (!run || !replay::Playable(*run)) {
+        UlqDebug::LogWarning(run ? std::string("PopupBSNReplay: the replay holds no run to play; the viewer does not open")
+                                 : "PopupBSNReplay: the replay is refused: " + why);
+        PopupYes::Create(LocalizedText::Get("PopupBSNReplay_UnplayableTitle"), std::nullopt, nullptr,
+                         LocalizedText::Get("PopupBSNReplay_UnplayableMess"));
         return nullptr;
     }
     PopupBSNReplay* p = InstantiateTemplate<PopupBSNReplay>("PopupBSNReplay");

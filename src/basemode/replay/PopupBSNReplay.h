@@ -12,10 +12,9 @@
 //
 // The scene is prepared in the frame its load completes, before any of its objects starts, so its
 // mission manager is in replay mode from its start (no intro, music or opponent of its own). A
-// recording without a first position and rotation sample is not played: the viewer closes at once.
-// A recording that no base attack can have made (times, steps, scales, counts or positions out of
-// bounds, see foundation/RecordChecks.h) is refused before anything is loaded: a log line says
-// why and a message tells the player.
+// recording without a first position and rotation sample, or one that no base attack can have made
+// (times, steps, scales, counts or positions out of bounds, see foundation/RecordChecks.h), is not
+// played and nothing is loaded: a log line says why and a message tells the player.
 // Without a base map of the user's own the viewer does not open and says why.
 #include <memory>
 #include <optional>
