@@ -7,7 +7,6 @@
 // Usage: base_attack_check --db FILE --events FILE --defender GID [--assets DIR] [--start-gold N]
 //        [--defender-start-gold N]  (the defender's gold before the attack when it differs)
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "BaseLoot.h"
 #include "Rules.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -51,17 +51,23 @@ int Loot(const BattleSimulationConfig& cfg, float w, float m, int d, int defende
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store after a base-attack road"};
+    tavik::cli::Conventions(app, "base_attack_check");
     std::string dbPath, eventsPath, assets = TAVIK_DEFAULT_ASSETS;
     int defenderGid = 0, startGold = 2000;
     std::optional<int> defenderStartGold;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    app.add_option("--db", dbPath, "the game server's SQLite store")
+        ->required()
+        ->check(tavik::cli::ExistingFile());
+    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
+        ->required()
+        ->check(tavik::cli::ExistingFile());
     app.add_option("--defender", defenderGid, "the defender's account")->required();
-    app.add_option("--assets", assets, "asset root (the base-attack table)");
+    app.add_option("--assets", assets, "asset root (the base-attack table)")
+        ->check(tavik::cli::ExistingFolder());
     app.add_option("--start-gold", startGold, "the gold a new account starts with");
     app.add_option("--defender-start-gold", defenderStartGold,
                    "the defender's gold before the attack (default: --start-gold)");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
 
     std::ifstream in(eventsPath);
     const nlohmann::json events = nlohmann::json::parse(in, nullptr, false);

@@ -17,7 +17,6 @@
 //     attacking back from the revenge list: the road sent one won base attack on the player it
 //     named, and that player's stored gold is what it had less the base-attack gold rule's loot.
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "Rules.h"
 #include "SameTrack.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "foundation/MissionReplayData.h"
 #include "platform/DateTime.h"
@@ -235,18 +235,24 @@ int CheckRevenge(gameserver::Store& store, const json& events, const std::string
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks a road that played a stored run back against the game server's store"};
+    tavik::cli::Conventions(app, "replay_check");
     std::string dbPath, eventsPath;
     int defenderGid = 0;
     bool watch = false, ghost = false, revenge = false;
     std::string assets = TAVIK_DEFAULT_ASSETS;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    app.add_option("--db", dbPath, "the game server's SQLite store")
+        ->required()
+        ->check(tavik::cli::ExistingFile());
+    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
+        ->required()
+        ->check(tavik::cli::ExistingFile());
     app.add_flag("--watch", watch, "the replay viewer's road");
     app.add_flag("--ghost", ghost, "a match against a ghost");
     app.add_flag("--revenge", revenge, "attacking back from the revenge list");
     app.add_option("--defender", defenderGid, "with --watch: the watching player's account");
-    app.add_option("--assets", assets, "asset root (the base-attack table)");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--assets", assets, "asset root (the base-attack table)")
+        ->check(tavik::cli::ExistingFolder());
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
 
     std::ifstream in(eventsPath);
     const json events = json::parse(in, nullptr, false);
