@@ -33,12 +33,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store against a road's event log"};
     tavik::cli::Conventions(app, "road_check");
     std::string dbPath, eventsPath;
-    app.add_option("--db", dbPath, "the game server's SQLite store")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     int gid = 1;
     app.add_option("--gid", gid, "the account the road played (default: the store's first)");
     if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;

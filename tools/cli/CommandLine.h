@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,68 +84,53 @@ inline std::optional<double> ParseNumber(const std::string& text, std::string* e
 
 }  // namespace detail
 
-// A number at least lo: "wants 0 or more, not -5".
-inline CLI::Validator AtLeast(double lo) {
+// A number for which ok holds; else "wants WANTS, not TEXT".
+inline CLI::Validator NumberCheck(std::function<bool(double)> ok, const std::string& wants) {
     return CLI::Validator(
-        [lo](std::string& text) {
+        [ok, wants](std::string& text) {
             std::string error;
             const auto v = detail::ParseNumber(text, &error);
             if (!v) return error;
-            if (*v < lo) return "wants " + detail::Number(lo) + " or more, not " + text;
-            return std::string();
+            return ok(*v) ? std::string() : "wants " + wants + ", not " + text;
         },
-        detail::Number(lo) + " or more");
+        wants);
+}
+
+// A number at least lo: "wants 0 or more, not -5".
+inline CLI::Validator AtLeast(double lo) {
+    return NumberCheck([lo](double v) { return v >= lo; }, detail::Number(lo) + " or more");
 }
 
 // A number above lo: "wants more than 0, not 0".
 inline CLI::Validator MoreThan(double lo) {
-    return CLI::Validator(
-        [lo](std::string& text) {
-            std::string error;
-            const auto v = detail::ParseNumber(text, &error);
-            if (!v) return error;
-            if (*v <= lo) return "wants more than " + detail::Number(lo) + ", not " + text;
-            return std::string();
-        },
-        "more than " + detail::Number(lo));
+    return NumberCheck([lo](double v) { return v > lo; }, "more than " + detail::Number(lo));
 }
 
 // A number from lo to hi: "wants 0 to 31, not 40".
 inline CLI::Validator Between(double lo, double hi) {
-    return CLI::Validator(
-        [lo, hi](std::string& text) {
-            std::string error;
-            const auto v = detail::ParseNumber(text, &error);
-            if (!v) return error;
-            if (*v < lo || *v > hi)
-                return "wants " + detail::Number(lo) + " to " + detail::Number(hi) + ", not " + text;
-            return std::string();
-        },
-        detail::Number(lo) + " to " + detail::Number(hi));
+    return NumberCheck([lo, hi](double v) { return v >= lo && v <= hi; },
+                       detail::Number(lo) + " to " + detail::Number(hi));
 }
 
-// A folder that exists: "no folder '/x/assets'".
+// A path of one kind that exists: "no folder '/x/assets'", "'/x' is not a file".
+inline CLI::Validator Existing(std::filesystem::file_type type, const std::string& kind,
+                               const std::string& label) {
+    return CLI::Validator(
+        [type, kind](std::string& text) {
+            std::error_code ec;
+            const std::filesystem::file_status status = std::filesystem::status(text, ec);
+            if (status.type() == type) return std::string();
+            if (std::filesystem::exists(status)) return "'" + text + "' is not a " + kind;
+            return "no " + kind + " '" + text + "'";
+        },
+        label);
+}
+
 inline CLI::Validator ExistingFolder() {
-    return CLI::Validator(
-        [](std::string& text) {
-            std::error_code ec;
-            if (std::filesystem::is_directory(text, ec)) return std::string();
-            if (std::filesystem::exists(text, ec)) return "'" + text + "' is not a folder";
-            return "no folder '" + text + "'";
-        },
-        "FOLDER");
+    return Existing(std::filesystem::file_type::directory, "folder", "FOLDER");
 }
-
-// A file that exists: "no file '/x/store.db'".
 inline CLI::Validator ExistingFile() {
-    return CLI::Validator(
-        [](std::string& text) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(text, ec)) return std::string();
-            if (std::filesystem::exists(text, ec)) return "'" + text + "' is not a file";
-            return "no file '" + text + "'";
-        },
-        "FILE");
+    return Existing(std::filesystem::file_type::regular, "file", "FILE");
 }
 
 // Why the file at path cannot be written, or nothing when it can (it need not exist yet; its folder
@@ -166,6 +152,12 @@ inline std::string CannotWrite(const std::string& text) {
 // An output file, checked when the command line is read so that a long run does not fail at its end.
 inline CLI::Validator WritableFile() {
     return CLI::Validator([](std::string& text) { return CannotWrite(text); }, "FILE");
+}
+
+// A required input file: --NAME FILE, which must exist.
+inline CLI::Option* RequiredFile(CLI::App& app, const std::string& name, std::string& value,
+                                 const std::string& help) {
+    return app.add_option(name, value, help)->required()->check(ExistingFile());
 }
 
 // A SQLite store: a file that can be written, or ":memory:".

@@ -55,12 +55,8 @@ int main(int argc, char** argv) {
     std::string dbPath, eventsPath, assets = TAVIK_DEFAULT_ASSETS;
     int defenderGid = 0, startGold = 2000;
     std::optional<int> defenderStartGold;
-    app.add_option("--db", dbPath, "the game server's SQLite store")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_option("--defender", defenderGid, "the defender's account")->required();
     app.add_option("--assets", assets, "asset root (the base-attack table)")
         ->check(tavik::cli::ExistingFolder());

@@ -58,12 +58,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store after the base editor's road"};
     tavik::cli::Conventions(app, "base_edit_check");
     std::string dbPath, eventsPath, assets;
-    app.add_option("--db", dbPath, "the game server's SQLite store")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_option("--assets", assets, "the asset root (its base-attack table prices the purchases)")
         ->required()
         ->check(tavik::cli::ExistingFolder());

@@ -240,12 +240,8 @@ int main(int argc, char** argv) {
     int defenderGid = 0;
     bool watch = false, ghost = false, revenge = false;
     std::string assets = TAVIK_DEFAULT_ASSETS;
-    app.add_option("--db", dbPath, "the game server's SQLite store")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")
-        ->required()
-        ->check(tavik::cli::ExistingFile());
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_flag("--watch", watch, "the replay viewer's road");
     app.add_flag("--ghost", ghost, "a match against a ghost");
     app.add_flag("--revenge", revenge, "attacking back from the revenge list");
