@@ -33,6 +33,7 @@ constexpr float kFightRange = 45;      // metres: enemies farther off are walked
 constexpr float kMeleeRange = 2.0f;    // bare hands strike within it
 constexpr float kMeleeThreat = 6;      // metres: an enemy this near is fought first, seen or not
 constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is printed
+constexpr int kTutorialLookFrames = 4; // frames a tutorial step's control shows before it is touched
 constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
@@ -492,6 +493,8 @@ void MissionPilot::Decide() {
         return;
     }
     if (FollowTutorial()) return;
+    if (RideZipLine()) return;
+    NoteBoomerangPick();
 
     // Stuck against something while walking: step aside for a while.
     if (move_.down() && Vector3::Distance(lastPosition_, position_) < 0.01f)
@@ -589,8 +592,10 @@ void MissionPilot::Decide() {
         Pick(*plan->pick, plan->pickTolerance, spider);
         return;
     }
+    // A boomerang lying in the mission comes before any gun: thrown once, and taken up again.
+    if (!plan && !meleeOnly && !grenadeOnly && UseBoomerang(target)) return;
     // A gun first, when the mission allows guns and none is held (a boss's plan may pick its own).
-    if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly &&
+    if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly && !boomerang_.Keeps(player_) &&
         !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
             Pick(*gun, 20.0f, spider);
@@ -1023,6 +1028,8 @@ bool MissionPilot::GoTo(const Vector3& point, float arriveWithin, bool turn) {
         Walk(std::nullopt);
         return false;
     }
+    // Across a ravine: the zip line that leads there.
+    if (ZipLineToward(point)) return true;
     NavMeshPath path;
     Vector3 next = point;
     if (NavMesh::CalculatePath(position_, point, NavMesh::AllAreas, path) && path.corners.size() >= 2) {
@@ -1091,34 +1098,68 @@ bool MissionPilot::FollowTutorial() {
     grenade_.Lift();
     GameObject* target = t->targetTransform->gameObject();
     const std::string& name = target->name();
+    // What the step points at is not on the screen yet: nothing to touch until it shows, and then
+    // a moment to see it (as a player looks before touching).
+    if (!target->activeInHierarchy() || t->GetTutorialCurrentIndex() != tutorialStepShown_) {
+        tutorialStepShown_ = target->activeInHierarchy() ? t->GetTutorialCurrentIndex() : -1;
+        tutorialShownFrames_ = 0;
+    }
+    if (tutorialStepShown_ < 0 || ++tutorialShownFrames_ < kTutorialLookFrames) {
+        LiftAll();
+        return true;
+    }
+    // The first touch of each step: whether it reaches the step's own control (nothing over it).
+    const int step = t->GetTutorialCurrentIndex();
+    auto touch = [&](const Vector2& at) {
+        if (step == tutorialStepTouched_) return;
+        tutorialStepTouched_ = step;
+        GameObject* hit = ui::UICamera::Raycast(at);
+        bool own = false;
+        for (Transform* h = hit ? hit->transform() : nullptr; h && !own; h = h->parent())
+            own = h->gameObject() == target;
+        log_.Step(own ? fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name)
+                      : fmt::format("pilot: tutorial step {}: its control {} is covered by {}", step, name,
+                                    hit ? hit->name() : "nothing"));
+    };
     // A message: read for a moment, then tapped away.
     if (t->IsMessageStep() || name == TutorialPopup::kTextGroup) {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+        if (tutorialFrames_ % 20 == 0) {
+            touch(TouchControls::CenterOf(target));
+            ui::UICamera::Tap(target);
+        }
         return true;
     }
     const Vector3 f = Flat(forward_).normalized();
     if (target == controls_.moveStick.get()) {
         // The first step teaches walking on; the others stepping aside (out of a shot's line).
         look_.Lift();
+        if (!move_.down()) touch(TouchControls::CenterOf(target));
         Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
     } else if (target == controls_.lookPad.get()) {
         // A swipe across the pad.
         move_.Lift();
         const Vector2 lo = controls_.lookPadMin, hi = controls_.lookPadMax;
         const Vector2 from(lo.x + (hi.x - lo.x) * 0.3f, (lo.y + hi.y) * 0.5f);
-        if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f)
+        if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f) {
+            touch(from);
             look_.Press(from);
-        else
+        } else {
             look_.MoveTo(look_.at() + Vector2(40, 0));
+        }
     } else if (target == controls_.lockButton.get()) {
         move_.Lift();
         look_.Lift();
         // Pressed in turns: each press is the button's press.
-        HoldLock(tutorialFrames_ % 10 < 5);
+        const bool press = tutorialFrames_ % 10 < 5;
+        if (press && !lock_.down()) touch(TouchControls::CenterOf(target));
+        HoldLock(press);
     } else {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+        if (tutorialFrames_ % 20 == 0) {
+            touch(TouchControls::CenterOf(target));
+            ui::UICamera::Tap(target);
+        }
     }
     return true;
 }
