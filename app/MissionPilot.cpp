@@ -33,7 +33,7 @@ constexpr float kFightRange = 45;      // metres: enemies farther off are walked
 constexpr float kMeleeRange = 2.0f;    // bare hands strike within it
 constexpr float kMeleeThreat = 6;      // metres: an enemy this near is fought first, seen or not
 constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is printed
-constexpr int kTutorialLookFrames = 4; // frames a tutorial step's control shows before it is touched
+constexpr int kTutorialLookFrames = 4;  // frames a tutorial step's control shows before it is touched
 constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
@@ -1117,9 +1117,10 @@ bool MissionPilot::FollowTutorial() {
         bool own = false;
         for (Transform* h = hit ? hit->transform() : nullptr; h && !own; h = h->parent())
             own = h->gameObject() == target;
-        log_.Step(own ? fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name)
-                      : fmt::format("pilot: tutorial step {}: its control {} is covered by {}", step, name,
-                                    hit ? hit->name() : "nothing"));
+        log_.Step(
+            own ? fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name)
+                : fmt::format("pilot: tutorial step {}: its control {} is covered by {}", step, name,
+                              hit ? hit->name() : "nothing"));
     };
     // A message: read for a moment, then tapped away.
     if (t->IsMessageStep() || name == TutorialPopup::kTextGroup) {

@@ -18,12 +18,13 @@ using namespace game;
 
 namespace {
 
-constexpr float kReach = 25;          // metres: a boomerang lying farther off is left alone
+constexpr float kReach = 25;  // metres: a boomerang lying farther off is left alone
 constexpr float kThrowMin = 5, kThrowMax = 30;
-constexpr int kGiveUpFrames = 1200;   // frames one step of the round may take before it gives up
+constexpr int kGiveUpFrames = 1200;  // frames one step of the round may take before it gives up
 
 FirstBoomerang* Held(ITavikFPSController* player) {
-    GameObject* held = player && player->CurrentWeaponMode() == WeaponMode::BOOMERANG ? player->WeaponObj() : nullptr;
+    GameObject* held =
+        player && player->CurrentWeaponMode() == WeaponMode::BOOMERANG ? player->WeaponObj() : nullptr;
     return held ? held->GetComponent<FirstBoomerang>() : nullptr;
 }
 

@@ -91,7 +91,8 @@ bool FieldCodec<CallbackList>::Read(const json& j, CallbackList& v, LoadContext&
                     ctx.Defer([entries, i, k, c, path] {
                         GameObject* go = c->ResolvePath(path);
                         if (i < entries->size() && k < (*entries)[i].parameters.size())
-                            (*entries)[i].parameters[k] = go ? json{{"id", go->GetInstanceID()}} : json(nullptr);
+                            (*entries)[i].parameters[k] =
+                                go ? json{{"id", go->GetInstanceID()}} : json(nullptr);
                     });
                 }
                 entry.parameters.push_back(p);

@@ -50,7 +50,8 @@ struct Problem {
 };
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -150,7 +151,8 @@ private:
         for (const auto& e : fs::recursive_directory_iterator(resources)) {
             if (!e.is_regular_file() || e.path().extension() != ".json") continue;
             json j = json::parse(ReadFile(e.path()), nullptr, false);
-            if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) continue;
+            if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array())
+                continue;
             for (const json& s : j["sprites"])
                 if (s.is_object() && s.contains("name") && s["name"].is_string())
                     anySprite_.insert(s["name"].get<std::string>());
@@ -192,7 +194,8 @@ private:
                     const std::string name = v.get<std::string>();
                     if (!name.empty() && !anySprite_.count(name))
                         problems_.push_back({asset, info->name + "." + f.name + " on '" + go->name() +
-                                                        "' names the sprite '" + name + "', which is in no atlas"});
+                                                        "' names the sprite '" + name +
+                                                        "', which is in no atlas"});
                 }
                 Callbacks(asset, go, info->name + "." + f.name, v);
             }

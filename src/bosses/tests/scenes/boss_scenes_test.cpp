@@ -17,11 +17,11 @@
 #include "bosses/TransformerLeg.h"
 #include "bosses/TransformerSkillManhVo.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/Resources.h"
 #include "mission/level/GroupSpawners.h"
 #include "missionapi/MissionApi.h"
 #include "missionapi/testing/ShippedScene.h"
@@ -275,7 +275,8 @@ TEST(BossScenes, TheTransformersDebrisFallsIntoItsForceFieldAndIsThrownTowardThe
     auto* skill = at->gameObject()->GetComponent<TransformerSkillManhVo>();
     ASSERT_NE(skill, nullptr);
     ASSERT_TRUE(skill->MForceField);
-    EXPECT_FALSE(skill->MForceField->gameObject()->activeSelf()) << "the field shows only while the skill runs";
+    EXPECT_FALSE(skill->MForceField->gameObject()->activeSelf())
+        << "the field shows only while the skill runs";
     EXPECT_GE(skill->spawnerTimerTriggers.size(), 2u) << "its object holds the timed spawners of debris";
     const auto pieces = [] {
         std::vector<GameObject*> out;
@@ -288,8 +289,9 @@ TEST(BossScenes, TheTransformersDebrisFallsIntoItsForceFieldAndIsThrownTowardThe
     skill->DoAction();
     EXPECT_TRUE(skill->MForceField->gameObject()->activeInHierarchy());
     // Toward the player: the boss faces south, the player stands south of it.
-    const Vector3 toward = (FindMainPlayer() ? TransformOf(FindMainPlayer())->position() : Vector3(0, 0, -22)) -
-                           boss->transform()->position();
+    const Vector3 toward =
+        (FindMainPlayer() ? TransformOf(FindMainPlayer())->position() : Vector3(0, 0, -22)) -
+        boss->transform()->position();
     const Vector3 south = Vector3(toward.x, 0, toward.z).normalized();
     float fastest = 0;
     ASSERT_TRUE(scene.StepUntil(

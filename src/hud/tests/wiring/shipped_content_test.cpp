@@ -112,7 +112,8 @@ TEST_F(ShippedMission, TheBoomerangLyingByTheStartIsTakenUpThrownLandsAndIsTaken
             30 * 10);
         EXPECT_TRUE(back) << "out and back: it went as far as " << farthest;
         Frames(30);  // it falls and lies still
-        EXPECT_LT(Vector3::Distance(boomerang->transform()->position(), At()), 3.5f) << "it lies by the player";
+        EXPECT_LT(Vector3::Distance(boomerang->transform()->position(), At()), 3.5f)
+            << "it lies by the player";
     }
 }
 
@@ -161,7 +162,8 @@ TEST_F(ShippedMission, TheClockShowsAndTheMissionIsLostByTheDeathPathAtTimeUp) {
     const float limit = hud->limitTimeInSecond;
     ASSERT_GT(limit, 0) << "the mission has a time limit";
     GameObject* clock = Hud("HUD/TopBar/ClockLabel");
-    EXPECT_EQ(LabelText(clock), GUIManager::ClockText(limit - 3.0f / 30)) << "the clock counts from the limit";
+    EXPECT_EQ(LabelText(clock), GUIManager::ClockText(limit - 3.0f / 30))
+        << "the clock counts from the limit";
     // The player stands still (time all but stops): the clock runs in real time all the same.
     Frames(static_cast<int>(limit) - 2, 1.0);
     EXPECT_FALSE(player->DeadAlready());
