@@ -24,6 +24,9 @@ SOURCE = textwrap.dedent('''\
         auto* tip = Localization::Get(fmt::format("Tip_{}", n));
         auto* name = Localization::Get(fmt::format("Unlisted_{}", n));
         SceneManager::LoadScene("NoSuchScene");
+        icon->SetSpriteName("shown");
+        icon->SetSpriteName(near ? "shown" : "not_in_any_atlas");
+        hud::SetSprite(icon, fmt::format("bar_{}", n));
     }
 ''')
 
@@ -51,6 +54,9 @@ class AssetNames(unittest.TestCase):
         for name in ("PickItem", "F_1", "F_2", "M_1"):
             (sounds / f"{name}.json").write_text("{}")
         (root / "assets/Scenes").mkdir()
+        atlas = root / "assets/Resources/GUI"
+        atlas.mkdir(parents=True)
+        (atlas / "Atlas.json").write_text('{"sprites": [{"name": "shown", "width": 8, "height": 8}]}')
         self.list = root / "runtime-names.txt"
         self.list.write_text("key Tip_{} => Tip_{1..2}\n"
                              "path Sounds/F_* => Sounds/F_{1..2}\n"
@@ -70,6 +76,9 @@ class AssetNames(unittest.TestCase):
             "src/player/PlayerHud.cpp:13: the scene 'NoSuchScene' is missing in assets/Scenes",
             "src/player/PlayerHud.cpp:5: the text key 'FAR_AWAY' is missing in Vietnamese",
             "src/player/PlayerHud.cpp:9: the resource path 'Sounds/Missing' is missing in assets/Resources",
+            "src/player/PlayerHud.cpp:15: the sprite 'not_in_any_atlas' is missing in the atlases",
+            "src/player/PlayerHud.cpp:16: the sprite 'bar_{}' is built at run time and is in no line of "
+            "runtime-names.txt (add 'sprite bar_{} => NAMES')",
         ]))
 
 
