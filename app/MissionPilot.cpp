@@ -33,7 +33,6 @@ constexpr float kFightRange = 45;      // metres: enemies farther off are walked
 constexpr float kMeleeRange = 2.0f;    // bare hands strike within it
 constexpr float kMeleeThreat = 6;      // metres: an enemy this near is fought first, seen or not
 constexpr int kSteadyFrames = 6;       // frames an activity lasts before it is printed
-constexpr int kTutorialLookFrames = 4;  // frames a tutorial step's control shows before it is touched
 constexpr float kCloseRange = 18;      // metres: an enemy this near is dealt with before walking on
 constexpr float kKiteRange = 16;       // metres: a boss that fights hand to hand is kept this far
 constexpr int kCoverWaitFrames = 150;  // frames it waits for an enemy in cover to show
@@ -1098,53 +1097,44 @@ bool MissionPilot::FollowTutorial() {
     grenade_.Lift();
     GameObject* target = t->targetTransform->gameObject();
     const std::string& name = target->name();
-    // What the step points at is not on the screen yet: nothing to touch until it shows, and then
-    // a moment to see it (as a player looks before touching).
-    if (!target->activeInHierarchy() || t->GetTutorialCurrentIndex() != tutorialStepShown_) {
-        tutorialStepShown_ = target->activeInHierarchy() ? t->GetTutorialCurrentIndex() : -1;
-        tutorialShownFrames_ = 0;
-    }
-    if (tutorialStepShown_ < 0 || ++tutorialShownFrames_ < kTutorialLookFrames) {
+    // What the step points at is not on the screen yet: nothing to touch until it shows.
+    if (!target->activeInHierarchy()) {
         LiftAll();
         return true;
     }
-    // The first touch of each step: whether it reaches the step's own control (nothing over it).
+    // A touch goes where it reaches the step's own control (the overlay frames its hole about the
+    // control a moment after the step shows); the first of each step is told.
     const int step = t->GetTutorialCurrentIndex();
-    auto touch = [&](const Vector2& at) {
-        if (step == tutorialStepTouched_) return;
-        tutorialStepTouched_ = step;
+    auto reaches = [&](const Vector2& at) {
         GameObject* hit = ui::UICamera::Raycast(at);
         bool own = false;
         for (Transform* h = hit ? hit->transform() : nullptr; h && !own; h = h->parent())
             own = h->gameObject() == target;
-        log_.Step(
-            own ? fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name)
-                : fmt::format("pilot: tutorial step {}: its control {} is covered by {}", step, name,
-                              hit ? hit->name() : "nothing"));
+        if (own && step != tutorialStepTouched_) {
+            tutorialStepTouched_ = step;
+            log_.Step(fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name));
+        }
+        return own;
     };
     // A message: read for a moment, then tapped away.
     if (t->IsMessageStep() || name == TutorialPopup::kTextGroup) {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) {
-            touch(TouchControls::CenterOf(target));
-            ui::UICamera::Tap(target);
-        }
+        if (tutorialFrames_ % 20 == 0 && reaches(TouchControls::CenterOf(target))) ui::UICamera::Tap(target);
         return true;
     }
     const Vector3 f = Flat(forward_).normalized();
     if (target == controls_.moveStick.get()) {
         // The first step teaches walking on; the others stepping aside (out of a shot's line).
         look_.Lift();
-        if (!move_.down()) touch(TouchControls::CenterOf(target));
-        Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
+        if (move_.down() || reaches(TouchControls::CenterOf(target)))
+            Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
     } else if (target == controls_.lookPad.get()) {
         // A swipe across the pad.
         move_.Lift();
         const Vector2 lo = controls_.lookPadMin, hi = controls_.lookPadMax;
         const Vector2 from(lo.x + (hi.x - lo.x) * 0.3f, (lo.y + hi.y) * 0.5f);
         if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f) {
-            touch(from);
-            look_.Press(from);
+            if (reaches(from)) look_.Press(from);
         } else {
             look_.MoveTo(look_.at() + Vector2(40, 0));
         }
@@ -1153,14 +1143,10 @@ bool MissionPilot::FollowTutorial() {
         look_.Lift();
         // Pressed in turns: each press is the button's press.
         const bool press = tutorialFrames_ % 10 < 5;
-        if (press && !lock_.down()) touch(TouchControls::CenterOf(target));
-        HoldLock(press);
+        HoldLock(press && (lock_.down() || reaches(TouchControls::CenterOf(target))));
     } else {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) {
-            touch(TouchControls::CenterOf(target));
-            ui::UICamera::Tap(target);
-        }
+        if (tutorialFrames_ % 20 == 0 && reaches(TouchControls::CenterOf(target))) ui::UICamera::Tap(target);
     }
     return true;
 }

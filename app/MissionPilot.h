@@ -171,8 +171,6 @@ private:
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
     int tutorialStepTouched_ = -1;  // the tutorial step whose first touch it told
-    int tutorialStepShown_ = -1;    // the tutorial step whose control shows, and for how many frames
-    int tutorialShownFrames_ = 0;
     PilotBoomerang boomerang_;
     bool boomerangHeld_ = false;
     bool ridingLine_ = false;
