@@ -1112,7 +1112,8 @@ bool MissionPilot::FollowTutorial() {
             own = h->gameObject() == target;
         if (own && step != tutorialStepTouched_) {
             tutorialStepTouched_ = step;
-            log_.Step(fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name));
+            log_.Step(
+                fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name));
         }
         return own;
     };
