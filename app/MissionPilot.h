@@ -127,6 +127,7 @@ private:
     std::optional<engine::Vector3> OutOfOwnBlast() const;
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
+    static bool BaseAttack();        // the mission is a base attack
     // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);
     // false once within `arriveWithin`.
     bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);
