@@ -2,7 +2,7 @@
 // store, over and over, on a game server in this process (loopback).
 //
 //   gameserver_replyload [--fetchers 16] [--logins 4] [--seconds 5] [--threads 0] [--unread 128]
-//                        [--db :memory:] [--max-ratio 2] [--assets DIR]
+//                        [--db :memory:] [--max-ratio 2] [--assets DIR] [--version]
 //
 // 1. idle: `--logins` clients log their own accounts in, one request after the other, for
 //    --seconds: the latency of each login.
@@ -33,6 +33,7 @@
 
 #include "GameServer.h"
 #include "LargeRun.h"
+#include "cli/CommandLine.h"
 #include "engine/Log.h"
 #include "foundation/RecordChecks.h"
 #include "platform/Cipher.h"
@@ -134,19 +135,24 @@ void Report(const char* phase, Latencies& l) {
 
 int main(int argc, char** argv) {
     CLI::App app{"logins while clients fetch the largest stored replay"};
+    tavik::cli::Conventions(app, "gameserver_replyload");
     int fetchers = 16, logins = 4, threads = 0, unread = 128;
     double seconds = 5, maxRatio = 2;
     std::string db = ":memory:", assets = TAVIK_DEFAULT_ASSETS;
-    app.add_option("--fetchers", fetchers, "clients fetching the replay in a loop")->check(CLI::Range(0, 256));
-    app.add_option("--logins", logins, "clients logging in in a loop")->check(CLI::Range(1, 64));
-    app.add_option("--seconds", seconds, "length of each phase")->check(CLI::Range(0.5, 600.0));
-    app.add_option("--threads", threads, "serving threads (0: the server's default)");
+    app.add_option("--fetchers", fetchers, "clients fetching the replay in a loop")
+        ->check(tavik::cli::Between(0, 256));
+    app.add_option("--logins", logins, "clients logging in in a loop")->check(tavik::cli::Between(1, 64));
+    app.add_option("--seconds", seconds, "length of each phase")->check(tavik::cli::Between(0.5, 600));
+    app.add_option("--threads", threads, "serving threads (0: the server's default)")
+        ->check(tavik::cli::Between(0, 256));
     app.add_option("--unread", unread, "connections asking for the replay and never reading")
-        ->check(CLI::Range(0, 1000));
-    app.add_option("--db", db, "database of the game server");
-    app.add_option("--max-ratio", maxRatio, "the loaded median login over the idle one at most");
-    app.add_option("--assets", assets, "asset root (tables, Settings/Protocol.json)");
-    CLI11_PARSE(app, argc, argv);
+        ->check(tavik::cli::Between(0, 1000));
+    app.add_option("--db", db, "database of the game server")->check(tavik::cli::StoreFile());
+    app.add_option("--max-ratio", maxRatio, "the loaded median login over the idle one at most")
+        ->check(tavik::cli::MoreThan(0));
+    app.add_option("--assets", assets, "asset root (tables, Settings/Protocol.json)")
+        ->check(tavik::cli::ExistingFolder());
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
     engine::Log::SetLevel(engine::LogLevel::Warn);
 
     std::string error;
