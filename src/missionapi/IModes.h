@@ -70,6 +70,9 @@ public:
     virtual ~ITavikAIIllusion() = default;
     // Binds the recording and starts the opponent.
     virtual void SetReplayData(const MissionReplayData& data) = 0;
+    // The same for the recording as the start reply brought it: a text larger than any match run
+    // is refused before it is read.
+    virtual void SetReplayText(const MissionReplayBinaryString& text) = 0;
     // The opponent loses and its object goes.
     virtual void Lose() = 0;
     // The player died.
