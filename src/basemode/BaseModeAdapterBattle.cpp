@@ -10,9 +10,6 @@
 
 namespace game {
 
-bool BaseModeAdapter::IsMatchRefinding() const {
-    return PopupBSNMatchInfo::Refinding();
-}
 void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
                                 bool refill) {
     if (PopupBSNMatchInfo* open = PopupBSNMatchInfo::instance().get(); refill && open) {
@@ -20,9 +17,6 @@ void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& player
         return;
     }
     PopupBSNMatchInfo::Create(map, playerName, gold, revenge);
-}
-void BaseModeAdapter::CloseMatchFinding() {
-    PopupBSNMatchFinding::DestroyPopup();
 }
 void BaseModeAdapter::RefreshGunPicking() {
     if (PopupBSNGunPicking* picker = PopupBSNGunPicking::instance().get()) picker->SetInfo();
