@@ -42,9 +42,8 @@ public:
     virtual void ClosePvpInfoPopup() = 0;
     virtual void OpenEnergyPopup() = 0;
     virtual void OpenPurchasePopup() = 0;  // the gem shop
-    // The challenge popup asks for its next mission / shows the user data's challenge again.
+    // The challenge popup asks for its next mission.
     virtual void ChallengeNextRandomMission() = 0;
-    virtual void RefreshChallengePopup() = 0;
     // The boss-fight popup for the boss record (possibly none).
     virtual void OpenBossPopup(const std::optional<BossHitInfo>& boss) = 0;
     // The daily-event button counts down from that time.
