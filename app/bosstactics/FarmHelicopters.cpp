@@ -32,15 +32,6 @@ constexpr float kHit = 0.85f, kNear = 1.0f, kClear = 1.3f;
 constexpr float kRoom = 5;     // metres of open ground about the place it fights from
 constexpr float kPace = 0.4f;  // game seconds each way of its walk to and fro
 
-// Metres a shot at `speed` flies in `t` seconds, speeding up to its full pace.
-float Flown(float speed, float t) {
-    const float full = FarmHelicopterTactics::kShotPace;
-    if (speed >= full) return full * t;
-    const float t1 = (full - speed) / kSpeedUp;
-    if (t <= t1) return speed * t + 0.5f * kSpeedUp * t * t;
-    return speed * t1 + 0.5f * kSpeedUp * t1 * t1 + full * (t - t1);
-}
-
 // The gun lying about that beats the one held (a rifle first, the launcher once the rifle ran
 // dry), none while a gun flies (to the hands, or thrown): a touch meanwhile would take another.
 std::optional<Vector3> GunToPick(ITavikFPSController* player,
@@ -83,6 +74,13 @@ std::vector<GameObject*> Helicopters() {
 }
 
 }  // namespace
+
+float FarmHelicopterTactics::Flown(float speed, float t) {
+    if (speed >= kShotPace) return kShotPace * t;
+    const float t1 = (kShotPace - speed) / kSpeedUp;
+    if (t <= t1) return speed * t + 0.5f * kSpeedUp * t * t;
+    return speed * t1 + 0.5f * kSpeedUp * t1 * t1 + kShotPace * (t - t1);
+}
 
 bool FarmHelicopterTactics::IsHelicopter(GameObject* enemy) {
     return enemy && enemy->GetComponent<IAIHelicopter>() && !enemy->GetComponent("AiHelicopterBoss");

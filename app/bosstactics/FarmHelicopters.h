@@ -49,6 +49,8 @@ public:
     };
     // The enemy shots in flight, their pace learnt by watching them from one frame to the next.
     std::vector<Shot> Shots();
+    // Metres a shot at `speed` flies in `t` seconds, speeding up to its full pace.
+    static float Flown(float speed, float t);
 
     // How near (level metres) any of `shots` comes to the body of a player whose feet stand at
     // `feet`, who walks at `walking` for `lag` seconds and then at `way` (for `room` metres at
