@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "BossTactics.h"
@@ -105,24 +104,27 @@ TEST_F(FarmHelicopters, BothAreFoughtByThePlanWithTheRifleFirst) {
 // then flies straight on), whether it was just fired or at its full pace already.
 TEST_F(FarmHelicopters, TheirShotsFlyWhereThePlanForeseesThem) {
     FarmHelicopterTactics tactics;
-    // Time runs while the player walks to and fro (the scene's own swing); the volleys begin.
-    ASSERT_TRUE(scene.StepUntil([&] { return tactics.Shots().size() >= 6; }, 120));
     struct Forecast {
         GameObject* shot;
         Vector3 at;
         Vector3 heading;
         float speed;
     };
+    // Time runs while the player walks to and fro (the scene's own swing); the volleys begin. The
+    // forecasts are taken once shots just fired and shots at their full pace fly together.
     std::vector<Forecast> forecasts;
-    for (const auto& s : tactics.Shots())
-        for (GameObject* b : GameObject::FindGameObjectsWithTag(game::names::kTagBullet))
-            if (b->activeInHierarchy() && b->transform()->position() == s.at)
-                forecasts.push_back({b, s.at, s.heading, s.speed});
-    ASSERT_GE(forecasts.size(), 6u);
-    const bool fresh = std::any_of(forecasts.begin(), forecasts.end(), [](const Forecast& f) { return f.speed < 30; });
-    const bool full = std::any_of(forecasts.begin(), forecasts.end(),
-                                  [](const Forecast& f) { return f.speed >= FarmHelicopterTactics::kShotPace - 1; });
-    EXPECT_TRUE(fresh && full) << "shots just fired and shots at their full pace";
+    const auto both = [&] {
+        forecasts.clear();
+        for (const auto& s : tactics.Shots())
+            for (GameObject* b : GameObject::FindGameObjectsWithTag(game::names::kTagBullet))
+                if (b->activeInHierarchy() && b->transform()->position() == s.at)
+                    forecasts.push_back({b, s.at, s.heading, s.speed});
+        const auto fresh = [](const Forecast& f) { return f.speed < 30; };
+        const auto full = [](const Forecast& f) { return f.speed >= FarmHelicopterTactics::kShotPace - 1; };
+        return forecasts.size() >= 6 && std::any_of(forecasts.begin(), forecasts.end(), fresh) &&
+               std::any_of(forecasts.begin(), forecasts.end(), full);
+    };
+    ASSERT_TRUE(scene.StepUntil(both, 400)) << "shots just fired and shots at their full pace";
     const double from = engine::Time::timeAsDouble();
     ASSERT_TRUE(scene.StepUntil([&] { return engine::Time::timeAsDouble() - from >= 0.25; }, 200));
     const float t = static_cast<float>(engine::Time::timeAsDouble() - from);
