@@ -127,7 +127,7 @@ struct ColliderSlot {
     int pendingIndex = -1;   // in the world's list of colliders that need a full look
     int deferredIndex = -1;  // in the world's list of moves of its layer not yet taken
     int deferredLayer = 0;   // that list's layer
-    bool pairsWithStatic = false;  // counted in the world's moverTriggers
+    bool pairsWithStatic = false;  // listed in the world's moverTriggers
     btDbvtNode* queryLeaf = nullptr;  // Place::Own: in the query tree of queryLayer
     int queryLayer = 0;
     int layer = 0;
@@ -303,12 +303,16 @@ public:
     std::vector<FieldCheck> checks;
     std::vector<Rigidbody*> touchedBodies;  // null where one left
     std::vector<Rigidbody*> bodies;
-    // What a static collider could pair with (PairBroadphase): triggers on bodies, counted as
-    // they are placed, and dynamic bodies, looked for again when bodies changed.
-    int moverTriggers = 0;
+    // What a static collider could pair with (PairBroadphase): the triggers on bodies, listed as
+    // they are placed, and the dynamic bodies, looked for again when bodies changed.
+    std::vector<Collider*> moverTriggers;
+    uint64_t moverTriggersChanged = 0;
     uint64_t partnersSeenAt = ~uint64_t{0};
-    bool dynamicBodies = true;
-    bool StaticsCanPair();
+    uint64_t triggersSeen = ~uint64_t{0};
+    std::vector<btCollisionObject*> partners;
+    // Whether the pair search of the static collider c's move could find a pair: a partner whose
+    // leaf meets c's leaf before or after the move (too many partners to look at count as one).
+    bool StaticCanPair(Collider* c);
     // Rays and sweeps look for their candidates here first rather than in the broadphase, which
     // holds every object: the colliders of their own in a tree of each layer (a query of the
     // level's layer walks the level, not every soldier's hit boxes), the bodies in one more. A leaf

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 #include <bit>
 #include <exception>
@@ -147,20 +149,37 @@ void PairBroadphase::MoveWithoutPairSearch(btCollisionWorld& world, btCollisionO
     countLeft_ -= counted;
 }
 
-bool WorldImpl::StaticsCanPair() {
-    if (moverTriggers > 0) return true;
-    if (partnersSeenAt != changeVersion) {
+bool WorldImpl::StaticCanPair(Collider* c) {
+    if (partnersSeenAt != changeVersion || triggersSeen != moverTriggersChanged) {
         partnersSeenAt = changeVersion;
-        dynamicBodies = false;
+        triggersSeen = moverTriggersChanged;
+        partners.clear();
+        for (Collider* t : moverTriggers) partners.push_back(t->slot().object.get());
         for (Rigidbody* rb : bodies) {
             const BodySlot& b = rb->slot();
-            if (b.inWorld && b.info.dynamic && b.info.solid) {
-                dynamicBodies = true;
-                break;
-            }
+            if (b.inWorld && b.info.dynamic && b.info.solid) partners.push_back(b.body.get());
         }
     }
-    return dynamicBodies;
+    if (partners.empty()) return false;
+    if (partners.size() > 16) return true;
+    // The leaf after the move is the one before, or the new box itself (no margin, no
+    // prediction): the box as the broadphase's update works it out.
+    ColliderSlot& s = c->slot();
+    btCollisionObject* o = s.object.get();
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btDbvtVolume next = btDbvtVolume::FromMM(mn - threshold, mx + threshold);
+    const btDbvtVolume& now = proxy->leaf->volume;
+    for (btCollisionObject* p : partners) {
+        const auto* pp = static_cast<const btDbvtProxy*>(p->getBroadphaseHandle());
+        const auto* info = static_cast<const PhysObject*>(p->getUserPointer());
+        if (!pp || !info) continue;
+        if (!ShouldPair(s.info, *info)) continue;
+        if (Intersect(pp->leaf->volume, now) || Intersect(pp->leaf->volume, next)) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -345,7 +364,10 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     for (Collider* c : attached) {
         ColliderSlot& cs2 = c->slot();
         TreeDrop(c);
-        if (cs2.pairsWithStatic) --moverTriggers;
+        if (cs2.pairsWithStatic) {
+            std::erase(moverTriggers, c);
+            ++moverTriggersChanged;
+        }
         cs2.pairsWithStatic = false;
         if (cs2.place == Place::Own && cs2.object && cs2.object->getBroadphaseHandle())
             dynamics->removeCollisionObject(cs2.object.get());
@@ -484,7 +506,10 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
     s.info.mover = s.body != nullptr || s.controller != nullptr;
     o->setUserPointer(&s.info);
     s.pairsWithStatic = kind == PhysObject::Kind::Trigger && s.info.mover;
-    if (s.pairsWithStatic) ++moverTriggers;
+    if (s.pairsWithStatic) {
+        moverTriggers.push_back(c);
+        ++moverTriggersChanged;
+    }
     const bool moving = s.info.mover;
     dynamics->addCollisionObject(o,
                                  moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
@@ -502,7 +527,10 @@ void WorldImpl::Unplace(Collider* c) {
     switch (s.place) {
         case Place::Own:
             TreeDrop(c);
-            if (s.pairsWithStatic) --moverTriggers;
+            if (s.pairsWithStatic) {
+                std::erase(moverTriggers, c);
+                ++moverTriggersChanged;
+            }
             s.pairsWithStatic = false;
             if (s.object && s.object->getBroadphaseHandle()) dynamics->removeCollisionObject(s.object.get());
             break;
@@ -538,7 +566,7 @@ void WorldImpl::UpdateOwnPose(Collider* c) {
     // Controllers and body-borne triggers move; the interpolation pose is where they came from.
     if (!s.info.mover) s.object->setInterpolationWorldTransform(frame);
     if (s.object->getBroadphaseHandle()) {
-        if (s.info.kind == PhysObject::Kind::Static && !StaticsCanPair())
+        if (s.info.kind == PhysObject::Kind::Static && !StaticCanPair(c))
             broadphase->MoveWithoutPairSearch(*dynamics, s.object.get());
         else
             dynamics->updateSingleAabb(s.object.get());
