@@ -416,9 +416,11 @@ public:
     }
     // visit(object) for the objects whose boxes a ray (swept by the box aabbMin..aabbMax) from
     // `from` to `to` meets, as the broadphase would give them for a query by `f`.
-    template <class F>
+    // With several that the query could hit, several(objects) first: true when it gave the answer
+    // itself (in no order of its own).
+    template <class F, class Several>
     void RayCandidates(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
-                       const btVector3& aabbMax, const Filter& f, F& visit);
+                       const btVector3& aabbMax, const Filter& f, F& visit, Several&& several);
     // Ray from origin along unit dir; closest hit (all == false) or one hit per collider.
     bool RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
                   std::vector<QueryHit>& out);

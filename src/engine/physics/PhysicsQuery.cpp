@@ -296,9 +296,9 @@ float WorldImpl::ClipDistance(const btVector3& origin, const btVector3& dir, flo
     return std::min(limit, t1);
 }
 
-template <class F>
+template <class F, class Several>
 void WorldImpl::RayCandidates(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
-                              const btVector3& aabbMax, const Filter& f, F& visit) {
+                              const btVector3& aabbMax, const Filter& f, F& visit, Several&& several) {
     RayVisitor<F> cb(from, to, visit);
     if (autoSync) {
         // The objects on the query's layers whose boxes the ray meets.
@@ -330,6 +330,7 @@ void WorldImpl::RayCandidates(const btVector3& from, const btVector3& to, const 
             for (btCollisionObject* o : found) visit(o);
             return;
         }
+        if (several(treeHits)) return;
     }
     // Several (a swept shape's hit, and a mesh's, depend on what was found nearer before), or a
     // world whose trees may lag a layer changed in code: the broadphase, which holds every object.
@@ -359,8 +360,43 @@ bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float ma
             }
         });
     };
+    // Several colliders the ray may hit: when every one is a plain shape (whose hit does not
+    // depend on what was found nearer) and no two are hit at the same distance, the answer is the
+    // same in whatever order they are looked at.
+    auto several = [&](const std::vector<btCollisionObject*>& found) {
+        std::vector<QueryHit>& hits = out;
+        bool plain = true;
+        for (btCollisionObject* obj : found)
+            ForEachCollider(obj, [&](Collider* c, const btCollisionShape* shape, const btTransform& xf,
+                                     btCollisionObject* o) {
+                if (!plain || !f.Accept(c)) return;
+                const int type = shape->getShapeType();
+                if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) {
+                    plain = false;
+                    return;
+                }
+                QueryHit h;
+                if (!TestRay(c, shape, xf, o, origin, dir, len, h)) return;
+                if (!std::isfinite(h.distance)) plain = false;
+                hits.push_back(h);
+            });
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+        bool unique = plain;
+        for (size_t i = 1; unique && i < hits.size() && (all || i == 1); ++i)
+            unique = hits[i].distance != hits[i - 1].distance;
+        if (!unique) {
+            hits.clear();
+            return false;
+        }
+        if (!all && hits.size() > 1) hits.resize(1);
+        return true;
+    };
     btVector3 to = origin + dir * len;
-    RayCandidates(origin, to, btVector3(0, 0, 0), btVector3(0, 0, 0), f, visit);
+    bool decided = false;
+    RayCandidates(origin, to, btVector3(0, 0, 0), btVector3(0, 0, 0), f, visit,
+                  [&](const std::vector<btCollisionObject*>& found) { return decided = several(found); });
+    if (decided) return !out.empty();
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {
@@ -439,7 +475,7 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
         });
     };
     btVector3 to = origin + dir * len;
-    RayCandidates(origin, to, cmn, cmx, f, visit);
+    RayCandidates(origin, to, cmn, cmx, f, visit, [](const std::vector<btCollisionObject*>&) { return false; });
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {
