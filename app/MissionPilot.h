@@ -22,6 +22,7 @@
 
 #include "BossTactics.h"
 #include "Fingers.h"
+#include "PilotBoomerang.h"
 #include "bosstactics/Helicopter.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -126,6 +127,7 @@ private:
     std::optional<engine::Vector3> OutOfOwnBlast() const;
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
+    static bool BaseAttack();        // the mission is a base attack
     // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);
     // false once within `arriveWithin`.
     bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);
@@ -152,6 +154,14 @@ private:
     // A tutorial step on the screen: does what it shows (taps its message, walks on, steps aside,
     // looks about, presses the control its arrow points at). True while one is shown.
     bool FollowTutorial();
+    // A boomerang of the mission (PilotBoomerang.cpp): taken up, thrown at `target`, waited for and
+    // taken up again. True while it has the fingers this frame.
+    bool UseBoomerang(const Seen* target);
+    void NoteBoomerangPick();
+    // A zip line (PilotZipLine.cpp): toward a goal no walk reaches, the way to the line and the
+    // ride's start; on the line, the ride. True while it has the fingers this frame.
+    bool ZipLineToward(const engine::Vector3& goal);
+    bool RideZipLine();
 
     PilotOptions options_;
     RoadLog& log_;
@@ -161,6 +171,10 @@ private:
     HelicopterTactics helicopter_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
+    int tutorialStepTouched_ = -1;  // the tutorial step whose first touch it told
+    PilotBoomerang boomerang_;
+    bool boomerangHeld_ = false;
+    bool ridingLine_ = false;
 
     // This frame's view.
     game::ITavikFPSController* player_ = nullptr;
