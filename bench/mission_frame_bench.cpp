@@ -221,6 +221,7 @@ struct Mission {
     Setup setup;
     int levelParts = 8;
     double bulletSetupMs = 0;  // growing the bullet pools and the frame after (processor time)
+    double buildMs = 0;        // the arena, nodes, player and soldiers made and started (processor time)
     double setupMs = 0;        // the whole set-up, its eight seconds of fight too (processor time)
 
     explicit Mission(Setup s) : setup(s) {
@@ -339,6 +340,7 @@ struct Mission {
         Marker(kAgentsAI);  // the navigation mesh is built from the floor and walls at its first use
         for (int i = 0; i < setup.soldiers; ++i) SpawnSoldier(i, setup.soldiers);
         world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
+        buildMs = (CpuNs() - setupStart) / 1e6;
 
         // The fight starts: what it makes is the HUD's (the threat markers of the soldiers that fire).
         Marker(kHud);
@@ -509,6 +511,7 @@ void Run(benchmark::State& state, bool probed) {
     if (iters > 0) state.counters["cover_waits"] = static_cast<double>(cover.waits() - waitsBefore) / iters;
     state.counters["bullet_setup_ms"] = m.bulletSetupMs;
     state.counters["setup_ms"] = m.setupMs;
+    state.counters["build_ms"] = m.buildMs;
     if (probed && iters > 0) {
         double total = 0;
         for (int g = 0; g < kGroups; ++g) {
@@ -581,7 +584,7 @@ struct Row {
     const char* what;
     std::vector<double> ns, ratio;
     std::vector<double> extra;  // spawn ms or bullet set-up ms, where the row measures it
-    std::vector<double> setupMs, inCover;
+    std::vector<double> buildMs, setupMs, inCover;
 };
 
 std::string Range(std::vector<double> v, const char* fmt) {
@@ -601,7 +604,8 @@ std::string Range(std::vector<double> v, const char* fmt) {
 // TAVIK_BENCH_SETTLE frames (300: a thousand soldiers first turn to the noise of each other's
 // shots, then take cover), plays TAVIK_BENCH_FRAMES frames (1500) and prints each setup's frame
 // (processor time) as a multiple of the base frame of the same round, over TAVIK_BENCH_ROUNDS
-// rounds (3), with its set-up (processor time of the build and its eight seconds of fight) and the
+// rounds (3), with its build (processor time until the arena, the nodes, the player and the
+// soldiers are made and started), its whole set-up (the build and eight seconds of fight) and the
 // soldiers holding cover at the end. The base row and the 300-soldier row with 8 cover nodes also
 // give the cost of one spawn at their number of targets, the 5,000-bullet row the set-up of its
 // bullet pools.
@@ -625,6 +629,7 @@ void BM_MissionScaling(benchmark::State& state) {
                     state.SkipWithError("the mission is not whole");
                     return;
                 }
+                row.buildMs.push_back(m.buildMs);
                 row.setupMs.push_back(m.setupMs);
                 FrameNs(m, settle);
                 ns[i] = FrameNs(m, frames);
@@ -639,17 +644,17 @@ void BM_MissionScaling(benchmark::State& state) {
             }
         }
     }
-    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %-12s %-10s %s\n", "soldiers", "bullets", "covers",
-                "cpu us/frame", "x base", "% of frame", "set-up ms", "in cover", "extra");
+    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %-12s %-12s %-10s %s\n", "soldiers", "bullets", "covers",
+                "cpu us/frame", "x base", "% of frame", "build ms", "set-up ms", "in cover", "extra");
     for (const Row& row : rows) {
         std::vector<double> us, pct;
         for (double n : row.ns) {
             us.push_back(n / 1e3);
             pct.push_back(100 * n / kFrameNs);
         }
-        std::printf("%-9d %-8d %-7d %-14s %-12s %-10s %-12s %-10s %s %s\n", row.setup.soldiers,
+        std::printf("%-9d %-8d %-7d %-14s %-12s %-10s %-12s %-12s %-10s %s %s\n", row.setup.soldiers,
                     row.setup.bullets, row.setup.covers, Range(us, "%.0f").c_str(), Range(row.ratio, "%.2f").c_str(),
-                    Range(pct, "%.1f").c_str(), Range(row.setupMs, "%.0f").c_str(),
+                    Range(pct, "%.1f").c_str(), Range(row.buildMs, "%.0f").c_str(), Range(row.setupMs, "%.0f").c_str(),
                     Range(row.inCover, "%.0f").c_str(), row.extra.empty() ? "" : row.what,
                     row.extra.empty() ? "" : Range(row.extra, "%.2f").c_str());
     }
