@@ -110,32 +110,33 @@ struct ColliderSlot {
     // From the engine's slabs, beside the parts of the object they were made with.
     static void* operator new(std::size_t size) { return slabs::Take(size); }
     static void operator delete(void* p, std::size_t size) noexcept { slabs::Give(p, size); }
-    WorldImpl* world = nullptr;  // registered with (enabled on an active object)
-    int index = -1;              // in the world's collider list
+    // What the sync of a move reads first lies together: a crowd's hit boxes move every frame.
     Place place = Place::None;
     bool needsHome = true;  // find the attached body again at the next sync
-    std::unique_ptr<ShapeHolder> shape;
-    Collider::ShapeKey key;
-    Vector3 shapeScale;
-    bool built = false;
-    std::unique_ptr<btCollisionObject> object;  // Place::Own
-    PhysObject info;
-    Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
-    int childIndex = -1;        // Place::Child
-    btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
-    PoseSnap pose;
+    bool trigger = false;
+    int layer = 0;
     int pendingIndex = -1;   // in the world's list of colliders that need a full look
     int deferredIndex = -1;  // in the world's list of moves of its layer not yet taken
     int deferredLayer = 0;   // that list's layer
-    bool pairsWithStatic = false;  // listed in the world's moverTriggers
-    btDbvtNode* queryLeaf = nullptr;  // Place::Own: in the query tree of queryLayer
-    int queryLayer = 0;
-    int layer = 0;
-    bool trigger = false;
-    bool warnedConvex = false;
+    Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
     // What kind of collider this is (looked up once when it registers).
     CharacterController* controller = nullptr;
     WheelCollider* wheel = nullptr;
+    PoseSnap pose;
+    Collider::ShapeKey key;
+    Vector3 shapeScale;
+    std::unique_ptr<ShapeHolder> shape;         // destroyed after the object that holds it
+    std::unique_ptr<btCollisionObject> object;  // Place::Own
+    btDbvtNode* queryLeaf = nullptr;  // Place::Own: in the query tree of queryLayer
+    int queryLayer = 0;
+    bool pairsWithStatic = false;  // listed in the world's moverTriggers
+    bool built = false;
+    bool warnedConvex = false;
+    WorldImpl* world = nullptr;  // registered with (enabled on an active object)
+    int index = -1;              // in the world's collider list
+    int childIndex = -1;         // Place::Child
+    PhysObject info;
+    btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
     MeshCollider* mesh = nullptr;
 };
 
