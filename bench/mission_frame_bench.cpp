@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "BenchAssets.h"
+#include "ai/agent/CoverSearch.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layers.h"
@@ -220,8 +221,11 @@ struct Mission {
     Setup setup;
     int levelParts = 8;
     double bulletSetupMs = 0;  // growing the bullet pools and the frame after (processor time)
+    double buildMs = 0;        // the arena, nodes, player and soldiers made and started (processor time)
+    double setupMs = 0;        // the whole set-up, its eight seconds of fight too (processor time)
 
     explicit Mission(Setup s) : setup(s) {
+        const double setupStart = CpuNs();
         Log::SetLevel(std::getenv("TAVIK_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
         WorldOptions o;
         o.assetRoot = AssetRoot();
@@ -336,6 +340,7 @@ struct Mission {
         Marker(kAgentsAI);  // the navigation mesh is built from the floor and walls at its first use
         for (int i = 0; i < setup.soldiers; ++i) SpawnSoldier(i, setup.soldiers);
         world->StepFrames(2, kFrame);  // what the agents make when they start (name panels, guns)
+        buildMs = (CpuNs() - setupStart) / 1e6;
 
         // The fight starts: what it makes is the HUD's (the threat markers of the soldiers that fire).
         Marker(kHud);
@@ -348,6 +353,7 @@ struct Mission {
         feeder->bullets = setup.bullets;
         Marker(kRoutines);
         world->RunFor(2, kFrame);  // the bullets in flight
+        setupMs = (CpuNs() - setupStart) / 1e6;
         if (std::getenv("TAVIK_BENCH_LOG")) DumpOrder();
     }
 
@@ -443,6 +449,18 @@ struct Mission {
     }
 };
 
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
+}
+
+// One timed frame, kept out of line so that a profile can take the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(World& world, int frame) {
+    Input::SetAxis("Mouse X", (frame & 8) ? 0.4f : -0.4f);
+    world.Step(kFrame);
+}
+
 void Run(benchmark::State& state, bool probed) {
     Mission m({static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                static_cast<int>(state.range(2))});
@@ -450,16 +468,22 @@ void Run(benchmark::State& state, bool probed) {
         state.SkipWithError("the mission is not whole (a library's scene classes not registered?)");
         return;
     }
+    // Untimed frames first (TAVIK_BENCH_SETTLE, none unless set): a profile of the settled frame.
+    for (int f = 0, n = EnvInt("TAVIK_BENCH_SETTLE", 0); f < n; ++f) {
+        Input::SetAxis("Mouse X", (f & 8) ? 0.4f : -0.4f);
+        m.world->Step(kFrame);
+    }
     g_clock = PhaseClock{};
     g_clock.on = probed;
     long samples = 0;
     double bullets = 0, engaged = 0, inCover = 0;
     int frame = 0;
+    CoverSearchShared& cover = m.world->GetSystem<CoverSearchShared>();
+    const uint64_t waitsBefore = cover.waits();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        Input::SetAxis("Mouse X", (frame & 8) ? 0.4f : -0.4f);
         g_clock.Begin();
-        m.world->Step(kFrame);
+        TimedFrame(*m.world, frame);
         g_clock.Mark(kEngine);
         if (++frame % 16 == 0) {
             ++samples;
@@ -482,7 +506,12 @@ void Run(benchmark::State& state, bool probed) {
         state.counters["in_cover"] = inCover / static_cast<double>(samples);
     }
     state.counters["player_alive"] = m.player && !m.player->DeadAlready() ? 1 : 0;
+    state.counters["in_cover_at_end"] = m.InCover();
+    // Cover searches that waited for their turn to make line tests, per frame.
+    if (iters > 0) state.counters["cover_waits"] = static_cast<double>(cover.waits() - waitsBefore) / iters;
     state.counters["bullet_setup_ms"] = m.bulletSetupMs;
+    state.counters["setup_ms"] = m.setupMs;
+    state.counters["build_ms"] = m.buildMs;
     if (probed && iters > 0) {
         double total = 0;
         for (int g = 0; g < kGroups; ++g) {
@@ -505,18 +534,10 @@ void BM_MissionFrameUnprobed(benchmark::State& state) {
 
 // ---- the scaling table: every setup as a multiple of the base frame, in interleaved rounds
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
-}
-
 // Mean processor time of `frames` frames, in nanoseconds.
 double FrameNs(Mission& m, int frames) {
     const double start = CpuNs();
-    for (int f = 0; f < frames; ++f) {
-        Input::SetAxis("Mouse X", (f & 8) ? 0.4f : -0.4f);
-        m.world->Step(kFrame);
-    }
+    for (int f = 0; f < frames; ++f) TimedFrame(*m.world, f);
     return (CpuNs() - start) / frames;
 }
 
@@ -563,6 +584,7 @@ struct Row {
     const char* what;
     std::vector<double> ns, ratio;
     std::vector<double> extra;  // spawn ms or bullet set-up ms, where the row measures it
+    std::vector<double> buildMs, setupMs, inCover;
 };
 
 std::string Range(std::vector<double> v, const char* fmt) {
@@ -578,18 +600,24 @@ std::string Range(std::vector<double> v, const char* fmt) {
     return buf;
 }
 
-// Builds each setup in turn (the order rotates every round), plays TAVIK_BENCH_FRAMES frames (1500)
-// and prints each setup's frame (processor time) as a multiple of the base frame of the same round,
-// over TAVIK_BENCH_ROUNDS rounds (3). The base row and the 300-soldier row with 8 cover nodes also
+// Builds each setup in turn (the order rotates every round), lets it settle for
+// TAVIK_BENCH_SETTLE frames (300: a thousand soldiers first turn to the noise of each other's
+// shots, then take cover), plays TAVIK_BENCH_FRAMES frames (1500) and prints each setup's frame
+// (processor time) as a multiple of the base frame of the same round, over TAVIK_BENCH_ROUNDS
+// rounds (3), with its build (processor time until the arena, the nodes, the player and the
+// soldiers are made and started), its whole set-up (the build and eight seconds of fight) and the
+// soldiers holding cover at the end. The base row and the 300-soldier row with 8 cover nodes also
 // give the cost of one spawn at their number of targets, the 5,000-bullet row the set-up of its
 // bullet pools.
 void BM_MissionScaling(benchmark::State& state) {
     const int rounds = EnvInt("TAVIK_BENCH_ROUNDS", 3), frames = EnvInt("TAVIK_BENCH_FRAMES", 1500);
-    std::vector<Row> rows = {{{30, 200, 32}, "spawn ms", {}, {}, {}},
-                             {{100, 200, 8}, "", {}, {}, {}},
-                             {{300, 200, 8}, "spawn ms", {}, {}, {}},
-                             {{300, 200, 320}, "", {}, {}, {}},
-                             {{30, 5000, 32}, "set-up ms", {}, {}, {}}};
+    const int settle = EnvInt("TAVIK_BENCH_SETTLE", 300);
+    std::vector<Row> rows = {{{30, 200, 32}, "spawn ms", {}, {}, {}, {}, {}},
+                             {{100, 200, 8}, "", {}, {}, {}, {}, {}},
+                             {{300, 200, 8}, "spawn ms", {}, {}, {}, {}, {}},
+                             {{300, 200, 320}, "", {}, {}, {}, {}, {}},
+                             {{1000, 200, 1040}, "", {}, {}, {}, {}, {}},
+                             {{30, 5000, 32}, "set-up ms", {}, {}, {}, {}, {}}};
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             std::vector<double> ns(rows.size());
@@ -601,9 +629,13 @@ void BM_MissionScaling(benchmark::State& state) {
                     state.SkipWithError("the mission is not whole");
                     return;
                 }
+                row.buildMs.push_back(m.buildMs);
+                row.setupMs.push_back(m.setupMs);
+                FrameNs(m, settle);
                 ns[i] = FrameNs(m, frames);
+                row.inCover.push_back(m.InCover());
                 if (row.setup.bullets > 1000) row.extra.push_back(m.bulletSetupMs);
-                if (i == 0 || (row.setup.soldiers >= 300 && row.setup.covers < row.setup.soldiers))
+                if (i == 0 || (row.setup.soldiers == 300 && row.setup.covers < row.setup.soldiers))
                     row.extra.push_back(SpawnMs(m));
             }
             for (size_t i = 0; i < rows.size(); ++i) {
@@ -612,17 +644,18 @@ void BM_MissionScaling(benchmark::State& state) {
             }
         }
     }
-    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %s\n", "soldiers", "bullets", "covers", "cpu us/frame",
-                "x base", "% of frame", "extra");
+    std::printf("\n%-9s %-8s %-7s %-14s %-12s %-10s %-12s %-12s %-10s %s\n", "soldiers", "bullets", "covers",
+                "cpu us/frame", "x base", "% of frame", "build ms", "set-up ms", "in cover", "extra");
     for (const Row& row : rows) {
         std::vector<double> us, pct;
         for (double n : row.ns) {
             us.push_back(n / 1e3);
             pct.push_back(100 * n / kFrameNs);
         }
-        std::printf("%-9d %-8d %-7d %-14s %-12s %-10s %s %s\n", row.setup.soldiers, row.setup.bullets,
-                    row.setup.covers, Range(us, "%.0f").c_str(), Range(row.ratio, "%.2f").c_str(),
-                    Range(pct, "%.1f").c_str(), row.extra.empty() ? "" : row.what,
+        std::printf("%-9d %-8d %-7d %-14s %-12s %-10s %-12s %-12s %-10s %s %s\n", row.setup.soldiers,
+                    row.setup.bullets, row.setup.covers, Range(us, "%.0f").c_str(), Range(row.ratio, "%.2f").c_str(),
+                    Range(pct, "%.1f").c_str(), Range(row.buildMs, "%.0f").c_str(), Range(row.setupMs, "%.0f").c_str(),
+                    Range(row.inCover, "%.0f").c_str(), row.extra.empty() ? "" : row.what,
                     row.extra.empty() ? "" : Range(row.extra, "%.2f").c_str());
     }
     std::fflush(stdout);
@@ -651,6 +684,8 @@ BENCHMARK(BM_MissionFrameUnprobed)->Args({30, 200, 32})->Unit(benchmark::kMicros
 BENCHMARK(BM_MissionFrameUnprobed)
     ->Name("BM_MissionSetup")
     ->ArgsProduct({{30, 100, 300}, {200, 5000}, {8, 320}})
+    ->Args({30, 200, 32})
+    ->Args({1000, 200, 1040})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(std::getenv("TAVIK_BENCH_ITERS") ? std::atoi(std::getenv("TAVIK_BENCH_ITERS")) : 1500);
 BENCHMARK(BM_MissionSpawn)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(200);

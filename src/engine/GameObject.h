@@ -1,8 +1,11 @@
 #pragma once
 // Scene objects: a name, tag, layer, active flag, a Transform and components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -10,6 +13,49 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*>(c), learnt once for each class of component: a component of a given class is
+// T at the same offset (or never is), so later casts of that class read the table (a cast that
+// fails walks the whole class tree, and components are asked for their interfaces all the time).
+template <class T>
+T* ComponentAs(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    struct Table {
+        std::vector<Entry> slots = std::vector<Entry>(64);
+        size_t used = 0;
+    };
+    static Table* const learnt = new Table;  // kept to the end (asked while objects go at exit)
+    Table& tb = *learnt;
+    const std::type_info* type = &typeid(*c);
+    auto home = [&](const std::type_info* t) { return (reinterpret_cast<uintptr_t>(t) >> 4) & (tb.slots.size() - 1); };
+    size_t i = home(type);
+    for (; tb.slots[i].type; i = (i + 1) & (tb.slots.size() - 1))
+        if (tb.slots[i].type == type)
+            return tb.slots[i].is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + tb.slots[i].offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (2 * (tb.used + 1) > tb.slots.size()) {
+        // Half full: twice the room, the classes learnt so far again.
+        std::vector<Entry> old = std::move(tb.slots);
+        tb.slots.assign(old.size() * 2, Entry{});
+        for (const Entry& e : old)
+            if (e.type) {
+                size_t j = home(e.type);
+                while (tb.slots[j].type) j = (j + 1) & (tb.slots.size() - 1);
+                tb.slots[j] = e;
+            }
+        i = home(type);
+        while (tb.slots[i].type) i = (i + 1) & (tb.slots.size() - 1);
+    }
+    tb.slots[i] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+    ++tb.used;
+    return t;
+}
+}  // namespace detail
 
 // Told each time a watched object stops being active in the hierarchy (by itself or through a
 // parent): how a pool keeps its free instances without walking them.
@@ -133,7 +179,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_) {
         if (c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -143,7 +189,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
         if (c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -153,7 +199,7 @@ void GameObject::Collect(const GameObject* go, bool includeInactive, std::vector
     if (!includeInactive && !go->activeInHierarchy_ && !go->prototype_) return;
     for (auto& c : go->components_) {
         if (c->destroyPending()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -100,12 +101,30 @@ void TopDown(const Transform* t, Stale stale, Fn fn) {
 }
 }  // namespace
 
+namespace {
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+// A child at its parent's origin stands where the parent does, to the bit, when the parent's
+// matrix is finite and no coordinate of its position is zero: the matrix's last column is the
+// parent's position (it is worked out by the same products and sums), and the point (0, 0, 0)
+// adds only zeros to it. A zero coordinate could come out as either zero; that case takes the
+// matrix, as do all others.
+bool StandsAtParent(const Vector3& local, const Vector3& p, const Quaternion& r, const Vector3& s) {
+    return local.x == 0 && local.y == 0 && local.z == 0 && p.x != 0 && p.y != 0 && p.z != 0 && Finite(p.x) &&
+           Finite(p.y) && Finite(p.z) && Finite(s.x) && Finite(s.y) && Finite(s.z) && Finite(r.x) &&
+           Finite(r.y) && Finite(r.z) && Finite(r.w);
+}
+}  // namespace
+
 void Transform::Refresh() const {
     // Each one's parent is up to date when it is rebuilt.
     TopDown(this, [](const Transform* t) { return t->stale_; }, [](const Transform* t) {
         WorldPose& w = t->world_;
         if (const Transform* p = t->parent_) {
-            w.position = p->Matrix().MultiplyPoint3x4(t->localPosition_);
+            w.position = StandsAtParent(t->localPosition_, p->world_.position, p->world_.rotation, p->world_.scale)
+                             ? p->world_.position
+                             : p->Matrix().MultiplyPoint3x4(t->localPosition_);
             w.rotation = (p->world_.rotation * t->localRotation_).normalized();
             w.scale = Vector3::Scale(p->world_.scale, t->localScale_);
         } else {

@@ -127,12 +127,14 @@ private:
     friend class GameObject;
     friend class World;
     friend class TransformWatch;
+    // The pose first, the matrices (built when asked for) after it: a walk that only moves and
+    // reads poses touches the fewest cache lines.
     struct WorldPose {
-        Matrix4x4 matrix;
-        Matrix4x4 inverse;
         Quaternion rotation;
         Vector3 position;
         Vector3 scale;
+        Matrix4x4 matrix;
+        Matrix4x4 inverse;
     };
     void Changed() {
         hasChanged = true;
@@ -157,12 +159,7 @@ private:
     void RefreshMatrix() const;
     void Unlink();
 
-    Vector3 localPosition_;
-    Quaternion localRotation_;
-    Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable WorldPose world_;
+    // What a move, its invalidation and the next read of the pose touch, side by side.
     mutable bool stale_ = true;  // position, rotation, scale (and so the matrices)
     mutable bool matrixStale_ = true;
     mutable bool inverseStale_ = true;
@@ -170,6 +167,12 @@ private:
     int listIndex_ = -1;
     TransformWatch* watch_ = nullptr;
     void* watchData_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+    mutable WorldPose world_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+uint64_t g_lastSerial = 0;
 }
 
 double SteadyClock::Now() {
@@ -25,7 +26,7 @@ double SteadyClock::Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-World::World(WorldOptions options) : options_(std::move(options)) {
+World::World(WorldOptions options) : options_(std::move(options)), serial_(++g_lastSerial) {
     if (g_current) Log::Warn("a second World was created while another is current");
     previous_ = g_current;
     g_current = this;
@@ -66,6 +67,7 @@ World::~World() {
     tags_.Clear();
     types_.Clear();
     objects_.clear();
+    serial_ = ++g_lastSerial;  // what the lookups remember of this World's systems goes with them
     systems_.clear();
     singletons_.clear();
     PlayerPrefs::SetStore(nullptr);

@@ -275,6 +275,8 @@ private:
     ApplicationState app_;
     std::shared_ptr<MainThreadQueue> mainThread_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    // Names this World's systems in the lookups' memory (FindSystem); never 0, never reused.
+    uint64_t serial_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> singletons_;
     KeyIndex names_;
     KeyIndex tags_;
@@ -344,8 +346,19 @@ T& World::GetSystem() {
 
 template <class T>
 T* World::FindSystem() const {
+    // The last World's system of this type, kept by each library that asks: types are told apart
+    // by their names across libraries, which is slow, and a system stays as long as its World.
+    struct Last {
+        uint64_t world = 0;
+        T* system = nullptr;
+    };
+    static Last last;
+    if (last.world == serial_) return last.system;
     for (auto& [t, s] : systems_)
-        if (t == typeid(T)) return static_cast<T*>(s.get());
+        if (t == typeid(T)) {
+            last = {serial_, static_cast<T*>(s.get())};
+            return last.system;
+        }
     return nullptr;
 }
 

@@ -122,14 +122,33 @@ CoverData CoverFinderScript::FindStaticCover(Transform* targetTransform, Transfo
     if (!started_) Start();
     if (!targetTransform || !myTransform) return {};
     const Vector3 targetPos = targetTransform->position();
+    CoverLineTests tests(*this, targetPos);
     switch (currentCoverSeekMethod) {
         case CoverSeekMethods::WithinCombatRange:
-            return FindCoverWithinCombatRange(targetPos, transformToDefend);
+            return WithinCombatRange(targetPos, transformToDefend, tests);
         case CoverSeekMethods::AdvanceTowardsTarget:
-            return FindAdvancingCover(targetPos, transformToDefend);
+            return Advancing(targetPos, transformToDefend, tests);
         default:
-            return FindRandomCover(targetPos, transformToDefend);
+            return AtRandom(targetPos, transformToDefend, tests);
     }
+}
+
+CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos,
+                                                        Transform* transformToDefend) {
+    CoverLineTests tests(*this, targetPos);
+    return WithinCombatRange(targetPos, transformToDefend, tests);
+}
+CoverData CoverFinderScript::FindAdvancingCover(const Vector3& targetPos, Transform* transformToDefend) {
+    CoverLineTests tests(*this, targetPos);
+    return Advancing(targetPos, transformToDefend, tests);
+}
+CoverData CoverFinderScript::FindRandomCover(const Vector3& targetPos, Transform* transformToDefend) {
+    CoverLineTests tests(*this, targetPos);
+    return AtRandom(targetPos, transformToDefend, tests);
+}
+CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transform* transformToDefend) {
+    CoverLineTests tests(*this, targetPos);
+    return Dynamic(targetPos, transformToDefend, tests);
 }
 
 CoverData CoverFinderScript::Take(CoverNodeScript* node) {
@@ -137,39 +156,92 @@ CoverData CoverFinderScript::Take(CoverNodeScript* node) {
     return CoverData(true, node->GetPosition(), node->GetSightNodePosition(), false, node);
 }
 
-CoverData CoverFinderScript::FindCoverWithinCombatRange(const Vector3& targetPos,
-                                                        Transform* transformToDefend) {
+const CoverNodeGrid& CoverFinderScript::Grid() {
+    CoverSearchShared& shared = CoverSearchShared::Current();
+    // The list is made at start and not changed after: its storage and length name it, and its
+    // handles are compared in full now and then (a handle changed in place is found then).
+    const bool same = grid_ && grid_->nodesMoved() == shared.nodesMoved() &&
+                      gridList_ == coverNodeScripts.data() && gridSize_ == coverNodeScripts.size() &&
+                      (++gridSearches_ % kFullListCheck != 0 || grid_->Indexes(coverNodeScripts, shared.nodesMoved()));
+    if (!same) {
+        grid_ = shared.GridOf(coverNodeScripts);
+        gridList_ = coverNodeScripts.data();
+        gridSize_ = coverNodeScripts.size();
+    }
+    return *grid_;
+}
+
+// The node nearest the agent inside the combat band around the target, else the nearest within
+// maxDistToCover outside it (the first in the list among equals), of the nodes that are free, not
+// by the last cover, near the point to defend, active and valid cover. The cheap tests come first;
+// the line tests only for the nodes in that order until one is valid.
+CoverData CoverFinderScript::WithinCombatRange(const Vector3& targetPos, Transform* transformToDefend,
+                                               CoverLineTests& tests) {
     const Vector3 me = myTransform->position();
-    CoverNodeScript* best = nullptr;
-    float bound = maxDistToCover * maxDistToCover;
-    bool inBand = false;
-    for (const auto& ref : coverNodeScripts) {
-        CoverNodeScript* node = ref.get();
-        if (!node || node->isOccupied()) continue;
+    const bool defend = transformToDefend != nullptr;
+    const Vector3 post = defend ? transformToDefend->position() : Vector3();
+    const float reach = maxDistToCover * maxDistToCover;
+    auto free = [&](CoverNodeScript* node) {
+        if (node->isOccupied() || !node->isActive) return false;
         const Vector3 pos = node->GetPosition();
-        if ((pos - lastCoverPos).sqrMagnitude() <= minDistBetweenLastCoverSquared) continue;
-        if (transformToDefend && (pos - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared)
-            continue;
-        const float dT = (pos - targetPos).sqrMagnitude();
-        const float dM = (pos - me).sqrMagnitude();
-        if (!node->ValidCoverCheck(targetPos)) continue;
-        if (minCoverDistSqrd < dT && dT < maxCoverDistSqrd) {
-            if (dM < bound || !inBand) {
-                best = node;
-                inBand = true;
-                bound = dM;
-            }
-        } else if (!inBand && dM < bound) {
+        if ((pos - lastCoverPos).sqrMagnitude() <= minDistBetweenLastCoverSquared) return false;
+        return !(defend && (pos - post).sqrMagnitude() >= defendingDistSquared);
+    };
+    auto inBand = [&](CoverNodeScript* node) {
+        const float dT = (node->GetPosition() - targetPos).sqrMagnitude();
+        return minCoverDistSqrd < dT && dT < maxCoverDistSqrd;
+    };
+    CoverNodeScript* best = nullptr;
+    const CoverNodeGrid& grid = Grid();
+    if (grid.unordered() || !std::isfinite(me.x) || !std::isfinite(me.y) || !std::isfinite(me.z)) {
+        // In the list's order: a node is tested only when it would be taken if valid.
+        float bound = reach;
+        bool bandTaken = false;
+        for (const auto& ref : coverNodeScripts) {
+            CoverNodeScript* node = ref.get();
+            if (!node || !free(node)) continue;
+            const float dM = (node->GetPosition() - me).sqrMagnitude();
+            const bool band = inBand(node);
+            if (band ? !(dM < bound || !bandTaken) : !(!bandTaken && dM < bound)) continue;
+            const bool valid = tests.Valid(*node);
+            if (tests.waiting()) return {};
+            if (!valid) continue;
             best = node;
             bound = dM;
+            bandTaken = bandTaken || band;
+        }
+    } else {
+        static thread_local std::vector<CoverNodeScript*> outside;
+        outside.clear();
+        grid.NearestFirst(me, free, [&](CoverNodeScript* node, float dM) {
+            if (!inBand(node)) {
+                if (dM < reach) outside.push_back(node);
+                return false;
+            }
+            if (tests.Valid(*node)) best = node;
+            return best || tests.waiting();
+        });
+        if (tests.waiting()) return {};
+        if (!best) {
+            // No band node is cover: the nearest of the others, in the same order.
+            const std::vector<CoverNodeScript*> others = std::move(outside);
+            outside.clear();
+            for (CoverNodeScript* node : others) {
+                if (tests.Valid(*node)) {
+                    best = node;
+                    break;
+                }
+                if (tests.waiting()) return {};
+            }
         }
     }
     if (best) return Take(best);
-    if (shouldUseDynamicCover) return FindDynamicCover(targetPos, transformToDefend);
+    if (shouldUseDynamicCover) return Dynamic(targetPos, transformToDefend, tests);
     return {};
 }
 
-CoverData CoverFinderScript::FindAdvancingCover(const Vector3& targetPos, Transform* transformToDefend) {
+CoverData CoverFinderScript::Advancing(const Vector3& targetPos, Transform* transformToDefend,
+                                       CoverLineTests& tests) {
     const Vector3 me = myTransform->position();
     const Vector3 r = transformToDefend ? transformToDefend->position() : targetPos;
     const float limit = (me - r).sqrMagnitude() - minDistToAdvance;
@@ -179,33 +251,40 @@ CoverData CoverFinderScript::FindAdvancingCover(const Vector3& targetPos, Transf
         CoverNodeScript* node = ref.get();
         if (!node || node->isOccupied()) continue;
         const Vector3 pos = node->GetPosition();
-        if ((pos - r).sqrMagnitude() >= limit || !node->ValidCoverCheck(targetPos)) continue;
-        if ((pos - me).sqrMagnitude() < bound) {
-            best = node;
-            bound = (pos - r).sqrMagnitude();
-        }
+        const float dR = (pos - r).sqrMagnitude();
+        // Only a node that would replace the choice is line tested.
+        if (dR >= limit || !((pos - me).sqrMagnitude() < bound)) continue;
+        const bool valid = tests.Valid(*node);
+        if (tests.waiting()) return {};
+        if (!valid) continue;
+        best = node;
+        bound = dR;
     }
     if (best) return Take(best);
     return {};
 }
 
-CoverData CoverFinderScript::FindRandomCover(const Vector3& targetPos, Transform* transformToDefend) {
+CoverData CoverFinderScript::AtRandom(const Vector3& targetPos, Transform* transformToDefend,
+                                      CoverLineTests& tests) {
     std::vector<CoverNodeScript*> candidates;
     for (const auto& ref : coverNodeScripts) {
         CoverNodeScript* node = ref.get();
-        if (!node || node->isOccupied() || !node->ValidCoverCheck(targetPos)) continue;
+        if (!node || node->isOccupied()) continue;
         if (transformToDefend &&
             (node->GetPosition() - transformToDefend->position()).sqrMagnitude() >= defendingDistSquared)
             continue;
-        candidates.push_back(node);
+        const bool valid = tests.Valid(*node);
+        if (tests.waiting()) return {};
+        if (valid) candidates.push_back(node);
     }
     if (!candidates.empty())
         return Take(candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))]);
-    if (shouldUseDynamicCover) return FindDynamicCover(targetPos, transformToDefend);
+    if (shouldUseDynamicCover) return Dynamic(targetPos, transformToDefend, tests);
     return {};
 }
 
-CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transform* transformToDefend) {
+CoverData CoverFinderScript::Dynamic(const Vector3& targetPos, Transform* transformToDefend,
+                                     CoverLineTests& tests) {
     // The mesh's triangulation, kept by the navigation layer until the mesh changes (nothing below
     // changes the mesh).
     const NavMeshTriangulation& mesh = NavMesh::Triangulation();
@@ -216,8 +295,14 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
     IControllerScript* controller = IControllerScript::currentController();
     const Vector3 right = myTransform->right();
     const Vector3 forward = myTransform->forward();
+    // A search that may not make a line test it needs stops (and finds nothing).
+    bool stopped = false;
     auto hidesFrom = [&](const Vector3& spot, const Vector3& fire) {
-        return !Physics::Linecast(spot, fire, layerMask) && Physics::Linecast(spot, targetPos, layerMask);
+        if (!tests.Allowed()) {
+            stopped = true;
+            return false;
+        }
+        return !tests.Linecast(spot, fire, layerMask) && tests.Linecast(spot, targetPos, layerMask);
     };
     World& world = World::Current();
     PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
@@ -234,7 +319,13 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
     // A test of vertex i: its cached result, else made now and kept.
     auto test = [&](size_t i, uint8_t knownBit, uint8_t valueBit, auto&& make) {
         uint8_t& b = known[i];
-        if (!(b & knownBit)) b = static_cast<uint8_t>(b | knownBit | (make() ? valueBit : 0));
+        if (!(b & knownBit)) {
+            if (!tests.Allowed()) {
+                stopped = true;
+                return false;
+            }
+            b = static_cast<uint8_t>(b | knownBit | (make() ? valueBit : 0));
+        }
         return (b & valueBit) != 0;
     };
     // Each vertex draws once, in the mesh's order, whether or not it could be cover. Where the
@@ -246,8 +337,8 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
         return (b & DynamicCoverTests::kFireBlocked) ||
                ((b & DynamicCoverTests::kBehindKnown) && !(b & DynamicCoverTests::kBehind));
     };
-    size_t drawn = 0, left = 0;
-    for (size_t j = 0; j < band.size(); ++j) {
+    size_t drawn = 0, left = 0, j = 0;
+    for (; j < band.size() && !stopped; ++j) {
         const uint32_t i = band[j];
         if (ruledOut(known[i])) continue;
         band[left++] = i;
@@ -259,21 +350,22 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
         drawn = size_t{i} + 1;
         if (Random::value() <= 0.5f) continue;
         const Vector3 h = v + Vector3::up * dynamicCoverNodeHeightOffset;
-        if (test(i, DynamicCoverTests::kFireKnown, DynamicCoverTests::kFireBlocked, [&] {
-                return Physics::Linecast(v + Vector3::up * dynamicCoverNodeFireOffset, targetPos, layerMask);
-            }))
-            continue;
-        if (!test(i, DynamicCoverTests::kBehindKnown, DynamicCoverTests::kBehind, [&] {
-                const Vector3 toTarget = targetPos - h;
-                return toTarget.sqrMagnitude() > 0 &&
-                       Physics::Raycast(h, toTarget.normalized(), maxDistBehindDynamicCover, layerMask);
-            }))
-            continue;
+        const bool fireBlocked = test(i, DynamicCoverTests::kFireKnown, DynamicCoverTests::kFireBlocked, [&] {
+            return tests.Linecast(v + Vector3::up * dynamicCoverNodeFireOffset, targetPos, layerMask);
+        });
+        if (stopped || fireBlocked) continue;
+        const bool behind = test(i, DynamicCoverTests::kBehindKnown, DynamicCoverTests::kBehind, [&] {
+            const Vector3 toTarget = targetPos - h;
+            return toTarget.sqrMagnitude() > 0 &&
+                   tests.Raycast(h, toTarget.normalized(), maxDistBehindDynamicCover, layerMask);
+        });
+        if (stopped || !behind) continue;
         if (controller && controller->isDynamicCoverSpotCurrentlyUsed(h)) continue;
-        if (test(i, DynamicCoverTests::kOpenKnown, DynamicCoverTests::kOpen, [&] {
-                return !Physics::Linecast(targetPos, h, layerMask) &&
-                       Physics::Linecast(h, targetPos, layerMask);
-            })) {
+        const bool open = test(i, DynamicCoverTests::kOpenKnown, DynamicCoverTests::kOpen, [&] {
+            return !tests.Linecast(targetPos, h, layerMask) && tests.Linecast(h, targetPos, layerMask);
+        });
+        if (stopped) continue;
+        if (open) {
             bestHide = h;
             bestFire = h;
             bound = dR;
@@ -288,6 +380,7 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
                 bound = dR;
                 sideTaken = true;
             }
+            if (stopped) break;
             if (sideTaken) continue;
             const Vector3 p = h + forward * (static_cast<float>(k) * dynamicCoverWidthNeededToHide);
             if (hidesFrom(p, h)) {
@@ -295,11 +388,14 @@ CoverData CoverFinderScript::FindDynamicCover(const Vector3& targetPos, Transfor
                 bestFire = h;
                 bound = dR;
             }
+            if (stopped) break;
         }
     }
+    // The rest of the band stays listed when the search stopped short.
+    for (; j < band.size(); ++j) band[left++] = band[j];
     band.resize(left);
     Random::Skip(mesh.vertices.size() - drawn);
-    if (bestHide == Vector3::zero) return {};
+    if (stopped || bestHide == Vector3::zero) return {};
     lastCoverPos = bestHide;
     return CoverData(true, bestHide, bestFire, true, nullptr);
 }

@@ -2,10 +2,12 @@
 // The agent's cover search: static nodes by one of three methods (within the combat band around the
 // target, advancing toward it, at random), falling back to a dynamic spot among the navigation
 // mesh's vertices when no node fits.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/agent/CoverNodeScript.h"
+#include "ai/agent/CoverSearch.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -79,8 +81,33 @@ public:
     bool CheckCoverNodeValidNavMesh() const { return false; }
 
 private:
+    friend class CoverSearchShared;
     CoverData Take(CoverNodeScript* node);
+    // The methods within one search, whose line tests `tests` makes or finds kept; each finds
+    // nothing when the search must wait for its turn to test (CoverSearch.h).
+    CoverData WithinCombatRange(const engine::Vector3& targetPos, engine::Transform* transformToDefend,
+                                  CoverLineTests& tests);
+    CoverData Advancing(const engine::Vector3& targetPos, engine::Transform* transformToDefend,
+                          CoverLineTests& tests);
+    CoverData AtRandom(const engine::Vector3& targetPos, engine::Transform* transformToDefend,
+                       CoverLineTests& tests);
+    CoverData Dynamic(const engine::Vector3& targetPos, engine::Transform* transformToDefend,
+                        CoverLineTests& tests);
+    // The grid of coverNodeScripts (made again when the list or a node's place changed).
+    const CoverNodeGrid& Grid();
+
     bool started_ = false;
+    std::shared_ptr<const CoverNodeGrid> grid_;
+    const engine::Ref<CoverNodeScript>* gridList_ = nullptr;  // the list's storage and length then
+    size_t gridSize_ = 0;
+    uint32_t gridSearches_ = 0;
+    static constexpr uint32_t kFullListCheck = 64;
+    // Where this finder stands among the searches that wait to make line tests.
+    struct SearchTurn {
+        uint64_t ticket = 0;  // 0: not waiting
+        int64_t lastAsk = -1;
+    };
+    SearchTurn searchTurn_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ai/agent/CoverNodeScript.h"
 
+#include "ai/agent/CoverSearch.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
@@ -10,7 +11,11 @@ using namespace engine;
 
 void CoverNodeScript::SetPositions() {
     Transform* t = transform();
+    const Vector3 was = myPosition;
     myPosition = t->position();
+    // The searches' grids of nodes by place are made again.
+    if (!(was.x == myPosition.x && was.y == myPosition.y && was.z == myPosition.z))
+        CoverSearchShared::Current().NodeMoved();
     sightNodePosition = myPosition + t->forward() * SightNodeOffSet.x + t->up() * SightNodeOffSet.y +
                         t->right() * SightNodeOffSet.z;
 }

@@ -34,6 +34,19 @@ public:
     void ActivateNode(float t);
     void DeActivateNode() { isActive = false; }
     engine::Routine EnableThisNode(float t);
+
+private:
+    friend class CoverLineTests;
+    // The last ValidCoverCheck a search made, and what it was made against (CoverSearch.h).
+    struct KeptCheck {
+        engine::Vector3 target, position, sight;
+        uint64_t version = 0;  // the physics layer's query version of layerMask
+        uint32_t layerMask = 0;
+        bool triggers = false;
+        bool known = false;
+        bool valid = false;
+    };
+    mutable KeptCheck kept_;
 };
 
 }  // namespace game

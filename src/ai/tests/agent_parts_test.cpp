@@ -2,12 +2,14 @@
 // zombie idle variety and the agents' scene components.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 
 #include "agent_support.h"
 #include "ai/agent/AdjustPriorityScript.h"
+#include "ai/agent/CoverSearch.h"
 #include "ai/agent/BossSoundManager.h"
 #include "ai/agent/ChangeBehaviour.h"
 #include "ai/agent/CreateSoundScript.h"
@@ -251,6 +253,180 @@ TEST_F(FinderCase, TheDynamicSearchFindsAndDrawsAsThePlainSearch) {
         }
     }
     EXPECT_GT(found, 0) << "some searches find a spot";
+}
+
+// The combat-band search as it reads plainly: every node in the list's order, its line tests made
+// before the band is looked at.
+CoverNodeScript* PlainCombatBandSearch(const CoverFinderScript& f, const Vector3& targetPos,
+                                       Transform* defend) {
+    const Vector3 me = f.myTransform->position();
+    CoverNodeScript* best = nullptr;
+    float bound = f.maxDistToCover * f.maxDistToCover;
+    bool inBand = false;
+    for (const auto& ref : f.coverNodeScripts) {
+        CoverNodeScript* node = ref.get();
+        if (!node || node->isOccupied()) continue;
+        const Vector3 pos = node->GetPosition();
+        if ((pos - f.lastCoverPos).sqrMagnitude() <= f.minDistBetweenLastCoverSquared) continue;
+        if (defend && (pos - defend->position()).sqrMagnitude() >= f.defendingDistSquared) continue;
+        const float dT = (pos - targetPos).sqrMagnitude(), dM = (pos - me).sqrMagnitude();
+        if (!node->ValidCoverCheck(targetPos)) continue;
+        if (f.minCoverDistSqrd < dT && dT < f.maxCoverDistSqrd) {
+            if (dM < bound || !inBand) {
+                best = node;
+                inBand = true;
+                bound = dM;
+            }
+        } else if (!inBand && dM < bound) {
+            best = node;
+            bound = dM;
+        }
+    }
+    return best;
+}
+
+// Nodes looked at nearest first, from a grid, their line tests kept between searches: the choice is
+// the plain search's through many layouts: nodes on both sides of walls, taken, switched off, by the
+// last cover taken or far from a point to defend, equally far from the agent (the first in the
+// list wins), seekers and targets anywhere (off the grid too), and walls moved between searches.
+TEST_F(FinderCase, TheCombatBandSearchChoosesAsThePlainSearchThroughManyLayouts) {
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<CoverNodeScript*> nodes;
+    std::vector<GameObject*> walls = {wall};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* w = GameObject::Create("Wall" + std::to_string(i));
+        w->transform()->SetPosition({next() * 24 - 12, 0.6f, next() * 24 - 12});
+        w->AddComponent<BoxCollider>()->size = {1 + next() * 5, 1.2f, 0.5f};
+        walls.push_back(w);
+    }
+    controller->covers.clear();
+    for (int i = 0; i < 80; ++i) {
+        // Some in pairs on one spot: equally far from anyone.
+        const Vector3 at = i % 10 == 9 ? nodes.back()->GetPosition()
+                                       : Vector3(next() * 28 - 14, 0.5f, next() * 28 - 14);
+        CoverNodeScript* n = MakeCover(("N" + std::to_string(i)).c_str(), at);
+        nodes.push_back(n);
+        controller->covers.push_back(n);
+    }
+    MakeFinder({0, 0, 0});
+    finder->shouldUseDynamicCover = false;
+    finder->minCoverDistFromEnemy = 3;
+    finder->minCoverDistSqrd = 9;
+    finder->maxCoverDistFromEnemy = 12;
+    finder->maxCoverDistSqrd = 144;
+    finder->maxDistToCover = 9;
+    ASSERT_EQ(finder->coverNodeScripts.size(), nodes.size());
+    GameObject* target = GameObject::Create("Target");
+    GameObject* post = GameObject::Create("Post");
+    int found = 0, outOfBand = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Frames(1);  // a frame's line tests are bounded
+        for (CoverNodeScript* n : nodes) {
+            n->setOccupied(next() < 0.3f);
+            n->isActive = next() > 0.1f;
+        }
+        const bool far = next() < 0.05f;
+        me->transform()->SetPosition(far ? Vector3(300, 0, -40) : Vector3(next() * 30 - 15, 0, next() * 30 - 15));
+        target->transform()->SetPosition({next() * 30 - 15, 1.2f, next() * 30 - 15});
+        finder->lastCoverPos = next() < 0.5f ? nodes[static_cast<size_t>(next() * 79)]->GetPosition()
+                                             : Vector3(100000, 100000, 100000);
+        Transform* defend = nullptr;
+        if (next() < 0.3f) {
+            post->transform()->SetPosition({next() * 30 - 15, 0, next() * 30 - 15});
+            defend = post->transform();
+        }
+        if (next() < 0.2f) {
+            GameObject* w = walls[static_cast<size_t>(next() * 5.99f)];
+            w->transform()->SetPosition({next() * 24 - 12, 0.6f, next() * 24 - 12});
+        }
+        const Vector3 t = target->transform()->position();
+        CoverNodeScript* plain = PlainCombatBandSearch(*finder, t, defend);
+        const CoverData d = finder->FindCover(target->transform(), defend);
+        ASSERT_EQ(d.coverNodeScript.get(), plain);
+        if (plain) {
+            ++found;
+            const float dT = (plain->GetPosition() - t).sqrMagnitude();
+            outOfBand += !(finder->minCoverDistSqrd < dT && dT < finder->maxCoverDistSqrd);
+        }
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_GT(outOfBand, 5) << "some rounds fall back on a node outside the band";
+}
+
+// Past the bound of a frame's line tests, searches take turns: a search that must wait finds
+// nothing (and draws nothing), the first to wait is let in every frame, and one that did not wait
+// queues behind those that do. Twenty seekers, each of whose searches needs some 250 line tests
+// (the target moves every frame, so nothing kept answers), all find their cover within a few
+// frames and about equally often; a frame whose target stands still needs no line tests and
+// lets every search through.
+TEST_F(FinderCase, PastTheFramesBoundOfLineTestsSearchesTakeTurns) {
+    controller->covers.clear();
+    // Open ground north of the wall (nothing hides there from the target), and one node behind it.
+    for (int i = 0; i < 250; ++i)
+        controller->covers.push_back(MakeCover(("Open" + std::to_string(i)).c_str(),
+                                               {-12 + 0.1f * static_cast<float>(i % 240), 0.5f,
+                                                -1 + 0.01f * static_cast<float>(i)}));
+    controller->covers.push_back(coverB);
+    // Each seeker its own target: no search's line tests answer another's.
+    std::vector<CoverFinderScript*> seekers;
+    std::vector<Transform*> targets;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = GameObject::Create("Seeker" + std::to_string(i));
+        go->transform()->SetPosition({-3 + 0.3f * static_cast<float>(i), 0, 0});
+        seekers.push_back(go->AddComponent<CoverFinderScript>());
+        targets.push_back(GameObject::Create("Target" + std::to_string(i))->transform());
+    }
+    Frames(1);
+    for (CoverFinderScript* f : seekers) {
+        f->shouldUseDynamicCover = false;
+        f->minCoverDistFromEnemy = 3;
+        f->minCoverDistSqrd = 9;
+    }
+    CoverSearchShared& shared = CoverSearchShared::Current();
+    std::vector<int> served(seekers.size(), 0), lastServed(seekers.size(), -1);
+    int longestWait = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (size_t i = 0; i < targets.size(); ++i)
+            targets[i]->SetPosition({0.01f * static_cast<float>(frame) + 0.001f * static_cast<float>(i), 1.2f, 4});
+        int servedNow = 0;
+        for (size_t i = 0; i < seekers.size(); ++i) {
+            seekers[i]->ResetLastCoverPos();
+            const RandomState before = Random::State();
+            const CoverData d = seekers[i]->FindStaticCover(targets[i], nullptr);
+            if (d.foundCover) {
+                EXPECT_EQ(d.coverNodeScript.get(), coverB);
+                ++served[i];
+                longestWait = std::max(longestWait, frame - lastServed[i]);
+                lastServed[i] = frame;
+                ++servedNow;
+            } else {
+                EXPECT_TRUE(Random::State() == before) << "a search that waits draws nothing";
+            }
+        }
+        EXPECT_LE(shared.spentThisFrame(), CoverSearchShared::kLineTestsPerFrame + 2 * 260);
+        EXPECT_GE(servedNow, 1);
+        EXPECT_LT(servedNow, 20) << "the bound holds the searches back";
+        Frames(1);
+    }
+    EXPECT_GT(shared.waits(), 0u);
+    const auto [least, most] = std::minmax_element(served.begin(), served.end());
+    EXPECT_GE(*least, 6) << "every seeker takes its turns";
+    EXPECT_LE(*most - *least, 2) << "and about equally often";
+    EXPECT_LE(longestWait, 4);
+    // One target standing still: the first search's line tests answer all the others, and nobody
+    // waits.
+    for (int frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        for (CoverFinderScript* f : seekers) {
+            f->ResetLastCoverPos();
+            EXPECT_TRUE(f->FindStaticCover(playerAim, nullptr).foundCover) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(FinderCase, AnInactiveNodeIsNoCoverUntilItsDelayHasRun) {

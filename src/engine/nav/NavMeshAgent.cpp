@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "engine/nav/NavCorners.h"
 #include "engine/nav/NavigationWorld.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ struct NavMeshAgent::Impl {
     int cornerCount = 0;
     float remaining = Mathf::Infinity;
     dtPolyRef pathBuf[kMaxPath] = {};
+    // The corridor's corners, its portals kept from step to step.
+    nav_detail::CorridorCorners cornersOf;
 };
 
 NavMeshAgent::NavMeshAgent() : impl_(std::make_unique<Impl>()) {
@@ -155,8 +158,8 @@ void NavMeshAgent::RefreshCorners() {
         impl_->remaining = Mathf::Infinity;
         return;
     }
-    impl_->cornerCount = impl_->corridor.findCorners(impl_->corners, impl_->cornerFlags, impl_->cornerPolys,
-                                                     kMaxCorners, q, &impl_->filter);
+    impl_->cornerCount = impl_->cornersOf.Find(impl_->corridor, *q, n->generation(), impl_->corners,
+                                               impl_->cornerFlags, impl_->cornerPolys, kMaxCorners);
     float d = 0;
     Vector3 prev = impl_->pos;
     for (int i = 0; i < impl_->cornerCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 // Bullet-side state of the physics layer. Only the physics .cpp files include this header.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -109,33 +110,57 @@ struct ColliderSlot {
     // From the engine's slabs, beside the parts of the object they were made with.
     static void* operator new(std::size_t size) { return slabs::Take(size); }
     static void operator delete(void* p, std::size_t size) noexcept { slabs::Give(p, size); }
-    WorldImpl* world = nullptr;  // registered with (enabled on an active object)
-    int index = -1;              // in the world's collider list
+    // What the sync of a move reads first lies together: a crowd's hit boxes move every frame.
     Place place = Place::None;
     bool needsHome = true;  // find the attached body again at the next sync
-    std::unique_ptr<ShapeHolder> shape;
-    Collider::ShapeKey key;
-    Vector3 shapeScale;
-    bool built = false;
-    std::unique_ptr<btCollisionObject> object;  // Place::Own
-    PhysObject info;
-    Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
-    int childIndex = -1;        // Place::Child
-    btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
-    PoseSnap pose;
+    bool trigger = false;
+    int layer = 0;
     int pendingIndex = -1;   // in the world's list of colliders that need a full look
     int deferredIndex = -1;  // in the world's list of moves of its layer not yet taken
     int deferredLayer = 0;   // that list's layer
-    int layer = 0;
-    bool trigger = false;
-    bool warnedConvex = false;
+    Rigidbody* body = nullptr;  // attached body (Child, Wheel, or a trigger riding a body)
     // What kind of collider this is (looked up once when it registers).
     CharacterController* controller = nullptr;
     WheelCollider* wheel = nullptr;
+    PoseSnap pose;
+    Collider::ShapeKey key;
+    Vector3 shapeScale;
+    std::unique_ptr<ShapeHolder> shape;         // destroyed after the object that holds it
+    std::unique_ptr<btCollisionObject> object;  // Place::Own
+    btDbvtNode* queryLeaf = nullptr;  // Place::Own: in the query tree of queryLayer
+    int queryLayer = 0;
+    bool pairsWithStatic = false;  // listed in the world's moverTriggers
+    bool built = false;
+    bool warnedConvex = false;
+    WorldImpl* world = nullptr;  // registered with (enabled on an active object)
+    int index = -1;              // in the world's collider list
+    int childIndex = -1;         // Place::Child
+    PhysObject info;
+    btTransform relative = btTransform::getIdentity();  // shape frame in the body's transform frame
     MeshCollider* mesh = nullptr;
 };
 
 class WorldImpl;
+
+// Bullet's broadphase, and what it takes to leave out a search for pairs that could find none.
+// A collider of its own that moves looks for the boxes it now overlaps (its pairs); a static one
+// (a hit box on an animated bone, a wall moved by code) can pair only with a dynamic body or a
+// trigger on a body, and without any in the world its search would add no pair. What such a
+// search still leaves behind is its count of the overlaps it looked at, by which the broadphase
+// decides how many of the pairs it holds to look over at its next clean-up: at least that many,
+// and all of them once the count reaches their number. A move whose search is left out therefore
+// counts its overlaps itself, but only until the count of the left-out searches since the last
+// clean-up reaches the pairs held then (no more pairs can come than the searches that are still
+// made count): from there on the clean-up looks over every pair either way.
+class PairBroadphase final : public btDbvtBroadphase {
+public:
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Moves a static object's box (the broadphase's own update, its pair search left out).
+    void MoveWithoutPairSearch(btCollisionWorld& world, btCollisionObject* o);
+
+private:
+    int countLeft_ = 0;  // overlaps the left-out searches may still count before the clean-up
+};
 
 // Wheel rays through this layer's ray query: solid colliders only, never the chassis' own, and only
 // layers the chassis collides with.
@@ -172,6 +197,7 @@ struct BodySlot {
     PoseSnap pose;
     std::vector<Collider*> attached;  // every collider whose body this is (children, wheels, triggers)
     int touchedIndex = -1;            // in the world's list of bodies a quick sync must finish
+    btDbvtNode* queryLeaf = nullptr;  // in the world's query tree of bodies
     // Values last applied to Bullet.
     float mass = 0;
     bool kinematic = false;
@@ -231,7 +257,7 @@ public:
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<PairBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> filter;
@@ -245,7 +271,8 @@ public:
     int64_t steps = 0;
     // What queries can find changes with these: layerVersions[l] when a collider of its own on
     // layer l comes, goes, moves or changes (its shape, layer or trigger flag, in a sync);
-    // changeVersion with anything else (steps, bodies and what they carry).
+    // changeVersion with anything else (bodies and what they carry, and the steps that can move
+    // them).
     std::array<uint64_t, 32> layerVersions{};
     uint64_t changeVersion = 0;
     static constexpr float kContactOffset = 0.01f;  // solid contacts count within this distance
@@ -277,6 +304,33 @@ public:
     std::vector<FieldCheck> checks;
     std::vector<Rigidbody*> touchedBodies;  // null where one left
     std::vector<Rigidbody*> bodies;
+    // What a static collider could pair with (PairBroadphase): the triggers on bodies, listed as
+    // they are placed, and the dynamic bodies, looked for again when bodies changed.
+    std::vector<Collider*> moverTriggers;
+    uint64_t moverTriggersChanged = 0;
+    uint64_t partnersSeenAt = ~uint64_t{0};
+    uint64_t triggersSeen = ~uint64_t{0};
+    std::vector<btCollisionObject*> partners;
+    // Whether the pair search of the static collider c's move could find a pair: a partner whose
+    // leaf meets c's leaf before or after the move (too many partners to look at count as one).
+    bool StaticCanPair(Collider* c);
+    // Rays and sweeps look for their candidates here first rather than in the broadphase, which
+    // holds every object: the colliders of their own in a tree of each layer (a query of the
+    // level's layer walks the level, not every soldier's hit boxes), the bodies in one more. A leaf
+    // is the box the broadphase holds of its object, kept with the broadphase's own updates, so a
+    // collider the query could hit is always found. Most queries find none, or one; with several,
+    // the broadphase gives them in its own order (what a sweep or a mesh finds depends on what was
+    // found nearer before it). Queries of a world that does not sync before them (whose trees may
+    // lag a layer changed in code) use the broadphase.
+    std::array<btDbvt, 32> layerTrees;
+    btDbvt bodyTree;
+    btAlignedObjectArray<const btDbvtNode*> treeStack;
+    std::vector<btCollisionObject*> treeHits;
+    static constexpr float kTreeMargin = 0.05f;  // a moved box grows by this when it leaves its leaf
+    void TreeTake(Collider* c);  // in (or moved within) its layer's tree, as the broadphase has it
+    void TreeDrop(Collider* c);
+    void TreeTake(Rigidbody* rb);
+    void TreeDrop(Rigidbody* rb);
     std::vector<PairRecord> pairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
 
@@ -361,6 +415,13 @@ public:
         f.triggers = HitTriggers(q);
         return f;
     }
+    // visit(object) for the objects whose boxes a ray (swept by the box aabbMin..aabbMax) from
+    // `from` to `to` meets, as the broadphase would give them for a query by `f`.
+    // With several that the query could hit, several(objects) first: true when it gave the answer
+    // itself (in no order of its own).
+    template <class F, class Several>
+    void RayCandidates(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                       const btVector3& aabbMax, const Filter& f, F& visit, Several&& several);
     // Ray from origin along unit dir; closest hit (all == false) or one hit per collider.
     bool RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f, bool all,
                   std::vector<QueryHit>& out);

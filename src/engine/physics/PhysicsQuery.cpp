@@ -2,6 +2,7 @@
 // (each child of a compound body on its own) is then tested with Bullet's single-object queries,
 // so layer masks and the trigger rule apply per collider and each hit names its collider.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -295,6 +296,47 @@ float WorldImpl::ClipDistance(const btVector3& origin, const btVector3& dir, flo
     return std::min(limit, t1);
 }
 
+template <class F, class Several>
+void WorldImpl::RayCandidates(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                              const btVector3& aabbMax, const Filter& f, F& visit, Several&& several) {
+    RayVisitor<F> cb(from, to, visit);
+    if (autoSync) {
+        // The objects on the query's layers whose boxes the ray meets.
+        struct Leaves final : btDbvt::ICollide {
+            std::vector<btCollisionObject*>& out;
+            explicit Leaves(std::vector<btCollisionObject*>& o) : out(o) {}
+            void Process(const btDbvtNode* leaf) override {
+                out.push_back(static_cast<btCollisionObject*>(leaf->data));
+            }
+        } leaves(treeHits);
+        treeHits.clear();
+        auto walk = [&](const btDbvt& tree) {
+            if (tree.m_root)
+                tree.rayTestInternal(tree.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs, cb.m_lambda_max,
+                                     aabbMin, aabbMax, treeStack, leaves);
+        };
+        for (uint32_t m = f.mask; m; m &= m - 1) walk(layerTrees[static_cast<size_t>(std::countr_zero(m))]);
+        walk(bodyTree);
+        int takers = 0;
+        for (btCollisionObject* o : treeHits)
+            ForEachCollider(o, [&](Collider* c, const btCollisionShape*, const btTransform&, btCollisionObject*) {
+                takers += f.Accept(c) ? 1 : 0;
+            });
+        // None or one: the answer cannot depend on the order the broadphase would visit them in.
+        if (takers == 0) return;
+        if (takers == 1) {
+            const std::vector<btCollisionObject*> found = std::move(treeHits);
+            treeHits.clear();
+            for (btCollisionObject* o : found) visit(o);
+            return;
+        }
+        if (several(treeHits)) return;
+    }
+    // Several (a swept shape's hit, and a mesh's, depend on what was found nearer before), or a
+    // world whose trees may lag a layer changed in code: the broadphase, which holds every object.
+    broadphase->rayTest(from, to, cb, aabbMin, aabbMax);
+}
+
 bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float maxDistance, const Filter& f,
                          bool all, std::vector<QueryHit>& out) {
     out.clear();
@@ -318,9 +360,43 @@ bool WorldImpl::RayQuery(const btVector3& origin, const btVector3& dir, float ma
             }
         });
     };
+    // Several colliders the ray may hit: when every one is a plain shape (whose hit does not
+    // depend on what was found nearer) and no two are hit at the same distance, the answer is the
+    // same in whatever order they are looked at.
+    auto several = [&](const std::vector<btCollisionObject*>& found) {
+        std::vector<QueryHit>& hits = out;
+        bool plain = true;
+        for (btCollisionObject* obj : found)
+            ForEachCollider(obj, [&](Collider* c, const btCollisionShape* shape, const btTransform& xf,
+                                     btCollisionObject* o) {
+                if (!plain || !f.Accept(c)) return;
+                const int type = shape->getShapeType();
+                if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) {
+                    plain = false;
+                    return;
+                }
+                QueryHit h;
+                if (!TestRay(c, shape, xf, o, origin, dir, len, h)) return;
+                if (!std::isfinite(h.distance)) plain = false;
+                hits.push_back(h);
+            });
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const QueryHit& a, const QueryHit& b) { return a.distance < b.distance; });
+        bool unique = plain;
+        for (size_t i = 1; unique && i < hits.size() && (all || i == 1); ++i)
+            unique = hits[i].distance != hits[i - 1].distance;
+        if (!unique) {
+            hits.clear();
+            return false;
+        }
+        if (!all && hits.size() > 1) hits.resize(1);
+        return true;
+    };
     btVector3 to = origin + dir * len;
-    RayVisitor<decltype(visit)> cb(origin, to, visit);
-    broadphase->rayTest(origin, to, cb);
+    bool decided = false;
+    RayCandidates(origin, to, btVector3(0, 0, 0), btVector3(0, 0, 0), f, visit,
+                  [&](const std::vector<btCollisionObject*>& found) { return decided = several(found); });
+    if (decided) return !out.empty();
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {
@@ -399,8 +475,7 @@ bool WorldImpl::SweepQuery(const btConvexShape& shape, const btQuaternion& rotat
         });
     };
     btVector3 to = origin + dir * len;
-    RayVisitor<decltype(visit)> cb(origin, to, visit);
-    broadphase->rayTest(origin, to, cb, cmn, cmx);
+    RayCandidates(origin, to, cmn, cmx, f, visit, [](const std::vector<btCollisionObject*>&) { return false; });
     if (!all) {
         if (any) out.push_back(bestHit);
     } else {

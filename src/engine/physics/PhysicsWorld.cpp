@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 #include <bit>
 #include <exception>
@@ -45,7 +47,7 @@ void SetActivation(btCollisionObject* o, int state) {
 WorldImpl::WorldImpl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<PairBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                          config.get());
@@ -107,6 +109,129 @@ void WorldImpl::MarkPending(Collider* c) {
     if (s.pendingIndex >= 0) return;
     s.pendingIndex = static_cast<int>(pendingColliders.size());
     pendingColliders.push_back(c);
+}
+
+void PairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    countLeft_ = m_paircache->getNumOverlappingPairs();
+}
+
+void PairBroadphase::MoveWithoutPairSearch(btCollisionWorld& world, btCollisionObject* o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    const bool wasFixed = proxy->stage == STAGECOUNT;
+    const unsigned done = m_updates_done;
+    m_deferedcollide = true;
+    world.updateSingleAabb(o);
+    m_deferedcollide = false;
+    // A box still inside its leaf searched nothing; otherwise the search would have counted every
+    // other leaf of both sets that its leaf overlaps.
+    if (!(wasFixed || m_updates_done != done) || countLeft_ <= 0) return;
+    const btDbvtNode* leaf = proxy->leaf;
+    btAlignedObjectArray<const btDbvtNode*> stack;
+    int counted = 0;
+    for (btDbvt& set : m_sets) {
+        if (!set.m_root) continue;
+        stack.resize(0);
+        stack.push_back(set.m_root);
+        while (stack.size() > 0 && counted < countLeft_) {
+            const btDbvtNode* n = stack[stack.size() - 1];
+            stack.pop_back();
+            if (n == leaf || !Intersect(n->volume, leaf->volume)) continue;
+            if (n->isinternal()) {
+                stack.push_back(n->childs[0]);
+                stack.push_back(n->childs[1]);
+            } else {
+                ++counted;
+            }
+        }
+    }
+    m_newpairs += counted;
+    countLeft_ -= counted;
+}
+
+bool WorldImpl::StaticCanPair(Collider* c) {
+    if (partnersSeenAt != changeVersion || triggersSeen != moverTriggersChanged) {
+        partnersSeenAt = changeVersion;
+        triggersSeen = moverTriggersChanged;
+        partners.clear();
+        for (Collider* t : moverTriggers) partners.push_back(t->slot().object.get());
+        for (Rigidbody* rb : bodies) {
+            const BodySlot& b = rb->slot();
+            if (b.inWorld && b.info.dynamic && b.info.solid) partners.push_back(b.body.get());
+        }
+    }
+    if (partners.empty()) return false;
+    if (partners.size() > 16) return true;
+    // The leaf after the move is the one before, or the new box itself (no margin, no
+    // prediction): the box as the broadphase's update works it out.
+    ColliderSlot& s = c->slot();
+    btCollisionObject* o = s.object.get();
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btDbvtVolume next = btDbvtVolume::FromMM(mn - threshold, mx + threshold);
+    const btDbvtVolume& now = proxy->leaf->volume;
+    for (btCollisionObject* p : partners) {
+        const auto* pp = static_cast<const btDbvtProxy*>(p->getBroadphaseHandle());
+        const auto* info = static_cast<const PhysObject*>(p->getUserPointer());
+        if (!pp || !info) continue;
+        if (!ShouldPair(s.info, *info)) continue;
+        if (Intersect(pp->leaf->volume, now) || Intersect(pp->leaf->volume, next)) return true;
+    }
+    return false;
+}
+
+namespace {
+btDbvtVolume BoxOf(const btBroadphaseProxy* h) {
+    return btDbvtVolume::FromMM(h->m_aabbMin, h->m_aabbMax);
+}
+}  // namespace
+
+void WorldImpl::TreeTake(Collider* c) {
+    ColliderSlot& s = c->slot();
+    const btBroadphaseProxy* h = s.place == Place::Own && s.object ? s.object->getBroadphaseHandle() : nullptr;
+    if (!h) {
+        TreeDrop(c);
+        return;
+    }
+    const int layer = s.layer & 31;
+    if (s.queryLeaf && s.queryLayer != layer) TreeDrop(c);
+    btDbvtVolume box = BoxOf(h);
+    if (!s.queryLeaf) {
+        s.queryLeaf = layerTrees[static_cast<size_t>(layer)].insert(box, s.object.get());
+        s.queryLayer = layer;
+    } else {
+        layerTrees[static_cast<size_t>(layer)].update(s.queryLeaf, box, kTreeMargin);
+    }
+}
+
+void WorldImpl::TreeDrop(Collider* c) {
+    ColliderSlot& s = c->slot();
+    if (!s.queryLeaf) return;
+    layerTrees[static_cast<size_t>(s.queryLayer)].remove(s.queryLeaf);
+    s.queryLeaf = nullptr;
+}
+
+void WorldImpl::TreeTake(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    const btBroadphaseProxy* h = s.inWorld && s.body ? s.body->getBroadphaseHandle() : nullptr;
+    if (!h) {
+        TreeDrop(rb);
+        return;
+    }
+    btDbvtVolume box = BoxOf(h);
+    if (!s.queryLeaf)
+        s.queryLeaf = bodyTree.insert(box, s.body.get());
+    else
+        bodyTree.update(s.queryLeaf, box, kTreeMargin);
+}
+
+void WorldImpl::TreeDrop(Rigidbody* rb) {
+    BodySlot& s = rb->slot();
+    if (!s.queryLeaf) return;
+    bodyTree.remove(s.queryLeaf);
+    s.queryLeaf = nullptr;
 }
 
 void WorldImpl::TouchBody(Rigidbody* rb) {
@@ -238,6 +363,12 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     s.attached.clear();
     for (Collider* c : attached) {
         ColliderSlot& cs2 = c->slot();
+        TreeDrop(c);
+        if (cs2.pairsWithStatic) {
+            std::erase(moverTriggers, c);
+            ++moverTriggersChanged;
+        }
+        cs2.pairsWithStatic = false;
         if (cs2.place == Place::Own && cs2.object && cs2.object->getBroadphaseHandle())
             dynamics->removeCollisionObject(cs2.object.get());
         cs2.place = Place::None;
@@ -374,6 +505,11 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
     s.info.layer = s.layer;
     s.info.mover = s.body != nullptr || s.controller != nullptr;
     o->setUserPointer(&s.info);
+    s.pairsWithStatic = kind == PhysObject::Kind::Trigger && s.info.mover;
+    if (s.pairsWithStatic) {
+        moverTriggers.push_back(c);
+        ++moverTriggersChanged;
+    }
     const bool moving = s.info.mover;
     dynamics->addCollisionObject(o,
                                  moving ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
@@ -382,6 +518,7 @@ void WorldImpl::Place(Collider* c, Rigidbody* home) {
     // pairs are always tested.
     SetActivation(o, moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s.place = Place::Own;
+    TreeTake(c);
 }
 
 void WorldImpl::Unplace(Collider* c) {
@@ -389,6 +526,12 @@ void WorldImpl::Unplace(Collider* c) {
     ++layerVersions[static_cast<size_t>(s.layer & 31)];
     switch (s.place) {
         case Place::Own:
+            TreeDrop(c);
+            if (s.pairsWithStatic) {
+                std::erase(moverTriggers, c);
+                ++moverTriggersChanged;
+            }
+            s.pairsWithStatic = false;
             if (s.object && s.object->getBroadphaseHandle()) dynamics->removeCollisionObject(s.object.get());
             break;
         case Place::Child:
@@ -422,7 +565,13 @@ void WorldImpl::UpdateOwnPose(Collider* c) {
     s.object->setWorldTransform(frame);
     // Controllers and body-borne triggers move; the interpolation pose is where they came from.
     if (!s.info.mover) s.object->setInterpolationWorldTransform(frame);
-    if (s.object->getBroadphaseHandle()) dynamics->updateSingleAabb(s.object.get());
+    if (s.object->getBroadphaseHandle()) {
+        if (s.info.kind == PhysObject::Kind::Static && !StaticCanPair(c))
+            broadphase->MoveWithoutPairSearch(*dynamics, s.object.get());
+        else
+            dynamics->updateSingleAabb(s.object.get());
+        TreeTake(c);
+    }
 }
 
 void WorldImpl::SyncCollider(Collider* c, bool moved) {
@@ -453,6 +602,11 @@ void WorldImpl::SyncCollider(Collider* c, bool moved) {
         Unplace(c);
         Place(c, home);
         return;
+    }
+    if (layer != s.layer) {
+        // A part of a body on another layer: queries of either layer find another answer.
+        ++layerVersions[static_cast<size_t>(s.layer & 31)];
+        ++layerVersions[static_cast<size_t>(layer)];
     }
     s.layer = layer;
     if (!posed) return;
@@ -512,6 +666,7 @@ void WorldImpl::RebuildCompound(Rigidbody* rb) {
         if (was) AddBodyToWorld(rb);
     } else if (s.inWorld) {
         dynamics->updateSingleAabb(b);
+        TreeTake(rb);
     }
     // Continuous collision for small, fast bodies.
     if (!s.children.empty()) {
@@ -614,12 +769,14 @@ void WorldImpl::AddBodyToWorld(Rigidbody* rb) {
         b->setDeactivationTime(0);
     }
     s.inWorld = true;
+    TreeTake(rb);
 }
 
 void WorldImpl::RemoveBodyFromWorld(Rigidbody* rb) {
     ++changeVersion;
     BodySlot& s = rb->slot();
     if (!s.inWorld) return;
+    TreeDrop(rb);
     dynamics->removeRigidBody(s.body.get());
     s.inWorld = false;
 }
@@ -638,6 +795,13 @@ void WorldImpl::ReaddObject(btCollisionObject* o) {
         dynamics->addCollisionObject(o, group, mask);
     }
     SetActivation(o, state);
+    // A new broadphase box (the object's own, without the contact margin of a move).
+    if (auto* info = static_cast<PhysObject*>(o->getUserPointer())) {
+        if (info->kind == PhysObject::Kind::Body && info->body)
+            TreeTake(info->body);
+        else if (info->collider)
+            TreeTake(info->collider);
+    }
 }
 
 void WorldImpl::TeleportBody(Rigidbody* rb) {
@@ -651,7 +815,10 @@ void WorldImpl::TeleportBody(Rigidbody* rb) {
         b->updateInertiaTensor();  // a kinematic body's is zero whatever its pose
         b->activate(true);
     }
-    if (s.inWorld) dynamics->updateSingleAabb(b);
+    if (s.inWorld) {
+        dynamics->updateSingleAabb(b);
+        TreeTake(rb);
+    }
 }
 
 // ------------------------------------------------------------------ sync
@@ -774,9 +941,21 @@ void WorldImpl::FinishBody(Rigidbody* rb) {
 // ------------------------------------------------------------------ stepping
 
 void WorldImpl::Step(float dt) {
-    ++changeVersion;
-    if (!(dt > 0)) return;
+    if (!(dt > 0)) {
+        ++changeVersion;
+        return;
+    }
     Sync(true);
+    // A step moves only dynamic bodies, kinematic ones with a move to make and vehicles: without
+    // any, what queries find is what it was (a scene of static walls and moving colliders keeps
+    // its query version from one step to the next).
+    for (Rigidbody* rb : bodies) {
+        const BodySlot& s = rb->slot();
+        if (s.inWorld && (!s.kinematic || s.hasMovePosition || s.hasMoveRotation || s.vehicle)) {
+            ++changeVersion;
+            break;
+        }
+    }
     for (Rigidbody* rb : bodies) {
         BodySlot& s = rb->slot();
         s.movedThisStep = false;
@@ -825,6 +1004,9 @@ void WorldImpl::Step(float dt) {
         if (m > rb->maxAngularVelocity) s.body->setAngularVelocity(w * (rb->maxAngularVelocity / m));
     }
     ProjectJoints(*this);
+    // The broadphase moved the bodies' boxes (the awake ones in the step, the fast ones after it).
+    for (Rigidbody* rb : bodies)
+        if (rb->slot().inWorld) TreeTake(rb);
     WriteBack();
     for (Rigidbody* rb : bodies)
         if (rb->slot().vehicle) ReadVehicleState(rb, dt);

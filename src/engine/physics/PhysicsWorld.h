@@ -55,8 +55,9 @@ public:
     void SetAutoSyncTransforms(bool on);
     void SyncTransforms();
     // A number that stays the same while queries on `layerMask` find what they found (it syncs
-    // first, as a query does): it changes with every step, with bodies and colliders coming, going
-    // or changing (shape, layer, trigger flag) and with colliders on those layers moving. Only a
+    // first, as a query does): it changes with every step that can move a body (a dynamic one, a
+    // kinematic one with a move to make, a vehicle), with bodies and colliders coming, going or
+    // changing (shape, layer, trigger flag) and with colliders on those layers moving. Only a
     // trigger flag changed in code since the last sync goes unseen until the next. Without the sync
     // before queries it changes on every call.
     uint64_t QueryVersion(uint32_t layerMask);

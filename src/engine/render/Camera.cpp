@@ -127,8 +127,11 @@ Event<Camera*>& Camera::onPreCull() { return RenderSystem::Current().onPreCull()
 Event<Camera*>& Camera::onPreRender() { return RenderSystem::Current().onPreRender(); }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera")) return c;
+    // Asked many times a frame (every agent's name panel and marker): the list as it stands.
+    RenderSystem* rs = RenderSystem::Find();
+    if (!rs) return nullptr;
+    for (const Ref<Camera>& r : rs->cameraSlots())
+        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 

@@ -64,9 +64,17 @@ void RenderSystem::AfterUpdate(float dt) {
 }
 
 void RenderSystem::AfterLateUpdate(float dt) {
-    std::vector<Ref<TrailRenderer>> list = trails_.slots();
-    for (auto& r : list)
-        if (TrailRenderer* t = r.get()) t->Step(dt);
+    // A trail's step neither lists nor unlists trails (an autodestruct waits for the frame's end),
+    // so the list is walked as it stands.
+    trailClock_.Tick(dt);
+    float longest = 0;
+    const std::vector<Ref<TrailRenderer>>& list = trails_.slots();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (TrailRenderer* t = list[i].get()) {
+            t->StepOn(trailClock_, dt);
+            longest = std::max(longest, t->time);
+        }
+    trailClock_.Trim(longest);
     RenderFrame();
 }
 

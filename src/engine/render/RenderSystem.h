@@ -15,6 +15,7 @@
 #include "engine/Events.h"
 #include "engine/World.h"
 #include "engine/render/GUI.h"
+#include "engine/render/TrailClock.h"
 
 namespace engine {
 
@@ -98,6 +99,8 @@ public:
 
     // In the order they were enabled; destroyed ones are skipped.
     std::vector<Camera*> cameras() const;
+    // The cameras' handles in the same order, destroyed and removed ones null.
+    const std::vector<Ref<Camera>>& cameraSlots() const { return cameras_.slots(); }
     std::vector<Terrain*> terrains() const;
     std::vector<ParticleSystem*> particleSystems() const;
     std::vector<TrailRenderer*> trails() const;
@@ -122,6 +125,8 @@ public:
         std::vector<GuiDrawCall> calls;
     };
     GuiState& gui() { return gui_; }
+    // The ages of the trails' points (TrailRenderer.h).
+    const TrailClock& trailClock() const { return trailClock_; }
 
 private:
     std::vector<Ref<DrawBehaviour>> LiveDraws();
@@ -131,6 +136,7 @@ private:
     JoinOrderList<Camera> cameras_;
     JoinOrderList<Terrain> terrains_;
     JoinOrderList<TrailRenderer> trails_;
+    TrailClock trailClock_;
     JoinOrderList<ParticleSystem> particles_;
     JoinOrderList<DrawBehaviour> draws_;
     Camera* current_ = nullptr;

@@ -3,11 +3,13 @@
 // points age, points older than `time` go, and while emitting the object's world position is added
 // when it is at least minVertexDistance from the last position added (always the first time, and
 // after Clear). A trail standing still therefore runs out of points after `time`.
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailClock.h"
 
 namespace engine {
 
@@ -35,14 +37,12 @@ public:
         hasLast_ = false;
     }
     // Adds a point now (age 0), whether emitting or not.
-    void AddPosition(const Vector3& p) {
-        points_.push_back({p, 0.0f});
-        last_ = p;
-        hasLast_ = true;
-    }
+    void AddPosition(const Vector3& p);
 
-    // One frame of the trail (the render system calls it).
+    // One frame of the trail on its own: every point ages by dt.
     void Step(float dt);
+    // One frame of the trail as the render system steps them all (the clock ticked already).
+    void StepOn(const TrailClock& clock, float dt);
     Bounds bounds() const override;
 
     void OnEnable() override;
@@ -51,8 +51,16 @@ public:
 private:
     struct Point {
         Vector3 position;
-        float age = 0;
+        float age = 0;      // its own age, for a point made before the trail last stopped
+        int64_t made = -1;  // else the clock's frame it was made in
     };
+    // The render system's clock while the trail is stepped by it, else null.
+    const TrailClock* Clock() const;
+    // The points take their ages from the clock into their own (the trail stops, or steps alone).
+    void OwnAges();
+    void Emit(int64_t made);
+
+    bool onClock_ = false;
     std::deque<Point> points_;
     Vector3 last_;
     bool hasLast_ = false;

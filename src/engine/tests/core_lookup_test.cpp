@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -337,6 +338,45 @@ TEST(Transforms, WorldPosesFollowEveryChangeUpTheChain) {
     EXPECT_NEAR((chain[5]->position() - chain[4]->TransformPoint(Vector3(1, 0, 0))).magnitude(), 0, 1e-4);
     EXPECT_NEAR((chain[4]->InverseTransformPoint(chain[5]->position()) - Vector3(1, 0, 0)).magnitude(), 0,
                 1e-4);
+}
+
+// A child at its parent's origin (a bullet's trail) stands where its parent's matrix puts the
+// origin, to the bit, through random chains, coordinates of zero and of either sign included.
+TEST(Transforms, AChildAtItsParentsOriginStandsWhereTheParentsMatrixPutsIt) {
+    World world;
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto coordinate = [&] {
+        const float k = next();
+        return k < 0.1f ? 0.0f : k < 0.15f ? -0.0f : (next() - 0.5f) * 200;
+    };
+    int checked = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Transform* parent = nullptr;
+        const int depth = 1 + trial % 3;
+        for (int d = 0; d < depth; ++d) {
+            Transform* t = GameObject::Create("p")->transform();
+            if (parent) t->SetParent(parent, false);
+            t->SetLocalPosition({coordinate(), coordinate(), coordinate()});
+            t->SetLocalRotation(Quaternion::Euler(next() * 360, next() * 360, next() * 360));
+            t->SetLocalScale({0.1f + next() * 3, 0.1f + next() * 3, 0.1f + next() * 3});
+            parent = t;
+        }
+        Transform* child = GameObject::Create("trail")->transform();
+        child->SetParent(parent, false);
+        child->SetLocalPosition(next() < 0.5f ? Vector3(0, 0, 0) : Vector3(-0.0f, 0, -0.0f));
+        for (int move = 0; move < 3; ++move) {
+            const Vector3 at = child->position();
+            const Vector3 want = parent->localToWorldMatrix().MultiplyPoint3x4(child->localPosition());
+            ASSERT_EQ(std::memcmp(&at, &want, sizeof at), 0) << "trial " << trial << " move " << move;
+            ++checked;
+            parent->SetLocalPosition({coordinate(), coordinate(), coordinate()});
+        }
+    }
+    EXPECT_EQ(checked, 900);
 }
 
 // ---------------------------------------------------------------- many going at once

@@ -9,12 +9,15 @@
 #include <limits>
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
 
 #include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/nav/NavCorners.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -668,6 +671,97 @@ TEST_F(NavFixture, NavAgentTurnsAtItsAngularSpeed) {
     EXPECT_NEAR(Vector3::Angle(a->transform()->forward(), Vector3::forward), 45.0f, 4.0f);
     world.StepFrames(30);
     EXPECT_NEAR(Vector3::Angle(a->transform()->forward(), Vector3::right), 0.0f, 1.0f);
+}
+
+// The agents' corners with the corridor's portals kept from step to step are Detour's own, to the
+// bit: walks through a field of blocks (corners on every trip), pushed off their way now and then
+// (polygons gained at the front of the corridor) and sent elsewhere midway (a corridor of others).
+TEST(NavCorners, KeptPortalsGiveTheCorridorsOwnCornersToTheBit) {
+    World world;
+    std::string scene = R"({"objects": [
+      {"name": "Nav", "components": [{"type": "NavMeshSettings", "fields": {"agentRadius": 0.4,
+         "agentHeight": 2, "agentClimb": 0.4, "agentSlope": 45, "cellSize": 0.2, "cellHeight": 0.1}}]},
+      {"name": "Floor", "position": [0, -0.1, 0],
+       "components": [{"type": "NavMeshSource", "fields": {"box": [30, 0.2, 30]}}]})";
+    for (int i = 0; i < 12; ++i)
+        scene += R"(, {"name": "Block", "position": [)" + std::to_string(-10 + (i % 4) * 7) + ", 1, " +
+                 std::to_string(-9 + (i / 4) * 8 + (i % 2) * 2) +
+                 R"(], "components": [{"type": "NavMeshSource", "fields": {"box": [)" +
+                 std::to_string(2 + i % 3) + ", 2, " + std::to_string(1 + (i * 7) % 4) +
+                 R"(], "walkable": false}}]})";
+    scene += "]}";
+    SceneManager::RegisterScene("Blocks", scene);
+    ASSERT_TRUE(SceneManager::LoadScene("Blocks"));
+    NavigationWorld& nav = world.GetSystem<NavigationWorld>();
+    dtNavMeshQuery* q = nav.query();
+    ASSERT_NE(q, nullptr);
+    dtQueryFilter filter;
+    NavigationWorld::FillFilter(filter, NavMesh::AllAreas);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto somewhere = [&](dtPolyRef& ref, float* at) {
+        for (;;) {
+            const Vector3 p(next() * 28 - 14, 0, next() * 28 - 14);
+            Vector3 on;
+            ref = nav.NearestPoly(p, nav.pathExtents(), filter, &on);
+            if (!ref) continue;
+            at[0] = on.x;
+            at[1] = on.y;
+            at[2] = on.z;
+            return;
+        }
+    };
+    constexpr int kMax = 32, kMaxPath = 256;
+    dtPathCorridor corridor;
+    ASSERT_TRUE(corridor.init(kMaxPath));
+    nav_detail::CorridorCorners kept;
+    int corners = 0, withTurns = 0;
+    for (int trip = 0; trip < 40; ++trip) {
+        dtPolyRef startRef, endRef;
+        float start[3], end[3];
+        somewhere(startRef, start);
+        corridor.reset(startRef, start);
+        for (int leg = 0; leg < 2; ++leg) {  // the second leg leaves midway for elsewhere
+            somewhere(endRef, end);
+            dtPolyRef path[kMaxPath];
+            int count = 0;
+            q->findPath(corridor.getFirstPoly(), endRef, corridor.getPos(), end, &filter, path, &count, kMaxPath);
+            ASSERT_GT(count, 0);
+            corridor.setCorridor(end, path, count);
+            for (int step = 0; step < 200; ++step) {
+                float v1[kMax * 3], v2[kMax * 3];
+                unsigned char f1[kMax], f2[kMax];
+                dtPolyRef r1[kMax], r2[kMax];
+                const int n1 = corridor.findCorners(v1, f1, r1, kMax, q, &filter);
+                const int n2 = kept.Find(corridor, *q, nav.generation(), v2, f2, r2, kMax);
+                ASSERT_EQ(n1, n2) << "trip " << trip << " step " << step;
+                ASSERT_EQ(std::memcmp(v1, v2, sizeof(float) * 3 * static_cast<size_t>(n1)), 0);
+                ASSERT_EQ(std::memcmp(f1, f2, static_cast<size_t>(n1)), 0);
+                ASSERT_EQ(std::memcmp(r1, r2, sizeof(dtPolyRef) * static_cast<size_t>(n1)), 0);
+                corners += n1;
+                withTurns += n1 > 1;
+                if (n1 == 0 || (leg == 0 && step == 40)) break;
+                // Toward the first corner (a small step, a long one, or off to the side).
+                const float* pos = corridor.getPos();
+                const float k = next();
+                const float reach = k < 0.2f ? 0.05f : k < 0.9f ? 0.35f : 1.5f;
+                float dx = v1[0] - pos[0], dz = v1[2] - pos[2];
+                const float d = std::sqrt(dx * dx + dz * dz);
+                if (d < 1e-4f) break;
+                float to[3] = {pos[0] + dx / d * std::min(reach, d), pos[1], pos[2] + dz / d * std::min(reach, d)};
+                if (k > 0.95f) {
+                    to[0] += dz / d * 2;
+                    to[2] -= dx / d * 2;
+                }
+                corridor.movePosition(to, q, &filter);
+            }
+        }
+    }
+    EXPECT_GT(withTurns, 100) << "the trips turned round the blocks";
+    EXPECT_GT(corners, 1000);
 }
 
 }  // namespace
