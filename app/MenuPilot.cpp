@@ -8,6 +8,7 @@
 #include "hud/TutorialPopup.h"
 #include "menu/GUIScreenMain.h"
 #include "menu/MenuServices.h"
+#include "menu/PopupUnlockChapter.h"
 #include "modes/PopupDailyReward.h"
 #include "modes/PopupUpLevel.h"
 
@@ -55,6 +56,8 @@ bool MenuPilot::DismissWelcomePopups() {
     };
     if (game::PopupUpLevel* levelUp = game::PopupUpLevel::instance().get())
         return close(levelUp, "BtnOk", "the level-up popup");
+    if (game::PopupUnlockChapterSuccess* opened = game::PopupUnlockChapterSuccess::instance().get())
+        return close(opened, "BtnOk", "the chapter-unlocked popup");
     if (game::PopupDailyReward* daily = game::PopupDailyReward::instance().get())
         return close(daily, "BtnCancel", "the daily reward");
     return false;

@@ -7,6 +7,8 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "hud/IntroPopup.h"
+#include "hud/TutorialPopup.h"
 #include "legs/SideModeLeg.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
@@ -14,6 +16,7 @@
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
+#include "ui/UICamera.h"
 
 namespace tavik {
 
@@ -89,6 +92,22 @@ void Road::BeginLeg(std::size_t index, std::string gameKeyBefore) {
     l.gameKeyBefore = std::move(gameKeyBefore);
 }
 
+bool Road::RowsExist() {
+    for (const MissionChoice& row : options_.missions) {
+        if (row.entry != MissionChoice::Entry::Mode) continue;
+        const std::unique_ptr<MenuLeg> leg = MakeMenuLeg(row, log_);
+        if (!leg) {
+            Stop(false, fmt::format("the road has no menu leg for {} missions", EnumName(row.type)));
+            return false;
+        }
+        if (auto missing = leg->Missing()) {
+            Stop(false, *missing);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Road::Stop(bool held, std::string reason) {
     held_ = held;
     reason_ = std::move(reason);
@@ -120,6 +139,8 @@ void Road::Step() {
     HTTP* http = HTTP::Existing();
     TrackTutorial();
 
+    if (!menuReached_ && MenuUp()) menuReached_ = true;
+
     switch (phase_) {
         case Phase::StartUp: {
             startUp_.Step();
@@ -127,6 +148,7 @@ void Road::Step() {
             // A player who never cleared the first mission is taken into it by the start-up itself:
             // it is played first, then every asked row from the menu.
             if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
+                if (!RowsExist()) return;
                 log_.Step("the start-up started the first mission by itself");
                 Leg first(MissionChoice{MISSION_TYPE::STORY, 0, 0});
                 first.byStartUp = true;
@@ -139,6 +161,7 @@ void Road::Step() {
             if (startUp_.ReachedMenu()) {
                 log_.Step("the menu is up");
                 if (options_.menuOnly) return Stop(true, "");
+                if (!RowsExist()) return;
                 BeginLeg(0, http && http->PreviousStartMissionResponse
                                 ? http->PreviousStartMissionResponse->GameKey
                                 : std::string());
@@ -311,6 +334,7 @@ void Road::StepMission() {
     }
     // A message over a result popup (a refused or failed revive) is read and closed first.
     if (HandlePopups()) return;
+    if (HandleIntro()) return;
     if (HandleResultPopups()) return;
     if (l.bossEndSent) {  // its result popup leads to the menu
         if (MenuUp()) {
@@ -328,9 +352,38 @@ void Road::StepMission() {
     l.pilot->Step();
 }
 
+bool Road::HandleIntro() {
+    // Read for a second of the frames before the first tap (the game stands still meanwhile).
+    constexpr int kReadFrames = 30;
+    IntroPopup* intro = IntroPopup::Instance().get();
+    if (!intro || !intro->gameObject()->activeInHierarchy()) {
+        introFrames_ = 0;
+        return false;
+    }
+    leg().pilot->LiftAll();
+    if (introFrames_++ == 0) log_.Step(fmt::format("the intro page {} is up", intro->page));
+    if (introFrames_ < kReadFrames) return true;
+    const bool hint = intro->isShowingTap2SkipLb;
+    if (TapButton(intro->gameObject(), "Background"))
+        log_.Step(hint ? "tap the intro page again (its skip hint shows)" : "tap the intro page");
+    return true;
+}
+
 bool Road::HandleResultPopups() {
     Leg& l = leg();
     const ResultPopups open = OpenResultPopups();
+    // A tutorial's message that came up over a result popup (the first mission's death) covers
+    // its buttons: it is tapped away first.
+    TutorialPopup* tutorial = TutorialPopup::instance();
+    if ((open.victory || open.complete || open.lose || open.boss) && tutorial && tutorial->isShowing() &&
+        tutorial->IsMessageStep() && tutorial->targetTransform) {
+        l.pilot->LiftAll();
+        GameObject* reached =
+            ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(tutorial->targetTransform->gameObject()));
+        if (reached && reached->transform()->IsChildOf(tutorial->transform()) && popupTaps_.Tap(reached))
+            log_.Step("tap the tutorial's message over the result popup");
+        return true;
+    }
     if (GameObject* victory = open.victory) {
         l.pilot->LiftAll();
         if (!l.victorySeen) {
@@ -358,10 +411,11 @@ bool Road::HandleResultPopups() {
     }
     if (GameObject* lose = open.lose) {
         l.pilot->LiftAll();
-        // The revive when the popup offers it (a player's first choice); else back to the menu.
+        // The revive when the popup offers it (a player's first choice), three times besides a
+        // death on purpose; else back to the menu.
         Transform* t = lose->transform()->Find("All/Buttons/Revive");
         const bool offered = t && t->gameObject()->activeInHierarchy();
-        if (offered && l.revives < 3) {
+        if (offered && l.revives < 3 + (l.pilot->DiedOnPurpose() ? 1 : 0)) {
             if (TapButton(lose, "All/Buttons/Revive")) {
                 ++l.revives;
                 log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");

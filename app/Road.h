@@ -45,7 +45,8 @@ public:
     bool Finished() const { return phase_ == Phase::Done; }
     bool Held() const { return held_; }
     const std::string& Reason() const { return reason_; }
-    bool ReachedMenu() const { return startUp_.ReachedMenu(); }
+    // The menu was up at some point of the road (a new player's first mission comes before it).
+    bool ReachedMenu() const { return menuReached_ || startUp_.ReachedMenu(); }
     RoadLog& log() { return log_; }
     // The end of the run: the last line, the result into the event log.
     void Finish(int framesRun, bool frameLimitReached);
@@ -76,6 +77,9 @@ private:
     };
 
     void BeginLeg(std::size_t index, std::string gameKeyBefore);
+    // Every asked row is one the tables hold and a leg plays, checked once the tables are in and
+    // before anything is played; false (the road stopped with the first row's reason) otherwise.
+    bool RowsExist();
     void StepLoading();
     void StepMission();
     bool HandleResultPopups();
@@ -89,6 +93,9 @@ private:
     bool HandlePopups();
     // Prints each tutorial step as it shows (menu and mission alike).
     void TrackTutorial();
+    // A chapter's intro page, which stands the game still until it is tapped away: read for a
+    // moment, tapped (the skip hint shows), tapped again. True while one is up.
+    bool HandleIntro();
 
     RoadOptions options_;
     RoadLog log_;
@@ -98,12 +105,14 @@ private:
     std::size_t legIndex_ = 0;
     Phase phase_ = Phase::StartUp;
     bool held_ = false;
+    bool menuReached_ = false;
     std::string reason_;
     Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
     GhostTrace ghost_;         // a match's ghost opponent, as the road sees it
 
     std::unique_ptr<BaseEditLeg> editBase_;
     std::string lastTutorialStep_;
+    int introFrames_ = 0;  // frames the intro page showed
 
     Leg& leg() { return legs_[legIndex_]; }
 };

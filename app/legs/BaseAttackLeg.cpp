@@ -22,6 +22,8 @@ namespace {
 
 // Searches the leg makes before it gives up (the server found no base each time).
 constexpr int kSearches = 2;
+// Presses of the key that opens the base-mode choice before the leg gives up on it.
+constexpr int kKeyPresses = 10;
 
 GameObject* Child(Component* popup, const char* path) {
     Transform* t = popup ? popup->transform()->Find(path) : nullptr;
@@ -73,9 +75,20 @@ bool BaseAttackLeg::Step(const Tap& tap) {
         return false;
     }
     if (GUIScreenMain::Instance()) {
+        // The key is one of the main screen's developer keys: pressed in vain, it names that.
+        if (keyPresses_ >= kKeyPresses) {
+#ifdef TAVIK_DEVTOOLS
+            stuck_ = fmt::format("the main screen's key A opened no base-mode choice in {} presses", keyPresses_);
+#else
+            stuck_ = "the base-mode choice opens by the main screen's developer key A, which a build without "
+                     "the developer tools does not have";
+#endif
+            return false;
+        }
         log_.Step("press the main screen's key A (the base-mode choice)");
         Input::PressKey(KeyCode::A);
         keyDown_ = true;
+        ++keyPresses_;
     }
     return true;
 }

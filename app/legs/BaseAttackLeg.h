@@ -32,6 +32,7 @@ private:
     bool keyDown_ = false;
     bool matchLogged_ = false;
     int searches_ = 0;
+    int keyPresses_ = 0;
     std::string stuck_;
 };
 
