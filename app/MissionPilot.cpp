@@ -545,11 +545,8 @@ void MissionPilot::Decide() {
     // No fire button yet (the first mission's tutorial brings it back later): nothing to fight with.
     if (!controls_.fireButton) target = nullptr;
 
-    // Deliberate deaths: once with --lose, and the end of an endless run.
-    const bool offering =
-        (options_.lose && deaths_ == 0) ||
-        (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath);
-    if (offering) {
+    // The end of an endless run: only the player's death ends it.
+    if (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath) {
         if (!enemies.empty()) {
             Offer(enemies.front());
         } else {
@@ -604,6 +601,24 @@ void MissionPilot::Decide() {
         }
     }
 
+    // A death on purpose (--lose), armed as the mission arms it first, so that the revive finds
+    // the player with the gun it will win with: into the open toward the nearest enemy, without
+    // firing or stepping out of the shots' lines; none in sight, on through the level to where
+    // they come. Not while the mission's tutorial still has steps to show: a step that comes up
+    // over the defeat popup covers its revive.
+    if (options_.lose && deaths_ == 0 && !TutorialStepsToCome()) {
+        dodge_.reset();
+        diedOnPurpose_ = true;
+        if (!enemies.empty()) {
+            Offer(enemies.front());
+        } else {
+            HoldLock(false);
+            Trigger(false);
+            WalkOn(enemies, mode);
+        }
+        return;
+    }
+
     // Out of the boss's sight, the view waits where it will show.
     if (plan && !target) {
         Activity(plan->activity);
@@ -653,6 +668,10 @@ void MissionPilot::Decide() {
         if (GoTo(enemies.front().enemy->transform()->position(), 2.0f)) return;
     }
 
+    WalkOn(enemies, mode);
+}
+
+void MissionPilot::WalkOn(const std::vector<Seen>& enemies, MISSION_TYPE mode) {
     // Nothing to shoot: the exit when there is one, else the nearest enemy, else walk about until
     // the next ones come.
     if (auto exit = Exit()) {
@@ -901,7 +920,9 @@ std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
 void MissionPilot::FightBareHanded(const Seen& target) {
     Activity("closing in with bare hands");
     HoldLock(false);
-    TurnToward(target.aim, 8.0f, true);
+    // The hands strike what the view is on (within 40 degrees of its middle): one that stands low
+    // and near (a dog at the feet) is looked down at.
+    TurnToward(target.aim, 8.0f, false, 12.0f);
     const float d = Vector3::Distance(Flat(position_), Flat(target.enemy->transform()->position()));
     if (d > kMeleeRange) {
         const Vector3 to = target.enemy->transform()->position() - position_;
@@ -1008,6 +1029,13 @@ void MissionPilot::Offer(const Seen& target) {
     Trigger(false);
     TurnToward(target.aim, 10.0f, true);
     const Vector3 to = target.enemy->transform()->position() - position_;
+    // One that strikes by hand strikes only at arm's length (a zombie or a dog may stand a few
+    // steps off, waiting): walked right into, pressing on, so that time runs.
+    IBaseScript* brain = target.enemy->GetComponent<IBaseScript>();
+    if (brain && brain->IsMeleeEnemy()) {
+        if (!GoTo(target.enemy->transform()->position(), 0.8f, false)) Walk(to);
+        return;
+    }
     if (Flat(to).magnitude() > 5) {
         if (!GoTo(target.enemy->transform()->position(), 5.0f)) Walk(to);
     } else {
@@ -1077,6 +1105,13 @@ void MissionPilot::Wander() {
             1.0f, true);
     }
     ++idleFrames_;
+}
+
+bool MissionPilot::TutorialStepsToCome() {
+    const TutorialPopup* t = TutorialPopup::instance();
+    if (!t) return false;
+    const auto steps = t->m_dicTutorial.find(t->m_CurrentTut);
+    return steps != t->m_dicTutorial.end() && t->index + 1 < static_cast<int>(steps->second.size());
 }
 
 bool MissionPilot::FollowTutorial() {

@@ -130,6 +130,9 @@ private:
     // false once within `arriveWithin`.
     bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);
     void Wander();
+    // Nothing to fight: on to the exit, the nearest enemy, the arena's middle or where enemies
+    // come from, else about.
+    void WalkOn(const std::vector<Seen>& enemies, game::MISSION_TYPE mode);
     // Short steps to either side, the view kept, so that time runs.
     void Sidestep();
     // Walks to the item and picks it, the view within `tolerance` degrees of it; `patient`: no
@@ -152,6 +155,8 @@ private:
     // A tutorial step on the screen: does what it shows (taps its message, walks on, steps aside,
     // looks about, presses the control its arrow points at). True while one is shown.
     bool FollowTutorial();
+    // The mission's tutorial has steps still to show.
+    static bool TutorialStepsToCome();
 
     PilotOptions options_;
     RoadLog& log_;
