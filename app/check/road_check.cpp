@@ -83,8 +83,13 @@ int main(int argc, char** argv) {
                 weeklyWinBP.push_back(row.is_object() ? row.value("BPPerWin", 0) : 0);
     }
     // On top of what the account held when its first mission started (what a start placed past
-    // missions credited, less what the skill tree took).
+    // missions credited, less what the skill tree took), less what the skill tree took after it.
     int sent = starts.empty() ? 0 : starts[0].value("battlePoints", 0);
+    bool started = false;
+    for (const auto& e : events.value("events", nlohmann::json::array())) {
+        started = started || e.value("kind", "") == "start";
+        if (started && e.value("kind", "") == "unlock") sent -= e.value("battlePoints", 0);
+    }
     for (std::size_t i = 0; i < ends.size(); ++i) {
         const nlohmann::json& end = ends[i];
         const std::string type = i < starts.size() ? starts[i].value("type", "") : "";
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
         sent += bp + end.value("addLoseBP", 0);
     }
     Check(g.BattlePoint == sent, fmt::format("the profile's battle points are those held at the start and "
-                                             "those sent ({} stored, {} held and sent)",
+                                             "those sent, less the skill tree's ({} stored, {} held, sent "
+                                             "and not spent)",
                                              g.BattlePoint, sent));
 
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
