@@ -10,6 +10,8 @@
 #include "menu/MenuServices.h"
 #include "menu/PopupUnlockChapter.h"
 #include "modes/PopupDailyReward.h"
+#include "modes/PopupPVPShowReward.h"
+#include "modes/PopupUpCycle.h"
 #include "modes/PopupUpLevel.h"
 
 namespace tavik {
@@ -58,6 +60,10 @@ bool MenuPilot::DismissWelcomePopups() {
         return close(levelUp, "BtnOk", "the level-up popup");
     if (game::PopupUnlockChapterSuccess* opened = game::PopupUnlockChapterSuccess::instance().get())
         return close(opened, "BtnOk", "the chapter-unlocked popup");
+    if (game::PopupUpCycle* cycle = game::PopupUpCycle::instance().get())
+        return close(cycle, "BtnOk", "the farm cycle-up popup");
+    if (game::PopupPVPShowReward* rank = game::PopupPVPShowReward::instance().get())
+        return close(rank, "BtnAccept", "the match rank reward popup");
     if (game::PopupDailyReward* daily = game::PopupDailyReward::instance().get())
         return close(daily, "BtnCancel", "the daily reward");
     return false;
@@ -78,7 +84,8 @@ bool MenuPilot::Step() {
         return true;
     }
     if (!leg_->OwnPatience() && ++framesWaiting_ > kPatience)
-        return Stuck("the menu did not start the mission within a minute of the game's time");
+        return Stuck(fmt::format("the menu did not start {} within a minute of the game's time (the last step: '{}')",
+                                 RowName(leg_->row()), log_.LastStep()));
     std::string why;
     switch (leg_->Step(why)) {
         case MenuLeg::State::Going:

@@ -468,8 +468,11 @@ void Road::CheckBack() {
 }
 
 void Road::Finish(int framesRun, bool frameLimitReached) {
+    // What the road did last tells where it stood still.
     if (phase_ != Phase::Done)
-        Stop(false, frameLimitReached ? "the frame limit came first" : "the run ended early");
+        Stop(false, fmt::format("{} (the last step, {:.0f} s of game time before: '{}')",
+                                frameLimitReached ? "the frame limit came first" : "the run ended early",
+                                log_.SecondsSinceLastStep(), log_.LastStep()));
     log_.SetResult(held_ ? "held" : "failed: " + reason_);
     log_.Step(fmt::format("the road {} after {} frames", held_ ? "held" : "did not hold", framesRun),
               held_ ? "won" : "failed: " + reason_);
