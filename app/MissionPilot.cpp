@@ -606,7 +606,9 @@ void MissionPilot::Decide() {
     // firing or stepping out of the shots' lines; none in sight, on through the level to where
     // they come. Not while the mission's tutorial still has steps to show: a step that comes up
     // over the defeat popup covers its revive.
-    if (options_.lose && deaths_ == 0 && !TutorialStepsToCome()) {
+    // One that has not struck for a long while of offering (a dog that never noticed the player
+    // rubbing against it) is fought, and the next one offered to.
+    if (options_.lose && deaths_ == 0 && !TutorialStepsToCome() && !OfferedInVain(enemies)) {
         dodge_.reset();
         diedOnPurpose_ = true;
         if (!enemies.empty()) {
@@ -1023,6 +1025,25 @@ bool MissionPilot::OwnGrenadeLive() const {
     return false;
 }
 
+bool MissionPilot::OfferedInVain(const std::vector<Seen>& enemies) {
+    // Seconds of the game's time a death is offered to one enemy before it is fought instead.
+    constexpr double kOfferPatience = 30;
+    GameObject* nearest = enemies.empty() ? nullptr : enemies.front().enemy.get();
+    const auto vain = [&] {
+        return std::any_of(offeredInVain_.begin(), offeredInVain_.end(),
+                           [&](const Ref<GameObject>& e) { return e.get() == nearest; });
+    };
+    if (!nearest || vain()) return nearest != nullptr;
+    if (offeredTo_.get() != nearest) {
+        offeredTo_ = nearest;
+        offeredSince_ = Time::timeAsDouble();
+    }
+    if (Time::timeAsDouble() - offeredSince_ <= kOfferPatience) return false;
+    log_.Step(fmt::format("pilot: {} did not strike in {:.0f} s: fought instead", nearest->name(), kOfferPatience));
+    offeredInVain_.emplace_back(nearest);
+    return true;
+}
+
 void MissionPilot::Offer(const Seen& target) {
     Activity("walking into the open without firing");
     HoldLock(false);
@@ -1030,10 +1051,11 @@ void MissionPilot::Offer(const Seen& target) {
     TurnToward(target.aim, 10.0f, true);
     const Vector3 to = target.enemy->transform()->position() - position_;
     // One that strikes by hand strikes only at arm's length (a zombie or a dog may stand a few
-    // steps off, waiting): walked right into, pressing on, so that time runs.
+    // steps off, waiting): walked right into, and within a couple of steps pressed against
+    // straight on (no stepping round it), so that time runs while it strikes.
     IBaseScript* brain = target.enemy->GetComponent<IBaseScript>();
     if (brain && brain->IsMeleeEnemy()) {
-        if (!GoTo(target.enemy->transform()->position(), 0.8f, false)) Walk(to);
+        if (Flat(to).magnitude() < 2.0f || !GoTo(target.enemy->transform()->position(), 0.8f, false)) Walk(to);
         return;
     }
     if (Flat(to).magnitude() > 5) {

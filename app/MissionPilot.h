@@ -11,8 +11,8 @@
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
 // to come. Against the chapters' bosses it follows BossTactics (the bosses' bodies, the blasts
 // to walk out of, the dash lines to keep off). With `lose` set it lets itself be hit once before
-// it fights; in endless survival it stops fighting after a few kills, since only its death ends
-// the run.
+// it fights (armed first, and once the mission's tutorial has shown its last step); in endless
+// survival it stops fighting after a few kills, since only its death ends the run.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -126,6 +126,11 @@ private:
     std::optional<engine::Vector3> OutOfOwnBlast() const;
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
+    // The nearest enemy was offered a death for long enough in vain (it is fought instead).
+    bool OfferedInVain(const std::vector<Seen>& enemies);
+    engine::Ref<engine::GameObject> offeredTo_;  // the enemy offered a death, since when (game time)
+    double offeredSince_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> offeredInVain_;
     // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);
     // false once within `arriveWithin`.
     bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);

@@ -445,6 +445,7 @@ bool Road::HandleResultPopups() {
 
 void Road::CheckBack() {
     if (HandlePopups()) return;
+    if (HandleIntro()) return;  // the story's ending pages come after a win
     if (!MenuUp()) return;
     HTTP* http = HTTP::Existing();
     Leg& l = leg();

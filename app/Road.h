@@ -1,12 +1,13 @@
 #pragma once
 // A whole road, played headless as a player plays it: the start-up (terms, login, configuration,
 // menu), then each asked row in turn: its start from the menu by its mode's leg (app/legs/), the
-// mission behind the loading screen, played by touches until it is won (with --lose: a death, the
-// defeat popup's revive, then the win; in endless survival the death that takes the win path), the
-// result popups confirmed, the end-mission request with its counters, and the menu again with the
-// reply applied. A new player's first mission, which the start-up starts by itself, is played first.
-// The start reply must name the asked row (mode, chapter, mission). Each step prints one line;
-// Held() tells whether the whole road held, Reason() why it stopped otherwise.
+// mission behind the loading screen (a chapter's intro page tapped away), played by touches until
+// it is won (with --lose: a death, the defeat popup's revive, then the win; in endless survival
+// the death that takes the win path), the result popups confirmed, the end-mission request with
+// its counters, and the menu again with the reply applied. A new player's first mission, which the
+// start-up starts by itself, is played first. Every asked row is checked against the tables before
+// anything is played; the start reply must name the asked row (mode, chapter, mission). Each step
+// prints one line; Held() tells whether the whole road held, Reason() why it stopped otherwise.
 #include <memory>
 #include <string>
 #include <vector>
