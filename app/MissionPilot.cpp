@@ -1060,12 +1060,20 @@ void MissionPilot::Offer(const Seen& target) {
     }
     if (Flat(to).magnitude() > 5) {
         if (!GoTo(target.enemy->transform()->position(), 5.0f)) Walk(to);
+    } else if (BaseAttack()) {
+        // A base's units strike at arm's length: sidestepping round one keeps out of its reach.
+        Walk(to);
     } else {
         // Close by: sidestep in turns, so time runs for its shots.
         if (++wanderFrames_ % 30 == 0) wanderSign_ = -wanderSign_;
         const Vector3 f = Flat(forward_).normalized();
         Walk(Vector3(f.z, 0, -f.x) * static_cast<float>(wanderSign_));
     }
+}
+
+bool MissionPilot::BaseAttack() {
+    IGameManager* gm = IGameManager::Instance();
+    return gm && gm->MissionType() == MISSION_TYPE::BSN;
 }
 
 bool MissionPilot::GoTo(const Vector3& point, float arriveWithin, bool turn) {

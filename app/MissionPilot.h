@@ -126,6 +126,7 @@ private:
     std::optional<engine::Vector3> OutOfOwnBlast() const;
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
+    static bool BaseAttack();        // the mission is a base attack
     // The nearest enemy was offered a death for long enough in vain (it is fought instead).
     bool OfferedInVain(const std::vector<Seen>& enemies);
     engine::Ref<engine::GameObject> offeredTo_;  // the enemy offered a death, since when (game time)

@@ -300,7 +300,9 @@ void Road::StepMission() {
                                                         sent["replay"]["fire"].size(),
                                                         sent["replay"]["positions"].size())
                                           : std::string("no replay")));
-        if (!end.IsWin) return Stop(false, "the mission ended as a loss");
+        // A base attack offers no revive: with --lose its loss is the road's.
+        const bool lostOnPurpose = start->Type == MISSION_TYPE::BSN && l.pilot->DiedOnPurpose();
+        if (!end.IsWin && !lostOnPurpose) return Stop(false, "the mission ended as a loss");
         if (start->Type == MISSION_TYPE::ENDLESS && end.EnemyKills == 0)
             return Stop(false, "the endless run ended at the player's death with no kill");
         phase_ = Phase::Back;

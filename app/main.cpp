@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
            "with --play: from the revenge list of a player whose base was attacked, 'watch' the first "
            "attack's replay (twice) or 'attack' that player back (a base attack)")
         ->check(CLI::IsMember({"watch", "attack"}));
+    bool baseModeChoice = false;
+    app.add_flag(
+        "--base-mode-choice", baseModeChoice,
+        "with --play, in builds with the developer tools: base attacks (BSN:0:0) and --revenge start "
+        "from the base-mode choice that the main screen's developer key A opens, not from the hub's "
+        "base button and the base editor");
     std::string device;
     app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
     app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
@@ -174,6 +180,8 @@ int main(int argc, char** argv) {
                                      : tavik::MissionChoice::Entry::RevengeAttack;
         choices.insert(choices.begin(), c);
     }
+    for (tavik::MissionChoice& c : choices)
+        if (c.type == game::MISSION_TYPE::BSN) c.byModeChoice = baseModeChoice;
 
     if (app.count("--dev-console") && !tavik::DevConsoleAllowed(play)) return 1;
 

@@ -3,14 +3,15 @@
 #include <fmt/format.h>
 
 #include "../RoadLog.h"
+#include "basemode/editor/GUIContainerBase.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
-#include "menu/GUIScreenMain.h"
 #include "net/HTTP.h"
+#include "platform/JsonRecord.h"
 #include "ui/UILabel.h"
 
 namespace tavik {
@@ -22,21 +23,54 @@ namespace {
 
 // Searches the leg makes before it gives up (the server found no base each time).
 constexpr int kSearches = 2;
-// Presses of the key that opens the base-mode choice before the leg gives up on it.
-constexpr int kKeyPresses = 10;
-
-GameObject* Child(Component* popup, const char* path) {
-    Transform* t = popup ? popup->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
 
 std::string Text(Component* popup, const char* path) {
-    GameObject* go = Child(popup, path);
+    GameObject* go = ChildAt(popup, path);
     auto* label = go ? go->GetComponent<ui::UILabel>() : nullptr;
     return label ? label->text() : std::string();
 }
 
 }  // namespace
+
+void LogMatchPopup(RoadLog& log, PopupBSNMatchInfo& match) {
+    const HTTP* http = HTTP::Existing();
+    const GamerInfo* gamer = HTTP::CurrentProfile();
+    const bool revenge = PopupBSNMatchInfo::Revenge();
+    const char* button = revenge ? "RevengeBtn" : "AttackBtn";
+    log.Event(
+        "base-match",
+        {{"defender", match.MapDef.GID},
+         {"waves", match.MapDef.WaveNuber},
+         {"map", platform::ToJsonValue(match.MapDef)},
+         {"defenderGold", http ? http->DefUserGold : 0},
+         {"possibleGold", Text(&match, "PossibleOutcome")},
+         {"revenge", revenge},
+         {"attackFee", Text(&match, fmt::format("{}/Gold", button).c_str())},
+         {"gold", gamer ? gamer->Gold : 0},
+         {"rankPoints", gamer ? gamer->BSNRankPoint : 0}},
+        fmt::format("the match popup{}: {} ({} waves), possible gold {}, the attack costs {} gold and {} "
+                    "energy",
+                    revenge ? " (revenge)" : "", Text(&match, "DefenderName"), Text(&match, "Waves"),
+                    Text(&match, "PossibleOutcome"), Text(&match, fmt::format("{}/Gold", button).c_str()),
+                    Text(&match, fmt::format("{}/TheLuc", button).c_str())));
+}
+
+bool BaseAttackLeg::Stuck(std::string why) {
+    stuck_ = std::move(why);
+    return false;
+}
+
+bool BaseAttackLeg::Searched() {
+    ++searches_;
+    const GamerInfo* gamer = HTTP::CurrentProfile();
+    // The fee the editor's attack button shows (the base-mode choice shows none).
+    GUIContainerBase* editor = byModeChoice_ ? nullptr : GUIContainerBase::instance().get();
+    const std::string fee = editor ? Text(editor, "Buttons/BtnAttack/Fee") : std::string();
+    log_.Event("base-search", {{"searches", searches_}, {"gold", gamer ? gamer->Gold : 0}, {"fee", fee}},
+               fee.empty() ? std::string("the opponent search is sent")
+                           : fmt::format("the opponent search is sent ({} gold)", fee));
+    return true;
+}
 
 bool BaseAttackLeg::Step(const Tap& tap) {
     if (started_) return true;
@@ -47,50 +81,24 @@ bool BaseAttackLeg::Step(const Tap& tap) {
     if (PopupBSNMatchInfo* match = PopupBSNMatchInfo::instance().get()) {
         if (!matchLogged_) {
             matchLogged_ = true;
-            const HTTP* http = HTTP::Existing();
-            log_.Event(
-                "base-match",
-                {{"defender", match->MapDef.GID},
-                 {"waves", match->MapDef.WaveNuber},
-                 {"defenderGold", http ? http->DefUserGold : 0},
-                 {"possibleGold", Text(match, "PossibleOutcome")}},
-                fmt::format("the match popup: {} ({} waves), possible gold {}, the attack costs {} gold "
-                            "and {} energy",
-                            Text(match, "DefenderName"), Text(match, "Waves"), Text(match, "PossibleOutcome"),
-                            Text(match, "AttackBtn/Gold"), Text(match, "AttackBtn/TheLuc")));
+            LogMatchPopup(log_, *match);
         }
-        if (tap(Child(match, "AttackBtn"), "the match popup's attack button")) started_ = true;
+        if (tap(ChildAt(match, "AttackBtn"), "the match popup's attack button")) started_ = true;
         return true;
     }
     if (PopupBSNMatchFinding::instance()) return true;  // the server is searching
     if (PopupBSNModeSelection* choice = PopupBSNModeSelection::instance().get()) {
-        if (tap(Child(choice, "BtnAttack"), "the base-mode choice's attack button")) {
-            ++searches_;
-            log_.Event("base-search", {{"searches", searches_}}, "the opponent search is sent");
-        }
+        if (tap(ChildAt(choice, "BtnAttack"), "the base-mode choice's attack button")) Searched();
         return true;
     }
-    if (searches_ >= kSearches) {
-        stuck_ = "the server found no base to attack";
-        return false;
+    if (searches_ >= kSearches) return Stuck("the server found no base to attack");
+    if (byModeChoice_) {
+        std::string why;
+        keyDown_ = PressModeChoiceKey(log_, why);
+        return why.empty() ? true : Stuck(why);
     }
-    if (GUIScreenMain::Instance()) {
-        // The key is one of the main screen's developer keys: pressed in vain, it names that.
-        if (keyPresses_ >= kKeyPresses) {
-#ifdef TAVIK_DEVTOOLS
-            stuck_ = fmt::format("the main screen's key A opened no base-mode choice in {} presses", keyPresses_);
-#else
-            stuck_ = "the base-mode choice opens by the main screen's developer key A, which a build without "
-                     "the developer tools does not have";
-#endif
-            return false;
-        }
-        log_.Step("press the main screen's key A (the base-mode choice)");
-        Input::PressKey(KeyCode::A);
-        keyDown_ = true;
-        ++keyPresses_;
-    }
-    return true;
+    if (editor_.Step()) Searched();
+    return editor_.Stuck() ? Stuck(editor_.StuckReason()) : true;
 }
 
 }  // namespace tavik

@@ -17,7 +17,6 @@
 #include "menu/GUIEventButton.h"
 #include "menu/GUIScreenMain.h"
 #include "net/HTTP.h"
-#include "ui/UICamera.h"
 
 namespace tavik {
 
@@ -26,24 +25,11 @@ using namespace game;
 
 namespace {
 
-// Frames a widget must stand still before it is touched, the frames a touch takes to arrive, and
-// the frames a step may take before the leg gives up (a minute of the game's time).
-constexpr int kStillFrames = 3;
-constexpr int kTouchFrames = 4;
+// Frames a step may take before the leg gives up (a minute of the game's time).
 constexpr int kPatience = 1800;
 
 GUIContainerBase* Editor() {
     return GUIContainerBase::instance().get();
-}
-
-CenterGadgetPanel* Center() {
-    GUIScreenMain* hub = GUIScreenMain::Instance();
-    return hub ? hub->centerGadgetPanel() : nullptr;
-}
-
-GameObject* Child(const Component* c, const char* path) {
-    Transform* t = c ? c->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
 }
 
 BaseSpawnPoint* Slot(int s) {
@@ -94,33 +80,33 @@ int Gold() {
 
 }  // namespace
 
-BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log) {
+BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log), touches_(log) {
     using Target = std::function<GameObject*()>;
     // Taps the targets in turn (each once it can be tapped), then waits for `done`.
     auto taps = [this](std::string what, std::vector<Target> targets, std::function<bool()> done) {
         Add(std::move(what), [this, targets, done]() {
             if (phase_ < static_cast<int>(targets.size())) {
                 GameObject* go = targets[static_cast<std::size_t>(phase_)]();
-                if (TapWhenReady(go, go ? go->name() : "")) ++phase_;
+                if (touches_.Tap(go, go ? go->name() : "")) ++phase_;
                 return false;
             }
-            return Settled() && done();
+            return touches_.Settled() && done();
         });
     };
-    auto unlockButton = [] { return Child(PopupBSNUnlock::instance().get(), "BtnUnlock"); };
+    auto unlockButton = [] { return ChildAt(PopupBSNUnlock::instance().get(), "BtnUnlock"); };
     auto bought = [this](nlohmann::json what) {
         bought_.push_back(std::move(what));
         return true;
     };
 
     taps("the main container's base button", {[] {
-             GUIContainerMain* main = Center() ? Center()->MainContainer.get() : nullptr;
+             GUIContainerMain* main = HubCenter() ? HubCenter()->MainContainer.get() : nullptr;
              GUIEventButton* b = main ? main->btn_bsn.get() : nullptr;
              return b && b->ShowState && !b->mShowing ? b->gameObject() : nullptr;
          }},
          [this] {
              GUIContainerBase* c = Editor();
-             if (!Center() || !Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !c ||
+             if (!HubCenter() || !HubCenter()->CheckCurrentContainer(GUI_CONTAINER_TYPE::BASE) || !c ||
                  c->SpawnPoints.size() != 10 || c->Soldiers.size() < 2)
                  return false;
              startGold_ = Gold();
@@ -161,11 +147,11 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log) {
     Add("one more soldier of type 1 past its limit", [this] {
         if (phase_ == 0) {
             if (!Inventory(0) || !Inventory(0)->AtLimit()) return false;
-            if (DragWhenReady(InventoryObject(0), SlotObject(1), "the drag of a seventh soldier of type 1"))
+            if (touches_.Drag(InventoryObject(0), SlotObject(1), "the drag of a seventh soldier of type 1"))
                 ++phase_;
             return false;
         }
-        if (!Settled()) return false;
+        if (!touches_.Settled()) return false;
         if (Slot(1) && Slot(1)->_Slot)
             return Stuck("the per-type limit let a seventh soldier of type 1 through");
         log_.Step("held back: unit type 1 is at its limit of the layout");
@@ -173,12 +159,12 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log) {
     });
     taps("upgrade unit type 1 from its inventory icon",
          {[] { return InventoryObject(0); }, [] { return Editor() ? Editor()->_BtnUpgrade.get() : nullptr; },
-          [] { return Child(PopupSoldierUpgrade::instance().get(), "BtnUp"); }},
+          [] { return ChildAt(PopupSoldierUpgrade::instance().get(), "BtnUp"); }},
          [bought] {
              return !PopupSoldierUpgrade::instance() && OwnedLevel(1) == 2 &&
                     bought({{"kind", "upgrade"}, {"type", 1}, {"level", 2}});
          });
-    auto changeMap = [] { return Editor() ? Child(Editor(), "Buttons/BtnChangeMap") : nullptr; };
+    auto changeMap = [] { return Editor() ? ChildAt(Editor(), "Buttons/BtnChangeMap") : nullptr; };
     auto layoutIcon = [](int i) {
         return [i]() -> GameObject* {
             PopupMapChange* chooser = PopupMapChange::instance().get();
@@ -186,9 +172,9 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log) {
             return icon ? icon->gameObject() : nullptr;
         };
     };
-    auto changeButton = [] { return Child(PopupMapChange::instance().get(), "BtnChange"); };
+    auto changeButton = [] { return ChildAt(PopupMapChange::instance().get(), "BtnChange"); };
     taps("buy layout 2 in the layout chooser",
-         {changeMap, layoutIcon(1), [] { return Child(PopupUnlockLayout::instance().get(), "BtnUnlock"); }},
+         {changeMap, layoutIcon(1), [] { return ChildAt(PopupUnlockLayout::instance().get(), "BtnUnlock"); }},
          [bought] {
              PopupMapChange* chooser = PopupMapChange::instance().get();
              return !PopupUnlockLayout::instance() && chooser && chooser->Icon(1) &&
@@ -200,11 +186,11 @@ BaseEditLeg::BaseEditLeg(RoadLog& log) : log_(log) {
     taps("change back to layout 1", {changeMap, layoutIcon(0), changeButton},
          [] { return Editor() && Editor()->currentWorkingLayout == 0 && !PopupMapChange::instance(); });
     taps("the top bar's back button (the base is saved)", {[] {
-             return GUIScreenMain::Instance() ? Child(GUIScreenMain::Instance(), "TopGadgetPanel/BtnBack")
+             return GUIScreenMain::Instance() ? ChildAt(GUIScreenMain::Instance(), "TopGadgetPanel/BtnBack")
                                               : nullptr;
          }},
          [this] {
-             if (!Center() || !Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return false;
+             if (!HubCenter() || !HubCenter()->CheckCurrentContainer(GUI_CONTAINER_TYPE::MAIN)) return false;
              nlohmann::json waves = nlohmann::json::array();
              GUIContainerBase* c = Editor();
              for (int w = 0; c && w < 3; ++w) {
@@ -233,10 +219,10 @@ void BaseEditLeg::Place(int wave, int slot) {
         if (!c || c->currentWorkingWave != wave)
             return Stuck(fmt::format("the editor does not show wave {}", wave + 1));
         if (phase_ == 0) {
-            if (DragWhenReady(InventoryObject(0), SlotObject(slot), "the drag")) ++phase_;
+            if (touches_.Drag(InventoryObject(0), SlotObject(slot), "the drag")) ++phase_;
             return false;
         }
-        return Settled() && Holds(slot, 1);
+        return touches_.Settled() && Holds(slot, 1);
     });
 }
 
@@ -245,45 +231,9 @@ bool BaseEditLeg::Stuck(std::string why) {
     return false;
 }
 
-bool BaseEditLeg::Settled() const {
-    return sinceTouch_ >= kTouchFrames && ui::UICamera::pendingInjectionFrames() == 0;
-}
-
-bool BaseEditLeg::ReadyToTouch(GameObject* go) {
-    if (!Settled() || !go || !go->activeInHierarchy()) return false;
-    if (watched_.get() != go) {
-        watched_ = go;
-        stillFrames_ = 0;
-        lastPoint_ = {-1, -1};
-    }
-    const Vector2 p = ui::UICamera::ScreenPointOf(go);
-    stillFrames_ = Vector2::Distance(p, lastPoint_) < 0.5f ? stillFrames_ + 1 : 0;
-    lastPoint_ = p;
-    return stillFrames_ >= kStillFrames && ui::UICamera::Raycast(p) == go;
-}
-
-void BaseEditLeg::Touched(const std::string& what) {
-    log_.Step(what);
-    watched_ = nullptr;
-    sinceTouch_ = 0;
-}
-
-bool BaseEditLeg::TapWhenReady(GameObject* go, const std::string& what) {
-    if (!ReadyToTouch(go) || !ui::UICamera::Tap(go)) return false;
-    Touched("tap " + what);
-    return true;
-}
-
-bool BaseEditLeg::DragWhenReady(GameObject* from, GameObject* to, const std::string& what) {
-    if (!to || !to->activeInHierarchy() || !ReadyToTouch(from)) return false;
-    ui::UICamera::Drag(ui::UICamera::ScreenPointOf(from), ui::UICamera::ScreenPointOf(to), 6);
-    Touched(what + " (" + from->name() + " to " + to->name() + ")");
-    return true;
-}
-
 bool BaseEditLeg::Step() {
     if (Done()) return true;
-    ++sinceTouch_;
+    touches_.Frame();
     if (++stepFrames_ > kPatience)
         return Stuck(
             fmt::format("the base editor's step '{}' did not end within a minute", steps_[step_].what));

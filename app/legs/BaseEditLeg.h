@@ -12,8 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "BaseEditorEntry.h"
 
 namespace engine {
 class GameObject;
@@ -39,16 +38,6 @@ private:
         std::function<bool()> run;
     };
 
-    // `go` shows, has stood still for a few frames, and a touch at its middle reaches it.
-    bool ReadyToTouch(engine::GameObject* go);
-    // A touch was injected: logged, and the next waits for it to arrive.
-    void Touched(const std::string& what);
-    // Taps `go` once it stands still and nothing covers it; true in the frame of the tap.
-    bool TapWhenReady(engine::GameObject* go, const std::string& what);
-    // Drags from `from` to `to` once both stand still; true once the drag has been let go.
-    bool DragWhenReady(engine::GameObject* from, engine::GameObject* to, const std::string& what);
-    // Frames since the last touch ended (taps and drags need a few to arrive).
-    bool Settled() const;
     bool Stuck(std::string why);
 
     void Add(std::string what, std::function<bool()> run) {
@@ -62,11 +51,7 @@ private:
     std::size_t step_ = 0;
     int stepFrames_ = 0;
     std::string stuck_;
-    // Watching a widget before a touch.
-    engine::Ref<engine::GameObject> watched_;
-    engine::Vector2 lastPoint_{-1, -1};
-    int stillFrames_ = 0;
-    int sinceTouch_ = 1000;
+    EditorTouches touches_;
     // Sub-state of a step with several touches.
     int phase_ = 0;
     nlohmann::json bought_ = nlohmann::json::array();

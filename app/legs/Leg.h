@@ -36,6 +36,9 @@ struct MissionChoice {
     // on the player's base, which plays no mission, or attacking back).
     enum class Entry { Mode, RevengeWatch, RevengeAttack };
     Entry entry = Entry::Mode;
+    // Base attacks and the revenge list: from the base-mode choice that the main screen's developer
+    // key A opens (builds with the developer tools), not from the hub's base button and the editor.
+    bool byModeChoice = false;
     bool operator==(const MissionChoice&) const = default;
 };
 // "STORY 0:3"; "STORY (the campaign's current mission)" while unresolved.

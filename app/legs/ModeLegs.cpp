@@ -161,9 +161,11 @@ class Boss final : public SideMode {
 };
 
 // The base attack is played on the base the server found: its reply names no row of a table.
+// A battle lost on purpose (--lose: base attacks offer no revive) reports its loss, which pays
+// nothing; the store's check tells the rest.
 class BaseAttack final : public TouchLeg {
 public:
-    BaseAttack(const MissionChoice& row, RoadLog& log) : TouchLeg(row, log), leg_(log) {}
+    BaseAttack(const MissionChoice& row, RoadLog& log) : TouchLeg(row, log), leg_(row.byModeChoice, log) {}
     std::optional<std::string> Missing() const override {
         return NotTheOneRow(row_, "the base attack", "the server finds the defender's base");
     }
@@ -175,6 +177,15 @@ public:
         return leg_.Started() ? State::Started : State::Going;
     }
     bool Matches(const MissionChoice& started) const override { return started.type == row_.type; }
+    bool Applied(const MissionEnd& end, std::string& applied) const override {
+        const HTTP* http = HTTP::Existing();
+        const auto& sent = http ? http->LastEndMissionRequest : std::nullopt;
+        if (sent && end.start && sent->GameKey == end.start->GameKey && !sent->IsWin) {
+            applied += ", the lost battle reported";
+            return true;
+        }
+        return MenuLeg::Applied(end, applied);
+    }
 
 private:
     BaseAttackLeg leg_;
@@ -188,7 +199,7 @@ public:
         : TouchLeg(row, log),
           leg_(row.entry == MissionChoice::Entry::RevengeWatch ? RevengeLeg::Goal::Watch
                                                                : RevengeLeg::Goal::AttackBack,
-               log) {}
+               row.byModeChoice, log) {}
     State Step(std::string& why) override {
         if (!leg_.Step(Taps())) {
             why = leg_.StuckReason();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../RoadLog.h"
+#include "BaseAttackLeg.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
 #include "basemode/replay/BSNReplayEnemies.h"
@@ -36,11 +37,6 @@ namespace {
 // Frames the list may stay without rows, and a watching may last, before the leg gives up.
 constexpr int kListPatience = 300;
 constexpr int kWatchPatience = 30 * 120;
-
-GameObject* Child(Component* c, const char* path) {
-    Transform* t = c ? c->transform()->Find(path) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
 
 BSNRevengeRow* FirstRow() {
     PopupBSNCuuThu* list = PopupBSNCuuThu::instance().get();
@@ -77,15 +73,20 @@ bool RevengeLeg::OpenList(const Tap& tap) {
         return true;
     }
     if (PopupBSNModeSelection* choice = PopupBSNModeSelection::instance().get()) {
-        tap(Child(choice, "BtnRevenge"), "the base-mode choice's revenge button");
+        tap(ChildAt(choice, "BtnRevenge"), "the base-mode choice's revenge button");
         return true;
     }
-    if (GUIScreenMain::Instance()) {
-        log_.Step("press the main screen's key A (the base-mode choice)");
-        Input::PressKey(KeyCode::A);
-        keyDown_ = true;
+    if (!byModeChoice_) {
+        // The list opens in the frame the tap arrives.
+        if (listAsked_)
+            return ++waited_ > kListPatience ? Stick("the base editor's revenge button opened no list")
+                                             : true;
+        listAsked_ = editor_.Step();
+        return editor_.Stuck() ? Stick(editor_.StuckReason()) : true;
     }
-    return true;
+    std::string why;
+    keyDown_ = PressModeChoiceKey(log_, why);
+    return why.empty() ? true : Stick(why);
 }
 
 bool RevengeLeg::Step(const Tap& tap) {
@@ -106,12 +107,12 @@ bool RevengeLeg::Step(const Tap& tap) {
                 return true;
             }
             if (goal_ == Goal::AttackBack) {
-                if (tap(Child(row, "BtnAttack"), "the revenge row's attack button")) phase_ = Phase::Match;
+                if (tap(ChildAt(row, "BtnAttack"), "the revenge row's attack button")) phase_ = Phase::Match;
                 return true;
             }
             timeScaleBefore_ = Time::timeScale();
             fixedStepBefore_ = Time::fixedDeltaTime();
-            if (tap(Child(row, "BtnReplay"), "the revenge row's replay button")) {
+            if (tap(ChildAt(row, "BtnReplay"), "the revenge row's replay button")) {
                 log_.Event("replay-row",
                            {{"target", row->_Person.TargetID}, {"name", row->_Person.CuuThuName}},
                            fmt::format("the replay of {}'s attack is asked for", row->_Person.CuuThuName));
@@ -138,11 +139,12 @@ bool RevengeLeg::Step(const Tap& tap) {
             if (!match)
                 return ++waited_ > kListPatience ? Stick("no match popup came for the revenge") : true;
             if (!PopupBSNMatchInfo::Revenge()) return Stick("the match popup is not in its revenge form");
-            if (tap(Child(match, "RevengeBtn"), "the match popup's revenge button")) {
-                const HTTP* http = HTTP::Existing();
-                log_.Event("revenge-attack",
-                           {{"target", match->MapDef.GID}, {"targetGold", http ? http->DefUserGold : 0}},
-                           fmt::format("the revenge attack on player {} is sent", match->MapDef.GID));
+            if (!matchLogged_) {
+                matchLogged_ = true;
+                LogMatchPopup(log_, *match);
+            }
+            if (tap(ChildAt(match, "RevengeBtn"), "the match popup's revenge button")) {
+                log_.Step(fmt::format("the revenge attack on player {} is sent", match->MapDef.GID));
                 done_ = true;
             }
             return true;

@@ -1,8 +1,10 @@
 #pragma once
-// The revenge leg, on the device of a player whose base was attacked, by touches and keys: the main
-// screen's key A opens the base-mode choice, its revenge button the revenge list, whose first row
-// either plays the attack's replay (watch) or asks for the attacker's base and attacks back through
-// the match popup's revenge form (attack back; the battle is the mission then).
+// The revenge leg, on the device of a player whose base was attacked, by touches: the hub's base
+// button opens the base editor, whose revenge button opens the revenge list (or, with
+// `byModeChoice` in a build with the developer tools, the main screen's key A opens the base-mode
+// choice, whose revenge button does); the list's first row either plays the attack's replay
+// (watch) or asks for the attacker's base and attacks back through the match popup's revenge form
+// (attack back; the battle is the mission then).
 //
 // Watching plays the replay twice (the viewer's watch-again button) and records, frame by frame,
 // the attacker's position on the scene's scaled clock and when each defender came and went, into
@@ -13,6 +15,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "BaseEditorEntry.h"
 
 namespace engine {
 class GameObject;
@@ -31,7 +35,11 @@ public:
     // Taps `go` once it can take a tap; true when it was tapped this frame.
     using Tap = std::function<bool(engine::GameObject* go, const std::string& what)>;
 
-    RevengeLeg(Goal goal, RoadLog& log) : goal_(goal), log_(log) {}
+    RevengeLeg(Goal goal, bool byModeChoice, RoadLog& log)
+        : goal_(goal),
+          byModeChoice_(byModeChoice),
+          log_(log),
+          editor_(BaseEditorEntry::Button::Revenge, log) {}
 
     // Once a frame while the menu (or the viewer over it) is up; false when the leg cannot go on.
     bool Step(const Tap& tap);
@@ -50,7 +58,11 @@ private:
     bool PressBack();
 
     Goal goal_;
+    bool byModeChoice_;
     RoadLog& log_;
+    BaseEditorEntry editor_;
+    bool listAsked_ = false;  // the editor's revenge button was tapped
+    bool matchLogged_ = false;
     Phase phase_ = Phase::OpenList;
     bool done_ = false;
     std::string stuck_;

@@ -217,9 +217,16 @@ void Write(Writer& w, game::BSNGunInfo& v) {
     w.Close();
 }
 
+// A number as the mapper writes it (the single-precision value widened), none as null.
+void Write(Writer& w, float v) {
+    const double d = static_cast<double>(v);
+    w.Raw(std::isfinite(d) ? nlohmann::json(d).dump() : std::string("null"));
+}
+
 void Write(Writer& w, PendingAttack& v) {
     w.Open();
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, DefenderID, MapID, DefenderGold, Revenge))
+    NLOHMANN_JSON_EXPAND(
+        NLOHMANN_JSON_PASTE(TAVIK_PROFILE_FIELD, DefenderID, MapID, DefenderGold, Revenge, MapWeight))
     w.Close();
 }
 
@@ -265,9 +272,7 @@ std::string DetailsText(const MissionDetails& m) {
     w.Key("MapID");
     w.Value(m.MapID);
     w.Key("MapWeight");
-    // A number as the mapper writes it (the single-precision value widened), none as null.
-    const double weight = static_cast<double>(m.MapWeight);
-    w.Raw(std::isfinite(weight) ? nlohmann::json(weight).dump() : std::string("null"));
+    Write(w, m.MapWeight);
     w.Key("MissionIdx");
     w.Value(m.MissionIdx);
     w.Key("ReplayID");

@@ -29,7 +29,8 @@ struct PendingAttack {
     int MapID = 0;
     int DefenderGold = 0;  // the gold at stake as announced
     bool Revenge = false;
-    TAVIK_RECORD(PendingAttack, DefenderID, MapID, DefenderGold, Revenge)
+    float MapWeight = 0;  // the weight of the map as announced (the one the attacker fights)
+    TAVIK_RECORD(PendingAttack, DefenderID, MapID, DefenderGold, Revenge, MapWeight)
 };
 
 // The profile column of a user: the profile the client sees, its lists, and the server's notes.
@@ -168,6 +169,8 @@ private:
     int CreateMap(int gid, int layout);
     std::vector<game::CuuThuInfo> RevengeList(const Session& s);
     std::optional<StoredRevenge> RevengeEntry(const Session& s, int targetGid);
+    // The gold a defender holding `defenderGold` can lose to an attack (what a found base announces).
+    int GoldAtStake(int defenderGold);
 
     std::string RandomHex(std::size_t bytes);
     int RandomInt(int lo, int hi);  // inclusive

@@ -1,9 +1,12 @@
 // The rules of the base-attack mode.
 //
-// - A won base attack pays trunc(W × trunc(P/100 × D / M)) gold, where M is the weight of the
-//   defender's map and D the defender's gold, both as the server stored them when the attack was
-//   found, P is "MaxAchievedGoldPercentage" and W the claimed weight capped at M ×
-//   "HeadshotGoldBonusRate"; never more than D × P/100 × that rate, and the defender always keeps
+// - A found base (an opponent's or a revenge target's) announces the gold at stake: the defender's
+//   gold above "DefenderMinimumGoldRemaining", which the client shows and weighs as the defender's
+//   gold. A won base attack pays trunc(W × trunc(P/100 × D / M)) gold, where M is the weight of the
+//   map shown with the base and D the gold at stake, both as the server kept them when the base was
+//   found (a map the defender saves meanwhile is not the one fought), P is
+//   "MaxAchievedGoldPercentage" and W the claimed weight capped at M × "HeadshotGoldBonusRate";
+//   never more than D × P/100 × that rate, and the defender always keeps
 //   "DefenderMinimumGoldRemaining". The defender loses that gold, gets the attacker on the revenge
 //   list for "DaysToRemoveRevenge" days (with the attack's replay) and the revenge notice, which
 //   reading the list clears; rank points move by the table's attack and defence results. A revenge
@@ -96,6 +99,10 @@ std::vector<CuuThuInfo> Rules::RevengeList(const Session& s) {
     return out;
 }
 
+int Rules::GoldAtStake(int defenderGold) {
+    return std::max(0, defenderGold - std::max(0, bsn().DefenderMinimumGoldRemaining));
+}
+
 std::optional<StoredRevenge> Rules::RevengeEntry(const Session& s, int targetGid) {
     for (auto& e : store_.ListRevenge(s.user.gid, s.now.ticks))
         if (e.targetGid == targetGid) return e;
@@ -121,8 +128,9 @@ Status Rules::RequestBSNAttack(Session& s, const HTTP_BSNAttackRequest&, HTTP_BS
     auto map = DefendingMap(defenderGid);
     if (!map) return Refuse(rp, "No base to attack");
     g.Gold -= std::max(0, cfg.GoldPerRematch);
-    s.profile.Attack = PendingAttack{defenderGid, map->ID, defender.gamer().Gold, false};
-    rp.potentialGold = defender.gamer().Gold;
+    const int stake = GoldAtStake(defender.gamer().Gold);
+    s.profile.Attack = PendingAttack{defenderGid, map->ID, stake, false, map->GetTotalEnemyWeights(cfg)};
+    rp.potentialGold = stake;
     rp.defenderDisplayName = defender.gamer().DisplayName;
     rp.mapDef = std::move(map);
     rp.updateUserInfo = UserInfo(s);
@@ -188,9 +196,10 @@ Status Rules::RequestGetCuuThuBase(Session& s, const HTTPGetCuuThuBaseRequest& r
     if (!LoadSession(rq.TargetGID, target, error)) return Refuse(rp, "That player is gone");
     auto map = DefendingMap(rq.TargetGID);
     if (!map) return Refuse(rp, "That player has no base");
-    s.profile.Attack = PendingAttack{rq.TargetGID, map->ID, target.gamer().Gold, true};
+    const int stake = GoldAtStake(target.gamer().Gold);
+    s.profile.Attack = PendingAttack{rq.TargetGID, map->ID, stake, true, map->GetTotalEnemyWeights(bsn())};
     rp.TargetBase = std::move(map);
-    rp.TargetUserGold = target.gamer().Gold;
+    rp.TargetUserGold = stake;
     rp.TargetName = target.gamer().DisplayName;
     rp.UpdateUserInfo = UserInfo(s);
     return Status::OK;

@@ -281,7 +281,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
             m.DefenderID = attack.DefenderID;
             m.MapID = attack.MapID;
             m.DefenderGold = attack.DefenderGold;
-            m.MapWeight = map->GetTotalEnemyWeights(bsn());
+            m.MapWeight = attack.MapWeight;  // the map found is the one fought and weighed
             m.Revenge = attack.Revenge;
             m.SceneName = layout->UnitySceneName;
             s.profile.Attack.reset();

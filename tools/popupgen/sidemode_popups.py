@@ -65,6 +65,22 @@ def button(name, pos, target, method, w=200, h=64, text_child=True, children=Non
     return node(name, pos, comps, kids, active)
 
 
+def weapon_select(cls, pos):
+    """The weapon-select button of a mission start popup: the equipped gun, and the gun picker on a tap."""
+    path = cls + "/BtnWeaponSelect"
+    comps = [{"type": "UISprite", "fields": {"atlas": SAMPLE, "spriteName": "btn_weapon", "width": 120, "height": 72,
+                                             "depth": 5, "type": 1}},
+             {"type": "UITouchCollider"},
+             {"type": "UIButton", "fields": {"onClick": [{"target": {"ref": path}, "method": "ChooseWeapon",
+                                                          "component": "ButtonWeaponSelect"}]}},
+             {"type": "ButtonWeaponSelect", "fields": {"WeaponSpr": {"ref": path + "/Weapon"},
+                                                       "MainSpr": {"ref": path},
+                                                       "MainEff": {"ref": path + "/Effect"}}}]
+    return node("BtnWeaponSelect", pos, comps, [
+        sprite("Weapon", None, "PISTOL_GLOCK17", 100, 50, 6, atlas=SAMPLE),
+        node("Effect", None, [{"type": "ParticleSystem"}])])
+
+
 def popup(cls, fields, children, w=760, h=520, depth=20, extra=None):
     def ref(v):
         if isinstance(v, str):
@@ -195,7 +211,8 @@ def challenge():
                    children=[label("Lose", [0, 40, 0], 16, 220, 24, 7)]),
             button("BtnGo", [150, -170, 0], me(c), "BtnGo_Click", 240, 64,
                    children=[label("Energy", [90, 0, 0], 18, 60, 26, 7)]),
-            button("BtnCancel", [350, 210, 0], me(c), "OnCancelButtonClick", 56, 56, False)]
+            button("BtnCancel", [350, 210, 0], me(c), "OnCancelButtonClick", 56, 56, False),
+            weapon_select(c, [0, -80, 0])]
     return popup(c, f, kids, 760, 500)
 
 
@@ -227,7 +244,8 @@ def cycle(farm_rows):
             button("BtnGo", [0, -170, 0], me(c), "OnClick_BtnGo", 240, 64,
                    children=[label("Energy", [90, 0, 0], 18, 60, 26, 7)]),
             button("BtnCheat", [-330, -200, 0], me(c), "OnClick_BtnCheat", 40, 40, False, active=False),
-            button("BtnCancel", [360, 210, 0], me(c), "OnCancelButtonClick", 56, 56, False)]
+            button("BtnCancel", [360, 210, 0], me(c), "OnCancelButtonClick", 56, 56, False),
+            weapon_select(c, [250, -170, 0])]
     return popup(c, f, kids, 800, 500)
 
 

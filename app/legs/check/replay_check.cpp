@@ -13,9 +13,7 @@
 //     a player-versus-player match: the ghost's track equals the stored run of the match's scene
 //     within 1e-3 at every frame, its events came in the recorded order each at its time, and the
 //     match ended by the death draw (a win by the ghost's death) or otherwise not by it.
-//   replay_check --db FILE --events FILE --revenge [--assets DIR]
-//     attacking back from the revenge list: the road sent one won base attack on the player it
-//     named, and that player's stored gold is what it had less the base-attack gold rule's loot.
+//   (Attacking back from the revenge list is a base attack: base_attack_check reads its store.)
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -26,11 +24,9 @@
 #include <fstream>
 #include <string>
 
-#include "BaseLoot.h"
 #include "Rules.h"
 #include "SameTrack.h"
 #include "Store.h"
-#include "foundation/BattleSimulationConfig.h"
 #include "foundation/MissionReplayData.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -202,65 +198,31 @@ int CheckGhost(gameserver::Store& store, const json& events) {
     return 0;
 }
 
-int CheckRevenge(gameserver::Store& store, const json& events, const std::string& assets) {
-    std::ifstream tableIn(assets + "/Resources/Config/BattleSimulationNetwork.json");
-    const std::string tableText((std::istreambuf_iterator<char>(tableIn)), std::istreambuf_iterator<char>());
-    const auto cfg = platform::FromJsonText<BattleSimulationConfig>(tableText);
-    int target = 0, targetGold = -1;
-    for (const json& e : events.value("events", json::array()))
-        if (e.value("kind", "") == "revenge-attack") {
-            target = e.value("target", 0);
-            targetGold = e.value("targetGold", -1);
-        }
-    Check(cfg && target > 0 && targetGold >= 0,
-          fmt::format("the road attacked player {} back ({} gold)", target, targetGold));
-    if (!cfg || target <= 0) return 1;
-    const json ends = events.value("ends", json::array());
-    Check(ends.size() == 1 && ends[0].value("isWin", false) && ends[0].contains("base") &&
-              ends[0]["base"].value("defender", 0) == target,
-          "the road sent one won base attack on that player");
-    if (ends.size() != 1 || !ends[0].contains("base")) return 1;
-    const json& base = ends[0]["base"];
-    const int loot = tavik::BaseLoot(*cfg, base.value("heSoGold", 0.0f), base.value("weight", 0.0f),
-                                     base.value("defenderGold", 0), targetGold);
-    auto user = store.LoadUser(target);
-    auto profile = user ? platform::FromJsonText<gameserver::ServerProfile>(user->profile) : std::nullopt;
-    Check(loot > 0 && profile && profile->Gamer.Gold == targetGold - loot,
-          fmt::format("the target's gold is {} - {} ({} stored)", targetGold, loot,
-                      profile ? profile->Gamer.Gold : -1));
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks a road that played a stored run back against the game server's store"};
     std::string dbPath, eventsPath;
     int defenderGid = 0;
-    bool watch = false, ghost = false, revenge = false;
-    std::string assets = TAVIK_DEFAULT_ASSETS;
+    bool watch = false, ghost = false;
     app.add_option("--db", dbPath, "the game server's SQLite store")->required();
     app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
     app.add_flag("--watch", watch, "the replay viewer's road");
     app.add_flag("--ghost", ghost, "a match against a ghost");
-    app.add_flag("--revenge", revenge, "attacking back from the revenge list");
     app.add_option("--defender", defenderGid, "with --watch: the watching player's account");
-    app.add_option("--assets", assets, "asset root (the base-attack table)");
     CLI11_PARSE(app, argc, argv);
 
     std::ifstream in(eventsPath);
     const json events = json::parse(in, nullptr, false);
     std::string error;
     auto store = gameserver::Store::Open(dbPath, &error);
-    if (events.is_discarded() || !events.is_object() || !store || watch + ghost + revenge != 1) {
+    if (events.is_discarded() || !events.is_object() || !store || watch + ghost != 1) {
         std::fprintf(stderr,
                      "replay_check: cannot read the event log or the store, or no single check asked %s\n",
                      error.c_str());
         return 1;
     }
-    const int status = watch   ? CheckWatch(*store, events, defenderGid)
-                       : ghost ? CheckGhost(*store, events)
-                               : CheckRevenge(*store, events, assets);
+    const int status = watch ? CheckWatch(*store, events, defenderGid) : CheckGhost(*store, events);
     if (status != 0) ++failures;
     std::printf("replay_check: %s\n",
                 failures == 0 ? "the road played the stored run" : "the road differs from the store");

@@ -8,6 +8,7 @@
 #include "basemode/editor/PopupMapChange.h"
 #include "basemode/editor/SoldierDragIcon.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
+#include "basemode/replay/PopupBSNCuuThu.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
@@ -426,7 +427,7 @@ void GUIContainerBase::OnRevengeBtnClick() {
         ShowNoSoldierMessage();
         return;
     }
-    LogMissingOnce("PopupBSNCuuThu", "the revenge list is not built yet: nothing opens");
+    PopupBSNCuuThu::Create();
 }
 
 void GUIContainerBase::OnChangeMapBtnClick() {

@@ -8,6 +8,8 @@
 #include "foundation/UlqDebug.h"
 #include "menu/MenuServices.h"
 #include "menu/PopupStartCampaign.h"
+#include "modes/PopupChallengeInfo.h"
+#include "modes/PopupCycleInfo.h"
 #include "ui/UISprite.h"
 
 namespace game {
@@ -39,17 +41,36 @@ void ButtonWeaponSelect::CheckAvailable() {
 }
 
 void ButtonWeaponSelect::CheckMode() {
-    if (PopupStartCampaign::instance()) Type = WeaponSelectModeType::STORY;
+    if (PopupStartCampaign::instance())
+        Type = WeaponSelectModeType::STORY;
+    else if (PopupCycleInfo::instance())
+        Type = WeaponSelectModeType::FARM;
+    else if (PopupChallengeInfo::instance())
+        Type = WeaponSelectModeType::CHALLENGE;
 }
 
 void ButtonWeaponSelect::GetMissionData() {
-    if (Type == WeaponSelectModeType::STORY) {
-        if (PopupStartCampaign* start = PopupStartCampaign::instance().get()) {
-            MissionIndex = start->_WS_MissionIndex + 1;
-            ChapterIndex = start->_WS_ChapterIndex + 1;
-            MissionName = fmt::format("C{}L{}", ChapterIndex, MissionIndex);
-            return;
-        }
+    switch (Type) {
+        case WeaponSelectModeType::STORY:
+            if (PopupStartCampaign* start = PopupStartCampaign::instance().get()) {
+                MissionIndex = start->_WS_MissionIndex + 1;
+                ChapterIndex = start->_WS_ChapterIndex + 1;
+                MissionName = fmt::format("C{}L{}", ChapterIndex, MissionIndex);
+                return;
+            }
+            break;
+        case WeaponSelectModeType::FARM:
+            if (PopupCycleInfo::instance() && !PopupCycleInfo::SceneName().empty()) {
+                MissionName = bsn::Upper(PopupCycleInfo::SceneName());
+                return;
+            }
+            break;
+        case WeaponSelectModeType::CHALLENGE:
+            if (PopupChallengeInfo* challenge = PopupChallengeInfo::instance().get()) {
+                MissionName = bsn::Upper(challenge->_missionName);
+                return;
+            }
+            break;
     }
     WeaponSelectAvailable() = false;
 }

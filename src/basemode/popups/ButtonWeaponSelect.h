@@ -4,8 +4,8 @@
 // of a mission that gives its own gun (the "Other" table's protected missions: story missions by
 // their code "C{chapter}L{mission}", farm and challenge missions by their scene name in capitals).
 //
-// Which start popup is open decides the mode: the story popup (PopupStartCampaign) here; the farm
-// cycle and challenge popups of the side modes are recognised once they exist.
+// Which start popup is open decides the mode: the story popup (PopupStartCampaign), the farm cycle
+// popup (PopupCycleInfo) or the challenge popup (PopupChallengeInfo).
 #include <string>
 
 #include "engine/Component.h"

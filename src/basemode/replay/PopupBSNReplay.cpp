@@ -78,7 +78,9 @@ PopupBSNReplay* PopupBSNReplay::Create(const MissionReplayBinaryString& replaySt
         return nullptr;
     }
     if (!replay::Playable(replayString.ConvertToReplayData())) {
-        UlqDebug::LogWarning("PopupBSNReplay: the replay holds no run to play; the viewer ends at once");
+        UlqDebug::LogWarning("PopupBSNReplay: the replay holds no run to play; the viewer does not open");
+        PopupYes::Create(LocalizedText::Get("PopupBSNReplay_UnplayableTitle"), std::nullopt, nullptr,
+                         LocalizedText::Get("PopupBSNReplay_UnplayableMess"));
         return nullptr;
     }
     PopupBSNReplay* p = InstantiateTemplate<PopupBSNReplay>("PopupBSNReplay");

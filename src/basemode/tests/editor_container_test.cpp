@@ -5,6 +5,7 @@
 #include "basemode/editor/PopupBSNUnlock.h"
 #include "basemode/editor/PopupMapChange.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
+#include "basemode/replay/PopupBSNCuuThu.h"
 #include "editor_support.h"
 #include "engine/Log.h"
 #include "foundation/PopupYes.h"
@@ -144,6 +145,25 @@ TEST_F(EditorContainer, EmptyLayoutsAndLayoutsWithoutARecordSendNothing) {
     ASSERT_NE(PopupYes::instance(), nullptr);
     EXPECT_EQ(PopupYes::instance()->titleLabel->text(), ui::Localization::Get("BSNNoneSlot_Attack_Title"));
     EXPECT_TRUE(Requests("RequestBSNAttack").empty());
+    PopupYes::instance()->OnYesClick();
+    c->OnRevengeBtnClick();
+    ASSERT_NE(PopupYes::instance(), nullptr);
+    EXPECT_EQ(PopupYes::instance()->titleLabel->text(), ui::Localization::Get("BSNNoneSlot_Attack_Title"));
+    EXPECT_FALSE(PopupBSNCuuThu::instance());
+}
+
+TEST_F(EditorContainer, RevengeOpensTheRevengeListWhichAsksTheServerForIt) {
+    SetPlayer({Map(11, 1, 3, {{"1_1"}, {}})}, {{1, 7, 1, 1}}, 0, 11);
+    GUIContainerBase* c = OpenEditor();
+    ASSERT_NE(c, nullptr);
+    engine::Transform* button = c->transform()->Find("Buttons/BtnRevenge");
+    ASSERT_NE(button, nullptr);
+    Tap(button->gameObject());  // the template's button
+    EXPECT_EQ(c->totalMobsInLayout, 1) << "saved first";
+    ASSERT_TRUE(PopupBSNCuuThu::instance()) << "no gold is asked for the list";
+    Settle(3);
+    EXPECT_EQ(Requests("RequestGetCuuThuList").size(), 1u);
+    EXPECT_FALSE(PopupYes::instance());
 }
 
 TEST_F(EditorContainer, AttackChargesTheRematchFeeDirectlyWhenTheGoldSuffices) {

@@ -1,6 +1,8 @@
 // The attacker's gun picker against the game server, by taps: a gun bought, equipped and upgraded,
 // the refused purchase that gives the button and the view back, and the next battle laying the
 // equipped gun with its level's bullets.
+#include <functional>
+
 #include "basemode/BSNAttackInfo.h"
 #include "basemode/popups/BSNGunIcon.h"
 #include "basemode/popups/ButtonWeaponSelect.h"
@@ -9,6 +11,8 @@
 #include "menu/PopupStartCampaign.h"
 #include "missionapi/ILevel.h"
 #include "missionapi/testing/MissionFakes.h"
+#include "modes/PopupChallengeInfo.h"
+#include "modes/PopupCycleInfo.h"
 #include "popups_support.h"
 #include "ui/UISprite.h"
 
@@ -156,6 +160,49 @@ TEST_F(GunPickerTest, TheStartPopupsWeaponButtonNamesItsMissionAndHidesOnAProtec
     ASSERT_NE(Picker(), nullptr) << "the button opens the gun picker";
     auto* button = PopupStartCampaign::instance()->GetComponentInChildren<ButtonWeaponSelect>();
     EXPECT_EQ(button->MainSpr->alpha(), 0.0f) << "it vanishes while the picker is open";
+    PopupBSNGunPicking::DestroyPopup();
+    PopupStartCampaign::DestroyPopup();
+    Frames(1);
+
+    // The farm cycle's and the challenge's start popups carry it too, naming their mission by its
+    // scene in capitals (the first farm mission gives its own gun). The farm shows the missions of
+    // the chapters cleared (the first, as the player's record says); the day's challenge is the
+    // challenge table's first row.
+    HTTPUserInfo user = http->UserInfo();
+    ASSERT_TRUE(user.ChapterInfoList && !user.ChapterInfoList->empty());
+    user.ChapterInfoList->front().Status = ChapterStatusEnum::CLEAR;
+    user.Gamer->UpdateGhiChuChallengeFromMission(0);
+    http->SetUserInfo(user);
+    const struct {
+        const char* popup;
+        std::function<engine::Component*()> open;
+        std::function<void()> close;
+        const char* mission;
+        bool offered;
+    } sideModes[] = {
+        {"the farm cycle popup", [] { return PopupCycleInfo::Create(); },
+         [] { PopupCycleInfo::DestroyPopup(); }, "FARM1", false},
+        {"the challenge popup", [] { return PopupChallengeInfo::Create(); },
+         [] { PopupChallengeInfo::DestroyPopup(); }, "CHALLENGE1", true},
+    };
+    for (const auto& c : sideModes) {
+        SCOPED_TRACE(c.popup);
+        engine::Component* popup = c.open();
+        ASSERT_NE(popup, nullptr);
+        Frames(30);  // the farm popup selects its first mission not done after a moment
+        auto* weapon = popup->GetComponentInChildren<ButtonWeaponSelect>();
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->MissionName, c.mission);
+        EXPECT_EQ(ButtonWeaponSelect::WeaponSelectAvailable(), c.offered);
+        EXPECT_EQ(weapon->MainSpr->alpha(), c.offered ? 1.0f : 0.0f);
+        if (c.offered) {
+            Tap(popup, "BtnWeaponSelect");
+            EXPECT_NE(Picker(), nullptr) << "the button opens the gun picker";
+            PopupBSNGunPicking::DestroyPopup();
+        }
+        c.close();
+        Frames(1);
+    }
 }
 
 }  // namespace

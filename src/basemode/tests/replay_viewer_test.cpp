@@ -21,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/PopupManager.h"
 #include "foundation/PopupYes.h"
 #include "missionapi/IDamageModel.h"
@@ -28,6 +29,7 @@
 #include "missionapi/IPlayer.h"
 #include "net/HTTP.h"
 #include "ui/UICamera.h"
+#include "ui/UILabel.h"
 #include "ui/UIRoot.h"
 
 namespace game::basemodetest {
@@ -246,17 +248,36 @@ TEST_F(ReplayViewer, TheBackKeyWhileTheBaseLoadsUnloadsItOnceLoaded) {
 }
 
 TEST_F(ReplayViewer, NoViewerOpensWithoutABaseMapOrWithoutARun) {
-    // A replay of nothing ends at once.
-    EXPECT_EQ(PopupBSNReplay::Create(MissionReplayBinaryString{}), nullptr);
-    // A player without a base map record is told so.
-    HTTPUserInfo user = HTTP::Instance()->UserInfo();
-    user.BSNMapInfoList.reset();
-    HTTP::Instance()->SetUserInfo(user);
-    EXPECT_EQ(PopupBSNReplay::Create(Wire(Attack())), nullptr);
-    ASSERT_TRUE(PopupYes::instance());
-    for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_EQ(SceneManager::sceneCount(), 1);
-    EXPECT_TRUE(MenuShown());
+    // What the player is told instead, and the base scene is never loaded.
+    MissionReplayBinaryString undecodable = Wire(Attack());
+    undecodable.ListPosString = "not base64 at all";
+    undecodable.ListRotString = "AAA";
+    const struct {
+        const char* what;
+        MissionReplayBinaryString replay;
+        bool withBase;
+        const char* title;
+    } cases[] = {
+        {"an empty recording", MissionReplayBinaryString{}, true, "PopupBSNReplay_UnplayableTitle"},
+        {"a recording that does not decode", undecodable, true, "PopupBSNReplay_UnplayableTitle"},
+        {"no base map record", Wire(Attack()), false, "PopupBSNReplay_NoBaseTitle"},
+    };
+    const HTTPUserInfo withBase = HTTP::Instance()->UserInfo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HTTPUserInfo user = withBase;
+        if (!c.withBase) user.BSNMapInfoList.reset();
+        HTTP::Instance()->SetUserInfo(user);
+        EXPECT_EQ(PopupBSNReplay::Create(c.replay), nullptr);
+        ASSERT_TRUE(PopupYes::instance());
+        ASSERT_TRUE(PopupYes::instance()->titleLabel);
+        EXPECT_EQ(PopupYes::instance()->titleLabel->text(), LocalizedText::Get(c.title));
+        PopupYes::instance()->OnYesClick();
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_FALSE(PopupYes::instance());
+        EXPECT_EQ(SceneManager::sceneCount(), 1);
+        EXPECT_TRUE(MenuShown());
+    }
 }
 
 }  // namespace

@@ -300,7 +300,8 @@ TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
     EXPECT_EQ(http->MapDefData->GID, defenderGid);
     ASSERT_FALSE(http->MapDefData->listWaveInfo.empty());
     EXPECT_EQ(http->MapDefData->listWaveInfo[0].Slot1, "1_1");
-    EXPECT_EQ(http->DefUserGold, defenderGold);
+    // The gold at stake: the defender's above "DefenderMinimumGoldRemaining".
+    EXPECT_EQ(http->DefUserGold, defenderGold - 1000);
     EXPECT_EQ(Gold(), before - 50);  // "GoldPerRematch"
 
     // The revenge list of the attacker is empty, so the defender's base is not served to it.
@@ -428,7 +429,7 @@ TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRev
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     ASSERT_TRUE(http->MapDefData.has_value());
     EXPECT_EQ(http->MapDefData->ID, attackerMap);
-    EXPECT_EQ(http->DefUserGold, beforeWin + gained);
+    EXPECT_EQ(http->DefUserGold, beforeWin + gained - 1000);  // the gold at stake
 
     HTTPGetCuuThuReplayRequest replay;
     replay.TargetGID = attackerGid;

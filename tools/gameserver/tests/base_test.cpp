@@ -205,15 +205,17 @@ TEST_F(BaseTest, ChestsCostBattlePointsAndAreCountedPerDay) {
     EXPECT_EQ(p.Call<Operation::BSNOpenChest>().Status, Status::OK);
 }
 
-// Gold of a won attack as the server reckons it from its own records.
-int AttackGold(const game::BattleSimulationConfig& cfg, float mapWeight, int defenderGold, float claimed) {
+// Gold of a won attack as the server reckons it from its own records: the gold at stake and the
+// weight of the map found, the defender's gold now above its minimum.
+int AttackGold(const game::BattleSimulationConfig& cfg, float mapWeight, int stake, float claimed,
+               int defenderGoldNow) {
     const float rate = std::max(1.0f, cfg.HeadshotGoldBonusRate);
     const float w = std::min(claimed, mapWeight * rate);
     const float per = std::trunc(static_cast<float>(cfg.MaxAchievedGoldPercentage) / 100.0f *
-                                 static_cast<float>(defenderGold) / mapWeight);
+                                 static_cast<float>(stake) / mapWeight);
     const int gold = static_cast<int>(std::trunc(w * per));
-    const int cap = static_cast<int>(defenderGold * cfg.MaxAchievedGoldPercentage / 100.0 * rate);
-    return std::min({gold, cap, defenderGold - cfg.DefenderMinimumGoldRemaining});
+    const int cap = static_cast<int>(stake * cfg.MaxAchievedGoldPercentage / 100.0 * rate);
+    return std::max(0, std::min({gold, cap, defenderGoldNow - cfg.DefenderMinimumGoldRemaining}));
 }
 
 TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
@@ -234,7 +236,8 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
     ASSERT_EQ(found.Status, Status::OK) << found.ErrorMsg;
     ASSERT_TRUE(found.mapDef);
     EXPECT_EQ(found.mapDef->GID, defender.gid);
-    EXPECT_EQ(found.potentialGold, defender.gamer().Gold);
+    EXPECT_EQ(found.potentialGold, defender.gamer().Gold - cfg.DefenderMinimumGoldRemaining)
+        << "the gold at stake";
     EXPECT_EQ(found.defenderDisplayName, defender.gamer().DisplayName);
     EXPECT_EQ(attacker.gamer().Gold, gold0 - cfg.GoldPerRematch);
 
@@ -266,7 +269,9 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
     end.Replay = replay;
     const int before = attacker.gamer().Gold;
     ASSERT_EQ(attacker.Call<Operation::EndMission>(end).Status, Status::OK);
-    const int expected = AttackGold(cfg, found.mapDef->GetTotalEnemyWeights(cfg), found.potentialGold, 1e9f);
+    const int defenderGold = defender.gamer().Gold;
+    const int expected =
+        AttackGold(cfg, found.mapDef->GetTotalEnemyWeights(cfg), found.potentialGold, 1e9f, defenderGold);
     ASSERT_GT(expected, 0);
     EXPECT_EQ(attacker.gamer().Gold, before + expected);
     EXPECT_EQ(attacker.Call<Operation::EndMission>(end).Status, Status::E_PROCESSED_GAME_TOKEN);
@@ -274,7 +279,7 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
 
     // The defender lost that gold and has the attacker on the revenge list.
     defender.Call<Operation::UpdateUserInfo>();
-    EXPECT_EQ(defender.gamer().Gold, found.potentialGold - expected);
+    EXPECT_EQ(defender.gamer().Gold, defenderGold - expected);
     EXPECT_TRUE(defender.gamer().IsHaveNotiRevenge());
     auto list = defender.Call<Operation::RequestGetCuuThuList>();
     ASSERT_EQ(list.Status, Status::OK);
@@ -312,7 +317,7 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
     ASSERT_EQ(target.Status, Status::OK) << target.ErrorMsg;
     ASSERT_TRUE(target.TargetBase);
     EXPECT_EQ(target.TargetBase->GID, attacker.gid);
-    EXPECT_EQ(target.TargetUserGold, attacker.gamer().Gold);
+    EXPECT_EQ(target.TargetUserGold, attacker.gamer().Gold - cfg.DefenderMinimumGoldRemaining);
     EXPECT_EQ(target.TargetName, attacker.gamer().DisplayName);
     start.MapDef = *target.TargetBase;
     auto revenge = defender.Call<Operation::StartMission>(start);
@@ -336,6 +341,69 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
     // Entries leave the list after the table's days.
     Advance(cfg.DaysToRemoveRevenge * 24 * 3600 + 60);
     EXPECT_TRUE(attacker.Call<Operation::RequestGetCuuThuList>().CuuThuList.empty());
+}
+
+// A found base announces the gold a win can take from it (what the match popup shows the range of),
+// and the battle is weighed on the map found, whatever the defender saves before the attack starts.
+TEST_F(BaseTest, AFoundBaseAnnouncesTheGoldAtStakeAndIsWeighedAsFound) {
+    const auto& cfg = bsn();
+    const int minimum = cfg.DefenderMinimumGoldRemaining;
+    const float rate = cfg.HeadshotGoldBonusRate;
+    ASSERT_GT(minimum, 0);
+    Player defender = Login("defender");
+    Player attacker = Login("attacker");
+    const BSNMapInfo two = Garrisoned(defender);  // two units of weight 1
+    BSNMapInfo three = two;
+    three.listWaveInfo[0].Slot3 = "1_1";
+    const struct {
+        const char* what;
+        int defenderGold;
+        bool savesThree;  // the defender saves a third unit between the search and the start
+        bool headShots;   // every unit killed by a head shot
+        int stake, paid;
+    } cases[] = {
+        {"a defender at its minimum", minimum, false, false, 0, 0},
+        {"a defender above its minimum", minimum + 1000, false, false, 1000, 300},
+        {"every kill a head shot", minimum + 1000, false, true, 1000, 450},
+        {"a defender who saves a third unit meanwhile", minimum + 1000, true, false, 1000, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Save(defender, two).Status, Status::OK);
+        EditProfile(defender.gid, [&](gameserver::ServerProfile& p) { p.Gamer.Gold = c.defenderGold; });
+        auto found = attacker.Call<Operation::RequestBSNAttack>();
+        ASSERT_EQ(found.Status, Status::OK) << found.ErrorMsg;
+        ASSERT_TRUE(found.mapDef);
+        EXPECT_EQ(found.potentialGold, c.stake);
+        // The match popup's range: the ceiling of the percent of the stake, then the head-shot rate.
+        const int low =
+            static_cast<int>(std::ceil(static_cast<float>(c.stake * cfg.MaxAchievedGoldPercentage) / 100.0f));
+        const int high = static_cast<int>(std::trunc(static_cast<float>(low) * rate));
+        if (c.savesThree) {
+            ASSERT_EQ(Save(defender, three).Status, Status::OK);
+        }
+
+        game::HTTPStartMissionRequest start;
+        start.Type = game::MISSION_TYPE::BSN;
+        start.MapDef = *found.mapDef;
+        auto battle = attacker.Call<Operation::StartMission>(start);
+        ASSERT_EQ(battle.Status, Status::OK) << battle.ErrorMsg;
+        game::HTTPEndMissionRequest end;
+        end.GameKey = battle.GameKey;
+        end.IsWin = true;
+        const float weight = found.mapDef->GetTotalEnemyWeights(cfg);
+        end.heSoGold = c.headShots ? weight * rate : weight;  // every unit of the map fought
+        end.Weight = weight;
+        end.DefenderID = defender.gid;
+        end.DefenderGold = found.potentialGold;
+        const int before = attacker.gamer().Gold;
+        ASSERT_EQ(attacker.Call<Operation::EndMission>(end).Status, Status::OK);
+        EXPECT_EQ(attacker.gamer().Gold - before, c.paid);
+        EXPECT_LE(c.paid, c.headShots ? high : low) << "within what the match popup showed";
+        defender.Call<Operation::UpdateUserInfo>();
+        EXPECT_EQ(defender.gamer().Gold, c.defenderGold - c.paid);
+        EXPECT_GE(defender.gamer().Gold, minimum);
+    }
 }
 
 }  // namespace

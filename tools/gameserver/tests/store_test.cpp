@@ -46,7 +46,7 @@ ServerProfile BusyProfile() {
     p.Chapters = {c, game::ChapterInfo{}};
     p.Soldiers = {{1, 42, 3, 2}};
     p.Guns = {{2, 42, 1, 5}, {3, 42, 7, 1}};
-    p.Attack = gameserver::PendingAttack{7, 8, 900, true};
+    p.Attack = gameserver::PendingAttack{7, 8, 900, true, 7.3f};
     p.NoteDay = 739'000;
     p.EnergyClock = 638'449'704'009'999'999;
     p.NextRecordId = 4;
