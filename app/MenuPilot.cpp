@@ -13,6 +13,7 @@
 #include "modes/PopupPVPShowReward.h"
 #include "modes/PopupUpCycle.h"
 #include "modes/PopupUpLevel.h"
+#include "ui/UICamera.h"
 
 namespace tavik {
 
@@ -47,26 +48,34 @@ bool MenuPilot::DailyCheckPending() {
 }
 
 bool MenuPilot::DismissWelcomePopups() {
-    auto close = [this](engine::Component* popup, const char* button, const std::string& what) {
-        engine::Transform* t = popup->transform()->Find(button);
+    // Several may be up at once (a level-up and a new farm cycle): the one whose button a tap
+    // reaches (the topmost) is closed first.
+    struct Welcome {
+        engine::Component* popup;
+        const char* button;
+        const char* name;
+    } popups[] = {
+        {game::PopupUpLevel::instance().get(), "BtnOk", "the level-up popup"},
+        {game::PopupDailyReward::instance().get(), "BtnCancel", "the daily reward"},
+        {game::PopupUpCycle::instance().get(), "BtnOk", "the cycle-up popup"},
+        {game::PopupUnlockChapterSuccess::instance().get(), "BtnOk", "the chapter-unlocked popup"},
+        {game::PopupPVPShowReward::instance().get(), "BtnAccept", "the match rank reward popup"},
+    };
+    bool open = false;
+    for (const Welcome& w : popups) {
+        if (!w.popup) continue;
+        open = true;
+        engine::Transform* t = w.popup->transform()->Find(w.button);
         if (!t) {
-            Stuck(what + " has no " + button);
+            Stuck(std::string(w.name) + " has no " + w.button);
             return true;
         }
-        if (taps_.Tap(t->gameObject())) log_.Step("tap " + what + "'s close button");
+        engine::GameObject* button = t->gameObject();
+        if (ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(button)) != button) continue;
+        if (taps_.Tap(button)) log_.Step(std::string("tap ") + w.name + "'s close button");
         return true;
-    };
-    if (game::PopupUpLevel* levelUp = game::PopupUpLevel::instance().get())
-        return close(levelUp, "BtnOk", "the level-up popup");
-    if (game::PopupUnlockChapterSuccess* opened = game::PopupUnlockChapterSuccess::instance().get())
-        return close(opened, "BtnOk", "the chapter-unlocked popup");
-    if (game::PopupUpCycle* cycle = game::PopupUpCycle::instance().get())
-        return close(cycle, "BtnOk", "the farm cycle-up popup");
-    if (game::PopupPVPShowReward* rank = game::PopupPVPShowReward::instance().get())
-        return close(rank, "BtnAccept", "the match rank reward popup");
-    if (game::PopupDailyReward* daily = game::PopupDailyReward::instance().get())
-        return close(daily, "BtnCancel", "the daily reward");
-    return false;
+    }
+    return open;
 }
 
 bool MenuPilot::Step() {

@@ -1,6 +1,7 @@
 #include "Road.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "ReplayJson.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,9 @@
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
 #include "modes/PopupEnergy.h"
+#include "modes/PopupPurchase.h"
+#include "modes/PopupUpCycle.h"
+#include "modes/PopupUpLevel.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
@@ -68,6 +72,9 @@ bool MenuUp() {
     return ActiveScene() == HTTP::kSceneMain && gui && gui->CurrentScreen() == GAME_SCREEN::GUIScreenMain &&
            GUIScreenMain::Instance() && !Loading();
 }
+
+// Frames the menu is watched after a mission before the road checks it (its arrival popups open).
+constexpr int kArrivalFrames = 15;
 
 MissionChoice RowOf(const HTTPStartMissionResponse& reply) {
     return MissionChoice{reply.Type, reply.ChapterIdx, reply.MissionIdx};
@@ -241,12 +248,14 @@ void Road::StepLoading() {
     l.scene = reply->SceneName;
     const GamerInfo* gamer = HTTP::CurrentProfile();
     l.battlePointsBefore = gamer ? gamer->BattlePoint : 0;
+    if (gamer) l.before = ProfileFigures::Of(*gamer);
     log_.Event("start",
                {{"scene", reply->SceneName},
                 {"type", std::string(EnumName(reply->Type))},
                 {"chapter", reply->ChapterIdx},
                 {"mission", reply->MissionIdx},
-                {"battlePoints", l.battlePointsBefore}},
+                {"battlePoints", l.battlePointsBefore},
+                {"profile", l.before.Json()}},
                fmt::format("mission '{}' up ({} {}:{})", reply->SceneName, EnumName(reply->Type),
                            reply->ChapterIdx, reply->MissionIdx));
     phase_ = Phase::Mission;
@@ -256,10 +265,17 @@ void Road::TrackKills() {
     IGameManager* gm = IGameManager::Instance();
     if (!gm) return;
     Leg& l = leg();
+    const std::vector<std::string> feed = killFeed_.NewLines();
     while (l.kills < gm->EnemyCount()) {
         ++l.kills;
-        log_.Event("kill", {{"kills", l.kills}, {"battlePoints", gm->BattlePoint()}},
-                   fmt::format("kill {}", l.kills));
+        nlohmann::json details = {{"kills", l.kills}, {"battlePoints", gm->BattlePoint()}};
+        std::string what = fmt::format("kill {}", l.kills);
+        // What the kill feed shows for the frame's last kill (its points with the enemies' bonus).
+        if (!feed.empty() && l.kills == gm->EnemyCount()) {
+            details["feed"] = feed;
+            what += fmt::format(" (the kill feed shows '{}')", fmt::join(feed, "', '"));
+        }
+        log_.Event("kill", std::move(details), what);
     }
 }
 
@@ -346,9 +362,18 @@ void Road::StepMission() {
         }
         return;
     }
+    if (l.leaver.Left()) return AfterLeaving();
+    // A refused revive (or restart) goes back to the menu: the mission ends there without its end.
+    if (MenuUp())
+        return Stop(false, fmt::format("the menu came back without the mission's end (last message: {})",
+                                       startUp_.LastPopupText()));
     if (ActiveScene() != l.scene) return;  // a reload after a revive, or the way back
     if (devConsole_ && !devConsole_->Done()) {
         if (!devConsole_->Step()) Stop(false, devConsole_->StuckReason());
+        return;
+    }
+    if (options_.leaveFirst && legIndex_ == 0 && l.leaver.Step(l.kills, log_)) {
+        l.pilot->LiftAll();
         return;
     }
     l.pilot->Step();
@@ -402,13 +427,39 @@ bool Road::HandleResultPopups() {
     }
     if (GameObject* complete = open.complete) {
         l.pilot->LiftAll();
+        // Its rows are read once they have all come in, as a player reads them before OK.
+        if (!l.completeRead) {
+            const auto rows = l.rows.Read(complete);
+            if (!rows) return true;
+            l.completeRead = true;
+            l.shown.complete = *rows;
+            l.rows = {};
+            log_.Step("the mission-complete popup shows " + DescribeRows(*rows));
+        }
         if (TapButton(complete, "Ok")) log_.Step("tap the mission-complete popup's button");
         return true;
     }
     if (GameObject* multiplier = open.multiplier) {
-        // Declined: the win is reported with the battle points the run earned.
+        // Paid when asked (the rows multiplied for the gems on its button), else declined.
         l.pilot->LiftAll();
-        if (TapButton(multiplier, "BtnNo")) log_.Step("tap the reward multiplier's no button");
+        if (!l.multiplierRead) {
+            const auto rows = l.rows.Read(multiplier);
+            if (!rows) return true;
+            l.multiplierRead = true;
+            l.shown.multiplier = *rows;
+            l.shown.multiplierPrice = NumberIn(LabelAt(multiplier, "BtnOk/Gem")).value_or(0);
+            log_.Step(fmt::format("the reward multiplier offers {} for {} gems", DescribeRows(*rows),
+                                  l.shown.multiplierPrice));
+        }
+        if (options_.multiply && PopupPurchase::instance()) {
+            Stop(false, "too few gems for the reward multiplier (the gem shop opened)");
+            return true;
+        }
+        if (TapButton(multiplier, options_.multiply ? "BtnOk" : "BtnNo")) {
+            l.shown.multiplied = options_.multiply;
+            log_.Step(options_.multiply ? "tap the reward multiplier's multiply button"
+                                        : "tap the reward multiplier's no button");
+        }
         return true;
     }
     if (GameObject* lose = open.lose) {
@@ -420,10 +471,23 @@ bool Road::HandleResultPopups() {
         if (offered && l.revives < 3 + (l.pilot->DiedOnPurpose() ? 1 : 0)) {
             if (TapButton(lose, "All/Buttons/Revive")) {
                 ++l.revives;
+                l.shown.reviveGems += NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
                 log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");
             }
-        } else if (TapButton(lose, "All/Buttons/Back")) {
-            log_.Step("tap the defeat popup's back button");
+        } else {
+            // The way back: the run's points it lists go with the loss (read once they show).
+            if (!l.lossRead) {
+                Transform* all = lose->transform()->Find("All");
+                const bool shown = all && all->gameObject()->activeInHierarchy();
+                const auto rows = shown ? l.rows.Read(lose) : std::nullopt;
+                if (!rows) return true;
+                l.lossRead = true;
+                l.shown.complete = *rows;
+                l.shown.lost = true;
+                l.rows = {};
+                log_.Step("the defeat popup shows " + DescribeRows(*rows));
+            }
+            if (TapButton(lose, "All/Buttons/Back")) log_.Step("tap the defeat popup's back button");
         }
         return true;
     }
@@ -445,12 +509,35 @@ bool Road::HandleResultPopups() {
     return false;
 }
 
+void Road::AfterLeaving() {
+    if (HandlePopups() || !MenuUp()) return;
+    HTTP* http = HTTP::Existing();
+    log_.Event("left", {{"scene", leg().scene}}, "back in the menu, the mission left without its end");
+    if (legIndex_ + 1 >= legs_.size()) return Stop(true, "");
+    BeginLeg(legIndex_ + 1, http && http->PreviousStartMissionResponse
+                                ? http->PreviousStartMissionResponse->GameKey
+                                : std::string());
+    phase_ = Phase::Menu;
+}
+
 void Road::CheckBack() {
     if (HandlePopups()) return;
     if (HandleIntro()) return;  // the story's ending pages come after a win
     if (!MenuUp()) return;
     HTTP* http = HTTP::Existing();
     Leg& l = leg();
+    // What the menu shows on arrival comes with its scene: a moment to read it.
+    if (PopupUpLevel* up = PopupUpLevel::instance().get(); up && !l.shown.levelUp) {
+        l.shown.levelUp = NumberIn(LabelAt(up->gameObject(), "Title"));
+        l.shown.levelUpGems = NumberIn(LabelAt(up->gameObject(), "Reward")).value_or(0);
+        log_.Step(fmt::format("the level-up popup shows level {} and {} gems", l.shown.levelUp.value_or(-1),
+                              l.shown.levelUpGems));
+    }
+    if (PopupUpCycle* up = PopupUpCycle::instance().get(); up && !l.cycleUpSeen) {
+        l.cycleUpSeen = true;
+        log_.Step(fmt::format("the cycle-up popup shows '{}'", LabelAt(up->gameObject(), "Title")));
+    }
+    if (l.backFrames++ < kArrivalFrames) return;
     const GamerInfo* gamer = HTTP::CurrentProfile();
     const HTTPStartMissionResponse& start = *http->PreviousStartMissionResponse;
     const int bp = gamer ? gamer->BattlePoint : 0;
@@ -463,8 +550,20 @@ void Road::CheckBack() {
     std::unique_ptr<MenuLeg> firstLeg;  // the start-up's mission has no menu leg of its own
     if (!menuLeg) menuLeg = (firstLeg = MakeMenuLeg(l.row, log_)).get();
     const bool ok = (menuLeg ? menuLeg->Applied(end, applied) : l.sentBattlePoints > 0) && points;
-    log_.Event("back", {{"battlePoints", bp}, {"applied", ok}}, "back in the menu: " + applied);
+    // The profile the reply brought is what the popups showed on top of what the mission started with.
+    const ProfileFigures after = gamer ? ProfileFigures::Of(*gamer) : ProfileFigures{};
+    const std::string mismatch = Mismatch(l.before, l.shown, after);
+    log_.Append("rewards", {{"scene", l.scene},
+                            {"type", std::string(EnumName(start.Type))},
+                            {"before", l.before.Json()},
+                            {"shown", l.shown.Json()},
+                            {"after", after.Json()}});
+    applied += "; the popups showed " + l.shown.Describe();
+    log_.Event("back", {{"battlePoints", bp}, {"applied", ok && mismatch.empty()}},
+               "back in the menu: " + applied);
     if (!ok) return Stop(false, "the menu does not show the reply applied (" + applied + ")");
+    if (!mismatch.empty())
+        return Stop(false, "the profile is not what the popups showed (" + mismatch + ")");
     if (legIndex_ + 1 >= legs_.size()) return Stop(true, "");
     BeginLeg(legIndex_ + 1, start.GameKey);
     phase_ = Phase::Menu;

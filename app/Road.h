@@ -20,6 +20,9 @@
 #include "Taps.h"
 #include "legs/BaseEditLeg.h"
 #include "legs/GhostTrace.h"
+#include "legs/KillFeed.h"
+#include "legs/LeaveMission.h"
+#include "legs/RewardsShown.h"
 
 namespace tavik {
 
@@ -35,6 +38,11 @@ struct RoadOptions {
     bool editBase = false;
     // Developer console commands typed once the first mission is up (DevConsole.h).
     std::vector<std::string> devConsole;
+    // The after-win multiplier is paid when offered (else declined).
+    bool multiply = false;
+    // The first row's mission is left through the pause popup (no end request); the next row
+    // follows from the menu.
+    bool leaveFirst = false;
 };
 
 class Road {
@@ -75,6 +83,14 @@ private:
         bool bossEndSent = false;  // a boss fight's end request is out (its result popup follows)
         nlohmann::json bossEnd;    // its entry of the log's ends, logged once its reply is applied
         int bossEndBP = 0;         // the battle points held when it was sent
+        // What the reward popups showed, and the profile the mission started with.
+        RewardsShown shown;
+        RewardRowReader rows;
+        bool completeRead = false, multiplierRead = false, lossRead = false;
+        ProfileFigures before;
+        int backFrames = 0;  // frames the menu has been up after the mission
+        bool cycleUpSeen = false;
+        MissionLeaver leaver;
     };
 
     void BeginLeg(std::size_t index, std::string gameKeyBefore);
@@ -87,6 +103,8 @@ private:
     // Taps a button of an open popup; true when tapped.
     bool TapButton(engine::GameObject* popup, const char* path);
     void CheckBack();
+    // The menu after a mission left without its end: the next row.
+    void AfterLeaving();
     void Stop(bool held, std::string reason);
     void TrackKills();
     // The message popups, read and closed; true while one is up. A network failure after the
@@ -110,6 +128,7 @@ private:
     std::string reason_;
     Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
     GhostTrace ghost_;         // a match's ghost opponent, as the road sees it
+    KillFeedWatch killFeed_;   // the kill feed's lines, logged with each kill
 
     std::unique_ptr<BaseEditLeg> editBase_;
     std::string lastTutorialStep_;

@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
     app.add_flag("--lose-first", loseFirst,
                  "with --play: --lose in the first mission alone (e.g. a stored run that holds a death, "
                  "then the match against it)");
+    bool multiply = false;
+    app.add_flag("--multiply", multiply,
+                 "with --play: pay the after-win reward multiplier when it is offered (else it is declined)");
+    bool leaveFirst = false;
+    app.add_flag("--leave-first", leaveFirst,
+                 "with --play: leave the first mission through the pause popup's back-to-menu (no end "
+                 "request), then play the next row");
     app.add_flag(
         "--edit-base", editBase,
         "with --play: lay the base out in the base editor by touches (after the start-up), no mission");
@@ -218,6 +225,8 @@ int main(int argc, char** argv) {
     roadOptions.missions = choices;
     roadOptions.lose = lose;
     roadOptions.loseFirst = loseFirst;
+    roadOptions.multiply = multiply;
+    roadOptions.leaveFirst = leaveFirst;
     roadOptions.editBase = editBase;
     roadOptions.devConsole = tavik::DevConsoleCommands(devConsole);
     tavik::Road road(std::move(roadOptions));

@@ -1,6 +1,7 @@
 // road_check: reads what the game server stored after a road (its SQLite store) beside the run's
-// event log (tavik --play --events FILE) and tells whether the store holds what the run sent:
-// the battle points of every end-mission request on the profile, the mission's mark by its mode
+// event log (tavik --play --events FILE) and tells whether the store holds what the run showed and
+// sent: the battle points, gems, gold, rank points and level the reward popups showed the player
+// on top of what the mission started with, the mission's mark by its mode
 // (the story mission cleared, the farm mission cleared, the endless run noted) and, for a story
 // mission that keeps a replay, the stored replay decoded back to the run's fire and position
 // entries, and a boss fight's damage among the player's boss hits. Prints one line per check; the status is 0
@@ -66,48 +67,42 @@ int main(int argc, char** argv) {
     }();
     Check(!ends.empty() && ends.size() == starts.size(),
           fmt::format("every started mission sent its end ({} of {})", ends.size(), starts.size()));
-    // A match's win pays the "Other" table's PVPWinBP, whatever it claimed.
-    int pvpWinBP = 0;
-    {
-        std::ifstream otherFile(std::string(TAVIK_DEFAULT_ASSETS) + "/Resources/Config/Other.json");
-        const nlohmann::json other = nlohmann::json::parse(otherFile, nullptr, false);
-        if (other.is_object()) pvpWinBP = other.value("PVPWinBP", 0);
-    }
-    // A weekly mission's win pays its week's BPPerWin (the weekly table's row of its chapter).
-    std::vector<int> weeklyWinBP;
-    {
-        std::ifstream weeklyFile(std::string(TAVIK_DEFAULT_ASSETS) + "/Resources/Config/WeeklyEvent.json");
-        const nlohmann::json weekly = nlohmann::json::parse(weeklyFile, nullptr, false);
-        if (weekly.is_array())
-            for (const auto& row : weekly)
-                weeklyWinBP.push_back(row.is_object() ? row.value("BPPerWin", 0) : 0);
-    }
-    // On top of what the account held when its first mission started (what a start placed past
-    // missions credited, less what the skill tree took), less what the skill tree took after it.
-    int sent = starts.empty() ? 0 : starts[0].value("battlePoints", 0);
-    bool started = false;
-    for (const auto& e : events.value("events", nlohmann::json::array())) {
-        started = started || e.value("kind", "") == "start";
-        if (started && e.value("kind", "") == "unlock") sent -= e.value("battlePoints", 0);
-    }
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        const nlohmann::json& end = ends[i];
-        const std::string type = i < starts.size() ? starts[i].value("type", "") : "";
-        const bool won = end.value("isWin", false);
-        int bp = end.value("bp", 0);
-        if (won && type == "PVP") bp = pvpWinBP;
-        if (won && type == "WEEKLY_EVENT") {
-            const int week = starts[i].value("chapter", -1);
-            bp = week >= 0 && week < static_cast<int>(weeklyWinBP.size())
-                     ? weeklyWinBP[static_cast<std::size_t>(week)]
-                     : 0;
+    // The store moved by what the reward popups showed: the last mission's start profile plus the
+    // figures its popups showed (each earlier mission's reply the road checked the same way).
+    const nlohmann::json& rewards = events.value("rewards", nlohmann::json::array());
+    Check(rewards.size() == ends.size(),
+          fmt::format("the reward popups of every mission were read ({} of {})", rewards.size(),
+                      ends.size()));
+    if (!rewards.empty() && !ends.empty()) {
+        const nlohmann::json& last = rewards.back();
+        const nlohmann::json& before = last.value("before", nlohmann::json::object());
+        const nlohmann::json& shown = last.value("shown", nlohmann::json::object());
+        const std::string scene = last.value("scene", "");
+        // Besides the popups: the earlier attempts' points the request carried (a loss's request
+        // carries its own run's too, which its defeat popup showed).
+        const int lose = ends.back().value("addLoseBP", 0) -
+                         (ends.back().value("isWin", false) ? 0 : shown.value("battlePoints", 0));
+        struct Figure {
+            const char* name;
+            const char* key;
+            int stored;
+            int lose;
+        } figures[] = {{"battle points", "battlePoints", g.BattlePoint, lose},
+                       {"gems", "gems", g.Gem, 0},
+                       {"gold", "gold", g.Gold, 0},
+                       {"rank points", "rankPoints", g.PVPRankPoint, 0}};
+        for (const Figure& f : figures) {
+            const int held = before.value(f.key, 0), paid = shown.value(f.key, 0);
+            Check(f.stored == held + paid + f.lose,
+                  fmt::format("{}: the store's {} are what the mission started with and its popups showed "
+                              "({} stored, {} held + {} shown)",
+                              scene, f.name, f.stored, held, paid));
         }
-        sent += bp + end.value("addLoseBP", 0);
+        const nlohmann::json& levelUp = shown.value("levelUp", nlohmann::json());
+        const int level = levelUp.is_number_integer() ? levelUp.get<int>() : before.value("level", 0);
+        Check(g.Level == level, fmt::format("{}: the store's level is the one shown ({} stored, {} shown)",
+                                            scene, g.Level, level));
     }
-    Check(g.BattlePoint == sent, fmt::format("the profile's battle points are those held at the start and "
-                                             "those sent, less the skill tree's ({} stored, {} held, sent "
-                                             "and not spent)",
-                                             g.BattlePoint, sent));
 
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
         const nlohmann::json& end = ends[i];
@@ -134,8 +129,9 @@ int main(int argc, char** argv) {
         } else if (type == "ENDLESS") {
             Check(end.value("kills", 0) > 0,
                   fmt::format("{}: the run sent its kills ({})", scene, end.value("kills", 0)));
-            Check(g.GhiChuTrongNgay.find(game::GamerInfo::EndlessDone) != std::string::npos,
-                  fmt::format("{}: the day's note records the endless run", scene));
+            Check(g.EndlessResult() == end.value("kills", 0),
+                  fmt::format("{}: the day's note records the endless run's {} kills ({} stored)", scene,
+                              end.value("kills", 0), g.EndlessResult()));
         }
         // A replay the run sent is stored and reads back to the same entries.
         if (end.contains("replay") && end["replay"].is_object()) {

@@ -4,6 +4,7 @@
 #include "legs/SideModeLeg.h"
 #include "menu/GUIContainerMain.h"
 #include "modes/PopupEndlessInfo.h"
+#include "ui/UILabel.h"
 
 namespace tavik {
 
@@ -20,7 +21,11 @@ class EndlessLeg final : public SideModeLeg {
     bool StepPopups(const Tap& tap, bool& started) override {
         PopupEndlessInfo* popup = PopupEndlessInfo::instance().get();
         if (!popup) return false;
-        started = TapIn(tap, popup, "BtnGo", "the endless popup's go button");
+        // Today's result as the popup shows it (a run made today: its kills).
+        const std::string result =
+            (popup->lblLastResultTitle ? popup->lblLastResultTitle->text() + " " : std::string()) +
+            (popup->lblLastResult ? popup->lblLastResult->text() : std::string());
+        started = TapIn(tap, popup, "BtnGo", "the endless popup's go button (it shows '" + result + "')");
         return true;
     }
 };

@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/GamerInfo.h"
+#include "foundation/MissionRewards.h"
 #include "foundation/OtherConfig.h"
 #include "foundation/RewardItem.h"
 #include "foundation/UlqDebug.h"
@@ -100,9 +101,8 @@ std::string PopupMissionLose::ReviveText(MISSION_TYPE type) {
             break;
     }
     const GamerInfo* g = hud::Gamer();
-    const long long k = g ? std::max(0, g->SoLanHoiSinhTrongMotMission) : 0;
     // The surcharge grows by 10, 15, 20, ... for each revive already used in the mission.
-    return std::to_string(static_cast<long long>(base) + (5 * k * k + 15 * k) / 2);
+    return std::to_string(rewards::ReviveGems(base, g ? g->SoLanHoiSinhTrongMotMission : 0));
 }
 
 Routine PopupMissionLose::Reveal() {

@@ -6,6 +6,7 @@
 // the server at once, a defeat goes back to the menu.
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/MissionRewards.h"
 #include "foundation/UlqDebug.h"
 #include "mission/GameManager.h"
 #include "mission/MissionTables.h"
@@ -53,24 +55,6 @@ void LoadMenuScene() {
         loading->LoadScene(names::kSceneMain);
     else
         SceneManager::LoadScene(names::kSceneMain);
-}
-
-// The endless reward step reached with `kills`: i = (levels strictly below kills) - 1, no step
-// below the first level, and never past the shortest of the three lists.
-struct EndlessStep {
-    int rate = 0;  // battle points per kill
-    int gem = 0;
-};
-EndlessStep EndlessStepFor(int kills, const OtherConfig& other) {
-    const auto below = std::count_if(other.EndlessKillLevel.begin(), other.EndlessKillLevel.end(),
-                                     [kills](int level) { return level < kills; });
-    long i = static_cast<long>(below) - 1;
-    const long shortest = static_cast<long>(std::min(
-        {other.EndlessKillLevel.size(), other.EndlessRewardBP.size(), other.EndlessRewardKC.size()}));
-    if (i < 0 || shortest == 0) return {};
-    i = std::min(i, shortest - 1);
-    return {other.EndlessRewardBP[static_cast<std::size_t>(i)],
-            other.EndlessRewardKC[static_cast<std::size_t>(i)]};
 }
 
 }  // namespace
@@ -123,57 +107,34 @@ void GameManager::OnWinGUIProcess() {
         return;
     }
     const MISSION_TYPE type = reply->Type;
-    const auto& other = ConfigManager::instance().OtherCfg();
+    if (type == MISSION_TYPE::BOSS) {
+        FinishBossFight();  // a boss fight's reward comes with its end reply
+        return;
+    }
     const int bpTrongTran = m_BattlePoint;
-    int bpThuong = 0;
-    auto missingRow = [&](const char* table) {
+    const bool firstClear =
+        type == MISSION_TYPE::STORY && !tables::UserMissionCleared(reply->ChapterIdx, reply->MissionIdx);
+    const std::optional<int> bonus = rewards::WinBonus(ConfigManager::instance(), type, reply->ChapterIdx,
+                                                       reply->MissionIdx, firstClear, m_EnemyCount);
+    if (!bonus)
         UlqDebug::LogError(
-            fmt::format("GameManager: the {} reward's row (chapter {}, mission {}) is not in the {} "
-                        "table; no bonus",
-                        EnumName(type), reply->ChapterIdx, reply->MissionIdx, table));
-    };
-    switch (type) {
-        case MISSION_TYPE::STORY:
-            if (auto row = tables::StoryRow(reply->ChapterIdx, reply->MissionIdx)) {
-                if (!tables::UserMissionCleared(reply->ChapterIdx, reply->MissionIdx)) bpThuong = row->BP;
-            } else {
-                missingRow("Chapter");
-            }
-            break;
-        case MISSION_TYPE::FARM:
-            if (auto row = tables::FarmRow(reply->MissionIdx))
-                bpThuong = row->BP;
-            else
-                missingRow("FarmMission");
-            break;
-        case MISSION_TYPE::WEEKLY_EVENT:
-            if (auto row = tables::WeeklyRow(reply->ChapterIdx))
-                bpThuong = row->BPPerWin;
-            else
-                missingRow("WeeklyEvent");
-            break;
-        case MISSION_TYPE::PVP:
-            bpThuong = other ? other->PVPWinBP : 0;
-            break;
-        case MISSION_TYPE::BOSS:
-            FinishBossFight();  // a boss fight's reward comes with its end reply
-            return;
-        case MISSION_TYPE::ENDLESS: {
-            const EndlessStep step = other ? EndlessStepFor(m_EnemyCount, *other) : EndlessStep{};
-            bpThuong = step.rate * m_EnemyCount;
-            const int bpTong = bpTrongTran + bpThuong;
-            if (IMissionPopups* popups = IMissionPopups::Get()) {
-                popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, bpTong, m_EnemyCount,
-                                              step.rate, step.gem);
-            } else {
-                LogMissingOnce("PopupHoanThanh", "no mission popups: the win goes to the server at once");
-                if (http) http->WinMission(bpTong, false);
-            }
-            return;
+            fmt::format("GameManager: the {} reward's row (chapter {}, mission {}) is not in its table; "
+                        "no bonus",
+                        EnumName(type), reply->ChapterIdx, reply->MissionIdx));
+    const int bpThuong = bonus.value_or(0);
+    if (type == MISSION_TYPE::ENDLESS) {
+        const auto& other = ConfigManager::instance().OtherCfg();
+        const rewards::EndlessStep step =
+            other ? rewards::EndlessStepFor(m_EnemyCount, *other) : rewards::EndlessStep{};
+        const int bpTong = bpTrongTran + bpThuong;
+        if (IMissionPopups* popups = IMissionPopups::Get()) {
+            popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, bpTong, m_EnemyCount,
+                                          step.rate, step.gem);
+        } else {
+            LogMissingOnce("PopupHoanThanh", "no mission popups: the win goes to the server at once");
+            if (http) http->WinMission(bpTong, false);
         }
-        case MISSION_TYPE::CHALLENGE:
-        case MISSION_TYPE::BSN:
-            break;
+        return;
     }
     OpenRewardPopup(type, bpTrongTran, bpThuong);
     if (TavikGPGS* gpgs = TavikGPGS::Instance()) {

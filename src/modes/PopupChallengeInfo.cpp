@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/MissionRewards.h"
 #include "menu/MenuServices.h"
 #include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
@@ -47,9 +48,7 @@ void PopupChallengeInfo::Init() {
 }
 
 int PopupChallengeInfo::StreakReward(int streak, float rate, int baseReward) {
-    const float f = rate * static_cast<float>(baseReward);
-    const std::int32_t product = streak * (streak + 3);
-    return static_cast<int>(std::trunc(static_cast<double>(f) * static_cast<double>(product) / 2.0));
+    return rewards::ChallengeStreakReward(streak, rate, baseReward);
 }
 
 void PopupChallengeInfo::SetInfo() {

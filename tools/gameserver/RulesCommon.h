@@ -87,6 +87,15 @@ inline int LatestChapter(const ServerProfile& p) {
     return best;
 }
 
+// The highest chapter position that is cleared; -1 when none. The farm cycle's rows and the
+// challenge's draw are those of the chapters up to it (as the farm cycle popup's strip shows them).
+inline int LatestClearedChapter(const ServerProfile& p) {
+    int best = -1;
+    for (const auto& c : p.Chapters)
+        if (c.Status == ChapterStatusEnum::CLEAR) best = std::max(best, c.ChapterIdx);
+    return best;
+}
+
 inline ChapterInfo* Chapter(ServerProfile& p, int idx) {
     for (auto& c : p.Chapters)
         if (c.ChapterIdx == idx) return &c;

@@ -26,6 +26,7 @@
 #include "RulesCommon.h"
 #include "engine/Log.h"
 #include "foundation/CommonHelper.h"
+#include "foundation/MissionRewards.h"
 #include "platform/Digest.h"
 
 namespace gameserver {
@@ -57,10 +58,9 @@ Status Rules::GetChallengeReward(Session& s, const HTTPGetChallengeRewardRequest
     auto& g = s.gamer();
     const std::int64_t n = g.WinningStreak();
     if (n <= 0) return Refuse(rp, "No challenge streak to collect");
-    const double reward = std::floor(static_cast<double>(other().ChallengeRewardRate) *
-                                     other().ChallengeBaseReward * static_cast<double>(n * (n + 3)) / 2.0);
-    AddBattlePoints(
-        g, static_cast<int>(std::clamp(reward, 0.0, static_cast<double>(std::numeric_limits<int>::max()))));
+    // What the challenge popup shows stopping pays.
+    AddBattlePoints(g, rewards::ChallengeStreakReward(static_cast<int>(n), other().ChallengeRewardRate,
+                                                      other().ChallengeBaseReward));
     g.LostStreak();
     UpdateChapters(s.profile);
     rp.UpdateUserInfo = UserInfo(s);

@@ -3,23 +3,30 @@
 // - A start costs the mode's energy ("Other" table) and hands out a fresh game key; an end is
 //   accepted once per key (status 5 with the current user data on a repeat, and for a key that a
 //   restart replaced). A restart costs the mode's restart energy and replaces the key; a revive
-//   costs the mode's revive gems (a boss fight allows "SoLanHoiSinh" free revives).
-// - Story: the chapter must be open and the mission's predecessor cleared. Farm: the asked row when
-//   it is in play and not done this cycle, else a weighted draw among those rows; a cycle ends when
-//   every row in play is done. Weekly event: the current week's first mission not yet cleared.
-//   Player versus player: needs the mission of the table's gate cleared; the opponent is a recorded
-//   run of another player (the player's own when nobody else has one). Challenge: the day's drawn
-//   mission only. Endless: once per server day. Base attack: only the base found by the last search
-//   ("GoldPerRematch" gold each, a base with units within "MaxRankPointGap" rank points when there
-//   is one) or revenge request, for "GoldPerAttack" gold and the energy.
-// - A win pays the claimed battle points capped at "MaxBattlePointReward" (the multiplier costs the
-//   mode's gems and multiplies by "NhanKetQuaHeso"); "AddLoseBP" (capped the same way) is paid with
-//   any end. Battle points are also experience: levels follow "MaxExp" and each level gained pays
-//   "GemThuongLenLevel" gems. Player versus player pays "PVPWinBP" and moves the rank points by
-//   "PvPWinPoint" / "PVPLosePoint"; a weekly event pays its row's "BPPerWin" and "GemPerWin"; an
-//   endless run pays the gems of its kill band ("EndlessKillLevel", "EndlessRewardKC"), counted
-//   from the kills. Clearing every mission of a chapter clears it; the next chapter opens once the
-//   player's level reaches its "levelRequireUnlock".
+//   costs the mode's revive gems, 10, 15, 20, ... more for each revive taken before in the mission
+//   (a boss fight allows "SoLanHoiSinh" free revives).
+// - Story: the chapter must be open and the mission's predecessor cleared. Farm: the farm cycle's
+//   rows are those of the chapters up to the latest cleared one (the cycle popup's strip); the
+//   asked row when it is one of them (a row done this cycle replays without counting twice), else
+//   a weighted draw among those not done yet; a cycle ends when every one of them is done. Weekly
+//   event: the current week's first mission not yet cleared. Player versus player: needs the
+//   mission of the table's gate cleared; the opponent is a recorded run of another player (the
+//   player's own when nobody else has one). Challenge: the day's drawn mission only. Endless: once
+//   per server day, counted from the run's start (a run left without its end was the day's run).
+//   Base attack: only the base found by the last search ("GoldPerRematch" gold each, a base with
+//   units within "MaxRankPointGap" rank points when there is one) or revenge request, for
+//   "GoldPerAttack" gold and the energy.
+// - A win pays what the mission-complete popup lists (foundation/MissionRewards.h): the run's
+//   battle points, capped at "MaxBattlePointReward", plus the mode's bonus: a story mission's "BP"
+//   on its first clear, a farm row's "BP", the week's "BPPerWin", "PVPWinBP", in endless survival
+//   the step's points per kill times the kills; none for a challenge. The multiplier costs the
+//   mode's gems and multiplies each row it offered by "NhanKetQuaHeso" (the run, the bonus, the
+//   experience and a match's rank points). "AddLoseBP" (capped the same way) is paid with any end.
+//   Battle points are also experience: levels follow "MaxExp" and each level gained pays
+//   "GemThuongLenLevel" gems. A match moves the rank points by "PvPWinPoint" / "PVPLosePoint"; a
+//   weekly event also pays its row's "GemPerWin"; an endless run the gems of its step
+//   ("EndlessRewardKC") and the day's result is its kills. Clearing every mission of a chapter
+//   clears it; the next chapter opens once the player's level reaches its "levelRequireUnlock".
 // - Boss fight: once per server day, once the gate mission is cleared; the reward is the best rank
 //   the damage earns among the fights of the last "HourGetTop" hours.
 // - The limited modes (farm, weekly event, challenge, endless) hold one open game key each: a start
@@ -42,6 +49,7 @@
 #include "RulesCommon.h"
 #include "engine/Log.h"
 #include "foundation/CommonHelper.h"
+#include "foundation/MissionRewards.h"
 #include "platform/Digest.h"
 
 namespace gameserver {
@@ -86,9 +94,7 @@ std::optional<int> Rules::EndOpenKeys(int gid, MISSION_TYPE type) {
 int Rules::DrawChallengeMission(Session& s) {
     const auto& table = tables_->config().ChallengeMissionCfgList();
     if (!table || table->empty()) return -1;
-    int cleared = -1;
-    for (const auto& c : s.profile.Chapters)
-        if (c.Status == ChapterStatusEnum::CLEAR) cleared = std::max(cleared, c.ChapterIdx);
+    const int cleared = LatestClearedChapter(s.profile);
     std::vector<const ChallengeMissionConfig*> rows;
     std::vector<int> index;
     for (std::size_t i = 0; i < table->size(); ++i)
@@ -183,25 +189,26 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
     MissionDetails m;
     m.Type = rq.Type;
     std::string why;
+    bool endlessToday = false;
     switch (rq.Type) {
         case MISSION_TYPE::STORY:
             if (StartStory(s, rq, m, why) != Status::OK) return Refuse(rp, why);
             break;
         case MISSION_TYPE::FARM: {
+            // The cycle's rows are the strip's: those of the chapters up to the latest cleared one.
             const auto& table = cfg.FarmMissionCfgList();
             if (!table) return Refuse(rp, "No farm missions");
-            const int latest = LatestChapter(s.profile);
-            auto inPlay = [&](int i) {
+            const int cleared = LatestClearedChapter(s.profile);
+            auto inCycle = [&](int i) {
                 const auto* r = At(*table, i);
-                return r && r->Chapter <= latest && r->LevelRequire <= g.Level &&
-                       !CommonHelper::CheckFlagLong(g.FarmStatus, i);
+                return r && r->Chapter <= cleared;
             };
             int pick = rq.MissionIdx;
-            if (!inPlay(pick)) {
+            if (!inCycle(pick)) {
                 std::vector<const FarmMissionConfig*> rows;
                 std::vector<int> index;
                 for (int i = 0; i < static_cast<int>(table->size()); ++i)
-                    if (inPlay(i)) {
+                    if (inCycle(i) && !CommonHelper::CheckFlagLong(g.FarmStatus, i)) {
                         rows.push_back(&(*table)[static_cast<std::size_t>(i)]);
                         index.push_back(i);
                     }
@@ -265,6 +272,7 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
         case MISSION_TYPE::ENDLESS:
             if (g.isDoneEndless(s.now)) return Refuse(rp, "The endless run was played today");
             m.SceneName = other().EndlessSceneName;
+            endlessToday = true;
             break;
         case MISSION_TYPE::BSN: {
             if (!s.profile.Attack) return Refuse(rp, "Find a base to attack first");
@@ -291,6 +299,8 @@ Status Rules::StartMission(Session& s, const HTTPStartMissionRequest& rq, HTTPSt
             return Refuse(rp, "Start a boss fight with StartBossMission");
     }
     if (!SpendEnergy(s, EnergyCost(other(), rq.Type))) return Refuse(rp, "Not enough energy");
+    // The day's run counts from its start: a run left without its end was the day's run too.
+    if (endlessToday) g.UpdateGhiChuEndlessDone(0, s.now);
     if (OneOpenKey(rq.Type)) {
         const auto ended = EndOpenKeys(s.user.gid, rq.Type);
         if (!ended) return Status::E_SERVER_EXCEPTION;
@@ -319,7 +329,9 @@ Status Rules::MissionHoiSinh2(Session& s, const HTTPHoiSinhRequest&, HTTPHoiSinh
         const auto* boss = other().GetBossConfig(m->LoaiBoss);
         if (!boss || m->Revives >= boss->SoLanHoiSinh) return Refuse(rp, "No revives left in this fight");
     }
-    const int cost = ReviveCost(other(), m->Type);
+    // What the defeat popup's revive button shows: the mode's base, more for every revive taken.
+    const int base = ReviveCost(other(), m->Type);
+    const int cost = m->Type == MISSION_TYPE::BOSS ? base : rewards::ReviveGems(base, m->Revives);
     if (g.Gem < cost) return Refuse(rp, "Not enough gems");
     g.Gem -= std::max(0, cost);
     ++m->Revives;
@@ -385,15 +397,34 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
     }
     auto& g = s.gamer();
     const auto& o = other();
-    int bp = rq.IsWin ? ClampReward(rq.BP) : 0;
-    int gems = 0;
-    if (rq.IsWin && rq.IsUseMultiBP) {
+    const bool multiplied = rq.IsWin && rq.IsUseMultiBP;
+    if (multiplied) {
         const auto cost = MultiplierCost(o, m->Type);
         if (!cost) return Refuse(rp, "This mode has no reward multiplier");
         if (g.Gem < *cost) return Refuse(rp, "Not enough gems");
         g.Gem -= std::max(0, *cost);
     }
-    const int multiplier = rq.IsWin && rq.IsUseMultiBP ? std::max(1, o.NhanKetQuaHeso) : 1;
+    const int factor = multiplied ? o.NhanKetQuaHeso : 1;
+    // A win pays what its mission-complete popup lists: the run's points plus the mode's bonus
+    // (both times the multiplier's factor when it was paid), as battle points and experience.
+    int bp = 0;
+    int gems = 0;
+    const int kills = std::max(0, rq.EnemyKills);
+    if (rq.IsWin) {
+        const ChapterInfo* chapter = Chapter(s.profile, m->ChapterIdx);
+        const bool firstClear =
+            m->Type == MISSION_TYPE::STORY && chapter && !MissionCleared(*chapter, m->MissionIdx);
+        const int bonus = rewards::WinBonus(tables_->config(), m->Type, m->ChapterIdx, m->MissionIdx,
+                                            firstClear, kills)
+                              .value_or(0);
+        // The popup's OK reports the total of an endless run (a challenge's has no bonus) once the
+        // first chapter is cleared, and the run's own points otherwise.
+        const ChapterInfo* first = Chapter(s.profile, 0);
+        const bool claimIsTotal = m->Type == MISSION_TYPE::ENDLESS && first &&
+                                  first->Status == ChapterStatusEnum::CLEAR;
+        const int run = claimIsTotal ? std::max(0, Add(rq.BP, -static_cast<std::int64_t>(bonus))) : rq.BP;
+        bp = rewards::Multiplied(Add(ClampReward(run), bonus), factor);
+    }
     switch (m->Type) {
         case MISSION_TYPE::STORY:
             if (rq.IsWin) {
@@ -405,12 +436,13 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
             break;
         case MISSION_TYPE::FARM:
             if (rq.IsWin) {
+                // A cycle ends when every row of the chapters up to the latest cleared one is done.
                 g.FarmStatus = CommonHelper::RaiseFlagLong(g.FarmStatus, m->MissionIdx);
                 const auto& table = tables_->config().FarmMissionCfgList();
-                const int latest = LatestChapter(s.profile);
-                bool all = table && !table->empty();
+                const int cleared = LatestClearedChapter(s.profile);
+                bool all = table && !table->empty() && cleared >= 0;
                 for (int i = 0; table && i < static_cast<int>(table->size()) && all; ++i)
-                    if ((*table)[static_cast<std::size_t>(i)].Chapter <= latest)
+                    if ((*table)[static_cast<std::size_t>(i)].Chapter <= cleared)
                         all = CommonHelper::CheckFlagLong(g.FarmStatus, i);
                 if (all) {
                     ++g.FarmIndex;
@@ -424,14 +456,12 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
                 const auto* row = table ? At(*table, m->ChapterIdx) : nullptr;
                 if (g.WeeklyEventIdx == m->ChapterIdx)
                     g.WeeklyEventStatus = CommonHelper::RaiseFlag(g.WeeklyEventStatus, m->MissionIdx);
-                bp = row ? row->BPPerWin : 0;
                 gems += row ? row->GemPerWin : 0;
             }
             break;
         case MISSION_TYPE::PVP:
             if (rq.IsWin) {
-                bp = o.PVPWinBP;
-                g.PVPRankPoint = Add(g.PVPRankPoint, o.PvPWinPoint);
+                g.PVPRankPoint = Add(g.PVPRankPoint, rewards::Multiplied(o.PvPWinPoint, factor));
                 if (rq.Replay) StoreRun(s, 0, m->SceneName, *rq.Replay);
             } else {
                 g.PVPRankPoint = std::max(0, Add(g.PVPRankPoint, -static_cast<std::int64_t>(o.PVPLosePoint)));
@@ -446,14 +476,11 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
             g.DoneChallenge();
             DrawChallengeMission(s);
             break;
-        case MISSION_TYPE::ENDLESS: {
-            int band = -1;
-            for (int i = 0; i < static_cast<int>(o.EndlessKillLevel.size()); ++i)
-                if (rq.EnemyKills >= o.EndlessKillLevel[static_cast<std::size_t>(i)]) band = i;
-            if (const int* reward = At(o.EndlessRewardKC, band)) gems += *reward;
-            g.UpdateGhiChuEndlessDone(std::max(0, band), s.now);
+        case MISSION_TYPE::ENDLESS:
+            // The gems of the run's step, and the day's result in kills.
+            gems += rewards::EndlessStepFor(kills, o).gem;
+            g.UpdateGhiChuEndlessDone(kills, s.now);
             break;
-        }
         case MISSION_TYPE::BSN: {
             int gold = 0;
             if (rq.IsWin && m->MapWeight > 0 && m->DefenderGold > 0) {
@@ -485,7 +512,7 @@ Status Rules::EndMission(Session& s, const HTTPEndMissionRequest& rq, HTTPEndMis
     }
     if (!rq.IsWin) ++g.DailyLostCount;
     g.Gem = Add(g.Gem, gems);
-    AddBattlePoints(g, Clamp(static_cast<std::int64_t>(bp) * multiplier));
+    AddBattlePoints(g, bp);
     AddBattlePoints(g, ClampReward(rq.AddLoseBP));
     UpdateChapters(s.profile);
     if (!store_.EndGameKey(key->key, EndedDetails(*m))) return Status::E_SERVER_EXCEPTION;

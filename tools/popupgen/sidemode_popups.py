@@ -33,9 +33,11 @@ def node(name, pos=None, comps=None, children=None, active=True, layer=None):
     return o
 
 
-def label(name, pos, size=20, w=300, h=30, depth=4, extra=None, active=True):
+def label(name, pos, size=20, w=300, h=30, depth=4, extra=None, active=True, key=None):
     comps = [{"type": "UILabel", "fields": {"text": "", "fontSize": size, "width": w, "height": h, "depth": depth,
                                             "maxLineCount": 4}}]
+    if key:  # a fixed caption, shown in the player's language
+        comps.append({"type": "UILocalize", "fields": {"key": key}})
     return node(name, pos, comps + (extra or []), active=active)
 
 
@@ -53,10 +55,10 @@ def texture(name, pos, w=120, h=120, depth=3):
     return node(name, pos, [{"type": "UITexture", "fields": {"width": w, "height": h, "depth": depth}}])
 
 
-def button(name, pos, target, method, w=200, h=64, text_child=True, children=None, active=True, depth=5):
+def button(name, pos, target, method, w=200, h=64, text_child=True, children=None, active=True, depth=5, key=None):
     kids = list(children or [])
     if text_child:
-        kids.insert(0, label("Label", [0, 0, 0], 22, w - 16, h - 12, depth + 1))
+        kids.insert(0, label("Label", [0, 0, 0], 22, w - 16, h - 12, depth + 1, key=key))
     comps = [{"type": "UISprite", "fields": {"atlas": SAMPLE, "spriteName": "btn_ok", "width": w, "height": h,
                                              "depth": depth, "type": 1}},
              {"type": "UITouchCollider"},
@@ -142,7 +144,7 @@ def pvp_info():
         node("Rewards", [0, -110, 0], [], [reward_box(c, "Process/Rewards")]),
         button("BtnLeft", [-330, -110, 0], me(c), "OnMoveLeftClick", 56, 56, False),
         button("BtnRight", [330, -110, 0], me(c), "OnMoveRightClick", 56, 56, False),
-        button("BtnDetail", [250, -190, 0], me(c), "OnShowRewardDetailClick", 120, 48),
+        button("BtnDetail", [250, -190, 0], me(c), "OnShowRewardDetailClick", 120, 48, key="PopupPVPInfo_BtnDetail"),
         button("BtnCloseDetail", [330, 200, 0], me(c), "OnShowRewardDetailClick", 56, 56, False, active=False)])
     kids = [label("Title", [0, 230, 0], 28, 600, 36), sprite("RankIcon", [-300, 160, 0], "medal_lv1", 96, 96),
             label("RankName", [-300, 100, 0], 20, 200, 28), label("RankPoints", [-300, 75, 0], 18, 200, 26),
@@ -181,7 +183,7 @@ def pvp_result():
             sprite("Status2", [200, -60, 0], "status_bkg", 180, 40, 3,
                    children=[label("Label", [0, 0, 0], 22, 170, 32, 5)]),
             label("Message", [0, -120, 0], 20, 600, 50),
-            button("BtnOk", [0, -190, 0], me(c), "OnClickBtnOk", 200, 60)]
+            button("BtnOk", [0, -190, 0], me(c), "OnClickBtnOk", 200, 60, key="OK")]
     return popup(c, f, kids, 700, 480)
 
 
@@ -254,7 +256,7 @@ def up_cycle():
     f = {"lb_title": "Title", "lb_level": "Level", "lb_reward_up_level": "Reward"}
     kids = [label("Title", [0, 130, 0], 28, 500, 36), sprite("IconLevel", [0, 50, 0], "cycle_level", 96, 96),
             label("Level", [0, -20, 0], 20, 500, 28), label("Reward", [0, -60, 0], 20, 500, 28),
-            button("BtnOk", [0, -130, 0], me(c), "OnBtnOkClick", 200, 60)]
+            button("BtnOk", [0, -130, 0], me(c), "OnBtnOkClick", 200, 60, key="OK")]
     return popup(c, f, kids, 600, 360)
 
 

@@ -15,7 +15,10 @@ protected:
         start.Type = MISSION_TYPE::STORY;
         http->StartMission(start);
         ASSERT_TRUE(PumpReply());
-        http->WinMission(points, false);
+        // The first win of the mission also pays its first clear's battle points.
+        const int firstClear = (*ConfigManager::instance().ChapterCfgList())[0].ListMission[0].BP;
+        ASSERT_GT(points, firstClear);
+        http->WinMission(points - firstClear, false);
         ASSERT_TRUE(PumpReply());
         ASSERT_EQ(Gamer().BattlePoint, points);
     }

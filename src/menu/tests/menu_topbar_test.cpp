@@ -2,6 +2,7 @@
 // clock, the energy count-up on the frame clock, the energy and gem figures and the buy buttons.
 #include <gtest/gtest.h>
 
+#include "foundation/ConfigManager.h"
 #include "foundation/PopupYes.h"
 #include "menu/TopGadgetPanel.h"
 #include "menu/tests/menu_support.h"
@@ -77,7 +78,10 @@ TEST_F(MenuTopBar, ProfileFiguresAndTheEnergyButton) {
     // A win raises the experience bar; below the cap the button opens the energy popup.
     PlayAndWin(0, 2, 400);
     ASSERT_TRUE(Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN));
-    EXPECT_NEAR(Bar()->ExpPb->value(), static_cast<float>(Gamer().Exp) / 800.0f, 1e-4);
+    // (The first clear's bonus on top of the run's points takes the player past a few levels.)
+    const auto& maxExp = ConfigManager::instance().OtherCfg()->MaxExp;
+    const float bar = static_cast<float>(maxExp.at(static_cast<std::size_t>(Gamer().Level)));
+    EXPECT_NEAR(Bar()->ExpPb->value(), static_cast<float>(Gamer().Exp) / bar, 1e-4);
     Tap(Bar()->transform()->Find("BtnBuyTheLuc")->gameObject());
     EXPECT_EQ(modes->Count("Energy"), 1);
     EXPECT_FALSE(Bar()->miniChestObj->activeSelf()) << "the chest stock shows on the main container only";

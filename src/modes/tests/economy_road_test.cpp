@@ -240,9 +240,10 @@ TEST_P(MultiplierPlay, TheWinIsReportedOnceWithTheChosenMultiplier) {
     const MultiplierCase& c = GetParam();
     if (!Open()) return;
     DismissDailyReward();
-    OpenStartPopup(0, 2);
+    // A mission cleared before: its win pays no first-clear bonus, the multiplier's rows are the run's.
+    OpenStartPopup(0, 1);
     TapGo();
-    ASSERT_TRUE(Pump([] { return Active() == "C1L3" && !Loading(); })) << "scene " << Active();
+    ASSERT_TRUE(Pump([] { return Active() == "C1L2" && !Loading(); })) << "scene " << Active();
     const Wallet before = StoredWallet();
     const auto levelBefore = Stored()->Gamer.Level;
 

@@ -7,6 +7,8 @@
 #include "modes/PopupPVPMissionResult.h"
 #include "modes/PopupPVPPreMatch.h"
 #include "modes/PopupPVPShowReward.h"
+#include "modes/PopupUpCycle.h"
+#include "ui/UIButton.h"
 #include "modes/tests/sidemodes_support.h"
 #include "ui/UIProgressBar.h"
 
@@ -217,6 +219,26 @@ TEST_F(PvpPopups, RankUpShowsTheNewRanksMedalAndWeapons) {
         EXPECT_EQ(p->listBox3D.size(), c.boxes);
         PopupPVPShowReward::DestroyPopup();
         EXPECT_EQ(Box3D_Reward::Numberinstance(), 0);
+    }
+}
+
+TEST_F(PvpPopups, EveryButtonWithALabelShowsItsCaption) {
+    HTTPStartMissionResponse start;
+    start.Type = MISSION_TYPE::PVP;
+    Http().PreviousStartMissionResponse = start;
+    const std::vector<engine::Component*> popups{PopupPVPInfo::Create(),
+                                                 PopupPVPMissionResult::Create(true, "won", nullptr),
+                                                 PopupUpCycle::Create(), PopupPVPShowReward::Create()};
+    Frames(1);
+    for (engine::Component* popup : popups) {
+        ASSERT_NE(popup, nullptr);
+        for (ui::UIButton* button : popup->GetComponentsInChildren<ui::UIButton>(true)) {
+            engine::Transform* caption = button->transform()->Find("Label");
+            auto* label = caption ? caption->gameObject()->GetComponent<ui::UILabel>() : nullptr;
+            if (!label) continue;  // an icon button
+            EXPECT_FALSE(label->text().empty())
+                << popup->gameObject()->name() << "/" << button->gameObject()->name() << " shows no caption";
+        }
     }
 }
 

@@ -168,7 +168,10 @@ TEST_F(UnlockTest, NodesCostBattlePointsNeedTheirParentAndResetGivesThemBack) {
     EXPECT_TRUE(p.gamer().CheckGunBasicUnlock(game::GunBasicUnlockEnum::ZOOM1));
     EXPECT_EQ(p.gamer().BattlePoint, 0);
 
-    ClearStory(p, 1, price2);
+    // The run's points and the first clear's come to the second node's price.
+    const int firstClear = (*server_->tables().config().ChapterCfgList())[0].ListMission[0].BP;
+    ASSERT_GT(price2, firstClear);
+    ClearStory(p, 1, price2 - firstClear);
     struct Case {
         const char* name;
         UnlockTreeEnum tree;

@@ -81,9 +81,11 @@ protected:
         Race race;
         race.sent = sent.load();
         race.failed = failed.load();
+        // Each account's first win of the mission also paid its first clear.
+        const int firstClear = (*server_->tables().config().ChapterCfgList())[0].ListMission[0].BP;
         for (std::size_t a = 0; a < static_cast<std::size_t>(accounts); ++a) {
             race.players.push_back(players[a].get());
-            race.rewards.push_back(rewards[a].load());
+            race.rewards.push_back(rewards[a].load() + (rewards[a].load() > 0 ? firstClear : 0));
         }
         return race;
     }

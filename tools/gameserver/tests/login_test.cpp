@@ -229,7 +229,8 @@ TEST_F(LoginTest, AccountsSurviveARestartOnADatabaseFile) {
     StartServer(options);
     Player after = Login("persistent");
     EXPECT_EQ(after.gid, before.gid);
-    EXPECT_EQ(after.gamer().BattlePoint, 321);
+    EXPECT_EQ(after.gamer().BattlePoint,
+              321 + (*server_->tables().config().ChapterCfgList())[0].ListMission[0].BP);
     EXPECT_TRUE((*after.info.ChapterInfoList)[0].IsMissionClear(0));
 }
 

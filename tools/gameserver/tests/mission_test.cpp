@@ -41,17 +41,19 @@ TEST_F(MissionTest, StoryMissionStartsWithAKeyAndEndsOncePerKey) {
     ASSERT_EQ(end.Status, Status::OK) << end.ErrorMsg;
     EXPECT_EQ(end.Type, MISSION_TYPE::STORY);
     const auto& g = p.gamer();
-    EXPECT_EQ(g.BattlePoint, 900);
-    EXPECT_EQ(g.Level, 1);  // 800 experience for level 1
+    // The run's 900 and the first clear's 3000: 3900 experience, four levels (800, 900, 1000 and
+    // 1100) and 100 over.
+    EXPECT_EQ(g.BattlePoint, 900 + 3000);
+    EXPECT_EQ(g.Level, 4);
     EXPECT_EQ(g.Exp, 100);
-    EXPECT_EQ(g.Gem, 50 + other().GemThuongLenLevel);
+    EXPECT_EQ(g.Gem, 50 + 4 * other().GemThuongLenLevel);
     EXPECT_TRUE((*p.info.ChapterInfoList)[0].IsMissionClear(0));
 
     // The same key again: status 5 and the same user data; nothing is paid twice.
     auto again = End(p, start.GameKey, true, 900);
     EXPECT_EQ(again.Status, Status::E_PROCESSED_GAME_TOKEN);
     ASSERT_TRUE(again.UpdateUserInfo);
-    EXPECT_EQ(p.gamer().BattlePoint, 900);
+    EXPECT_EQ(p.gamer().BattlePoint, 900 + 3000);
 
     // An ended key keeps only what a late end answers: the mode, chapter and mission.
     auto next = Start(p, MISSION_TYPE::STORY, 0, 1);
@@ -125,7 +127,7 @@ TEST_F(MissionTest, RewardsAreCappedMultipliedAndCarryEarlierLosses) {
     Player p = Login("rewards");
     auto s1 = Start(p, MISSION_TYPE::STORY);
     EXPECT_EQ(End(p, s1.GameKey, true, 1'000'000'000).Status, Status::OK);
-    EXPECT_EQ(p.gamer().BattlePoint, other().MaxBattlePointReward);
+    EXPECT_EQ(p.gamer().BattlePoint, other().MaxBattlePointReward + 3000) << "the run capped, then the bonus";
 
     const int bp = p.gamer().BattlePoint;
     const int gems = p.gamer().Gem;
@@ -153,7 +155,99 @@ TEST_F(MissionTest, RewardsAreCappedMultipliedAndCarryEarlierLosses) {
     rq.GameKey = s3.GameKey;
     EXPECT_EQ(poor.Call<Operation::EndMission>(rq).Status, Status::E_UNKNOWN);
     EXPECT_EQ(End(poor, s3.GameKey, true, 10).Status, Status::OK);
-    EXPECT_EQ(poor.gamer().BattlePoint, 10);
+    EXPECT_EQ(poor.gamer().BattlePoint, 10 + 3000);
+}
+
+// Everything a profile has gained as experience: the bars of the levels passed and the one running.
+int Experience(const game::GamerInfo& g, const std::vector<int>& maxExp) {
+    int total = g.Exp;
+    for (int l = 0; l < g.Level && l < static_cast<int>(maxExp.size()); ++l)
+        total += maxExp[static_cast<std::size_t>(l)];
+    return total;
+}
+
+TEST_F(MissionTest, AWinPaysWhatItsPopupListsMultipliedAsOffered) {
+    // What the mission-complete popup lists: the run's points plus the mode's bonus, both as battle
+    // points and experience; the multiplier pays each row it offered times its factor for its gems.
+    gameserver::ServerOptions options;
+    options.startClearedChapters = 1;
+    options.startClearedMissions = 2;  // C2L3 is the next story mission
+    options.startWeeklyEvent = 0;
+    options.startUnlimitedEnergyHours = 24;
+    StartServer(std::move(options));
+    const int factor = other().NhanKetQuaHeso;
+    ASSERT_GT(factor, 1);
+    const auto& cfg = server_->tables().config();
+    const int firstClear = (*cfg.ChapterCfgList())[1].ListMission[2].BP;
+    const int farmBP = (*cfg.FarmMissionCfgList())[1].BP;
+    const auto& week = (*cfg.WeeklyEventCfgList())[0];
+    const int winBP = other().PVPWinBP;
+    // A recorded run to race.
+    Player rec = Login("recorder");
+    auto run = Start(rec, MISSION_TYPE::STORY, 0, 2);
+    game::HTTPEndMissionRequest recorded;
+    recorded.GameKey = run.GameKey;
+    recorded.IsWin = true;
+    recorded.Replay = game::MissionReplayBinaryString{};
+    recorded.Replay->ListPosString = "AACAPwAAAEAAAEBAAACAPw==";
+    ASSERT_EQ(rec.Call<Operation::EndMission>(recorded).Status, Status::OK);
+
+    const struct Case {
+        const char* name;
+        MISSION_TYPE type;
+        int chapter, mission;  // as the menu asks
+        int claim;             // the end request's "BP"
+        bool multiply;
+        int kills;
+        int bp;    // paid battle points (and experience)
+        int gems;  // gems paid (or taken) besides those of the levels gained
+        int rank;  // rank points
+    } cases[] = {
+        {"story, first clear", MISSION_TYPE::STORY, 1, 2, 300, false, 0, 300 + firstClear, 0, 0},
+        {"story, first clear multiplied", MISSION_TYPE::STORY, 1, 2, 300, true, 0,
+         (300 + firstClear) * factor, -other().StoryMissionNhanKetQuaGem, 0},
+        {"story, cleared before", MISSION_TYPE::STORY, 0, 0, 300, false, 0, 300, 0, 0},
+        {"story, capped run", MISSION_TYPE::STORY, 1, 2, 1'000'000, false, 0,
+         other().MaxBattlePointReward + firstClear, 0, 0},
+        {"farm multiplied", MISSION_TYPE::FARM, 0, 1, 360, true, 0, (360 + farmBP) * factor,
+         -other().FarmMissionNhanKetQuaGem, 0},
+        {"weekly event", MISSION_TYPE::WEEKLY_EVENT, 0, 0, 600, false, 0, 600 + week.BPPerWin, week.GemPerWin,
+         0},
+        {"match", MISSION_TYPE::PVP, 0, 0, 220, false, 0, 220 + winBP, 0, other().PvPWinPoint},
+        {"match multiplied", MISSION_TYPE::PVP, 0, 0, 220, true, 0, (220 + winBP) * factor,
+         -other().PVPNhanKetQuaGem, other().PvPWinPoint * factor},
+        {"challenge", MISSION_TYPE::CHALLENGE, 0, 0, 700, false, 0, 700, 0, 0},
+        // Endless: the popup's total, its run and 50 a kill at 20 kills (the step below 20: no gems),
+        // 60 a kill and the second step's gems at 21.
+        {"endless, 20 kills", MISSION_TYPE::ENDLESS, 0, 0, 200 + 50 * 20, false, 20, 200 + 50 * 20, 0, 0},
+        {"endless, 21 kills", MISSION_TYPE::ENDLESS, 0, 0, 200 + 60 * 21, false, 21, 200 + 60 * 21,
+         other().EndlessRewardKC[1], 0},
+    };
+    const auto& maxExp = other().MaxExp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player p = Login(c.name);
+        if (c.type == MISSION_TYPE::CHALLENGE) {
+            ASSERT_EQ(p.Call<Operation::RandomMission>().Status, Status::OK);
+        }
+        const int mission = c.type == MISSION_TYPE::CHALLENGE ? p.gamer().ChallengeMission() : c.mission;
+        auto start = Start(p, c.type, c.chapter, mission);
+        ASSERT_EQ(start.Status, Status::OK) << start.ErrorMsg;
+        const game::GamerInfo before = p.gamer();
+        game::HTTPEndMissionRequest rq;
+        rq.GameKey = start.GameKey;
+        rq.IsWin = true;
+        rq.BP = c.claim;
+        rq.IsUseMultiBP = c.multiply;
+        rq.EnemyKills = c.kills;
+        const auto rp = p.Call<Operation::EndMission>(rq);
+        ASSERT_EQ(rp.Status, Status::OK) << rp.ErrorMsg;
+        const game::GamerInfo& after = p.gamer();
+        EXPECT_EQ(after.BattlePoint - before.BattlePoint, c.bp);
+        EXPECT_EQ(Experience(after, maxExp) - Experience(before, maxExp), c.bp);
+        EXPECT_EQ(after.Gem - before.Gem, c.gems + other().GemThuongLenLevel * (after.Level - before.Level));
+        EXPECT_EQ(after.PVPRankPoint - before.PVPRankPoint, c.rank);
+    }
 }
 
 TEST_F(MissionTest, RestartReplacesTheKeyAndReviveCostsGems) {
@@ -169,28 +263,46 @@ TEST_F(MissionTest, RestartReplacesTheKeyAndReviveCostsGems) {
     EXPECT_EQ(p.gamer().TheLuc, energy - other().RestartStoryMissionTheLuc);
     EXPECT_EQ(End(p, start.GameKey, true, 50).Status, Status::E_PROCESSED_GAME_TOKEN);
 
-    const int gems = p.gamer().Gem;
-    const int revives = gems / other().StoryMissionHoiSinhGem;
-    for (int i = 0; i < revives; ++i) ASSERT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
-    EXPECT_EQ(p.gamer().Gem, gems - revives * other().StoryMissionHoiSinhGem);
-    EXPECT_EQ(p.gamer().SoLanHoiSinhTrongMotMission, revives);
-    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "not enough gems";
+    // Each revive costs what the defeat popup shows: the base, 10, 15, 20, ... more for every one
+    // taken before in the mission (50 gems: 10, then 20).
+    const int base = other().StoryMissionHoiSinhGem;
+    ASSERT_EQ(base, 10);
+    ASSERT_EQ(p.gamer().Gem, 50);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::OK);
+    EXPECT_EQ(p.gamer().Gem, 50 - 10 - 20);
+    EXPECT_EQ(p.gamer().SoLanHoiSinhTrongMotMission, 2);
+    EXPECT_EQ(p.Call<Operation::MissionHoiSinh2>().Status, Status::E_UNKNOWN) << "35 gems for the third";
+    EXPECT_EQ(p.gamer().Gem, 20);
     EXPECT_EQ(End(p, restart.GameKey, true, 50).Status, Status::OK);
-    EXPECT_EQ(p.gamer().BattlePoint, 50);
+    EXPECT_EQ(p.gamer().BattlePoint, 50 + 3000);
 }
 
 TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     Player p = Login("modes");
-    EXPECT_EQ(Start(p, MISSION_TYPE::FARM).Status, Status::E_UNKNOWN) << "no farm row below level 1";
-    ClearStory(p, 1, 900);  // level 1
-    auto farm = Start(p, MISSION_TYPE::FARM, 0, 3);
+    EXPECT_EQ(Start(p, MISSION_TYPE::FARM).Status, Status::E_UNKNOWN)
+        << "no farm row before a chapter is cleared";
+    ClearStory(p, 8);  // chapter 0 cleared: the cycle is its two rows, whatever the level
+    const auto& farmRows = *server_->tables().config().FarmMissionCfgList();
+    auto farm = Start(p, MISSION_TYPE::FARM, 0, 1);
     ASSERT_EQ(farm.Status, Status::OK) << farm.ErrorMsg;
-    EXPECT_EQ(farm.MissionIdx, 0) << "the only row in play at level 1";
-    EXPECT_EQ(farm.SceneName, (*server_->tables().config().FarmMissionCfgList())[0].SceneName);
+    EXPECT_EQ(farm.MissionIdx, 1) << "the asked row of the strip, above the player's level too";
+    EXPECT_EQ(farm.SceneName, farmRows[1].SceneName);
     End(p, farm.GameKey, true, 10);
-    EXPECT_EQ(p.gamer().FarmStatus, 1);
-    EXPECT_EQ(p.gamer().FarmIndex, 0) << "row 1 of chapter 0 is still to do in this cycle";
-    EXPECT_EQ(Start(p, MISSION_TYPE::FARM).Status, Status::E_UNKNOWN) << "row 1 needs level 3";
+    EXPECT_EQ(p.gamer().FarmStatus, 0b10);
+    // A done row replays for its reward without counting twice.
+    int bp = p.gamer().BattlePoint;
+    auto again = Start(p, MISSION_TYPE::FARM, 0, 1);
+    EXPECT_EQ(again.MissionIdx, 1);
+    End(p, again.GameKey, true, 10);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + 10 + farmRows[1].BP);
+    EXPECT_EQ(p.gamer().FarmStatus, 0b10);
+    EXPECT_EQ(p.gamer().FarmIndex, 0);
+    // A row of a chapter not cleared yet is not in the cycle: the server draws one that is.
+    auto outside = Start(p, MISSION_TYPE::FARM, 0, 2);
+    EXPECT_EQ(outside.MissionIdx, 0) << "the cycle's one row not done";
+    End(p, outside.GameKey, true, 10);
+    EXPECT_EQ(p.gamer().FarmIndex, 1) << "every row of the cycle done";
+    EXPECT_EQ(p.gamer().FarmStatus, 0);
 
     // The weekly event opens two days after sign-up.
     EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).Status, Status::E_UNKNOWN);
@@ -199,26 +311,37 @@ TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     ASSERT_EQ(weekly.Status, Status::OK) << weekly.ErrorMsg;
     const auto& event = (*server_->tables().config().WeeklyEventCfgList())[0];
     EXPECT_EQ(weekly.SceneName, event.ListSceneName[0]);
-    const int bp = p.gamer().BattlePoint, gems = p.gamer().Gem;
+    bp = p.gamer().BattlePoint;
+    const int gems = p.gamer().Gem;
     End(p, weekly.GameKey, true, 1);
-    EXPECT_EQ(p.gamer().BattlePoint, bp + event.BPPerWin) << "the event's own points, not the claim";
+    EXPECT_EQ(p.gamer().BattlePoint, bp + 1 + event.BPPerWin) << "the run's points and the event's";
     EXPECT_GE(p.gamer().Gem, gems + event.GemPerWin);
     EXPECT_EQ(Start(p, MISSION_TYPE::WEEKLY_EVENT).SceneName, event.ListSceneName[1]);
 
-    // Endless: once a day, gems by the kill band.
+    // Endless: once a day, counted from the start; the result in kills.
     auto endless = Start(p, MISSION_TYPE::ENDLESS);
     ASSERT_EQ(endless.Status, Status::OK);
     EXPECT_EQ(endless.SceneName, other().EndlessSceneName);
+    EXPECT_TRUE(p.gamer().isDoneEndless(Now())) << "the day's run from its start";
+    EXPECT_EQ(p.gamer().EndlessResult(), 0);
+    EXPECT_EQ(Start(p, MISSION_TYPE::ENDLESS).Status, Status::E_UNKNOWN) << "however the run ends";
     game::HTTPEndMissionRequest rq;
     rq.GameKey = endless.GameKey;
     rq.IsWin = true;
     rq.EnemyKills = 120;
-    rq.GEM = 100000;  // a claim the server does not take
+    rq.BP = 500 + 90 * 120;  // the popup's total: the run's points and 90 a kill (120 kills: step 3)
+    rq.GEM = 100000;         // a claim the server does not take
     const int before = p.gamer().Gem;
+    bp = p.gamer().BattlePoint;
+    const int level = p.gamer().Level;
     ASSERT_EQ(p.Call<Operation::EndMission>(rq).Status, Status::OK);
-    EXPECT_EQ(p.gamer().Gem, before + other().EndlessRewardKC[3]);
-    EXPECT_TRUE(p.gamer().isDoneEndless(Now()));
+    EXPECT_EQ(p.gamer().BattlePoint, bp + 500 + 90 * 120);
+    EXPECT_EQ(p.gamer().Gem,
+              before + other().EndlessRewardKC[3] + other().GemThuongLenLevel * (p.gamer().Level - level));
+    EXPECT_EQ(p.gamer().EndlessResult(), 120);
     EXPECT_EQ(Start(p, MISSION_TYPE::ENDLESS).Status, Status::E_UNKNOWN);
+    Advance(24 * 3600);
+    EXPECT_EQ(Start(p, MISSION_TYPE::ENDLESS).Status, Status::OK) << "a new day";
 
     // Challenge: the day's drawn mission only; the streak pays when stopped.
     auto drawn = p.Call<Operation::RandomMission>();
@@ -251,12 +374,13 @@ TEST_F(MissionTest, FarmWeeklyEndlessAndChallengeModes) {
     EXPECT_EQ(p.gamer().WinningStreak(), 0);
 }
 
+// (Endless survival opens one run a day, counted from its start: see FarmWeeklyEndlessAndChallengeModes.)
 TEST_F(MissionTest, ALimitedModePaysOneOfManyMissionsOpenedAtOnce) {
     gameserver::ServerOptions options;
     options.startUnlimitedEnergyHours = 7 * 24;
     StartServer(std::move(options));
     Player p = Login("many-open");
-    ClearStory(p, 1, 900);        // level 1: a farm row in play
+    ClearStory(p, 8);             // chapter 0 cleared: its farm rows in play
     Advance(2 * 24 * 3600 + 60);  // the weekly event opens two days after sign-up
     const auto& event = (*server_->tables().config().WeeklyEventCfgList())[0];
     using Check = std::function<void(const game::GamerInfo& before, const game::GamerInfo& after)>;
@@ -266,11 +390,6 @@ TEST_F(MissionTest, ALimitedModePaysOneOfManyMissionsOpenedAtOnce) {
         std::function<int()> mission;  // the index to ask for
         Check paidOnce;
     } cases[] = {
-        {"endless", MISSION_TYPE::ENDLESS, [] { return 0; },
-         [&](const auto& before, const auto& after) {
-             EXPECT_EQ(after.Gem, before.Gem + other().EndlessRewardKC[3]);
-             EXPECT_TRUE(after.isDoneEndless(Now()));
-         }},
         {"challenge", MISSION_TYPE::CHALLENGE, [&] { return p.Call<Operation::RandomMission>().MisionIdx; },
          [](const auto&, const auto& after) { EXPECT_EQ(after.WinningStreak(), 1); }},
         {"weekly event", MISSION_TYPE::WEEKLY_EVENT, [] { return 0; },
@@ -431,7 +550,7 @@ TEST_F(MissionTest, PlayerVersusPlayerUsesAnotherPlayersRecordedRun) {
     EXPECT_EQ(match.MissionIdx, 2);
     const int bp = p.gamer().BattlePoint;
     End(p, match.GameKey, true, 1);
-    EXPECT_EQ(p.gamer().BattlePoint, bp + other().PVPWinBP);
+    EXPECT_EQ(p.gamer().BattlePoint, bp + 1 + other().PVPWinBP) << "the run's points and the match's";
     EXPECT_EQ(p.gamer().PVPRankPoint, other().PvPWinPoint);
     auto again = Start(p, MISSION_TYPE::PVP);
     End(p, again.GameKey, false);
