@@ -21,6 +21,7 @@
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
 #include "ui/UICamera.h"
+#include "ui/UILabel.h"
 
 namespace tavik {
 
@@ -226,8 +227,15 @@ void Road::StepLoading() {
             : nullptr;
     if (!reply) {
         // A start the player's energy does not cover opens the energy popup instead.
-        if (PopupEnergy::instance())
-            return Stop(false, "too little energy for the start (the energy popup opened instead)");
+        if (PopupEnergy* energy = PopupEnergy::instance().get()) {
+            const GamerInfo* gamer = HTTP::CurrentProfile();
+            const ui::UILabel* price = energy->lblFill1.get();
+            return Stop(false, fmt::format("too little energy for the start of {} (the energy popup opened "
+                                           "instead: the player holds {} energy and {} gems, a refill "
+                                           "costs {} gems)",
+                                           RowName(l.row), gamer ? gamer->TheLuc : 0, gamer ? gamer->Gem : 0,
+                                           price ? price->text() : std::string("?")));
+        }
         // A refused start shows its message and leaves the menu up.
         if (const bool popup = HandlePopups(); popup && phase_ != Phase::Done)
             return Stop(false, fmt::format("the server refused the start of {}: {}", RowName(l.row),
