@@ -492,6 +492,8 @@ void MissionPilot::Decide() {
         return;
     }
     if (FollowTutorial()) return;
+    if (RideZipLine()) return;
+    NoteBoomerangPick();
 
     // Stuck against something while walking: step aside for a while.
     if (move_.down() && Vector3::Distance(lastPosition_, position_) < 0.01f)
@@ -586,8 +588,10 @@ void MissionPilot::Decide() {
         Pick(*plan->pick, plan->pickTolerance, spider);
         return;
     }
+    // A boomerang lying in the mission comes before any gun: thrown once, and taken up again.
+    if (!plan && !meleeOnly && !grenadeOnly && UseBoomerang(target)) return;
     // A gun first, when the mission allows guns and none is held (a boss's plan may pick its own).
-    if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly &&
+    if (!(plan && plan->picksGuns) && !armed && !meleeOnly && !grenadeOnly && !boomerang_.Keeps(player_) &&
         !(target && target->distance < 6)) {
         if (auto gun = GunPickup(false)) {
             Pick(*gun, 20.0f, spider);
@@ -1081,6 +1085,8 @@ bool MissionPilot::GoTo(const Vector3& point, float arriveWithin, bool turn) {
         Walk(std::nullopt);
         return false;
     }
+    // Across a ravine: the zip line that leads there.
+    if (ZipLineToward(point)) return true;
     NavMeshPath path;
     Vector3 next = point;
     if (NavMesh::CalculatePath(position_, point, NavMesh::AllAreas, path) && path.corners.size() >= 2) {
@@ -1156,34 +1162,57 @@ bool MissionPilot::FollowTutorial() {
     grenade_.Lift();
     GameObject* target = t->targetTransform->gameObject();
     const std::string& name = target->name();
+    // What the step points at is not on the screen yet: nothing to touch until it shows.
+    if (!target->activeInHierarchy()) {
+        LiftAll();
+        return true;
+    }
+    // A touch goes where it reaches the step's own control (the overlay frames its hole about the
+    // control a moment after the step shows); the first of each step is told.
+    const int step = t->GetTutorialCurrentIndex();
+    auto reaches = [&](const Vector2& at) {
+        GameObject* hit = ui::UICamera::Raycast(at);
+        bool own = false;
+        for (Transform* h = hit ? hit->transform() : nullptr; h && !own; h = h->parent())
+            own = h->gameObject() == target;
+        if (own && step != tutorialStepTouched_) {
+            tutorialStepTouched_ = step;
+            log_.Step(
+                fmt::format("pilot: tutorial step {}: its touch reaches its own control {}", step, name));
+        }
+        return own;
+    };
     // A message: read for a moment, then tapped away.
     if (t->IsMessageStep() || name == TutorialPopup::kTextGroup) {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+        if (tutorialFrames_ % 20 == 0 && reaches(TouchControls::CenterOf(target))) ui::UICamera::Tap(target);
         return true;
     }
     const Vector3 f = Flat(forward_).normalized();
     if (target == controls_.moveStick.get()) {
         // The first step teaches walking on; the others stepping aside (out of a shot's line).
         look_.Lift();
-        Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
+        if (move_.down() || reaches(TouchControls::CenterOf(target)))
+            Walk(t->GetTutorialCurrentIndex() == 0 ? f : Vector3(f.z, 0, -f.x));
     } else if (target == controls_.lookPad.get()) {
         // A swipe across the pad.
         move_.Lift();
         const Vector2 lo = controls_.lookPadMin, hi = controls_.lookPadMax;
         const Vector2 from(lo.x + (hi.x - lo.x) * 0.3f, (lo.y + hi.y) * 0.5f);
-        if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f)
-            look_.Press(from);
-        else
+        if (!look_.down() || look_.at().x > lo.x + (hi.x - lo.x) * 0.7f) {
+            if (reaches(from)) look_.Press(from);
+        } else {
             look_.MoveTo(look_.at() + Vector2(40, 0));
+        }
     } else if (target == controls_.lockButton.get()) {
         move_.Lift();
         look_.Lift();
         // Pressed in turns: each press is the button's press.
-        HoldLock(tutorialFrames_ % 10 < 5);
+        const bool press = tutorialFrames_ % 10 < 5;
+        HoldLock(press && (lock_.down() || reaches(TouchControls::CenterOf(target))));
     } else {
         LiftAll();
-        if (tutorialFrames_ % 20 == 0) ui::UICamera::Tap(target);
+        if (tutorialFrames_ % 20 == 0 && reaches(TouchControls::CenterOf(target))) ui::UICamera::Tap(target);
     }
     return true;
 }

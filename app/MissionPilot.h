@@ -22,6 +22,7 @@
 
 #include "BossTactics.h"
 #include "Fingers.h"
+#include "PilotBoomerang.h"
 #include "bosstactics/Helicopter.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -163,6 +164,14 @@ private:
     bool FollowTutorial();
     // The mission's tutorial has steps still to show.
     static bool TutorialStepsToCome();
+    // A boomerang of the mission (PilotBoomerang.cpp): taken up, thrown at `target`, waited for and
+    // taken up again. True while it has the fingers this frame.
+    bool UseBoomerang(const Seen* target);
+    void NoteBoomerangPick();
+    // A zip line (PilotZipLine.cpp): toward a goal no walk reaches, the way to the line and the
+    // ride's start; on the line, the ride. True while it has the fingers this frame.
+    bool ZipLineToward(const engine::Vector3& goal);
+    bool RideZipLine();
 
     PilotOptions options_;
     RoadLog& log_;
@@ -172,6 +181,10 @@ private:
     HelicopterTactics helicopter_;
     Finger move_{11}, look_{12}, lock_{13}, fire_{14}, grenade_{15};
     int tutorialFrames_ = 0;  // frames into the tutorial step shown
+    int tutorialStepTouched_ = -1;  // the tutorial step whose first touch it told
+    PilotBoomerang boomerang_;
+    bool boomerangHeld_ = false;
+    bool ridingLine_ = false;
 
     // This frame's view.
     game::ITavikFPSController* player_ = nullptr;

@@ -9,8 +9,6 @@
 // --events FILE writes the run's event log (kills with their frames, the result, the counters sent).
 // In builds with the developer tools, --dev-console "gun smg 30;godmode on" types those commands into
 // the cheat console once the mission is up (DevConsole.h); other builds refuse it.
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "DevConsole.h"
 #include "HeadlessPlayer.h"
 #include "Road.h"
+#include "cli/CommandLine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -86,6 +87,13 @@ std::string Joined(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
     CLI::App app{"tavik: the game, headless"};
+#ifdef TAVIK_DEVTOOLS
+    constexpr const char* kTools = "with the developer tools";
+#else
+    constexpr const char* kTools = "without the developer tools";
+#endif
+    tavik::cli::Conventions(app, "tavik",
+                            fmt::format("(client version {}, {})", game::HTTP::kGamerVersion, kTools));
     std::string scene = "Sample";
     int frames = 150;
     double fps = 30;
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
     std::string devConsole;
     app.add_option("--scene", scene, "scene to load (assets/Scenes/NAME.json; with --play: LoginScene)");
     app.add_option("--frames", frames, "frames to step (with --play: at most, default 60000)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(tavik::cli::AtLeast(0));
     app.add_flag(
         "--play", play,
         "play a mission's whole road by touches: the start-up, the mission started from the menu, "
@@ -144,7 +152,8 @@ int main(int argc, char** argv) {
         "base button and the base editor");
     std::string device;
     app.add_option("--device", device, "the device identifier (default: the one kept in the data folder)");
-    app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file");
+    app.add_option("--events", events, "with --play: write the run's event log (JSON) to this file")
+        ->check(tavik::cli::WritableFile());
     app.add_option(
         "--dev-console", devConsole,
         "with --play, in builds with the developer tools: once the mission is up, open the cheat "
@@ -153,30 +162,34 @@ int main(int argc, char** argv) {
     app.add_option("--service", scripts,
                    "script a phone-service stand-in, e.g. gameService.signIn=failure@2 or "
                    "videoAds.readyAfter=3 (videos ready 3 s after start-up and after each one shown)");
-    app.add_option("--fps", fps, "frames per second of simulated time")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)");
-    app.add_option("--assets", assets, "asset root");
+    app.add_option("--fps", fps, "frames per second of simulated time")->check(tavik::cli::MoreThan(0));
+    app.add_option("--seed", seed, "seed of the random generator (default: a fresh one, printed)")
+        ->check(tavik::cli::Between(0, 4294967295.0));
+    app.add_option("--assets", assets, "asset root")->check(tavik::cli::ExistingFolder());
     app.add_option("--data", data, "device data folder (preferences, caches)");
     app.add_flag("--verbose", verbose, "debug log lines too");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
+    // The build's own asset root when none is given: a build moved away from its tree says so here.
+    if (!std::filesystem::is_directory(assets))
+        return tavik::cli::UsageError("tavik",
+                                      fmt::format("no asset folder '{}' (give --assets FOLDER)", assets));
+
+    std::vector<tavik::MissionChoice> choices;
+    for (const std::string& mission : missions) {
+        std::optional<tavik::MissionChoice> choice = ParseMission(mission);
+        if (!choice)
+            return tavik::cli::UsageError(
+                "tavik",
+                fmt::format("--mission: wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'", mission));
+        choices.push_back(*choice);
+    }
 
     engine::Log::SetLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
-        engine::Log::Error("cannot create the data folder '{}': {}", data, ec.message());
+        engine::Log::Error("tavik: cannot create the data folder '{}': {}", data, ec.message());
         return 1;
-    }
-
-    std::vector<tavik::MissionChoice> choices;
-    for (const std::string& mission : missions) {
-        std::optional<tavik::MissionChoice> choice = ParseMission(mission);
-        if (!choice) {
-            engine::Log::Error("tavik: --mission wants TYPE:CHAPTER:MISSION (e.g. STORY:0:2), not '{}'",
-                               mission);
-            return 1;
-        }
-        choices.push_back(*choice);
     }
 
     if (!revenge.empty()) {
@@ -205,7 +218,7 @@ int main(int argc, char** argv) {
     engine::World world(options);
     if (!device.empty()) platform::DeviceInfo::Current().SetUniqueIdentifier(device);
     for (const std::string& s : scripts)
-        if (!platform::Services::Current().Script(s)) return 1;
+        if (!platform::Services::Current().Script(s)) return tavik::cli::kUsageError;
     if (!server.empty()) game::HTTP::Instance()->SetServerURL(server);
     if (play) {
         if (!app.count("--scene")) scene = "LoginScene";

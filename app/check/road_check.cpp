@@ -7,7 +7,6 @@
 // entries, and a boss fight's damage among the player's boss hits. Prints one line per check; the status is 0
 // only when every check holds. Usage: road_check --db FILE --events FILE [--gid N]
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "../ReplayJson.h"
 #include "Rules.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "platform/JsonRecord.h"
 
 namespace {
@@ -32,12 +32,13 @@ void Check(bool ok, const std::string& what) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store against a road's event log"};
+    tavik::cli::Conventions(app, "road_check");
     std::string dbPath, eventsPath;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     int gid = 1;
     app.add_option("--gid", gid, "the account the road played (default: the store's first)");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
 
     std::ifstream in(eventsPath);
     nlohmann::json events = nlohmann::json::parse(in, nullptr, false);

@@ -3,7 +3,7 @@
 
 # The base attack: the store after the battle (the gold moved, the revenge entry, the replay's units).
 add_executable(base_attack_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_attack_check.cpp")
-target_link_libraries(base_attack_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+target_link_libraries(base_attack_check PRIVATE tavik_gameserver tavik_cli tavik_warnings)
 target_compile_definitions(base_attack_check PRIVATE TAVIK_DEFAULT_ASSETS="${TAVIK_ASSET_DIR}")
 add_dependencies(base_attack_check gameserver_defender)
 # Entered as a player enters: the hub's base button, the editor (the attacker's empty base given a
@@ -27,7 +27,7 @@ endif()
 # Recorded runs played back: the revenge list's replay and attack back on the defender's device,
 # and the ghost of a player-versus-player match, each checked against the store.
 add_executable(replay_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/replay_check.cpp")
-target_link_libraries(replay_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+target_link_libraries(replay_check PRIVATE tavik_gameserver tavik_cli tavik_warnings)
 target_compile_definitions(replay_check PRIVATE TAVIK_DEFAULT_ASSETS="${TAVIK_ASSET_DIR}")
 add_dependencies(replay_check gameserver_defender)
 tavik_check(road.revenge STATUS 0
@@ -43,7 +43,7 @@ tavik_check(road.pvp_ghost STATUS 0
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 16)
 # The base editor: the store after the base was laid out (its slots, purchases and gold).
 add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
-target_link_libraries(base_edit_check PRIVATE tavik_gameserver CLI11::CLI11 tavik_warnings)
+target_link_libraries(base_edit_check PRIVATE tavik_gameserver tavik_cli tavik_warnings)
 tavik_check(road.base_edit STATUS 0
             MATCH "tap the daily reward's close button.*tap BtnBsn.*held back: unit type 1 is at its limit.*buy layout 2.*the base is saved: 24800 gold spent.*the store holds the base as it was laid out"
             TIMEOUT 300

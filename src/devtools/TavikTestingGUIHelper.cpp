@@ -1,5 +1,6 @@
 #include "devtools/TavikTestingGUIHelper.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -39,11 +40,26 @@ void TavikTestingGUIHelper::DestroyAllPopups() {
     }
 }
 
+namespace {
+
+// An agent of a team that fights the player: neither of the player's team nor allied with it (the
+// soldiers at the player's side live on).
+bool FightsThePlayer(GameObject* go, IHealthScript* health) {
+    ITargetScript* record = health->myTargetScript();
+    if (!record) record = go->GetComponent<ITargetScript>();
+    if (!record) return true;
+    if (record->myTeamID() == names::kPlayerTeam) return false;
+    const std::vector<int>& allies = record->alliedTeamsIDs();
+    return std::find(allies.begin(), allies.end(), names::kPlayerTeam) == allies.end();
+}
+
+}  // namespace
+
 void TavikTestingGUIHelper::KillAllAI() {
     for (IBaseScript* agent : FindObjectsOfType<IBaseScript>()) {
         GameObject* go = GameObjectOf(agent);
         IHealthScript* health = go ? go->GetComponent<IHealthScript>() : nullptr;
-        if (!health) continue;
+        if (!health || !FightsThePlayer(go, health)) continue;
         UlqDebug::Log("Kill AI :" + go->name());
         health->NormalKill();
     }

@@ -7,8 +7,8 @@ namespace game {
 
 class TavikTestingGUIHelper : public engine::Behaviour {
 public:
-    // Every enemy agent killed at once without battle points, then every helicopter destroyed
-    // and taken off the mission manager's list.
+    // Every enemy agent (of a team that fights the player) killed at once without battle points,
+    // then every helicopter destroyed and taken off the mission manager's list.
     void KillAllAI();
     // Every object under the popup manager destroyed, and the popups off its list of open ones.
     static void DestroyAllPopups();

@@ -1,4 +1,5 @@
 #include "engine/Registry.h"
+#include "engine/RegistryListing.h"
 
 #include <algorithm>
 #include <deque>
@@ -47,6 +48,12 @@ const ClassInfo* Registry::Find(std::type_index type) {
     auto& t = T();
     auto it = t.byType.find(type);
     return it == t.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> RegisteredClasses() {
+    std::vector<const ClassInfo*> out;
+    for (const ClassInfo& c : T().classes) out.push_back(&c);
+    return out;
 }
 
 const ClassInfo* Registry::Of(const Component* c) {

@@ -80,7 +80,23 @@ bool FieldCodec<CallbackList>::Read(const json& j, CallbackList& v, LoadContext&
         if (auto it = e.find("component"); it != e.end() && it->is_string())
             entry.component = it->get<std::string>();
         if (auto it = e.find("parameters"); it != e.end() && it->is_array())
-            for (auto& p : *it) entry.parameters.push_back(p);
+            for (auto& p : *it) {
+                // An object of the scene handed to the method ({"ref": path}) is found once the
+                // scene stands, and kept by its id, which a call by name resolves at any time.
+                if (p.is_object() && p.contains("ref") && p["ref"].is_string()) {
+                    auto* entries = &v.entries;
+                    const size_t k = entry.parameters.size();
+                    LoadContext* c = &ctx;
+                    std::string path = p["ref"].get<std::string>();
+                    ctx.Defer([entries, i, k, c, path] {
+                        GameObject* go = c->ResolvePath(path);
+                        if (i < entries->size() && k < (*entries)[i].parameters.size())
+                            (*entries)[i].parameters[k] =
+                                go ? json{{"id", go->GetInstanceID()}} : json(nullptr);
+                    });
+                }
+                entry.parameters.push_back(p);
+            }
         if (auto it = e.find("oneShot"); it != e.end() && it->is_boolean()) entry.oneShot = it->get<bool>();
         if (auto it = e.find("target"); it != e.end()) {
             auto* entries = &v.entries;

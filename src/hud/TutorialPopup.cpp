@@ -198,6 +198,15 @@ Routine TutorialPopup::StepRoutine(int stepIndex) {
         UlqDebug::Log("Can't find TargetTranform of: " + step.path);
         co_return;
     }
+    // A control the step points at that is not on the screen yet (the lock button comes once the
+    // gun is in hand): the arrow and the hole wait for it, so that the step is done by a touch on
+    // what it points at, never on what lies behind.
+    if (!targetTransform->gameObject()->activeInHierarchy()) {
+        hud::SetActive(arrowGroup.get(), false);
+        hud::SetActive(TapToNextLb.get(), false);
+        while (targetTransform && !targetTransform->gameObject()->activeInHierarchy()) co_await NextFrame{};
+        if (!targetTransform) co_return;
+    }
     if (GUIManager* gui = GUIManager::Instance()) {
         if (step.path.find("LockBtn") != std::string::npos)
             gui->ShowLockBtnHighLightBlink();
@@ -277,7 +286,9 @@ void TutorialPopup::Update() {
         a->SetLocalPosition(a->localPosition() + offset);
         if (!message && boxColliders.size() >= 4) {
             const float ax = a->localPosition().x, ay = a->localPosition().y;
-            const float W = size.x, H = size.y, Sw = screenWidth, Sh = screenHeight;
+            // No hole over a control that is not on the screen yet.
+            const bool shown = targetTransform->gameObject()->activeInHierarchy();
+            const float W = shown ? size.x : 0, H = shown ? size.y : 0, Sw = screenWidth, Sh = screenHeight;
             struct Box {
                 float w, h, x, y;
             };

@@ -81,6 +81,10 @@ std::string TavikFPSController::GetWeaponPrefabPath(WeaponMode mode, WeaponName 
 }
 
 GameObject* TavikFPSController::LoadWeapon(WeaponMode mode, WeaponName name) {
+    // Modes held without a weapon template of their own (no object, or the picked boomerang
+    // itself): there is nothing to load, and no path of theirs names an asset.
+    if (mode == WeaponMode::HOOKER || mode == WeaponMode::BLINK || mode == WeaponMode::BOOMERANG)
+        return nullptr;
     if (name == WeaponName::NONE) name = GetDefaultWeaponName(mode);
     return LoadThroughManager(GetWeaponPrefabPath(mode, name));
 }

@@ -4,8 +4,6 @@
 //              runs)
 // prints "listening on PORT" as its first line once it accepts requests, and stops cleanly on
 // SIGTERM or SIGINT (or when the process that started it ends, with --exit-with-parent).
-#include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +17,12 @@
 
 #include "GameServer.h"
 #include "ServerClock.h"
+#include "cli/CommandLine.h"
 #include "engine/Log.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"The test game server of the protocol"};
+    tavik::cli::Conventions(app, "gameserver");
     int port = 8642;
     std::string db = ":memory:";
     std::string assets = TAVIK_DEFAULT_ASSETS;
@@ -43,43 +43,47 @@ int main(int argc, char** argv) {
     bool exitWithParent = false;
     int threads = 0;
     std::string clockStart, clockOffsetFile;
-    app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
-    app.add_option("--db", db, "SQLite database file, or :memory:");
-    app.add_option("--assets", assets, "asset root (Resources/Config, Settings)");
+    app.add_option("--port", port, "port on 127.0.0.1 (0: any free port)")
+        ->check(tavik::cli::Between(0, 65535));
+    app.add_option("--db", db, "SQLite database file, or :memory:")->check(tavik::cli::StoreFile());
+    app.add_option("--assets", assets, "asset root (Resources/Config, Settings)")
+        ->check(tavik::cli::ExistingFolder());
     app.add_option("--settings", settingsFile,
-                   "protocol settings file (default: <assets>/Settings/Protocol.json)");
+                   "protocol settings file (default: <assets>/Settings/Protocol.json)")
+        ->check(tavik::cli::ExistingFile());
     app.add_option("--min-version", minVersion, "lowest client version accepted");
-    app.add_option("--seed", seed, "seed of the random draws (0: from the device)");
+    app.add_option("--seed", seed, "seed of the random draws (0: from the device)")
+        ->check(tavik::cli::AtLeast(0));
     app.add_option("--start-cleared", startCleared,
                    "missions a new account has cleared already (of the chapter after the cleared chapters)")
-        ->check(CLI::Range(0, 31));
+        ->check(tavik::cli::Between(0, 31));
     app.add_option(
            "--start-cleared-chapters", startClearedChapters,
            "whole chapters a new account has cleared already (--start-cleared counts in the next one); "
            "the chapters open by the campaign's rules, the level raised to what the next one asks")
-        ->check(CLI::Range(0, 64));
+        ->check(tavik::cli::Between(0, 64));
     app.add_flag("--start-with-rewards", startWithRewards,
                  "the new account also holds what the first wins of the missions placed as cleared pay "
                  "(their battle points, the levels and gems they bring)");
     app.add_option(
            "--start-challenge", startChallenge,
            "the day's challenge mission of a new account (a row of the challenge table it could draw)")
-        ->check(CLI::Range(0, 1000));
+        ->check(tavik::cli::Between(0, 1000));
     app.add_option("--start-level", startLevel, "the level a new account starts at")
-        ->check(CLI::Range(0, 100));
+        ->check(tavik::cli::Between(0, 100));
     app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
-        ->check(CLI::Range(0, 100000000));
+        ->check(tavik::cli::Between(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
                    "to that week)")
-        ->check(CLI::Range(0, 1000));
+        ->check(tavik::cli::Between(0, 1000));
     app.add_option("--start-unlimited-energy", unlimitedEnergyHours,
                    "hours after sign-up in which missions cost no energy (load runs)")
-        ->check(CLI::Range(0.0, 1e6));
+        ->check(tavik::cli::Between(0.0, 1e6));
     app.add_option("--announce-version", announceVersion, "bundle version the login reply announces (tests)");
     app.add_option("--announce-crc", announceCrc, "bundle checksum the login reply announces (tests)");
     app.add_option("--threads", threads, "serving threads (0: one per core, 2 to 8)")
-        ->check(CLI::Range(0, 256));
+        ->check(tavik::cli::Between(0, 256));
     app.add_option("--clock", clockStart,
                    "the server clock's start (\"2026-12-27T23:59:00\"; it runs on from there) (tests)");
     app.add_option("--clock-offset-file", clockOffsetFile,
@@ -89,7 +93,7 @@ int main(int argc, char** argv) {
                  "stop when the process that started this one ends (test harnesses: a crashed test "
                  "leaves no server behind holding its output open)");
     const pid_t parent = getppid();
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
     if (verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
 
     // SIGINT and SIGTERM are taken by sigwait below, in every thread started from here on.

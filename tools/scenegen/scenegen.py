@@ -28,6 +28,10 @@ from pathlib import Path
 
 LEVEL_PARTS = 8  # the layer of walls and floors ("Level Parts")
 LEVEL_MASK = 1 << LEVEL_PARTS
+# A ravine that a zip line crosses: deeper than the line's sag (10 below its ends at mid-ride), and
+# a railing along its edges a player walks along but not over (one that falls dies at its bottom).
+RAVINE_DEPTH = 14.0
+RAILING_HEIGHT = 1.0
 
 STORY, FARM, WEEKLY_EVENT, PVP, BOSS, CHALLENGE, ENDLESS = 0, 1, 2, 3, 4, 5, 6
 GRENADE_ONLY, MELEE_ONLY, PLASTIC_ARMY, SWARMED = 0, 1, 2, 3
@@ -45,6 +49,7 @@ GUN = {
 }
 
 SOLDIER, ZOMBIE, DOG, ZOMBIE_BOSS = "Prefabs/AI/Soldier", "Prefabs/AI/Zombie", "Prefabs/AI/Dog", "Prefabs/AI/ZombieBoss"
+BOOMERANG = "Prefabs/Boomerang"
 # Farm missions' soldiers and zombies: the same enemies, made stronger by the player's farm cycles.
 FARM_SOLDIER, FARM_ZOMBIE = "Prefabs/AI/FarmSoldier", "Prefabs/AI/FarmZombie"
 TRANSFORMER_BOSS = "Prefabs/Boss/TransformerBoss"  # the boss mode's boss: its score is the damage dealt
@@ -146,10 +151,23 @@ class Level:
         target.append(obj(name, [center[0], center[1] + size[1] / 2, center[2]],
                           [comp("BoxCollider", size=rounded(size))], layer=LEVEL_PARTS))
 
-    def enclosure(self, x0, x1, z0, z1, height=4.0):
+    def enclosure(self, x0, x1, z0, z1, height=4.0, ravine=None):
+        """The floor and four walls; `ravine` (z from, z to) cuts a deep ravine across the floor."""
         w, l = x1 - x0, z1 - z0
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-        self.floor("Ground", [cx, 0.0, cz], [w + 2, 1.0, l + 2])
+        if ravine is None:
+            self.floor("Ground", [cx, 0.0, cz], [w + 2, 1.0, l + 2])
+        else:
+            r0, r1 = ravine
+            south, north = r0 - (z0 - 1), (z1 + 1) - r1
+            self.floor("Ground", [cx, 0.0, (z0 - 1 + r0) / 2], [w + 2, 1.0, south])
+            self.floor("GroundNorth", [cx, 0.0, (r1 + z1 + 1) / 2], [w + 2, 1.0, north])
+            self.floor("RavineBottom", [cx, -RAVINE_DEPTH, (r0 + r1) / 2], [w + 2, 1.0, r1 - r0])
+            # Its sides, and a railing along each edge.
+            self.wall("RavineSouthSide", [cx, -RAVINE_DEPTH, r0 - 0.5], [w + 2, RAVINE_DEPTH - 1.0, 1.0])
+            self.wall("RavineNorthSide", [cx, -RAVINE_DEPTH, r1 + 0.5], [w + 2, RAVINE_DEPTH - 1.0, 1.0])
+            for name, z in (("RailingSouth", r0 - 0.2), ("RailingNorth", r1 + 0.2)):
+                self.wall(name, [cx, 0.0, z], [w, RAILING_HEIGHT, 0.3])
         self.wall("WallWest", [x0 - 0.5, 0.0, cz], [1.0, height, l + 2])
         self.wall("WallEast", [x1 + 0.5, 0.0, cz], [1.0, height, l + 2])
         self.wall("WallSouth", [cx, 0.0, z0 - 0.5], [w + 2, height, 1.0])
@@ -254,6 +272,50 @@ class Mission:
             self.objects.append(obj("ExitSwitch", components=[comp("TurnOnOffObject", listObject=[ref("WinBox")])]))
             self.counter(opened_by_kills, [call("ExitSwitch", "TurnOn")], name="ExitCounter")
 
+    def boomerang(self, at):
+        """A boomerang lying as a pickup (thrown, it flies out and back and lies again)."""
+        i = sum(1 for o in self.objects if o.get("name", "").startswith("PickupBoomerang"))
+        self.objects.append({"template": BOOMERANG, "name": f"PickupBoomerang{i}", "position": rounded(at)})
+
+    def zip_line(self, start, end, seconds=3.0):
+        """A zip line from `start` to `end` (the rider's points, at the player's height): its rope
+        between two posts, the site at its start where the interact action starts the ride, and the
+        volume at its end that finishes it."""
+        i = sum(1 for o in self.objects if o.get("name", "").startswith("ZipLine"))
+        name = f"ZipLine{i}"
+        sx, sy, sz = start
+        ex, ey, ez = end
+        join = [(sx + ex) / 2, min(sy, ey) - 10.0, (sz + ez) / 2]
+        player = "MainPlayer"
+        self.objects.append(obj(name, components=[comp(
+            "Rope", StartVisualPoint=ref(f"{name}/PostStart"), EndVisualPoint=ref(f"{name}/PostEnd"),
+            StartPoint=ref(f"{name}/Start"), EndPoint=ref(f"{name}/End"), JoinPoint=ref(f"{name}/Join"),
+            TimeToRope=seconds, TurnLeftRightSpeed=2.0)], children=[
+            obj("PostStart", [sx, sy + 1.2, sz]),
+            obj("PostEnd", [ex, ey + 1.2, ez]),
+            obj("Start", start),
+            obj("End", end),
+            obj("Join", join),
+            obj("Site", start, [comp("BoxCollider", isTrigger=True, size=[2.0, 2.5, 2.0]),
+                                comp("TriggerBox", TriggerOnce=False,
+                                     OnTriggerEnterEvent=[call(player, "IntoRopeSite", ref(name))],
+                                     OnTriggerExitEvent=[call(player, "OutRopeSite")])]),
+            # The rider comes up to the end from below: the volume above the end meets the rider's
+            # head only in the last moment of the ride, when its feet are above the ground again.
+            obj("Finish", [ex, ey + 1.25, ez], [comp("BoxCollider", isTrigger=True, size=[3.0, 1.0, 1.6]),
+                                               comp("TriggerBox", TriggerOnce=False,
+                                                    OnTriggerEnterEvent=[call(player, "FinishRoping")])]),
+        ]))
+        return name
+
+    def death_volume(self, name, center, size, message):
+        self.objects.append(obj(name, center, [comp("BoxCollider", isTrigger=True, size=rounded(size)),
+                                               comp("DeathBox", DeathMessage=message)]))
+
+    def time_limit(self, seconds):
+        """The mission clock: the mission is lost when the limit passes (the HUD shows it)."""
+        self.hud_components.append(comp("GUIManager", limitTimeInSecond=seconds))
+
     def checkpoint(self, at, size):
         i = sum(1 for o in self.objects if o.get("name", "").startswith("CheckPoint"))
         self.objects.append(obj(f"CheckPoint{i}", at, [comp("BoxCollider", size=rounded(size)),
@@ -329,19 +391,22 @@ def scene_rng(name):
 # ---- layouts by mode ----------------------------------------------------------------------------
 
 
-def story_mission(scene, chapter, index, row):
+def story_mission(scene, chapter, index, row, ravine=False):
     """A compound walked from south to north: three rooms of cover, each with its group of enemies.
 
     Missions of an even index end in the win box at the north wall, which opens once every enemy of
-    the compound fell; the others end at a kill count of every enemy of the compound."""
+    the compound fell; the others end at a kill count of every enemy of the compound. With `ravine`
+    the last room lies across a ravine that a zip line crosses (in place of the second cross wall)."""
     m = Mission(scene, STORY, scene_rng(scene))
     rng = m.rng
     m.manager["m_Weather"] = CHAPTER_WEATHER[chapter]
     half_w, z0, z1 = 10.0, -36.0, 36.0
-    m.level.enclosure(-half_w, half_w, z0, z1)
+    m.level.enclosure(-half_w, half_w, z0, z1, ravine=RAVINE if ravine else None)
     m.player_at = [0.0, 1.0, z0 + 3.0]
     # Two cross walls with a door each divide the compound into three rooms.
     for k, zc in enumerate((-12.0, 12.0)):
+        if ravine and zc > 0:
+            continue
         door = rng.choice((-5.0, 0.0, 5.0))
         left_w = door - 1.5 - (-half_w)
         right_w = half_w - (door + 1.5)
@@ -349,7 +414,8 @@ def story_mission(scene, chapter, index, row):
         m.level.wall(f"Cross{k}R", [half_w - right_w / 2, 0.0, zc], [right_w, 4.0, 0.6])
     kinds = CHAPTER_ENEMIES[chapter]
     per_room = 1 + (index + chapter) % 2  # 1 or 2
-    rooms = [(-24.0, None), (0.0, (-12.0 - 3.0)), (24.0, (12.0 - 3.0))]
+    # (With the ravine the last room's enemies come when the player nears the ravine.)
+    rooms = [(-24.0, None), (0.0, (-12.0 - 3.0)), (24.0, (RAVINE[0] - 3.0) if ravine else (12.0 - 3.0))]
     for r, (zc, trigger_z) in enumerate(rooms):
         for c in range(3):
             x = -6.0 + 6.0 * c + rng.uniform(-1.0, 1.0)
@@ -365,6 +431,14 @@ def story_mission(scene, chapter, index, row):
     m.gun_pickup([-6.0, 0.6, 2.0], "SMG_BIZON", 60)
     m.grenade_pickup([6.0, 0.6, -20.0])
     m.checkpoint([0.0, 1.5, -10.0], [2 * half_w, 3.0, 2.0])
+    if ravine:
+        r0, r1 = RAVINE
+        x = rng.choice((-5.0, 5.0))
+        m.zip_line([x, 1.0, r0 - 1.2], [x, 1.2, r1 + 1.2])
+        # Across it the player comes back to life on the far side.
+        m.checkpoint([0.0, 1.5, r1 + 3.0], [2 * half_w, 3.0, 2.0])
+        m.death_volume("RavineFall", [0.0, 1.0 - RAVINE_DEPTH, (r0 + r1) / 2], [2 * half_w + 2, 2.0, r1 - r0],
+                       "Death_Fall")
     if index % 2 == 0:
         # The exit sits behind the fight: it opens once every enemy of the compound fell.
         m.win_box([0.0, 1.5, z1 - 2.0], [2 * half_w, 3.0, 2.0], opened_by_kills=m.enemy_total)
@@ -738,6 +812,31 @@ def c1l2_tutorial(m):
 
 TUTORIALS = {(0, 0): c1l1_tutorial, (0, 1): c1l2_tutorial}
 
+# The ravine of the zip-line mission: between the second room and the last (z from, z to).
+RAVINE = (9.0, 15.0)
+
+
+def boomerang_feature(m):
+    """A boomerang lies beside the start."""
+    x, y, z = m.player_at
+    m.boomerang([x + 2.5, 0.3, z + 1.5])
+
+
+# The time limit of the zip-line mission: about six times what its three fights and its ride take
+# (the clock runs in real time, also while the world is slowed, and holds while the game is).
+TIMED_MISSION_SECONDS = 180
+
+
+def timed_feature(m):
+    """The mission clock."""
+    m.time_limit(TIMED_MISSION_SECONDS)
+
+
+# Missions of the first chapter that carry more than their compound: (chapter, index) -> a change
+# of the built mission, and the ones whose compound has the ravine with its zip line.
+FEATURES = {(0, 4): boomerang_feature, (0, 6): timed_feature}
+ZIP_LINE_MISSIONS = {(0, 6)}
+
 
 def read_table(assets, name):
     with open(assets / "Resources" / "Config" / f"{name}.json", encoding="utf-8") as f:
@@ -761,9 +860,12 @@ def missions(assets):
         rows = chapter.get("ListMission", [])
         for i, row in enumerate(rows):
             name = row["SceneName"]
-            out[name] = story_boss(name, c, row) if i == len(rows) - 1 else story_mission(name, c, i, row)
+            out[name] = (story_boss(name, c, row) if i == len(rows) - 1 else
+                         story_mission(name, c, i, row, ravine=(c, i) in ZIP_LINE_MISSIONS))
             if (c, i) in TUTORIALS:
                 TUTORIALS[(c, i)](out[name])
+            if (c, i) in FEATURES:
+                FEATURES[(c, i)](out[name])
     for i, row in enumerate(farm):
         out.setdefault(row["SceneName"], farm_mission(row["SceneName"], i, row))
     for row in weekly:

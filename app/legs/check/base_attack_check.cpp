@@ -13,7 +13,6 @@
 //   the defender's gold before the attack is the gold at stake the match popup was given plus the
 //   table's minimum unless given; its rank points are 0 unless given.
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "BaseLoot.h"
 #include "Rules.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -71,21 +71,23 @@ std::multiset<std::tuple<int, int, int>> Units(const BattleSimulationConfig& cfg
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store after a base-attack road"};
+    tavik::cli::Conventions(app, "base_attack_check");
     std::string dbPath, eventsPath, assets = TAVIK_DEFAULT_ASSETS;
     int defenderGid = 0, attackerGid = 0, defenderRankBefore = 0;
     std::optional<int> defenderGoldBefore;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_option("--defender", defenderGid, "the defender's account")->required();
     app.add_option("--attacker", attackerGid,
                    "the attacker's account (default: 2, or 1 when the defender is 2)");
-    app.add_option("--assets", assets, "asset root (the base-attack table)");
+    app.add_option("--assets", assets, "asset root (the base-attack table)")
+        ->check(tavik::cli::ExistingFolder());
     app.add_option(
         "--defender-gold-before", defenderGoldBefore,
         "the defender's gold before the attack (default: the gold at stake + the table's minimum)");
     app.add_option("--defender-rank-before", defenderRankBefore,
                    "the defender's rank points before the attack");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
     if (attackerGid == 0) attackerGid = defenderGid == 1 ? 2 : 1;
 
     std::ifstream in(eventsPath);

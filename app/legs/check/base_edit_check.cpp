@@ -6,7 +6,6 @@
 // line per check; the status is 0 only when every check holds.
 // Usage: base_edit_check --db FILE --events FILE --assets DIR
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "Rules.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "foundation/BattleSimulationConfig.h"
 #include "platform/JsonRecord.h"
 
@@ -56,12 +56,14 @@ std::optional<int> PriceOf(const game::BattleSimulationConfig& cfg, const nlohma
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks the game server's store after the base editor's road"};
+    tavik::cli::Conventions(app, "base_edit_check");
     std::string dbPath, eventsPath, assets;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_option("--assets", assets, "the asset root (its base-attack table prices the purchases)")
-        ->required();
-    CLI11_PARSE(app, argc, argv);
+        ->required()
+        ->check(tavik::cli::ExistingFolder());
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
 
     std::ifstream in(eventsPath);
     const nlohmann::json events = nlohmann::json::parse(in, nullptr, false);

@@ -15,7 +15,6 @@
 //     match ended by the death draw (a win by the ghost's death) or otherwise not by it.
 //   (Attacking back from the revenge list is a base attack: base_attack_check reads its store.)
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "Rules.h"
 #include "SameTrack.h"
 #include "Store.h"
+#include "cli/CommandLine.h"
 #include "foundation/MissionReplayData.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
@@ -202,15 +202,16 @@ int CheckGhost(gameserver::Store& store, const json& events) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks a road that played a stored run back against the game server's store"};
+    tavik::cli::Conventions(app, "replay_check");
     std::string dbPath, eventsPath;
     int defenderGid = 0;
     bool watch = false, ghost = false;
-    app.add_option("--db", dbPath, "the game server's SQLite store")->required();
-    app.add_option("--events", eventsPath, "the road's event log (tavik --events)")->required();
+    tavik::cli::RequiredFile(app, "--db", dbPath, "the game server's SQLite store");
+    tavik::cli::RequiredFile(app, "--events", eventsPath, "the road's event log (tavik --events)");
     app.add_flag("--watch", watch, "the replay viewer's road");
     app.add_flag("--ghost", ghost, "a match against a ghost");
     app.add_option("--defender", defenderGid, "with --watch: the watching player's account");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
 
     std::ifstream in(eventsPath);
     const json events = json::parse(in, nullptr, false);

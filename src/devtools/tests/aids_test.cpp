@@ -78,28 +78,37 @@ public:
 
 class KillAllInMission : public MissionTest {};
 
-TEST_F(KillAllInMission, EveryEnemyDiesWithoutPointsAndEveryHelicopterGoesOffTheList) {
-    auto alive = [&] {
+TEST_F(KillAllInMission, EveryEnemyDiesWithoutPointsTheAlliesLiveAndEveryHelicopterGoesOffTheList) {
+    auto alive = [&](bool allies) {
         int n = 0;
         for (IBaseScript* agent : world.FindObjectsOfType<IBaseScript>()) {
-            IHealthScript* h = GameObjectOf(agent)->GetComponent<IHealthScript>();
-            if (h && h->health() > 0) ++n;
+            GameObject* go = GameObjectOf(agent);
+            IHealthScript* h = go->GetComponent<IHealthScript>();
+            ITargetScript* record = go->GetComponent<ITargetScript>();
+            const bool ally = record && record->myTeamID() == names::kPlayerTeam;
+            if (h && h->health() > 0 && ally == allies) ++n;
         }
         return n;
     };
-    // Two soldiers of the mission's enemy template beside the ones its spawners may have made.
+    // Two soldiers of the mission's enemy template beside the ones its spawners may have made, and
+    // one more of the same template on the player's side.
     GameObject* soldier = engine::Resources::Load<GameObject>("Prefabs/AI/Soldier");
     ASSERT_NE(soldier, nullptr);
     const Vector3 at = TransformOf(player)->position();
     for (float x : {-3.f, 3.f}) engine::Instantiate(soldier, at + Vector3(x, 0, 8), engine::Quaternion::identity);
+    GameObject* ally = engine::Instantiate(soldier, at + Vector3(0, 0, -4), engine::Quaternion::identity);
     Frames(2);
-    ASSERT_GE(alive(), 2);
+    ASSERT_NE(ally->GetComponent<ITargetScript>(), nullptr);
+    ally->GetComponent<ITargetScript>()->SetMyTeamID(names::kPlayerTeam);
+    ASSERT_GE(alive(false), 2);
+    ASSERT_EQ(alive(true), 1);
     auto* heli = GameObject::Create("Helicopter")->AddComponent<CountingHelicopter>();
     const int points = gm->BattlePoint();
     auto* helper = Dropped<TavikTestingGUIHelper>("TestingHelper");
     helper->KillAllAI();
     Frames(2);
-    EXPECT_EQ(alive(), 0);
+    EXPECT_EQ(alive(false), 0);
+    EXPECT_EQ(alive(true), 1) << "an agent of the player's team is no enemy";
     EXPECT_EQ(gm->BattlePoint(), points) << "no battle points for these kills";
     EXPECT_EQ(heli->destroyed, std::vector<bool>{true});
 }

@@ -32,6 +32,8 @@ struct Wiring : Behaviour {
     Vector3 offset;
     Color tint;
     int count = 0;
+    Ref<GameObject> handed;  // what a callback handed over
+    void Take(Ref<GameObject> go) { handed = go; }
 };
 
 // At its Awake, lists the objects tagged "Node" that lookups find (a scene's controller of nodes).
@@ -55,6 +57,7 @@ TAVIK_REGISTER(Wiring, engine::Behaviour) {
     c.Field("offset", &Wiring::offset);
     c.Field("tint", &Wiring::tint);
     c.Field("count", &Wiring::count);
+    c.Method("Take", &Wiring::Take);
 }
 
 namespace {
@@ -117,6 +120,21 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsAndReferences) {
     EXPECT_EQ(GameObject::FindWithTag("Hand"), nullptr);
     EXPECT_NE(hub->transform()->Find("Arm/Hand"), nullptr);
     EXPECT_EQ(hub->GetComponentInChildren<Transform>(false)->name(), "Hub");
+}
+
+TEST_F(Scenes, ACallbackHandsOverAnObjectOfTheSceneByItsPath) {
+    SceneManager::RegisterScene("Handing", R"({"objects": [
+      {"name": "Site", "components": [{"type": "Wiring", "fields": {"onFire": [
+        {"target": {"ref": "Site"}, "method": "Take", "parameters": [{"ref": "Rope/Seat"}]},
+        {"target": {"ref": "Other"}, "method": "Poke"}]}}]},
+      {"name": "Rope", "children": [{"name": "Seat"}]},
+      {"name": "Other", "components": [{"type": "Recorder"}]}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Handing"));
+    auto* w = GameObject::Find("Site")->GetComponent<Wiring>();
+    w->onFire.Execute();
+    ASSERT_NE(w->handed, nullptr) << "the object is found at any later call, not only while the scene loads";
+    EXPECT_EQ(w->handed.get(), GameObject::Find("Rope")->transform()->Find("Seat")->gameObject());
+    EXPECT_EQ(GameObject::Find("Other")->GetComponent<Recorder>()->pokes, 1);
 }
 
 TEST_F(Scenes, CallbackListRunsInOrderAndSkipsEntriesWhoseTargetIsGone) {

@@ -130,6 +130,31 @@ TEST_F(Overlay, AMessageStepAdvancesOnATapAndItsTimeCountsGameTime) {
     EXPECT_EQ(engine::FindObjectsOfType<TutorialPopup>().size(), 1u);
 }
 
+TEST_F(Overlay, AStepOnAControlNotYetShownWaitsForItAndLetsNoTouchThrough) {
+    // The pick-up's message tapped away before the gun is in hand: the lock step comes while the
+    // lock button is still hidden (the first mission shows it with the gun).
+    player->weaponMode = WeaponMode::PISTOL;
+    GameObject* lock = Hud("HUD/Controls/LockBtn");
+    lock->SetActive(false);
+    TutorialPopup* t = Start("C1L1", 4);
+    Tap(t->BlackBackgroundSprite->gameObject());
+    Frames(2);
+    ASSERT_EQ(t->GetTutorialCurrentIndex(), 5);
+    EXPECT_FALSE(Active(t->arrowGroup.get())) << "no arrow at a hidden control";
+    EXPECT_FALSE(Active(t->TapToNextLb.get()));
+    EXPECT_FALSE(hud->IsLockBlinkRunning());
+    GameObject* under = ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(lock));
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->transform()->parent(), t->totalGroup->transform())
+        << "a touch where it will show meets the overlay, not what lies behind";
+    // Shown, the step points at it and a touch there reaches it.
+    lock->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(Active(t->arrowGroup.get()));
+    EXPECT_TRUE(hud->IsLockBlinkRunning());
+    EXPECT_EQ(ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(lock)), lock);
+}
+
 TEST_F(Overlay, SteppingOnEndsThePreviousStepsLateWork) {
     // A step whose second picture comes late, then a step without one.
     Resources::RegisterText("Config/Tutorial", R"({"T": [

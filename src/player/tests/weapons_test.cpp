@@ -141,6 +141,12 @@ TEST_F(Weapons, PathsAndDefaults) {
     EXPECT_NE(player->LoadDropWeapon(WeaponMode::PISTOL, WeaponName::NONE), nullptr);
     EXPECT_EQ(gm->log.Last("LoadGameObject"), "LoadGameObject(Prefabs/Pickable/DropPISTOL_GLOCK17)");
 
+    // A pickup of the hook, the blink or the boomerang preloads no weapon template: none exists.
+    for (WeaponMode m : {WeaponMode::HOOKER, WeaponMode::BLINK, WeaponMode::BOOMERANG}) {
+        const std::string before = gm->log.Last("LoadGameObject");
+        EXPECT_EQ(player->LoadWeapon(m, WeaponName::NONE), nullptr);
+        EXPECT_EQ(gm->log.Last("LoadGameObject"), before) << "no path is loaded";
+    }
     for (WeaponMode m : {WeaponMode::GRENADE, WeaponMode::HOOKER, WeaponMode::BLINK}) {
         player->SetWeaponMode(m, WeaponName::NONE, 1, nullptr);
         EXPECT_EQ(player->WeaponObj(), nullptr);

@@ -8,7 +8,6 @@
 // (the account's own units on its open slots, as the server's rules ask). It prints
 // "defender GID saved map ID: N units in W waves" and exits 0, or prints the server's refusal and
 // exits 1.
-#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "engine/World.h"
 #include "net/HTTP.h"
 #include "platform/Http.h"
@@ -69,15 +69,17 @@ std::vector<std::string> Split(const std::string& text) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Makes a base-attack defender on a game server by the protocol"};
+    tavik::cli::Conventions(app, "gameserver_defender");
     std::string server;
     std::string device = "defender-device";
     std::string assets = TAVIK_DEFAULT_ASSETS;
     std::vector<std::string> waves;
     app.add_option("--server", server, "the game server's service address")->required();
     app.add_option("--device", device, "the defender's device identifier");
-    app.add_option("--assets", assets, "asset root (Settings/Protocol.json: the protocol key)");
+    app.add_option("--assets", assets, "asset root (Settings/Protocol.json: the protocol key)")
+        ->check(tavik::cli::ExistingFolder());
     app.add_option("--wave", waves, "one wave's slots: TYPE_LEVEL or 0, comma-separated (repeatable)");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
     if (waves.empty()) waves = {"1_1,1_1", "1_1"};
 
     engine::WorldOptions options;

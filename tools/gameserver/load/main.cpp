@@ -34,7 +34,6 @@
 // the reply record a game server gave to the same operation (user data included), written as JSON
 // and enciphered; no store, no rules.
 #include <httplib.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <malloc.h>
@@ -58,6 +57,7 @@
 #include "Frame.h"
 #include "GameServer.h"
 #include "HttpFront.h"
+#include "cli/CommandLine.h"
 #include "engine/Log.h"
 #include "platform/Cipher.h"
 #include "platform/JsonRecord.h"
@@ -511,19 +511,24 @@ std::optional<Target> ParseTarget(const std::string& url) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Load on a game server: requests/s, failures, lost updates and memory"};
+    tavik::cli::Conventions(app, "gameserver_load");
     int clients = 8, rounds = 1, threads = 0;
     double seconds = 8, warmup = -1, toleranceMb = 4;
     std::string db = ":memory:", url, assets = TAVIK_DEFAULT_ASSETS, settingsFile, serverCpus, clientCpus;
     bool baseline = false, baselineHttplib = false, compare = false;
-    app.add_option("--clients", clients, "client threads (two per account)")->check(CLI::Range(1, 512));
-    app.add_option("--seconds", seconds, "length of one round")->check(CLI::Range(0.1, 3600.0));
-    app.add_option("--rounds", rounds, "rounds back to back on the same server")->check(CLI::Range(1, 1000));
+    app.add_option("--clients", clients, "client threads (two per account)")
+        ->check(tavik::cli::Between(1, 512));
+    app.add_option("--seconds", seconds, "length of one round")->check(tavik::cli::Between(0.1, 3600.0));
+    app.add_option("--rounds", rounds, "rounds back to back on the same server")
+        ->check(tavik::cli::Between(1, 1000));
     app.add_option("--threads", threads, "serving threads of an in-process server (0: its default)");
-    app.add_option("--db", db, "database of the in-process game server");
+    app.add_option("--db", db, "database of the in-process game server")->check(tavik::cli::StoreFile());
     app.add_option("--url", url, "the service address of a running server to load instead");
-    app.add_option("--assets", assets, "asset root (tables, Settings/Protocol.json)");
+    app.add_option("--assets", assets, "asset root (tables, Settings/Protocol.json)")
+        ->check(tavik::cli::ExistingFolder());
     app.add_option("--settings", settingsFile,
-                   "protocol settings file (default: <assets>/Settings/Protocol.json)");
+                   "protocol settings file (default: <assets>/Settings/Protocol.json)")
+        ->check(tavik::cli::ExistingFile());
     auto* bare = app.add_flag("--baseline", baseline, "load a bare server (decipher, JSON, encipher only)");
     app.add_flag("--baseline-httplib", baselineHttplib, "the bare server on cpp-httplib")->excludes(bare);
     app.add_flag("--compare", compare,
@@ -539,7 +544,7 @@ int main(int argc, char** argv) {
                    "CPU list (as taskset takes it, e.g. 0-2) for the serving threads of the in-process "
                    "servers, bare and game server alike; one serving thread per CPU unless --threads");
     app.add_option("--client-cpus", clientCpus, "CPU list for the client threads (e.g. 3-5)");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto end = tavik::cli::Parse(app, argc, argv)) return *end;
     engine::Log::SetLevel(engine::LogLevel::Warn);
 
     if (settingsFile.empty())

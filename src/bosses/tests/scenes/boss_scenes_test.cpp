@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "bosses/AIHelicopter.h"
+#include "bosses/ForceField.h"
 #include "bosses/TransformerBossAnimation.h"
 #include "bosses/TransformerLeg.h"
+#include "bosses/TransformerSkillManhVo.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
 #include "mission/level/GroupSpawners.h"
 #include "missionapi/MissionApi.h"
 #include "missionapi/testing/ShippedScene.h"
@@ -255,6 +259,90 @@ TEST(BossScenes, TheTransformersTroopDropBringsSoldiersOnlyInItsPhase) {
     KillEnemyAgents(scene);
     scene.Step(30 * 5);
     EXPECT_EQ(enemies(), before);
+}
+
+// The debris skill (the boss's third phase starts it): its force field shows, its timed spawners
+// drop debris into the field, which throws it toward the player; the field goes once the skill's
+// time is up, and no more debris comes.
+TEST(BossScenes, TheTransformersDebrisFallsIntoItsForceFieldAndIsThrownTowardThePlayer) {
+    ShippedScene scene{TAVIK_NET_ASSETS};
+    ASSERT_TRUE(scene.Load("Boss1"));
+    Protect();
+    GameObject* boss = GameObject::Find("TransformerBoss");
+    ASSERT_NE(boss, nullptr);
+    engine::Transform* at = boss->transform()->Find("Skills/Debris");
+    ASSERT_NE(at, nullptr);
+    auto* skill = at->gameObject()->GetComponent<TransformerSkillManhVo>();
+    ASSERT_NE(skill, nullptr);
+    ASSERT_TRUE(skill->MForceField);
+    EXPECT_FALSE(skill->MForceField->gameObject()->activeSelf())
+        << "the field shows only while the skill runs";
+    EXPECT_GE(skill->spawnerTimerTriggers.size(), 2u) << "its object holds the timed spawners of debris";
+    const auto pieces = [] {
+        std::vector<GameObject*> out;
+        for (GameObject* go : engine::World::Current().Objects(false))
+            if (go->name() == "Debris(Clone)") out.push_back(go);
+        return out;
+    };
+    ASSERT_TRUE(pieces().empty());
+
+    skill->DoAction();
+    EXPECT_TRUE(skill->MForceField->gameObject()->activeInHierarchy());
+    // Toward the player: the boss faces south, the player stands south of it.
+    const Vector3 toward =
+        (FindMainPlayer() ? TransformOf(FindMainPlayer())->position() : Vector3(0, 0, -22)) -
+        boss->transform()->position();
+    const Vector3 south = Vector3(toward.x, 0, toward.z).normalized();
+    float fastest = 0;
+    ASSERT_TRUE(scene.StepUntil(
+        [&] {
+            for (GameObject* piece : pieces())
+                if (auto* body = piece->GetComponent<engine::Rigidbody>())
+                    fastest = std::max(fastest, Vector3::Dot(body->velocity(), south));
+            return fastest >= 5;
+        },
+        30 * 8))
+        << "no debris was thrown toward the player (the fastest went " << fastest << " m/s that way)";
+    // A thrown piece is deadly while it flies fast: its volume is a death box on its body.
+    GameObject* piece = pieces().front();
+    engine::Transform* deadly = piece->transform()->Find("Deadly");
+    ASSERT_NE(deadly, nullptr);
+    EXPECT_NE(deadly->gameObject()->GetComponent("DeathBox"), nullptr);
+
+    scene.Step(30 * 11);  // past the skill's ten seconds
+    EXPECT_FALSE(skill->IsActive());
+    EXPECT_FALSE(skill->MForceField->gameObject()->activeSelf()) << "the field goes with the skill";
+    const size_t made = pieces().size();
+    scene.Step(30 * 3);
+    EXPECT_LE(pieces().size(), made) << "no more debris once the skill's time is up";
+}
+
+// A piece of debris kills the player it strikes while it flies fast (a death box on its body), and
+// not once it has slowed down.
+TEST(BossScenes, DebrisKillsOnlyWhileItFliesFast) {
+    struct Case {
+        float speed;
+        bool kills;
+    };
+    for (const Case c : {Case{2, false}, Case{12, true}}) {
+        SCOPED_TRACE(c.speed);
+        ShippedScene scene{TAVIK_NET_ASSETS};
+        ASSERT_TRUE(scene.Load("Boss1"));
+        scene.keepTimeRunning = false;
+        ITavikFPSController* player = FindMainPlayer();
+        ASSERT_NE(player, nullptr);
+        player->SetForceStopSlowMotion(true);
+        const Vector3 feet = TransformOf(player)->position();
+        GameObject* piece = engine::Instantiate(engine::Resources::Load<GameObject>("Prefabs/Boss/Debris"),
+                                                feet + Vector3(0, 0.2f, 2.5f), engine::Quaternion::identity);
+        ASSERT_NE(piece, nullptr);
+        auto* body = piece->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        body->useGravity = false;
+        body->SetVelocity(Vector3(0, 0, -c.speed));
+        scene.Step(30);
+        EXPECT_EQ(player->DeadAlready(), c.kills);
+    }
 }
 
 // ---- the boss-mode fight's end
