@@ -326,7 +326,8 @@ void Road::StepMission() {
                                           : std::string("no replay")));
         // A base attack offers no revive: with --lose its loss is the road's.
         const bool lostOnPurpose = start->Type == MISSION_TYPE::BSN && l.pilot->DiedOnPurpose();
-        if (!end.IsWin && !lostOnPurpose) return Stop(false, "the mission ended as a loss");
+        if (!end.IsWin && !lostOnPurpose)
+            return Stop(false, "the mission ended as a loss" + l.reviveRefused);
         if (start->Type == MISSION_TYPE::ENDLESS && end.EnemyKills == 0)
             return Stop(false, "the endless run ended at the player's death with no kill");
         phase_ = Phase::Back;
@@ -472,17 +473,24 @@ bool Road::HandleResultPopups() {
     }
     if (GameObject* lose = open.lose) {
         l.pilot->LiftAll();
-        // The revive when the popup offers it (a player's first choice), three times besides a
-        // death on purpose; else back to the menu.
+        // The revive when the popup offers it (a player's first choice) at a price the player's
+        // gems pay (it grows with each revive of the mission); else back to the menu.
         Transform* t = lose->transform()->Find("All/Buttons/Revive");
         const bool offered = t && t->gameObject()->activeInHierarchy();
-        if (offered && l.revives < 3 + (l.pilot->DiedOnPurpose() ? 1 : 0)) {
+        const int price = NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
+        const GamerInfo* gamer = HTTP::CurrentProfile();
+        const int gems = gamer ? gamer->Gem : 0;
+        if (offered && gems >= price) {
             if (TapButton(lose, "All/Buttons/Revive")) {
                 ++l.revives;
-                l.shown.reviveGems += NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
+                l.shown.reviveGems += price;
                 log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");
             }
         } else {
+            if (offered && l.reviveRefused.empty()) {
+                l.reviveRefused = fmt::format(" (its revive cost {} gems, the player held {})", price, gems);
+                log_.Step(fmt::format("the revive costs {} gems and the player holds {}: no revive", price, gems));
+            }
             // The way back: the run's points it lists go with the loss (read once they show).
             if (!l.lossRead) {
                 Transform* all = lose->transform()->Find("All");

@@ -87,6 +87,7 @@ private:
         RewardsShown shown;
         RewardRowReader rows;
         bool completeRead = false, multiplierRead = false, lossRead = false;
+        std::string reviveRefused;  // " (its revive cost N gems, ...)" when the gems did not pay it
         ProfileFigures before;
         int backFrames = 0;  // frames the menu has been up after the mission
         bool cycleUpSeen = false;
