@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "hud/IntroPopup.h"
+#include "hud/PopupMissionLose.h"
 #include "hud/TutorialPopup.h"
 #include "legs/SideModeLeg.h"
 #include "menu/GUIScreenMain.h"
@@ -408,16 +409,35 @@ bool Road::HandleIntro() {
 bool Road::HandleResultPopups() {
     Leg& l = leg();
     const ResultPopups open = OpenResultPopups();
-    // A tutorial's message that came up over a result popup (the first mission's death) covers
-    // its buttons: it is tapped away first.
+    // A tutorial that came up over a result popup covers its other buttons: its message (the
+    // first mission's death) is tapped away, or what it points at is tapped (the first revive's
+    // tutorial points at the defeat popup's revive, which it pays itself).
     TutorialPopup* tutorial = TutorialPopup::instance();
     if ((open.victory || open.complete || open.lose || open.boss) && tutorial && tutorial->isShowing() &&
-        tutorial->IsMessageStep() && tutorial->targetTransform) {
+        tutorial->targetTransform) {
         l.pilot->LiftAll();
-        GameObject* reached =
-            ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(tutorial->targetTransform->gameObject()));
-        if (reached && reached->transform()->IsChildOf(tutorial->transform()) && popupTaps_.Tap(reached))
+        GameObject* target = tutorial->targetTransform->gameObject();
+        const bool message = tutorial->IsMessageStep();
+        if (!target->activeInHierarchy()) return true;
+        GameObject* reached = ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(target));
+        const bool own = reached && reached->transform()->IsChildOf(message ? tutorial->transform()
+                                                                              : target->transform());
+        if (!own || !popupTaps_.Tap(reached)) return true;
+        if (message) {
             log_.Step("tap the tutorial's message over the result popup");
+        } else if (open.lose && tutorial->CurrentTut() == PopupMissionLose::kRevialTut) {
+            // The run goes on: what the popup told of a loss is not the mission's end.
+            ++l.revives;
+            l.reviveRefused.clear();
+            l.lossRead = false;
+            l.shown.lost = false;
+            l.shown.complete.clear();
+            l.rows = {};
+            log_.Event("revive", {{"revives", l.revives}},
+                       "tap the defeat popup's revive the first revive's tutorial points at (it costs no gems)");
+        } else {
+            log_.Step("tap what the tutorial points at over the result popup");
+        }
         return true;
     }
     if (GameObject* victory = open.victory) {
