@@ -639,7 +639,13 @@ def check(root, list_path, assets=None, program=None, players_program=None):
     if program:
         classes, loaded = load_report(program, assets)
         problems.extend(f"{p['asset']}: {p['text']}" for p in loaded)
-        if players_program:
+    elif players_program:
+        # A build without the developer tools alone: a class it does not register may be one only
+        # the tools register, which is fine in content nothing of this build loads (the build with
+        # the tools tells whether the class exists at all).
+        classes, loaded = load_report(players_program, assets)
+        problems.extend(players_problems(loaded, None, named, content))
+    if program and players_program:
             players, loaded_players = load_report(players_program, assets)
             tools_only = set(classes) - set(players)
             # What both builds tell is told once.
@@ -669,7 +675,8 @@ def check(root, list_path, assets=None, program=None, players_program=None):
 
 def players_problems(loaded, tools_only, named, content):
     """The problems of the build without the developer tools that a player meets: a class only the
-    tools register is fine in content that nothing of a player's build loads."""
+    tools register is fine in content that nothing of a player's build loads. Without tools_only
+    (no build with the tools to compare with), every class the build lacks is taken as the tools'."""
     refs = content.references()
     code_paths = [n for n in named if n.kind == "path" and not n.tools]
 
@@ -695,10 +702,11 @@ def players_problems(loaded, tools_only, named, content):
     out = []
     for p in loaded:
         m = re.search(r"(?:unknown component|names the class) '([^']+)'", p["text"])
-        if m and m.group(1) in tools_only:
+        if m and (tools_only is None or m.group(1) in tools_only):
             if reachable(p["asset"]):
-                out.append(f"{p['asset']}: names '{m.group(1)}', which only the developer tools register, and "
-                           f"the build without them loads it")
+                which = "only the developer tools register" if tools_only is not None else "this build does not register"
+                out.append(f"{p['asset']}: names '{m.group(1)}', which {which}, and "
+                           f"the build without the developer tools loads it")
             continue
         out.append(f"{p['asset']} (the build without the developer tools): {p['text']}")
     return out

@@ -143,18 +143,26 @@ class PlantedFaults(unittest.TestCase):
         found = self.problems(PROGRAM)
         self.assertTrue(any("has no component with the method 'Spwan'" in p for p in found), found)
 
-    @unittest.skipUnless(PROGRAM and PLAYERS_PROGRAM, "needs both builds of assetnames_load")
+    @unittest.skipUnless(PLAYERS_PROGRAM, "needs assetnames_load of the build players get")
     def test_a_class_of_the_developer_tools_in_a_shipped_scene(self):
         path = self.assets / "Scenes/C1L3.json"
         scene = json.loads(path.read_text(encoding="utf-8"))
         scene["objects"].append({"name": "Counter", "components": [{"type": "TavikFPSCounter"}]})
         path.write_text(json.dumps(scene), encoding="utf-8")
-        found = self.problems(PROGRAM, PLAYERS_PROGRAM)
-        self.assertIn("Scenes/C1L3: names 'TavikFPSCounter', which only the developer tools register, and the "
-                      "build without them loads it", found)
-        # A template only the tools load may name it.
-        self.assertFalse(any(p.startswith("Prefabs/DevTools/") for p in found), found)
-
+        # Checked beside the build with the tools, and by the build players get alone (CI's release
+        # build has no build with the tools to compare with).
+        cases = [("only the developer tools register", PROGRAM, PLAYERS_PROGRAM),
+                 ("this build does not register", None, PLAYERS_PROGRAM)]
+        for which, program, players in cases:
+            if program == players:
+                continue
+            with self.subTest(which):
+                found = self.problems(program, players)
+                self.assertIn(f"Scenes/C1L3: names 'TavikFPSCounter', which {which}, and the build without the "
+                              "developer tools loads it", found)
+                # A template only the tools load may name it.
+                self.assertFalse(any(p.startswith("Prefabs/DevTools/") or p.startswith("Prefabs/Popup/MenuInGame")
+                                     for p in found), found)
 
 if __name__ == "__main__":
     unittest.main()
