@@ -1,15 +1,16 @@
 // The replay reader on texts from the wire: the input is one wire record's JSON (as the server
-// sends it), or, when that does not map, the raw bytes split over the six list texts. Whatever
-// comes in, reading must end without a fault; a record that reads must survive a round trip.
+// sends it), or, when that does not map, the raw bytes split over the six list texts
+// (WireLists.h). Whatever comes in, reading must end without a fault; a record that reads must
+// survive a round trip.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "WireLists.h"
 #include "engine/Log.h"
 #include "foundation/MissionReplayData.h"
-#include "platform/JsonRecord.h"
 
 namespace {
 
@@ -40,22 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto wire = platform::FromJsonText<game::MissionReplayBinaryString>(text)) {
-        Check(*wire);
-        return 0;
-    }
-    // Raw: six pieces separated by '\n' go to the six list texts in wire order.
-    game::MissionReplayBinaryString wire;
-    std::string* lists[] = {&wire.ListPosString,       &wire.ListRotString,  &wire.ListOtherString,
-                            &wire.ListTimeScaleString, &wire.ListFireString, &wire.ListEnemiesString};
-    std::size_t from = 0;
-    for (std::string* list : lists) {
-        if (from > text.size()) break;
-        const std::size_t end = text.find('\n', from);
-        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        list->assign(text.substr(from, stop - from));
-        from = stop + 1;
-    }
-    Check(wire);
+    Check(fuzz::WireOf(text));
     return 0;
 }

@@ -6,6 +6,12 @@
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
 #include "basemode/popups/PopupTreasureChest.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/PopupYes.h"
+#include "foundation/RecordChecks.h"
+#include "foundation/UlqDebug.h"
+#include "net/HTTP.h"
 #include "net/services/TavikAnalytics.h"
 
 namespace game {
@@ -15,6 +21,16 @@ bool BaseModeAdapter::IsMatchRefinding() const {
 }
 void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
                                 bool refill) {
+    // The defender's map is another player's record: one no base can be is not offered for a battle.
+    const auto& bsn = ConfigManager::instance().BsnCfg;
+    if (auto why = bsn ? CheckBaseMap(map, *bsn) : std::optional<std::string>{}) {
+        UlqDebug::LogWarning("BSN: the defender's base is refused: " + *why);
+        if (HTTP* http = HTTP::Existing()) http->MapDefData.reset();
+        PopupBSNMatchInfo::DestroyPopup();
+        PopupYes::Create(LocalizedText::Get("PopupBSNMatch_RefusedTitle"), std::nullopt, nullptr,
+                         LocalizedText::Get("PopupBSNMatch_RefusedMess"));
+        return;
+    }
     if (PopupBSNMatchInfo* open = PopupBSNMatchInfo::instance().get(); refill && open) {
         open->SetInfo(map, playerName, gold);
         return;

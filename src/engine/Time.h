@@ -61,11 +61,16 @@ struct TimeState {
 class Time {
 public:
     static float timeScale();
+    // Clamped to 0 … 100 (logged); NaN and infinities are refused (logged) and the scale stays.
     static void SetTimeScale(float s);
     static float deltaTime();          // fixedDeltaTime while in a fixed step
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
+    // A step within kMinFixedDeltaTime … kMaxFixedDeltaTime; any other value (NaN, infinities
+    // included) is refused with a log line and the step stays.
     static void SetFixedDeltaTime(float dt);
+    static constexpr float kMinFixedDeltaTime = 0.001f;
+    static constexpr float kMaxFixedDeltaTime = 10.0f;
     static float maximumDeltaTime();
     static void SetMaximumDeltaTime(float dt);
     static float time();               // fixed time while in a fixed step

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 #include "engine/Input.h"
@@ -971,6 +972,11 @@ TimeState* T() { return World::HasCurrent() ? &World::Current().time() : nullptr
 float Time::timeScale() { return T() ? T()->timeScale : 1.0f; }
 void Time::SetTimeScale(float s) {
     if (!T()) return;
+    if (!std::isfinite(s)) {
+        // A scale that is no number would make every clock of the game no number from here on.
+        Log::Error("time scale {} is not a finite number; the scale stays {}", s, T()->timeScale);
+        return;
+    }
     if (s < 0 || s > 100) {
         Log::Error("time scale {} is outside 0..100", s);
         s = std::clamp(s, 0.0f, 100.0f);
@@ -985,15 +991,18 @@ float Time::unscaledDeltaTime() { return T() ? T()->unscaledDeltaTime : 0; }
 float Time::fixedDeltaTime() { return T() ? T()->fixedDeltaTime : 0.02f; }
 void Time::SetFixedDeltaTime(float dt) {
     if (!T()) return;
-    if (dt <= 0) {
-        Log::Error("fixed time step {} must be above 0", dt);
+    // A step below the floor would take thousands of physics steps a frame (the frame loop then
+    // never ends); one above the ceiling would stop the physics.
+    if (!std::isfinite(dt) || dt < kMinFixedDeltaTime || dt > kMaxFixedDeltaTime) {
+        Log::Error("fixed time step {} is not within {} … {} s; the step stays {}", dt, kMinFixedDeltaTime,
+                   kMaxFixedDeltaTime, T()->fixedDeltaTime);
         return;
     }
     T()->fixedDeltaTime = dt;
 }
 float Time::maximumDeltaTime() { return T() ? T()->maximumDeltaTime : 1.0f / 3.0f; }
 void Time::SetMaximumDeltaTime(float dt) {
-    if (T() && dt > 0) T()->maximumDeltaTime = dt;
+    if (T() && dt > 0 && std::isfinite(dt)) T()->maximumDeltaTime = dt;
 }
 float Time::time() {
     if (!T()) return 0;

@@ -48,7 +48,8 @@ void OpponentIndicator::Update() {
         transform()->SetPosition(*world);
         hud::SnapLocalPosition(transform(), true);
     }
-    hud::SetText(textLb.get(), textDiscriotion);
+    // The opponent's name is another player's: shown as text, never as markup.
+    if (ui::UILabel* label = textLb.get()) label->SetPlainText(textDiscriotion);
 }
 
 }  // namespace game

@@ -45,7 +45,8 @@ void PopupPVPMissionResult::SetInfo(bool isMainWin, const std::string& mess, std
         gpgs->LoadAvatar(texture_avatar1.get());
         gpgs->LoadAvatar(texture_avatar2.get(), start->Replay ? start->Replay->AvatarUrl : std::string());
     }
-    sidemodes::SetText(lb_name2, start->Replay ? start->Replay->PlayerName : std::string());
+    // The opponent's name comes from another player's run: shown as text, never as markup.
+    if (lb_name2) lb_name2->SetPlainText(start->Replay ? start->Replay->PlayerName : std::string());
     sidemodes::SetText(lb_mess, mess);
     const std::string win = Text("PopupPVPMissionResult_win"), lose = Text("PopupPVPMissionResult_lose");
     sidemodes::SetText(lb_stt1, isMainWin ? win : lose);

@@ -40,8 +40,8 @@ void PopupPVPPreMatch::SetInfo(const std::string& sceneName) {
         gpgs->LoadAvatar(avatar_1.get());
         gpgs->LoadAvatar(avatar_2.get(), pvp && start->Replay ? start->Replay->AvatarUrl : std::string());
     }
-    sidemodes::SetText(lb_name_2,
-                       pvp && start->Replay ? start->Replay->PlayerName : std::string("Unknow name"));
+    // The opponent's name comes from another player's run: shown as text, never as markup.
+    if (lb_name_2) lb_name_2->SetPlainText(pvp && start->Replay ? start->Replay->PlayerName : std::string("Unknow name"));
     sidemodes::SetText(lb_tip, Text("PopupPVPPreMatch_tip"));
     sidemodes::SetText(lb_btnGo_countdown, std::to_string(timeWait));
     if (_rep) StopCoroutine(_rep);

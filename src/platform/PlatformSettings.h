@@ -6,7 +6,8 @@
 //   {"gameServiceAppId": "...", "achievementIds": {"New_Recruit": "...", ...},
 //    "adsGameId": "...", "adsTestMode": true, "adPlacements": ["rewardedVideo", "video"],
 //    "socialAppId": "...", "socialReadPermissions": ["public_profile"],
-//    "storeUrl": "...", "notificationChannel": "default"}
+//    "storeUrl": "...", "notificationChannel": "default",
+//    "avatarHosts": ["https://avatars.example"]}
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,9 +31,15 @@ struct PlatformSettings {
     std::vector<std::string> socialReadPermissions = {"public_profile"};
     std::string storeUrl;
     std::string notificationChannel = "default";
+    // Where the game service keeps the players' pictures: "scheme://host" or "scheme://host:port"
+    // (http or https). Another player's picture is fetched only from one of these.
+    std::vector<std::string> avatarHosts;
 
     // The id of an achievement; empty when it has none.
     std::string AchievementId(std::string_view name) const;
+    // Whether `url` is an http or https address on one of avatarHosts (scheme, host and port as
+    // listed, letters in any case; no user part).
+    bool AllowsAvatarUrl(std::string_view url) const;
 
     static constexpr std::string_view kAssetPath = "Settings/Platform.json";
     // From the World's asset root (defaults when there is no World or no file).

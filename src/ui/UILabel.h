@@ -39,6 +39,12 @@ public:
 
     std::string text() const { return text_; }
     void SetText(std::string t);
+    // Shows `t` as it stands, its brackets as text and never as markup (another player's name):
+    // the label's markup is switched off.
+    void SetPlainText(std::string t) {
+        supportEncoding = false;
+        SetText(std::move(t));
+    }
     // The text without markup (and on one line when multiLine is off).
     std::string processedText() const;
     // Runs of one colour, from the widget colour and the markup.

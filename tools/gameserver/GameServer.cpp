@@ -63,7 +63,10 @@ public:
     Transaction(Store& store, Rules& rules) : store_(store), rules_(rules) {}
     ~Transaction() {
         if (open_) store_.Rollback();
-        if (!committed_) rules_.TakeWrittenProfiles();
+        if (!committed_) {
+            rules_.TakeWrittenProfiles();
+            rules_.TakeCommitNotes();
+        }
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -87,9 +90,10 @@ private:
 }  // namespace
 
 template <Operation Op, class Req, class Resp>
-std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body) {
+GameServer::Prepared GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body) {
     Resp rp;
     int gid = 0;
+    std::optional<std::string> servedRun;
     try {
         std::string error;
         auto json = DecodeRequestBody(body, *cipher_, &error);
@@ -102,11 +106,12 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
             rp.Status = Status::E_SERVER_EXCEPTION;
             rp.ErrorMsg = error;
             engine::Log::Info("gameserver: {} unreadable: {}", OperationPath(Op), LogText(error));
-            return platform::ToJsonText(rp);
+            return {platform::ToJsonText(rp), {}};
         }
         gid = rq->GID;
 
         std::vector<Rules::WrittenProfile> written;
+        std::vector<std::string> notes;
         Status status = Status::OK;
         {
             auto lock = store_->Lock();
@@ -114,7 +119,7 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
             if (!transaction.Begin()) {
                 rp.Status = Status::E_SERVER_EXCEPTION;
                 rp.ErrorMsg = "The store is unavailable";
-                return platform::ToJsonText(rp);
+                return {platform::ToJsonText(rp), {}};
             }
             Session session;
             if constexpr (Op != Operation::Login)
@@ -126,10 +131,15 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
                 rp.ErrorMsg = "The store failed";
                 status = Status::E_SERVER_EXCEPTION;
             }
+            // What the rules noted of the request is told only when the store kept it.
+            std::vector<std::string> taken = rules_->TakeCommitNotes();
+            if (status == Status::OK) notes = std::move(taken);
             gid = session.user.gid ? session.user.gid : gid;
+            if (status == Status::OK) servedRun = std::move(session.servedRun);
         }
         rp.Status = status;
         rules_->RememberProfiles(std::move(written));
+        for (const auto& line : notes) engine::Log::Info("{}", line);
         if (engine::Log::GetLevel() <= engine::LogLevel::Debug)
             engine::Log::Debug("gameserver: {} gid {} status {}", OperationPath(Op), gid,
                                static_cast<int>(status));
@@ -137,9 +147,33 @@ std::string GameServer::Run(Status (Rules::*fn)(Session&, const Req&, Resp&), st
         rp = Resp{};
         rp.Status = Status::E_SERVER_EXCEPTION;
         rp.ErrorMsg = "Server exception";
+        servedRun.reset();
         engine::Log::Error("gameserver: {} gid {} failed: {}", OperationPath(Op), gid, LogText(e.what()));
     }
-    return platform::ToJsonText(rp);
+    if constexpr (requires { rp.Replay; }) {
+        if (servedRun) {
+            // The run's text is read and the reply written without the store's lock.
+            return {{}, [rp = std::move(rp), text = std::move(*servedRun)]() mutable {
+                        rp.Replay = platform::FromJsonText<MissionReplayBinaryString>(text);
+                        if (!rp.Replay) {
+                            rp.Status = Status::E_UNKNOWN;
+                            rp.ErrorMsg = "The recorded run does not read";
+                            engine::Log::Error("gameserver: {}: a stored run does not read", OperationPath(Op));
+                        }
+                        return platform::ToJsonText(rp);
+                    }};
+        }
+    }
+    return {platform::ToJsonText(rp), {}};
+}
+
+std::string GameServer::Encode(Prepared prepared) const {
+    if (prepared.write) prepared.json = prepared.write();
+    return EncodeReply(prepared.json, *cipher_);
+}
+
+bool GameServer::ServesReplay(std::string_view operation) {
+    return operation == OperationPath(Operation::RequestGetCuuThuReplay);
 }
 
 std::string GameServer::Handle(std::string_view operation, std::string_view body, int* httpStatus) {
@@ -152,7 +186,7 @@ std::string GameServer::Handle(std::string_view operation, std::string_view body
         return EncodeReply(platform::ToJsonText(rp), *cipher_);
     }
     if (httpStatus) *httpStatus = 200;
-    return EncodeReply(it->second(body), *cipher_);
+    return Encode(it->second(body));
 }
 
 std::string GameServer::ServiceUrl() const {
@@ -177,7 +211,22 @@ HttpReply GameServer::Serve(const HttpRequestView& request) {
                     EncodeReply(platform::ToJsonText(rp), *cipher_)};
         }
         HttpReply reply;
-        reply.body = Handle(operation, request.body, &reply.status);
+        const auto it = handlers_.find(std::string(operation));
+        if (it == handlers_.end()) {
+            reply.body = Handle(operation, request.body, &reply.status);
+            return reply;
+        }
+        Prepared prepared = it->second(request.body);
+        if (!prepared.write) {
+            reply.body = EncodeReply(prepared.json, *cipher_);
+            return reply;
+        }
+        // Written on the listener's threads for heavy work.
+        reply.finish = [this, prepared = std::move(prepared)]() mutable {
+            HttpReply done;
+            done.body = Encode(std::move(prepared));
+            return done;
+        };
         return reply;
     }
     if (request.method == "GET" && path == tables_->bundlePath() && request.refusal == HttpRefusal::None)
@@ -189,8 +238,14 @@ int GameServer::Start(int port) {
     if (http_) return port_;
     const auto& bytes = tables_->bundle();
     bundle_.assign(bytes.begin(), bytes.end());
-    http_ = std::make_unique<HttpFront>(rules_->options().http,
-                                        [this](const HttpRequestView& request) { return Serve(request); });
+    const std::string prefix = servicePath_ + "/";
+    http_ = std::make_unique<HttpFront>(
+        rules_->options().http, [this](const HttpRequestView& request) { return Serve(request); },
+        [prefix](const HttpRequestView& request) {
+            std::string_view path = request.target;
+            if (const auto q = path.find('?'); q != std::string_view::npos) path = path.substr(0, q);
+            return path.substr(0, prefix.size()) == prefix && ServesReplay(path.substr(prefix.size()));
+        });
     std::string why;
     port_ = http_->Bind("127.0.0.1", port, &why);
     if (port_ <= 0) {

@@ -4,6 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -37,17 +38,20 @@ class Connection;
 // One I/O context per serving thread, each run by its thread alone: a connection lives on one of
 // them from accept to close, so its handlers need no hand-over between threads.
 struct HttpFront::Impl {
-    Impl(HttpFrontOptions o, HttpHandler h) : options(o), handler(std::move(h)) {
+    Impl(HttpFrontOptions o, HttpHandler h, HttpClassifier c)
+        : options(o), handler(std::move(h)), classifier(std::move(c)) {
         const int n = ThreadCount(o);
         for (int i = 0; i < n; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
         acceptor.emplace(*contexts.front());
         acceptRetry.emplace(*contexts.front());
+        heavyPool.emplace(static_cast<std::size_t>(o.heavyThreads > 0 ? o.heavyThreads : std::max(1, n / 2)));
     }
     ~Impl() {
         // The acceptor and its timer before the contexts; then the contexts, with the connections
         // of their pending work.
         acceptRetry.reset();
         acceptor.reset();
+        heavyPool.reset();
         contexts.clear();
     }
 
@@ -72,8 +76,12 @@ struct HttpFront::Impl {
 
     const HttpFrontOptions options;
     const HttpHandler handler;
+    const HttpClassifier classifier;
     std::atomic<std::size_t> open{0};
     std::atomic<std::size_t> buffered{0};
+    std::atomic<std::size_t> heavy{0};  // heavy requests between arrival and the reply's end
+    // The threads for large work (the handlers of large bodies, the replies' finish).
+    std::optional<asio::thread_pool> heavyPool;
     std::mutex clientsMutex;
     std::unordered_map<std::string, Held> clients;
     std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -175,6 +183,7 @@ public:
     }
     ~Connection() {
         Release();
+        ReleaseHeavy();
         front_.Unregister(address_, slot_);
         --front_.open;
     }
@@ -247,6 +256,20 @@ private:
         accounted_ = 0;
     }
 
+    // Counts the request among the heavy ones; false when they are at their limit.
+    bool HoldHeavy() {
+        if (front_.heavy.fetch_add(1) >= options().maxHeavyRequests) {
+            --front_.heavy;
+            return false;
+        }
+        heavyHeld_ = true;
+        return true;
+    }
+    void ReleaseHeavy() {
+        if (heavyHeld_) --front_.heavy;
+        heavyHeld_ = false;
+    }
+
     // A request that is not read to its end; the request line is in by then.
     void Refuse(HttpRefusal refusal, int status) {
         Release();
@@ -279,11 +302,54 @@ private:
         const unsigned version = req.version();
         const bool keepAlive = req.keep_alive();
         HttpRequestView view{View(req.method_string()), View(req.target()), req.body(), HttpRefusal::None};
+        const bool largeBody = req.body().size() > options().heavyBodyBytes;
+        if (largeBody || (front_.classifier && front_.classifier(view))) {
+            if (!HoldHeavy()) return Refuse(HttpRefusal::Busy, 503);
+            if (largeBody) {
+                // The whole request is handled on a thread for large work.
+                auto request = std::make_shared<http::request<http::string_body>>(parser_->release());
+                parser_.reset();
+                Release();
+                asio::post(*front_.heavyPool, [self = shared_from_this(), request, version, keepAlive] {
+                    HttpRequestView v{View(request->method_string()), View(request->target()), request->body(),
+                                      HttpRefusal::None};
+                    HttpReply reply = self->Call(v);
+                    if (reply.finish) reply = self->Finish(std::move(reply));
+                    self->SendFromElsewhere(std::move(reply), version, keepAlive);
+                });
+                return;
+            }
+        }
         HttpReply reply = Call(view);
         // The request's header and body are not kept while the reply goes out or the connection idles.
         parser_.reset();
         Release();
+        if (reply.finish) {
+            asio::post(*front_.heavyPool,
+                       [self = shared_from_this(), reply = std::move(reply), version, keepAlive]() mutable {
+                           self->SendFromElsewhere(self->Finish(std::move(reply)), version, keepAlive);
+                       });
+            return;
+        }
         Send(std::move(reply), version, keepAlive, false);
+    }
+
+    HttpReply Finish(HttpReply reply) {
+        try {
+            return reply.finish();
+        } catch (const std::exception& e) {
+            engine::Log::Error("gameserver: writing a reply failed: {}", LogText(e.what()));
+        } catch (...) {
+            engine::Log::Error("gameserver: writing a reply failed");
+        }
+        return {500, "text/plain", "server error"};
+    }
+
+    // From a thread for large work: the reply goes out on the connection's own thread.
+    void SendFromElsewhere(HttpReply reply, unsigned version, bool keepAlive) {
+        asio::post(Executor(), [self = shared_from_this(), reply = std::move(reply), version, keepAlive]() mutable {
+            self->Send(std::move(reply), version, keepAlive, false);
+        });
     }
 
     HttpReply Call(const HttpRequestView& view) {
@@ -309,6 +375,7 @@ private:
         http::async_write(stream_, *response_,
                           [self = shared_from_this(), keepAlive, drain](beast::error_code ec, std::size_t) {
                               self->response_.reset();
+                              self->ReleaseHeavy();
                               if (ec) return self->Close();
                               if (drain) return self->Drain();
                               if (!keepAlive) return self->Close();
@@ -346,6 +413,7 @@ private:
     std::optional<RequestParser> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::size_t accounted_ = 0;  // body bytes of the request in reading, counted in front_.buffered
+    bool heavyHeld_ = false;     // the request in progress is counted in front_.heavy
     char discard_[4096];
 };
 
@@ -432,8 +500,8 @@ void HttpFront::Impl::Accept() {
     });
 }
 
-HttpFront::HttpFront(HttpFrontOptions options, HttpHandler handler)
-    : impl_(std::make_unique<Impl>(options, std::move(handler))) {}
+HttpFront::HttpFront(HttpFrontOptions options, HttpHandler handler, HttpClassifier heavy)
+    : impl_(std::make_unique<Impl>(options, std::move(handler), std::move(heavy))) {}
 
 HttpFront::~HttpFront() {
     Stop();
@@ -492,6 +560,11 @@ void HttpFront::Stop() {
     if (!impl_) return;
     for (auto& context : impl_->contexts) context->stop();
     for (auto& t : impl_->threads) t.join();
+    // Large work that runs finishes; what waits is dropped with its connections, whose sockets
+    // go before their I/O contexts.
+    impl_->heavyPool->stop();
+    impl_->heavyPool->join();
+    impl_->heavyPool.reset();
     // The open connections belong to the pending work of the I/O context: they close with it.
     impl_.reset();
 }
@@ -502,6 +575,10 @@ std::size_t HttpFront::connections() const {
 
 std::size_t HttpFront::bufferedBytes() const {
     return impl_ ? impl_->buffered.load() : 0;
+}
+
+std::size_t HttpFront::heavyRequests() const {
+    return impl_ ? impl_->heavy.load() : 0;
 }
 
 }  // namespace gameserver

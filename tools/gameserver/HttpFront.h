@@ -17,6 +17,12 @@
 // connection is served (even one thrown) ends that connection alone. A request's memory is freed
 // once it is answered.
 //
+// Heavy requests (a body past `heavyBodyBytes`, or one the server's classifier names: a reply that
+// may be large) are held to `maxHeavyRequests` at once, from their arrival until their reply is
+// sent or their connection goes (503 past it): their memory stays bounded however slowly their
+// clients read. The work of a large request (its handler, when its body is large; the reply's
+// `finish`) runs on threads of its own, so the serving threads stay free for every other request.
+//
 // The connection slots are shared fairly between client addresses: when all `maxConnections` are
 // taken, a connection from an address holding less than its share (the slots divided by the
 // addresses connected) takes the slot of the newest idle connection (no request in progress) of
@@ -28,11 +34,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace gameserver {
 
 struct HttpFrontOptions {
-    std::size_t maxBodyBytes = std::size_t{16} << 20;
+    // The longest mission's end request (its run of at most 4 MB of text, enciphered and escaped)
+    // fits with room to spare.
+    std::size_t maxBodyBytes = std::size_t{8} << 20;
     std::size_t maxBufferedBytes = std::size_t{256} << 20;
     std::size_t maxHeaderBytes = std::size_t{16} << 10;
     // From a request's first byte to its last (a client sending a byte a second is cut off here).
@@ -44,6 +53,12 @@ struct HttpFrontOptions {
     std::size_t maxConnections = 4096;
     // Serving threads; 0: one per core, between 2 and 8.
     int threads = 0;
+    // A request with a body past this is heavy.
+    std::size_t heavyBodyBytes = std::size_t{256} << 10;
+    // Heavy requests at once (from arrival to the reply's last byte).
+    std::size_t maxHeavyRequests = 16;
+    // Threads for large work; 0: half the serving threads, at least 1.
+    int heavyThreads = 0;
 };
 
 enum class HttpRefusal {
@@ -61,17 +76,27 @@ struct HttpRequestView {
 };
 
 struct HttpReply {
+    HttpReply() = default;
+    HttpReply(int s, std::string type, std::string text)
+        : status(s), contentType(std::move(type)), body(std::move(text)) {}
+
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
+    // Set: the reply sent is what this gives, run on a thread for large work (the fields above
+    // are not used).
+    std::function<HttpReply()> finish;
 };
 
-// Called on a serving thread, possibly on several at once.
+// Called on a serving thread (a thread for large work, for a large body), possibly on several at
+// once.
 using HttpHandler = std::function<HttpReply(const HttpRequestView&)>;
+// Whether a request (its method and target; the body is not read yet) may have a large reply.
+using HttpClassifier = std::function<bool(const HttpRequestView&)>;
 
 class HttpFront {
 public:
-    HttpFront(HttpFrontOptions options, HttpHandler handler);
+    HttpFront(HttpFrontOptions options, HttpHandler handler, HttpClassifier heavy = {});
     ~HttpFront();
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
@@ -90,6 +115,8 @@ public:
     std::size_t connections() const;
     // Body bytes of requests being read right now.
     std::size_t bufferedBytes() const;
+    // Heavy requests between their arrival and their reply's end right now.
+    std::size_t heavyRequests() const;
 
     struct Impl;
 

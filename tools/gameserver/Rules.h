@@ -72,6 +72,9 @@ struct Session {
     StoredUser saved;  // the row as the store holds it (Save writes only what differs)
     ServerProfile profile;
     platform::DateTime now;
+    // A stored run the reply carries (its JSON text, as stored): the front reads it into the reply's
+    // Replay once the store's lock is released, on a thread of its own for large replies.
+    std::optional<std::string> servedRun;
     game::GamerInfo& gamer() { return profile.Gamer; }
 };
 
@@ -104,6 +107,10 @@ public:
     };
     std::vector<WrittenProfile> TakeWrittenProfiles();
     void RememberProfiles(std::vector<WrittenProfile> written);
+    // A log line that tells of a change: written once the request's transaction committed (the
+    // front's TakeCommitNotes), dropped when it rolled back.
+    void NoteAfterCommit(std::string line) { notes_.push_back(std::move(line)); }
+    std::vector<std::string> TakeCommitNotes() { return std::exchange(notes_, {}); }
 
     // Stored records, read through the memo of parsed texts.
     std::optional<ServerProfile> ReadProfile(const StoredUser& user, std::string* error = nullptr);
@@ -114,9 +121,11 @@ public:
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
     // Stores a run the session's player recorded (kind 0: a story or match run, 1: a base attack)
-    // under the player's name when it carries none (as a client records it); its id, 0 when it was
-    // not stored.
+    // under the player's display name, until "DaysToRemoveRevenge" days from now (the player keeps
+    // kKeptRunsPerPlayer runs of kind 0); its id, 0 when it was not stored: a run that none of the
+    // game's missions can have recorded (foundation/RecordChecks.h) is refused (logged).
     int StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run);
+    static constexpr int kKeptRunsPerPlayer = 3;
 
 #define TAVIK_GAMESERVER_DECLARE(Name, Req, Resp) \
     Status Name(Session& s, const game::Req& rq, game::Resp& rp);
@@ -161,6 +170,11 @@ private:
     void RecordBaseAttack(Session& s, const MissionDetails& m, const game::HTTPEndMissionRequest& rq,
                           int gold);
 
+    // stored records (RulesRecords.cpp): the checks of what is stored, and how long it stays
+    int StoreCheckedRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run);
+    // Whether the map is one a base can be (logged when not): a map is stored only then.
+    bool StorableMap(const game::BSNMapInfo& map) const;
+
     // base attack
     std::vector<game::BSNMapInfo> Maps(int gid);
     std::optional<game::BSNMapInfo> OwnMap(const Session& s, int mapId);
@@ -194,6 +208,7 @@ private:
     std::mutex mapListsMutex_;
     std::unordered_map<int, MapList> mapLists_;
     std::vector<WrittenProfile> written_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace gameserver

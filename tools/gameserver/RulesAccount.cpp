@@ -13,6 +13,8 @@
 //   id longer than 64 characters is refused.
 #include "Rules.h"
 
+#include <fmt/format.h>
+
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -155,7 +157,7 @@ bool Rules::CreateAccount(Session& s, const HTTPLoginRequest& rq) {
     if (!bsn().LayoutCfgList.empty()) g.BaseMapID = CreateMap(gid, bsn().LayoutCfgList.front().ID);
     s.profile.NoteDay = DayOf(s.now);
     RegenerateEnergy(s.profile, s.now);
-    engine::Log::Info("gameserver: new account {}", gid);
+    NoteAfterCommit(fmt::format("gameserver: new account {}", gid));
     return true;
 }
 

@@ -89,6 +89,7 @@ std::optional<BSNMapInfo> Rules::DefendingMap(int gid) {
 }
 
 bool Rules::StoreMap(const BSNMapInfo& map) {
+    if (!StorableMap(map)) return false;
     return store_.SaveMap(map.ID, CountUnits(map), platform::ToJsonText(map));
 }
 
@@ -210,9 +211,8 @@ Status Rules::RequestGetCuuThuReplay(Session& s, const HTTPGetCuuThuReplayReques
     const auto entry = RevengeEntry(s, rq.TargetGID);
     if (!entry) return Refuse(rp, "That player is not on your revenge list");
     auto text = entry->replayId ? store_.LoadReplay(entry->replayId) : std::nullopt;
-    auto replay = text ? platform::FromJsonText<MissionReplayBinaryString>(*text) : std::nullopt;
-    if (!replay) return Refuse(rp, "No replay was recorded of that attack");
-    rp.Replay = std::move(replay);
+    if (!text) return Refuse(rp, "No replay was recorded of that attack");
+    s.servedRun = std::move(text);  // read into rp.Replay by the front, outside the store's lock
     rp.UpdateUserInfo = UserInfo(s);
     return Status::OK;
 }

@@ -134,8 +134,7 @@ Status Rules::RandomMission(Session& s, const HTTPRandomMissionRequest& rq, HTTP
 }
 
 int Rules::StoreRun(Session& s, int kind, std::string_view scene, game::MissionReplayBinaryString run) {
-    if (run.PlayerName.empty()) run.PlayerName = s.gamer().DisplayName;
-    return store_.InsertReplay(s.user.gid, kind, scene, platform::ToJsonText(run));
+    return StoreCheckedRun(s, kind, scene, std::move(run));
 }
 
 Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionResponse& rp) {
@@ -150,9 +149,7 @@ Status Rules::OpenMission(Session& s, const MissionDetails& m, HTTPStartMissionR
     rp.MissionIdx = m.MissionIdx;
     rp.Type = m.Type;
     rp.LoaiBoss = m.LoaiBoss;
-    if (m.ReplayID)
-        if (auto text = store_.LoadReplay(m.ReplayID))
-            rp.Replay = platform::FromJsonText<MissionReplayBinaryString>(*text);
+    if (m.ReplayID) s.servedRun = store_.LoadReplay(m.ReplayID);  // read into rp.Replay by the front
     if (m.Type == MISSION_TYPE::BSN)
         if (auto map = store_.LoadMap(m.MapID)) rp.MapDef = ReadMap(*map);
     rp.UpdateUserInfo = UserInfo(s);

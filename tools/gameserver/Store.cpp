@@ -153,7 +153,8 @@ CREATE TABLE IF NOT EXISTS replays (
   gid INTEGER NOT NULL,
   kind INTEGER NOT NULL,
   scene TEXT NOT NULL,
-  data TEXT NOT NULL
+  data TEXT NOT NULL,
+  expires INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS replays_kind ON replays(kind, id);
 CREATE TABLE IF NOT EXISTS revenge (
@@ -165,6 +166,7 @@ CREATE TABLE IF NOT EXISTS revenge (
   replay_id INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS revenge_gid ON revenge(gid, target_gid);
+CREATE INDEX IF NOT EXISTS revenge_remove ON revenge(remove_ticks);
 CREATE TABLE IF NOT EXISTS boss_hits (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   gid INTEGER NOT NULL,
@@ -180,6 +182,12 @@ CREATE TABLE IF NOT EXISTS ad_claims (
   gid INTEGER NOT NULL,
   ticks INTEGER NOT NULL
 );
+)sql";
+
+// Set up after the columns that later versions added to older files.
+constexpr const char* kIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS replays_expires ON replays(expires);
+CREATE INDEX IF NOT EXISTS replays_gid ON replays(gid, kind, id);
 )sql";
 
 const char* IdColumnQuery(IdKind kind) {
@@ -208,17 +216,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
     }
     sqlite3_busy_timeout(store->db_, 2000);
     if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;") ||
-        !store->Exec(kSchema)) {
+        !store->Exec(kSchema) || !store->AddColumn("replays", "expires", "INTEGER NOT NULL DEFAULT 0") ||
+        !store->Exec(kIndexes)) {
         if (error) *error = std::string("cannot set up the database: ") + sqlite3_errmsg(store->db_);
         return nullptr;
-    }
-    {
-        Statement s(*store, "SELECT IFNULL(MAX(seq), 0) FROM game_keys");
-        if (!s.Step()) {
-            if (error) *error = std::string("cannot read the database: ") + sqlite3_errmsg(store->db_);
-            return nullptr;
-        }
-        store->lastSeq_ = s.Int(0);
     }
     if (!store->StartCheckpointer(path, limits, error)) return nullptr;
     return store;
@@ -335,14 +336,32 @@ bool Store::Exec(const char* sql) {
     return true;
 }
 
+bool Store::AddColumn(const char* table, const char* column, const char* type) {
+    Statement info(*this, std::string("PRAGMA table_info(") + table + ")");
+    while (info.Step())
+        if (info.Text(1) == column) return true;
+    return Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
 bool Store::Begin() {
-    return Statement(*this, "BEGIN IMMEDIATE").Run();
+    if (!Statement(*this, "BEGIN IMMEDIATE").Run()) return false;
+    // Another server on the same file may have committed since this one's last transaction: what
+    // this one keeps of the base maps is then older than the file.
+    Statement version(*this, "PRAGMA data_version");
+    if (version.Step()) {
+        const std::int64_t seen = version.Int(0);
+        if (seen != dataVersion_) ++mapsGeneration_;
+        dataVersion_ = seen;
+    }
+    return true;
 }
 bool Store::Commit() {
     return Statement(*this, "COMMIT").Run();
 }
 void Store::Rollback() {
     ++mapsGeneration_;
+    // A failed write (a full disk, say) may have rolled the transaction back already.
+    if (sqlite3_get_autocommit(db_)) return;
     Statement(*this, "ROLLBACK").Run();
 }
 
@@ -450,9 +469,12 @@ std::vector<StoredMap> Store::ListMaps(int gid) {
 // ---- game keys
 
 bool Store::InsertGameKey(const StoredGameKey& k) {
-    Statement s(*this, "INSERT INTO game_keys (key, gid, state, data, seq) VALUES (?1, ?2, ?3, ?4, ?5)");
-    // A number taken by an insert that is rolled back stays unused: only the order matters.
-    s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data).Bind(5, ++lastSeq_);
+    // The number follows the owner's open keys, read in this transaction: right also when other
+    // servers add keys to the same file.
+    Statement s(*this,
+                "INSERT INTO game_keys (key, gid, state, data, seq) VALUES (?1, ?2, ?3, ?4, "
+                "(SELECT IFNULL(MAX(seq), 0) + 1 FROM game_keys WHERE gid = ?2 AND state = 0))");
+    s.Bind(1, k.key).Bind(2, k.gid).Bind(3, static_cast<int>(k.state)).Bind(4, k.data);
     return s.Run();
 }
 
@@ -499,11 +521,31 @@ bool Store::EndGameKey(std::string_view key, std::string_view data) {
 
 // ---- replays
 
-int Store::InsertReplay(int gid, int kind, std::string_view scene, std::string_view data) {
-    Statement s(*this, "INSERT INTO replays (gid, kind, scene, data) VALUES (?1, ?2, ?3, ?4)");
-    s.Bind(1, gid).Bind(2, kind).Bind(3, scene).Bind(4, data);
+int Store::InsertReplay(int gid, int kind, std::string_view scene, std::string_view data,
+                        std::int64_t expiresTicks) {
+    Statement s(*this, "INSERT INTO replays (gid, kind, scene, data, expires) VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.Bind(1, gid).Bind(2, kind).Bind(3, scene).Bind(4, data).Bind(5, expiresTicks);
     if (!s.Run()) return 0;
     return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+bool Store::KeepNewestReplays(int gid, int kind, int keep) {
+    Statement s(*this,
+                "DELETE FROM replays WHERE gid = ?1 AND kind = ?2 AND id NOT IN "
+                "(SELECT id FROM replays WHERE gid = ?1 AND kind = ?2 ORDER BY id DESC LIMIT ?3)");
+    s.Bind(1, gid).Bind(2, kind).Bind(3, std::max(0, keep));
+    return s.Run();
+}
+
+bool Store::RemoveExpired(std::int64_t nowTicks) {
+    Statement replays(*this,
+                      "DELETE FROM replays WHERE expires <= ?1 OR id IN "
+                      "(SELECT replay_id FROM revenge WHERE remove_ticks <= ?1 AND replay_id <> 0)");
+    replays.Bind(1, nowTicks);
+    if (!replays.Run()) return false;
+    Statement revenge(*this, "DELETE FROM revenge WHERE remove_ticks <= ?1");
+    revenge.Bind(1, nowTicks);
+    return revenge.Run();
 }
 
 std::optional<std::string> Store::LoadReplay(int id) {
@@ -546,6 +588,12 @@ std::vector<StoredRevenge> Store::ListRevenge(int gid, std::int64_t nowTicks) {
 }
 
 bool Store::RemoveRevenge(int gid, int targetGid) {
+    // The entries' replays go with them.
+    Statement replays(*this,
+                      "DELETE FROM replays WHERE id IN "
+                      "(SELECT replay_id FROM revenge WHERE gid = ?1 AND target_gid = ?2 AND replay_id <> 0)");
+    replays.Bind(1, gid).Bind(2, targetGid);
+    if (!replays.Run()) return false;
     Statement s(*this, "DELETE FROM revenge WHERE gid = ?1 AND target_gid = ?2");
     s.Bind(1, gid).Bind(2, targetGid);
     return s.Run() && sqlite3_changes(db_) > 0;

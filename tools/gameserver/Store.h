@@ -8,14 +8,17 @@
 //   base_maps   each player's base maps (BSNMapInfo JSON) with their unit count
 //   game_keys   every started mission: its key, owner, state (open, ended) and details as JSON;
 //               only the open keys are indexed by owner (an ended one is looked up by its key)
-//   replays     recorded runs: player-versus-player runs and base attacks
+//   replays     recorded runs: player-versus-player runs and base attacks, each until its expiry
+//               (a base attack's also until its revenge entry goes)
 //   revenge     revenge entries: who attacked whom, until when, with the attack's replay
 //   boss_hits   boss fights: damage, time and rank
 //   ad_claims   the request ids of watched-video claims (each accepted once)
 //
 // The store is not thread-safe by itself: callers hold Lock() for a whole request, inside one
 // transaction (Begin / Commit / Rollback), so no update is lost between the serving threads.
-// Statements are prepared once and kept for the store's life.
+// Statements are prepared once and kept for the store's life. Several servers may share one file:
+// nothing read is kept across transactions but what the file's own change counter (SQLite's
+// data_version) shows to be current (see mapsGeneration).
 //
 // A file store keeps its write-ahead log short on a thread of its own: after commits added
 // `LogLimits::copyPages` pages to the log, that thread copies them into the database on a
@@ -139,6 +142,7 @@ public:
     static std::int64_t MemoryUsed();
     bool Begin();
     bool Commit();
+    // Rolls the open transaction back; nothing when a failed statement ended it already.
     void Rollback();
 
     // ---- users
@@ -158,13 +162,15 @@ public:
     bool SaveMap(int id, int units, std::string_view data);
     std::optional<StoredMap> LoadMap(int id);
     std::vector<StoredMap> ListMaps(int gid);
-    // Changes whenever a base map may have changed: a map written, or a transaction rolled back.
+    // Changes whenever a base map may have changed: a map written, a transaction rolled back, or
+    // a transaction of another connection to the file committed (seen at Begin).
     std::uint64_t mapsGeneration() const { return mapsGeneration_; }
 
     // ---- game keys
     bool InsertGameKey(const StoredGameKey& key);
     std::optional<StoredGameKey> LoadGameKey(std::string_view key);
-    // The gid's most recent open key; none when all its missions ended.
+    // The gid's most recent open key (of the highest number among its open keys); none when all
+    // its missions ended.
     std::optional<StoredGameKey> LatestOpenGameKey(int gid);
     // The gid's open keys, oldest first.
     std::vector<StoredGameKey> OpenGameKeys(int gid);
@@ -174,7 +180,12 @@ public:
     bool EndGameKey(std::string_view key, std::string_view data);
 
     // ---- replays (kind: 0 a player-versus-player run, 1 a base attack)
-    int InsertReplay(int gid, int kind, std::string_view scene, std::string_view data);
+    // Kept until `expiresTicks` (RemoveExpired).
+    int InsertReplay(int gid, int kind, std::string_view scene, std::string_view data, std::int64_t expiresTicks);
+    // Removes the gid's replays of that kind but the newest `keep`.
+    bool KeepNewestReplays(int gid, int kind, int keep);
+    // Removes the replays expired at `nowTicks`, the revenge entries gone by then and their replays.
+    bool RemoveExpired(std::int64_t nowTicks);
     std::optional<std::string> LoadReplay(int id);
     // Replay ids of that kind and scene set by others than `excludeGid` (all when it is 0),
     // newest first, at most `limit`.
@@ -184,6 +195,7 @@ public:
     int InsertRevenge(const StoredRevenge& entry);
     // The owner's entries still on the list at `nowTicks`, oldest first.
     std::vector<StoredRevenge> ListRevenge(int gid, std::int64_t nowTicks);
+    // Removes the owner's entries of that attacker, and their replays.
     bool RemoveRevenge(int gid, int targetGid);
 
     // ---- boss fights
@@ -209,14 +221,16 @@ private:
 
     Store() = default;
     bool Exec(const char* sql);
+    // Adds the column to the table unless it has it (a file of an earlier version).
+    bool AddColumn(const char* table, const char* column, const char* type);
     bool StartCheckpointer(const std::string& path, LogLimits limits, std::string* error);
     static int OnCommit(void* store, sqlite3* db, const char* name, int pages);
     void RunCheckpointer();
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
     std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
-    std::int64_t lastSeq_ = 0;  // the game keys' order of creation
     std::uint64_t mapsGeneration_ = 0;
+    std::int64_t dataVersion_ = -1;  // the file's change counter as the last Begin saw it
 
     struct Checkpointer {
         sqlite3* db = nullptr;  // a connection of its own, used on its thread only

@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
@@ -58,7 +59,8 @@ void BSNPrefabPicker::InitPrefabs() {
     levels.clear();
     const HTTP* http = HTTP::Existing();
     const BSNMapInfo* map = http && http->MapDefData ? &*http->MapDefData : nullptr;
-    const int waves = map ? std::max(0, map->WaveNuber) : 0;
+    // The battle's waves (BSNSpawningManager): the map's, within the table's limit.
+    const int waves = map ? BattleWaves(*map, ConfigManager::instance().BsnCfg.get()) : 0;
     prefabs.resize(static_cast<std::size_t>(waves));
     types.assign(static_cast<std::size_t>(waves), -1);
     levels.assign(static_cast<std::size_t>(waves), -1);

@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "foundation/ConfigManager.h"
+#include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IMission.h"
@@ -55,7 +57,10 @@ Routine BSNSpawningManager::Init() {
     UlqDebug::Log("BSN: Start");
     const BSNMapInfo* map = FoughtMap();
     if (!map) UlqDebug::LogWarning("BSN: the server client holds no defender's map; the battle has no waves");
-    maxWaves = map ? std::max(0, map->WaveNuber) : 0;
+    maxWaves = map ? BattleWaves(*map, ConfigManager::instance().BsnCfg.get()) : 0;
+    if (map && maxWaves != map->WaveNuber)
+        UlqDebug::LogWarning(UlqDebug::Join({"BSN: the map's ", map->WaveNuber, " waves are more than a base has; ",
+                                             maxWaves, " are fought"}));
     spawnedEnemy.reset();
     isMatchRunning = false;
     co_await WaitGameSeconds(startupDelayTime);

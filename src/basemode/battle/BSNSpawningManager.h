@@ -41,7 +41,7 @@ public:
     std::vector<BsnEnemyData> trackingEnemies;
     bool isMatchRunning = false;
     float goldWeight = 0;
-    int maxWaves = 0;
+    int maxWaves = 0;  // the map's WaveNuber within the table's MaxWave (foundation/RecordChecks.h)
 
     void Awake() override;
     void Start() override;

@@ -34,7 +34,7 @@ std::string BSNRevengeRow::TimeText(platform::DateTime t) {
 
 void BSNRevengeRow::Init(const CuuThuInfo& Person) {
     _Person = Person;
-    bsn::SetText(_Name, Person.CuuThuName);
+    if (_Name) _Name->SetPlainText(Person.CuuThuName);  // the attacker's own name: text, never markup
     bsn::SetText(_Level, std::to_string(Person.CuuThuLevel));
     if (Person.Type == 1) {
         bsn::SetText(_Status, std::to_string(Person.GoldLost));

@@ -13,8 +13,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "foundation/ConfigManager.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupYes.h"
+#include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "foundation/Utils.h"
 #include "missionapi/Directory.h"
@@ -45,6 +47,12 @@ const BSNMapInfo* UserBaseMap() {
 }
 
 }  // namespace
+
+std::optional<MissionReplayData> PopupBSNReplay::ReadRun(const MissionReplayBinaryString& replayString,
+                                                         std::string* why) {
+    const auto& bsn = ConfigManager::instance().BsnCfg;
+    return ReadCheckedRun(replayString, RunKind::BaseAttack, bsn.get(), why);
+}
 
 // A load in flight: the set-up runs when it completes, whether or not the viewer is still open.
 struct PopupBSNReplay::Loading {
@@ -77,8 +85,11 @@ PopupBSNReplay* PopupBSNReplay::Create(const MissionReplayBinaryString& replaySt
                          LocalizedText::Get("PopupBSNReplay_NoBaseMess"));
         return nullptr;
     }
-    if (!replay::Playable(replayString.ConvertToReplayData())) {
-        UlqDebug::LogWarning("PopupBSNReplay: the replay holds no run to play; the viewer does not open");
+    std::string why;
+    const auto run = ReadRun(replayString, &why);
+    if (!run || !replay::Playable(*run)) {
+        UlqDebug::LogWarning(run ? std::string("PopupBSNReplay: the replay holds no run to play; the viewer does not open")
+                                 : "PopupBSNReplay: the replay is refused: " + why);
         PopupYes::Create(LocalizedText::Get("PopupBSNReplay_UnplayableTitle"), std::nullopt, nullptr,
                          LocalizedText::Get("PopupBSNReplay_UnplayableMess"));
         return nullptr;
@@ -164,7 +175,13 @@ void PopupBSNReplay::EnableObjectsInGUIScene(bool enable) {
 
 Routine PopupBSNReplay::ViewReplay(MissionReplayBinaryString replayString) {
     if (loading_) co_return;  // a load is under way already
-    MissionReplayData data = replayString.ConvertToReplayData();
+    std::string why;
+    auto checked = ReadRun(replayString, &why);
+    if (!checked) {
+        UlqDebug::LogWarning("PopupBSNReplay: the replay is refused: " + why);
+        co_return;
+    }
+    MissionReplayData data = std::move(*checked);
     if (!replay::Playable(data)) {
         UlqDebug::LogWarning(fmt::format(
             "PopupBSNReplay: the replay holds {} position and {} rotation samples; there is no run to play",

@@ -12,7 +12,9 @@
 //
 // The scene is prepared in the frame its load completes, before any of its objects starts, so its
 // mission manager is in replay mode from its start (no intro, music or opponent of its own). A
-// recording without a first position and rotation sample is not played: the viewer closes at once.
+// recording without a first position and rotation sample, or one that no base attack can have made
+// (times, steps, scales, counts or positions out of bounds, see foundation/RecordChecks.h), is not
+// played and nothing is loaded: a log line says why and a message tells the player.
 // Without a base map of the user's own the viewer does not open and says why.
 #include <memory>
 #include <optional>
@@ -63,6 +65,10 @@ public:
 
     // The base map scene of the user's own base ("BSN_map2" for layout 2), or "" without one.
     static std::string UserBaseScene();
+    // The attack's run, read and checked against what a base attack can record; none (and why)
+    // when it is refused.
+    static std::optional<MissionReplayData> ReadRun(const MissionReplayBinaryString& replayString,
+                                                    std::string* why);
 
 private:
     struct Loading;

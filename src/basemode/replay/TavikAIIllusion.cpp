@@ -13,6 +13,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/RandomHelper.h"
+#include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "foundation/Utils.h"
 #include "missionapi/Directory.h"
@@ -68,6 +69,13 @@ void TavikAIIllusion::SetReplayData(const MissionReplayData& data) {
             fmt::format("TavikAIIllusion: the opponent's run has {} position and {} rotation samples; it is "
                         "not played (the opponent stands)",
                         data.ListPos.size(), data.ListRot.size()));
+        m_ReplayData.reset();
+        return;
+    }
+    if (auto why = CheckRun(data, RunKind::Match, nullptr)) {
+        UlqDebug::LogWarning("TavikAIIllusion: the opponent's run is refused (the opponent stands): " + *why);
+        if (IGUIManager* hud = IGUIManager::Instance())
+            hud->ShowWarningText(LocalizedText::Get("PVPOpponentRefused"), kRefusedWarningSeconds, true, false);
         m_ReplayData.reset();
         return;
     }

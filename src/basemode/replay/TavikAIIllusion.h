@@ -10,7 +10,9 @@
 //
 // Ten seconds before the run ends a speaker line warns the player, once. A recording without a
 // first position and rotation sample is not played: the ghost stands where the player started and
-// the match ends by its other rules (the player's win or death).
+// the match ends by its other rules (the player's win or death). So does a recording that no match
+// run can be (times, counts, steps or positions out of bounds, see foundation/RecordChecks.h): a
+// log line says why and the HUD's warning line tells the player.
 #include <optional>
 #include <string>
 
@@ -36,6 +38,8 @@ public:
     // Seconds before the run's end at which the warning shows, and the marker's height.
     static constexpr float kWarningLead = 10;
     static constexpr float kIndicatorHeight = 1.25f;
+    // Real seconds the warning of a refused run stays up.
+    static constexpr float kRefusedWarningSeconds = 5;
 
     // The current position segment (_Pos1 to _Pos2 over _P1Time to _P2Time, m_NextPos_Index) and
     // rotation segment (_Rot1 to _Rot2 over _R1Time to _R2Time, m_NextRot_Index).

@@ -2,6 +2,9 @@
 // unit, the win after the last wave, the gold weight of the kills, and the maps that hold less
 // than they claim.
 #include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
 
 #include "battle_support.h"
 #include "engine/Time.h"
@@ -109,6 +112,38 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeMap{"AMissingWaveRecordIsAnEmptyWave", MapOf(2, {{{1, "1_1"}}}), 1},
                       EdgeMap{"AnEmptyWaveEndsAtOnce", MapOf(2, {{}, {{2, "1_1"}}}), 0}),
     [](const ::testing::TestParamInfo<EdgeMap>& info) { return std::string(info.param.name); });
+
+// A defender's map that claims more waves than a base can have (10^7 would plan ten million waves
+// on every gate; 2^31 - 1 would overflow the wave past the last and win at once) is fought for
+// the table's MaxWave waves: each of its units is met, and the battle is won after the last.
+TEST_F(BattleTest, AMapClaimingEndlessWavesIsFoughtForTheTablesWaves) {
+    nlohmann::json table = nlohmann::json::parse(kBattleTable);
+    table["MaxWave"] = 3;
+    for (int claimed : {10'000'000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(claimed);
+        ASSERT_TRUE(ConfigManager::instance().ReadBattleSimulationConfig(table.dump()));
+        engine::LogCapture log;
+        Fight(MapOf(claimed, {{{1, "1_1"}}, {{2, "2_1"}}, {{1, "1_2"}}}), {1, 2});
+        Frames(1);
+        EXPECT_EQ(battle->maxWaves, 3);
+        EXPECT_TRUE(log.Contains("3 are fought", engine::LogLevel::Warn));
+        for (int wave = 1; wave <= 3; ++wave) {
+            RunFor(wave == 1 ? 1.2f : 2.2f);
+            ASSERT_EQ(Alive().size(), 1u) << "wave " << wave;
+            EXPECT_EQ(Wins(), 0);
+            KillAll();
+        }
+        Frames(2);
+        EXPECT_EQ(Wins(), 1);
+        EXPECT_EQ(battle->currentWave(), 4);
+        EXPECT_EQ(Records().size(), 3u);
+        engine::Destroy(battle->gameObject());
+        engine::Destroy(engine::GameObject::Find("Gates"));
+        Frames(1);
+        gm->log = {};
+        player->replay.ListEnemies.clear();
+    }
+}
 
 TEST_F(BattleTest, TheDeathOfThePlayerClosesTheOpenRecordsLastFirst) {
     Fight(MapOf(1, {{{1, "1_1"}, {2, "2_2"}, {3, "1_2"}}}), {1, 2, 3});

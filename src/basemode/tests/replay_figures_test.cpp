@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,29 @@ TEST_F(ReplayFigures, ARunWithoutSamplesIsNotPlayedAndTheGhostStands) {
         << "the match ends by its other rules";
 }
 
+
+// A stored run with an EndTime of 0 would make every player matched against it lose at once: it
+// is refused, the player is told on the HUD, and the match is the mission's race alone. The next
+// match's ghost plays as ever.
+TEST_F(ReplayFigures, ARunThatNoMatchCanHaveRecordedIsRefusedAndTheGhostStands) {
+    SetLoseChance(0);
+    for (float endTime : {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.5f}) {  // 1.5 s: before its samples
+        SCOPED_TRACE(endTime);
+        gm->log = {};
+        gui->warningText.clear();
+        TavikAIIllusion* ghost = Ghost(Recorded(endTime));
+        EXPECT_FALSE(ghost->m_ReplayData);
+        EXPECT_EQ(gui->warningText, LocalizedText::Get("PVPOpponentRefused"));
+        RunTo(gm->realTimeSinceLevelLoad + 15);
+        EXPECT_FALSE(gm->losePvp);
+        EXPECT_EQ(gm->log.Count("OnMainPlayDie"), 0) << "no loss at once";
+        engine::Destroy(ghost->gameObject());
+    }
+    TavikAIIllusion* next = Ghost(Recorded(gm->realTimeSinceLevelLoad + 6));
+    ASSERT_TRUE(next->m_ReplayData);
+    RunTo(gm->realTimeSinceLevelLoad + 11);
+    EXPECT_TRUE(gm->losePvp) << "a sound run races as ever";
+}
 // ---- the replay viewer's attacker
 
 class ReplayAttacker : public ReplayFigures {

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "basemode/BaseModeAdapter.h"
 #include "basemode/battle/BSNSpawningManager.h"
+#include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/replay/BSNReplayEnemies.h"
 #include "basemode/replay/PopupBSNReplay.h"
 #include "basemode/replay/ReplayCharacter.h"
@@ -17,6 +21,7 @@
 #include "basemode/replay/TavikAIIllusion.h"
 #include "basemode/testing/ReplayMenu.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -245,6 +250,69 @@ TEST_F(ReplayViewer, TheBackKeyWhileTheBaseLoadsUnloadsItOnceLoaded) {
     EXPECT_TRUE(MenuShown());
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Menu");
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), kMenuFixedStep);
+}
+
+// Another player's crafted attack is refused before anything loads: the player is told, the menu's
+// clocks are as they were, and the next replay plays as ever.
+TEST_F(ReplayViewer, ACraftedReplayIsRefusedAndTheNextOnePlaysNormally) {
+    std::string units = "[";
+    for (int i = 0; i < 20000; ++i) units += std::string(i ? "," : "") + R"({"spawnGate":1,"type":1,"level":1})";
+    units += "]";
+    struct Case {
+        const char* name;
+        std::function<void(MissionReplayData&, MissionReplayBinaryString&)> craft;
+    } const cases[] = {
+        {"a physics step of 1e-30 s", [](MissionReplayData& r, auto&) { r.ListTimeScale[0].fixedDeltaTime = 1e-30f; }},
+        {"a physics step of 1e-6 s", [](MissionReplayData& r, auto&) { r.ListTimeScale[0].fixedDeltaTime = 1e-6f; }},
+        {"a time scale that is no number",
+         [](MissionReplayData& r, auto&) { r.ListTimeScale[1].timeScale = std::numeric_limits<float>::quiet_NaN(); }},
+        {"20,000 unit records", [&](MissionReplayData&, MissionReplayBinaryString& w) { w.ListEnemiesString = units; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionReplayData run = Attack();
+        MissionReplayBinaryString wire;
+        c.craft(run, wire);
+        const std::string enemies = wire.ListEnemiesString;
+        wire = Wire(run);
+        if (!enemies.empty()) wire.ListEnemiesString = enemies;
+        engine::LogCapture log;
+        EXPECT_EQ(PopupBSNReplay::Create(wire), nullptr);
+        EXPECT_TRUE(log.Contains("the replay is refused", engine::LogLevel::Warn));
+        ASSERT_TRUE(PopupYes::instance());
+        EXPECT_EQ(PopupYes::instance()->titleLabel->text(), LocalizedText::Get("PopupBSNReplay_UnplayableTitle"));
+        PopupYes::DestroyPopup();
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(SceneManager::sceneCount(), 1) << "nothing was loaded";
+        EXPECT_TRUE(MenuShown());
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), kMenuFixedStep);
+    }
+    ASSERT_NE(PopupBSNReplay::Create(Wire(Attack())), nullptr);
+    const Watch watch = WatchOnce();
+    EXPECT_TRUE(watch.ended);
+    EXPECT_EQ(watch.gone.size(), 2u);
+    EXPECT_TRUE(std::isfinite(engine::Time::time())) << "the menu's clock stays a number";
+}
+
+// A found defender's base that claims more waves than a base can have (a rewritten reply) is not
+// offered for a battle: the player is told, and no map is kept for one.
+TEST_F(ReplayViewer, ABaseNoDefenderCanHaveIsNotOfferedForABattle) {
+    for (int waves : {10'000'000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(waves);
+        BSNMapInfo map = *HTTP::Instance()->UserInfo().GetUserMapInfoByMID(5);
+        map.WaveNuber = waves;
+        HTTP::Instance()->MapDefData = map;
+        engine::LogCapture log;
+        BaseModeAdapter::Get().ShowMatch(map, "Raider", 5000, false, false);
+        EXPECT_TRUE(log.Contains("the defender's base is refused", engine::LogLevel::Warn));
+        EXPECT_FALSE(PopupBSNMatchInfo::instance());
+        EXPECT_FALSE(HTTP::Instance()->MapDefData);
+        ASSERT_TRUE(PopupYes::instance());
+        EXPECT_EQ(PopupYes::instance()->titleLabel->text(), LocalizedText::Get("PopupBSNMatch_RefusedTitle"));
+        PopupYes::DestroyPopup();
+        Frame();
+    }
 }
 
 TEST_F(ReplayViewer, NoViewerOpensWithoutABaseMapOrWithoutARun) {

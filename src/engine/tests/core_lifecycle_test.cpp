@@ -1,6 +1,8 @@
 // The frame loop: callback order, lifetime, handles, time, fixed steps, routines, calls by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "core_test_support.h"
@@ -198,6 +200,36 @@ TEST_F(Core, OneLongFrameCatchesUpAtMostTheMaximumDeltaTime) {
     EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-5);
     EXPECT_NEAR(Time::unscaledDeltaTime(), 5.0f, 1e-5);
     EXPECT_EQ(r->fixedUpdates, 16);  // 0.333 s of fixed steps
+}
+
+// A step or scale that is no number, infinite or too small to step is refused: the value stays,
+// the frame still takes a bounded number of fixed steps and the clocks stay numbers.
+TEST_F(Core, TimeSettersRefuseValuesThatWouldStopOrPoisonTheClock) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float step : {1e-30f, 1e-6f, 0.0f, -0.02f, nan, inf, -inf, 1e30f}) {
+        Time::SetFixedDeltaTime(0.02f);
+        Time::SetFixedDeltaTime(step);
+        EXPECT_EQ(Time::fixedDeltaTime(), 0.02f) << "step " << step;
+    }
+    Time::SetFixedDeltaTime(Time::kMinFixedDeltaTime);
+    EXPECT_EQ(Time::fixedDeltaTime(), Time::kMinFixedDeltaTime);
+
+    for (float scale : {nan, inf, -inf}) {
+        Time::SetTimeScale(0.5f);
+        Time::SetTimeScale(scale);
+        EXPECT_EQ(Time::timeScale(), 0.5f) << "scale " << scale;
+    }
+    Time::SetTimeScale(250);
+    EXPECT_EQ(Time::timeScale(), 100.0f);  // clamped, as before
+
+    Time::SetTimeScale(1);
+    Time::SetFixedDeltaTime(0.02f);
+    auto* r = MakeRecorder("a");
+    world.Step(0.0);
+    world.Step(1.0 / 30);
+    EXPECT_LE(r->fixedUpdates, 2);
+    EXPECT_TRUE(std::isfinite(Time::time()));
 }
 
 TEST_F(Core, TimeCounters) {

@@ -186,7 +186,7 @@ TEST_F(PvpPopups, ResultShowsBothSidesAndRunsItsActionOnOk) {
     HTTPStartMissionResponse start;
     start.Type = MISSION_TYPE::PVP;
     start.Replay = MissionReplayBinaryString{};
-    start.Replay->PlayerName = "Rival";
+    start.Replay->PlayerName = "[ff0000]Rival[-]";  // another player's name: shown as it stands
     Http().PreviousStartMissionResponse = start;
     int ran = 0;
     PopupPVPMissionResult* p =
@@ -196,7 +196,9 @@ TEST_F(PvpPopups, ResultShowsBothSidesAndRunsItsActionOnOk) {
     EXPECT_EQ(LabelText(p->lb_stt2), "Win");
     EXPECT_EQ(p->sp_stt1->color, p->color_lose);
     EXPECT_EQ(p->sp_stt2->color, p->color_win);
-    EXPECT_EQ(LabelText(p->lb_name2), "Rival");
+    EXPECT_EQ(p->lb_name2->processedText(), "[ff0000]Rival[-]") << "text, never markup";
+    ASSERT_EQ(p->lb_name2->coloredSpans().size(), 1u);
+    EXPECT_EQ(p->lb_name2->coloredSpans()[0].color, p->lb_name2->color);
     EXPECT_EQ(LabelText(p->lb_mess), "Your rival finished first");
     p->OnBackBtnClick();
     EXPECT_EQ(ran, 0) << "the back key is ignored";

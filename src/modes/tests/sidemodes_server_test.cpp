@@ -49,7 +49,7 @@ protected:
         end.GameKey = LastKey();
         end.IsWin = true;
         MissionReplayData run;
-        run.PlayerName = "Rival";
+        run.PlayerName = "Rival";  // the server stores the run under its recorder's own name
         run.ListPos.push_back({1, 0, 2, 0.5f});
         run.EndTime = 60;
         end.Replay = run.GenerateBinaryString();
@@ -83,7 +83,7 @@ TEST_F(SideModesOnServer, PvpFromTheEntryToTheRankUp) {
         TapIn(entry, "BtnGo");
         ASSERT_TRUE(Pump([] { return PopupPVPPreMatch::instance().get() != nullptr; }));
         EXPECT_EQ(PopupPVPInfo::instance().get(), nullptr) << "the start reply closes the entry";
-        EXPECT_EQ(LabelText(PopupPVPPreMatch::instance()->lb_name_2), "Rival");
+        EXPECT_EQ(LabelText(PopupPVPPreMatch::instance()->lb_name_2), Http()->UserInfo().Gamer->DisplayName);
         // 5 s of game time, "GO!", and the scene at 6.5 s.
         int frames = 0, go = -1;
         while (PopupPVPPreMatch* p = PopupPVPPreMatch::instance().get()) {

@@ -229,6 +229,11 @@ void TavikGPGS::LoadAvatar(ui::UITexture* texture, const std::string& url) {
     if (!texture) return;
     texture->gameObject()->SetActive(false);
     if (url.empty()) return;
+    // The address comes with another player's run: only the game service's own hosts are asked.
+    if (!World::HasCurrent() || !platform::Services::Current().settings.AllowsAvatarUrl(url)) {
+        Log::Warn("TavikGPGS: the avatar address is not on a host of the game service; it is not fetched");
+        return;
+    }
     Ref<ui::UITexture> target(texture);
     platform::HttpClient::Get(url, [target, url](const platform::HttpResult& result) {
         if (!target) return;

@@ -73,6 +73,8 @@ public:
 
     // ---- avatars
     void LoadAvatar(ui::UITexture* texture);
+    // Another player's picture at `url`: fetched only from a host of the game service
+    // (PlatformSettings::avatarHosts); any other address leaves the texture hidden (logged).
     void LoadAvatar(ui::UITexture* texture, const std::string& url);
     std::string GetAvatarUrl() const;
 

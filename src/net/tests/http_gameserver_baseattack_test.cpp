@@ -25,6 +25,7 @@ public:
     std::optional<MissionReplayBinaryString> ReplayOfRun(bool) override {
         MissionReplayBinaryString r;
         r.PlayerName = "attacker-run";
+        r.EndTime = 30;  // a run that lasted: the server stores no run of no length
         return r;
     }
     bool IsPVPableMission(int, int) const override { return false; }

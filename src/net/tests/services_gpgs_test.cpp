@@ -2,7 +2,10 @@
 // answer, late answer, social id), and the achievement rules and their paced queue.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -11,6 +14,7 @@
 #include "net/services/TavikGPGS.h"
 #include "net/tests/services_support.h"
 #include "platform/Device.h"
+#include "ui/UITexture.h"
 
 namespace game {
 namespace {
@@ -312,6 +316,51 @@ TEST_F(ServicesGpgs, ClearedChaptersReadOnlyTheEntriesTheListHolds) {
         for (const auto& id : c.reports) expected.push_back("report " + id + " 100");
         EXPECT_EQ(sent, expected);
     }
+}
+
+// Another player's picture address comes with that player's run: it is fetched only from a host
+// of the game service (the platform settings' avatarHosts), never from one the run names.
+TEST_F(ServicesGpgs, AnotherPlayersPictureIsFetchedOnlyFromTheGameServicesHosts) {
+    ASSERT_NE(gpgs, nullptr);
+    httplib::Server pictures;
+    std::atomic<int> fetched{0};
+    pictures.Get("/a.png", [&](const httplib::Request&, httplib::Response& res) {
+        ++fetched;
+        res.set_content("\x89PNG", "image/png");
+    });
+    const int port = pictures.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { pictures.listen_after_bind(); });
+    while (!pictures.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string host = "http://127.0.0.1:" + std::to_string(port);
+    auto* texture = engine::GameObject::Create("Avatar")->AddComponent<ui::UITexture>();
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> hosts;
+        std::string url;
+        int fetches;
+    } const cases[] = {
+        {"an outside address", {"https://example.invalid"}, host + "/a.png", 0},
+        {"a user part in front of an outside host", {"https://example.invalid"},
+         "https://example.invalid@127.0.0.1:" + std::to_string(port) + "/a.png", 0},
+        {"another port of a listed host", {"http://127.0.0.1:1"}, host + "/a.png", 0},
+        {"a file", {"https://example.invalid"}, "file:///etc/passwd", 0},
+        {"a host of the game service", {host}, host + "/a.png", 1},
+        {"the same, its letters in capitals", {host}, "HTTP://127.0.0.1:" + std::to_string(port) + "/a.png", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services().settings.avatarHosts = c.hosts;
+        const int before = fetched;
+        engine::LogCapture log;
+        gpgs->LoadAvatar(texture, c.url);
+        Settle(2);
+        EXPECT_EQ(fetched - before, c.fetches);
+        EXPECT_EQ(texture->gameObject()->activeSelf(), c.fetches > 0);
+        EXPECT_EQ(log.Contains("not fetched", engine::LogLevel::Warn), c.fetches == 0);
+    }
+    pictures.stop();
+    serving.join();
 }
 
 }  // namespace

@@ -296,6 +296,7 @@ TEST_F(BaseTest, AttackPaysFromTheServersRecordsAndFillsTheRevengeList) {
         defender.Call<Operation::RequestGetCuuThuReplay>(game::HTTPGetCuuThuReplayRequest{{}, attacker.gid});
     ASSERT_EQ(watched.Status, Status::OK) << watched.ErrorMsg;
     ASSERT_TRUE(watched.Replay);
+    replay.PlayerName = attacker.gamer().DisplayName;  // whatever name the client put in it
     EXPECT_EQ(*watched.Replay, replay);
 
     // Only targets on the requester's own list.

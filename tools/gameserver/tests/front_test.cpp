@@ -193,7 +193,9 @@ TEST_F(FrontTest, AnEndWithATenMinuteReplayIsAcceptedWhole) {
     ASSERT_EQ(kept.size(), 1u);
     const auto text = server_->store().LoadReplay(kept.front().first);
     ASSERT_TRUE(text);
-    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), end.Replay);
+    auto stored = *end.Replay;
+    stored.PlayerName = p.gamer().DisplayName;  // a run goes out under its recorder's name
+    EXPECT_EQ(platform::FromJsonText<game::MissionReplayBinaryString>(*text), stored);
 }
 
 class SmallLimitTest : public FrontTest {

@@ -190,6 +190,7 @@ TEST_F(MissionTest, AWinPaysWhatItsPopupListsMultipliedAsOffered) {
     recorded.IsWin = true;
     recorded.Replay = game::MissionReplayBinaryString{};
     recorded.Replay->ListPosString = "AACAPwAAAEAAAEBAAACAPw==";
+    recorded.Replay->EndTime = 12.5f;  // a run of no length is not stored
     ASSERT_EQ(rec.Call<Operation::EndMission>(recorded).Status, Status::OK);
 
     const struct Case {
