@@ -268,6 +268,8 @@ std::optional<float> BossTactics::HalfBreadth(GameObject* enemy) {
     if (bosstactics::DroneTactics::IsDrone(enemy)) return 0.8f;
     if (enemy && enemy->GetComponent<IAISpiderBoss>()) return 1.5f;
     if (bosstactics::TransformerTactics::IsTransformer(enemy)) return 2.0f;  // its body is a truck's breadth
+    // A yard's helicopter: its hull is a van's breadth, and the barrel's line onto it decides the shot.
+    if (bosstactics::FarmHelicopterTactics::IsHelicopter(enemy)) return 0.9f;
     return std::nullopt;
 }
 
@@ -275,6 +277,8 @@ std::optional<bosstactics::BossPlan> BossTactics::Plan(ITavikFPSController* play
                                                        GameObject* boss, const Vector3& body,
                                                        const bosstactics::ClearWay& clear) {
     if (bosstactics::DroneTactics::IsDrone(boss)) return drone_.Step(player, eye, boss, body, clear);
+    if (bosstactics::FarmHelicopterTactics::IsHelicopter(boss))
+        return farmHelicopters_.Step(player, eye, boss, body, clear);
     if (bosstactics::SpiderTactics::IsSpider(boss)) return spider_.Step(player, eye, boss, body, clear);
     if (bosstactics::TransformerTactics::IsTransformer(boss))
         return transformer_.Step(TransformOf(player)->position(), boss, body, evading_, clear);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bosstactics/Drone.h"
+#include "bosstactics/FarmHelicopters.h"
 #include "bosstactics/Spider.h"
 #include "bosstactics/Transformer.h"
 #include "engine/Math.h"
@@ -58,8 +59,9 @@ public:
     // The last OffDashLine was the way off a dash under way (it outweighs a shot's line).
     bool DashUnderWay() const { return dashUnderWay_; }
 
-    // A boss whose fight has a plan of its own (the drone, fought from cover): this frame's way for
-    // the stick and where the view waits, none for the pilot's own fight. `body`: where it shows.
+    // A boss whose fight has a plan of its own (the drone, fought from cover; a yard's helicopters,
+    // whose shots are walked out of): this frame's way for the stick and where the view waits,
+    // none for the pilot's own fight. `body`: where it shows.
     std::optional<bosstactics::BossPlan> Plan(game::ITavikFPSController* player, const engine::Vector3& eye,
                                               engine::GameObject* boss, const engine::Vector3& body,
                                               const bosstactics::ClearWay& clear);
@@ -77,6 +79,7 @@ private:
     double dashUntil_ = 0;
     bool dashUnderWay_ = false;  // this time of the game, when the dash has passed
     bosstactics::DroneTactics drone_;
+    bosstactics::FarmHelicopterTactics farmHelicopters_;
     bosstactics::SpiderTactics spider_;
     bosstactics::TransformerTactics transformer_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The run-long adapter of the base-attack mode: the server client's base-mode replies reach its
-// popups through it (IBaseAttackScreens, src/net/NetHooks.h), the menus reach the base editor and
+// The run-long adapter of the base-attack mode: the server client's remaining base-mode replies
+// reach its popups through it (IBaseAttackScreens, src/net/NetHooks.h; the opponent search is
+// asked and answered in BaseAttackOperations.h), the menus reach the base editor and
 // the base-mode popups (IBaseEditor, src/menu/MenuServices.h), and the economy's exchange popups
 // reach the gun picker's view (IBaseModeViews, src/modes/ModesServices.h). It holds no scene
 // object: every call finds the popup's class-level instance or the editor afresh.
@@ -29,10 +30,8 @@ public:
     static void Install(engine::World& world);
 
     // ---- battle (BaseModeAdapterBattle.cpp)
-    bool IsMatchRefinding() const override;
     void ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
                    bool refill) override;
-    void CloseMatchFinding() override;
     void RefreshGunPicking() override;
     void DisplayGunView(bool on) override;
     void OpenChest(int gold) override;

@@ -16,9 +16,6 @@
 
 namespace game {
 
-bool BaseModeAdapter::IsMatchRefinding() const {
-    return PopupBSNMatchInfo::Refinding();
-}
 void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
                                 bool refill) {
     // The defender's map is another player's record: one no base can be is not offered for a battle.
@@ -36,9 +33,6 @@ void BaseModeAdapter::ShowMatch(const BSNMapInfo& map, const std::string& player
         return;
     }
     PopupBSNMatchInfo::Create(map, playerName, gold, revenge);
-}
-void BaseModeAdapter::CloseMatchFinding() {
-    PopupBSNMatchFinding::DestroyPopup();
 }
 void BaseModeAdapter::RefreshGunPicking() {
     if (PopupBSNGunPicking* picker = PopupBSNGunPicking::instance().get()) picker->SetInfo();

@@ -2,17 +2,11 @@
 
 #include "engine/Log.h"
 #include "menu/CenterGadgetPanel.h"
-#include "menu/GUIContainerCampaign.h"
-#include "menu/GUIContainerUnlockSystem.h"
 #include "menu/GUIScreenMain.h"
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
-#include "menu/PopupUnlockChapter.h"
 #include "menu/TopGadgetPanel.h"
-#include "net/HTTP.h"
 #include "net/screens/MainGUIManager.h"
-#include "net/services/TavikAnalytics.h"
-#include "ui/UITools.h"
 
 namespace game {
 
@@ -38,11 +32,6 @@ CenterGadgetPanel* CenterOf(GUIScreenMain* hub) {
     return hub ? hub->centerGadgetPanel() : nullptr;
 }
 
-GUIContainerUnlockSystem* SkillTrees() {
-    CenterGadgetPanel* center = CenterOf(GUIScreenMain::Instance());
-    return center ? center->UnlockSystemContainer.get() : nullptr;
-}
-
 IModePopups& Modes(const char* what) {
     return MenuServices::Modes(what);
 }
@@ -60,7 +49,6 @@ std::shared_ptr<MenuAdapter> MenuAdapter::Install(World& world) {
     StartupHooks& hooks = world.GetSystem<StartupHooks>();
     hooks.menu = adapter;
     hooks.welcome = adapter;
-    if (HTTP* http = HTTP::Instance()) http->SetEconomyScreens(adapter);
     return adapter;
 }
 
@@ -100,87 +88,11 @@ void MenuAdapter::RefreshTopPanel() {
 }
 
 void MenuAdapter::OpenChapterUnlocked() {
-    PopupUnlockChapterSuccess::Create();
-    CenterGadgetPanel* center = CenterOf(GUIScreenMain::Instance());
-    if (!center || !center->CampaignContainer) return;
-    const HTTPUserInfo* user = menu::User();
-    if (user && user->ChapterInfoList) center->CampaignContainer->Init(center, *user->ChapterInfoList);
+    menu::ShowChapterUnlocked();
 }
 
 void MenuAdapter::OpenLevelUp(int levels) {
     Modes("the level-up popup").OpenLevelUp(levels);
-}
-
-void MenuAdapter::CloseEnergyPopup() {
-    Modes("the energy popup").CloseEnergyPopup();
-}
-
-void MenuAdapter::PlaySound(const std::string& name) {
-    ui::UITools::PlaySound(name);
-}
-
-void MenuAdapter::ChallengeNextRandomMission() {
-    Modes("the challenge popup").ChallengeNextRandomMission();
-}
-
-void MenuAdapter::HidePurchasePopup() {
-    Modes("the gem shop").HidePurchasePopup();
-}
-
-void MenuAdapter::ClosePurchasePopup() {
-    Modes("the gem shop").ClosePurchasePopup();
-}
-
-void MenuAdapter::RefreshPurchaseWatchAd() {
-    Modes("the gem shop").RefreshPurchaseWatchAd();
-}
-
-void MenuAdapter::OpenVideoReward(int rewardType, int amount) {
-    Modes("the video reward popup").OpenVideoReward(rewardType, amount);
-}
-
-void MenuAdapter::CloseDailyRewardPopup() {
-    Modes("the daily reward popup").CloseDailyRewardPopup();
-}
-
-void MenuAdapter::CloseUnlockChapterPopup() {
-    PopupUnlockChapter::DestroyPopup();
-}
-
-bool MenuAdapter::HasMainScreen() const {
-    return GUIScreenMain::Instance() != nullptr;
-}
-
-void MenuAdapter::UnlockTreeReselectCurrentNode() {
-    if (GUIContainerUnlockSystem* trees = SkillTrees()) trees->OnCurrentTierNodeClick();
-}
-
-void MenuAdapter::UnlockTreeUpdate(int unlockTier, const std::string& unlockNodeName) {
-    if (GUIContainerUnlockSystem* trees = SkillTrees()) trees->UpdateFromResponse(unlockTier, unlockNodeName);
-}
-
-void MenuAdapter::UnlockTreeReset() {
-    if (GUIContainerUnlockSystem* trees = SkillTrees()) trees->OnReset();
-}
-
-void MenuAdapter::CloseBuyBPPopup() {
-    Modes("the battle-point purchase popup").CloseBuyBPPopup();
-}
-
-void MenuAdapter::OpenGoldBought(int level) {
-    Modes("the gold shop").OpenGoldBought(level);
-}
-
-void MenuAdapter::CloseBuyGoldPopup() {
-    Modes("the gold exchange popup").CloseBuyGoldPopup();
-}
-
-void MenuAdapter::UseGoldToUnlock() {
-    Modes("the gold exchange popup").UseGoldToUnlock();
-}
-
-void MenuAdapter::TrackEvent(const std::string& name, const platform::AnalyticsParams& params) {
-    if (TavikAnalytics* analytics = TavikAnalytics::Instance()) analytics->TavikTrackingEvent(name, params);
 }
 
 }  // namespace game

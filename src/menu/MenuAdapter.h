@@ -1,23 +1,22 @@
 #pragma once
-// The menu's run-long adapter for the hooks that the server client and the start-up declare: the
-// hub screen as the back-key chain, the social login and the user-data merge reach it, the welcome
-// popups of the menu scene, and the menu screens and popups of the economy replies (those of the
-// side modes are handed on to them, see MenuServices). It holds no scene object: every call finds
-// the hub and its containers afresh, so no unloaded scene is ever called.
+// The menu's run-long adapter for the hooks that the start-up declares: the hub screen as the
+// back-key chain, the social login and the user-data merge reach it, and the welcome popups of the
+// menu scene. It holds no scene object: every call finds the hub and its containers afresh, so no
+// unloaded scene is ever called. (The skill trees' replies are answered in MenuOperations.cpp, the
+// economy's in src/modes.)
 //
 // The start-up installs it once for its World (the menu library registers its installer when it is
 // loaded); tests call Install themselves.
 #include <memory>
 
 #include "engine/World.h"
-#include "net/NetHooks.h"
 #include "net/startup/StartupHooks.h"
 
 namespace game {
 
 class GUIScreenMain;
 
-class MenuAdapter final : public IMenuHubHooks, public IMenuWelcomeHooks, public IEconomyScreens {
+class MenuAdapter final : public IMenuHubHooks, public IMenuWelcomeHooks {
 public:
     // Into the World's start-up hooks and its server client.
     static std::shared_ptr<MenuAdapter> Install(engine::World& world);
@@ -31,30 +30,10 @@ public:
     void ShowSocialAvatar(const platform::SocialPicture& picture) override;
     void RefreshTopPanel() override;
 
-    // IMenuWelcomeHooks and IEconomyScreens (the same two operations for both): the chapter-unlocked
-    // popup (and the campaign container rebuilt when the hub stands), the level-up popup.
+    // IMenuWelcomeHooks: the chapter-unlocked popup (and the campaign container rebuilt when the hub
+    // stands), the level-up popup.
     void OpenChapterUnlocked() override;
     void OpenLevelUp(int levels) override;
-
-    // IEconomyScreens
-    void CloseEnergyPopup() override;
-    void PlaySound(const std::string& name) override;
-    void ChallengeNextRandomMission() override;
-    void HidePurchasePopup() override;
-    void ClosePurchasePopup() override;
-    void RefreshPurchaseWatchAd() override;
-    void OpenVideoReward(int rewardType, int amount) override;
-    void CloseDailyRewardPopup() override;
-    void CloseUnlockChapterPopup() override;
-    bool HasMainScreen() const override;
-    void UnlockTreeReselectCurrentNode() override;
-    void UnlockTreeUpdate(int unlockTier, const std::string& unlockNodeName) override;
-    void UnlockTreeReset() override;
-    void CloseBuyBPPopup() override;
-    void OpenGoldBought(int level) override;
-    void CloseBuyGoldPopup() override;
-    void UseGoldToUnlock() override;
-    void TrackEvent(const std::string& name, const platform::AnalyticsParams& params) override;
 
 private:
     // The hub of the scene, asked of the screen manager (which loads it when missing).

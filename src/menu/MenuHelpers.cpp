@@ -9,6 +9,12 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/PopupBase.h"
 #include "foundation/PopupManager.h"
+#include "menu/CenterGadgetPanel.h"
+#include "menu/GUIContainerCampaign.h"
+#include "menu/GUIContainerUnlockSystem.h"
+#include "menu/GUIScreenMain.h"
+#include "menu/MenuOperations.h"
+#include "menu/PopupUnlockChapter.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/UILabel.h"
@@ -46,7 +52,7 @@ void RequestUnlockSkill(UnlockTreeEnum tree, int id) {
     request.AccessToken = http->UserInfo().AccessToken;
     request.Tree = tree;
     request.UpdateID = id;
-    http->RequestUpdateSkill(std::move(request));
+    RequestUpdateSkill(std::move(request));
 }
 
 void RequestResetSkills() {
@@ -55,7 +61,22 @@ void RequestResetSkills() {
     HTTPResetAllUnlockTreeRequest request;
     request.GID = http->UserInfo().GID;
     request.AccessToken = http->UserInfo().AccessToken;
-    http->RequestResetSkill(std::move(request));
+    RequestResetSkill(std::move(request));
+}
+
+void ShowChapterUnlocked() {
+    PopupUnlockChapterSuccess::Create();
+    GUIScreenMain* hub = GUIScreenMain::Instance();
+    CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
+    if (!center || !center->CampaignContainer) return;
+    const HTTPUserInfo* user = User();
+    if (user && user->ChapterInfoList) center->CampaignContainer->Init(center, *user->ChapterInfoList);
+}
+
+GUIContainerUnlockSystem* SkillTrees() {
+    GUIScreenMain* hub = GUIScreenMain::Instance();
+    CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
+    return center ? center->UnlockSystemContainer.get() : nullptr;
 }
 
 const ChapterInfo* ChapterRecord(int index) {

@@ -25,6 +25,7 @@ namespace game {
 
 class HTTP;
 class HTTPUserInfo;
+class GUIContainerUnlockSystem;
 
 namespace menu {
 
@@ -34,9 +35,15 @@ const HTTPUserInfo* User();
 const GamerInfo* Profile();
 int UserGID();
 
-// Asks the server to unlock node `id` of `tree`, or to reset every tree; nothing without a client.
+// Asks the server to unlock node `id` of `tree`, or to reset every tree (MenuOperations.h); nothing
+// without a client.
 void RequestUnlockSkill(UnlockTreeEnum tree, int id);
 void RequestResetSkills();
+// The chapter-unlocked popup, and the campaign container rebuilt from the user data when the hub
+// stands.
+void ShowChapterUnlocked();
+// The hub's skill trees (null without the hub or its container).
+GUIContainerUnlockSystem* SkillTrees();
 
 // The player's record of chapter `index` (null outside the list or without user data).
 const ChapterInfo* ChapterRecord(int index);

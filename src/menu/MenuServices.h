@@ -57,18 +57,6 @@ public:
     // Buys the missing battle points of a node with gems, then unlocks it.
     virtual void OpenBuyBPToUnlock(int /*missing*/, UnlockTreeEnum /*tree*/, int /*node*/) {}
     virtual void OpenLevelUp(int /*levels*/) {}
-    // What the economy replies ask of those popups.
-    virtual void CloseEnergyPopup() {}
-    virtual void ChallengeNextRandomMission() {}
-    virtual void HidePurchasePopup() {}
-    virtual void ClosePurchasePopup() {}
-    virtual void RefreshPurchaseWatchAd() {}
-    virtual void OpenVideoReward(int /*rewardType*/, int /*amount*/) {}
-    virtual void CloseDailyRewardPopup() {}
-    virtual void CloseBuyBPPopup() {}
-    virtual void OpenGoldBought(int /*level*/) {}
-    virtual void CloseBuyGoldPopup() {}
-    virtual void UseGoldToUnlock() {}
 };
 
 // The base editor container of the hub and the base-mode popups the menus open.

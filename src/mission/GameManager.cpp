@@ -163,7 +163,10 @@ void GameManager::CreateOpponent(const HTTPStartMissionResponse& reply) {
         return;
     }
     m_ai_avatar = illusion;
-    illusion->SetReplayData(reply.Replay ? reply.Replay->ConvertToReplayData() : MissionReplayData{});
+    if (reply.Replay)
+        illusion->SetReplayText(*reply.Replay);
+    else
+        illusion->SetReplayData(MissionReplayData{});
 }
 
 Routine GameManager::OpeningMessage() {

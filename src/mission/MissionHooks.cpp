@@ -237,12 +237,6 @@ void MissionHooks::ChallengeNextRandomMission() {
         modes->ChallengeNextRandomMission();
 }
 
-void MissionHooks::RefreshChallengePopup() {
-    if (ISideModePopups* modes =
-            SideModes("PopupChallengeInfo", "no challenge popup: the challenge is not shown again"))
-        modes->RefreshChallengePopup();
-}
-
 void MissionHooks::OpenBossPopup(const std::optional<BossHitInfo>& boss) {
     if (ISideModePopups* modes =
             SideModes("PopupDanhBoss", "no boss fight popup: the boss information is kept only"))

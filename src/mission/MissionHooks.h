@@ -54,7 +54,6 @@ public:
     void CloseMissionCompletePopup() override;
     void OpenIntroPopup(int page) override;
     void ChallengeNextRandomMission() override;
-    void RefreshChallengePopup() override;
     void OpenBossPopup(const std::optional<BossHitInfo>& boss) override;
     void SetDailyEventCooldown(platform::DateTime from) override;
     void CloseDailyEventPopup() override;

@@ -42,9 +42,8 @@ public:
     virtual void ClosePvpInfoPopup() = 0;
     virtual void OpenEnergyPopup() = 0;
     virtual void OpenPurchasePopup() = 0;  // the gem shop
-    // The challenge popup asks for its next mission / shows the user data's challenge again.
+    // The challenge popup asks for its next mission.
     virtual void ChallengeNextRandomMission() = 0;
-    virtual void RefreshChallengePopup() = 0;
     // The boss-fight popup for the boss record (possibly none).
     virtual void OpenBossPopup(const std::optional<BossHitInfo>& boss) = 0;
     // The daily-event button counts down from that time.
@@ -70,6 +69,9 @@ public:
     virtual ~ITavikAIIllusion() = default;
     // Binds the recording and starts the opponent.
     virtual void SetReplayData(const MissionReplayData& data) = 0;
+    // The same for the recording as the start reply brought it: a text larger than any match run
+    // is refused before it is read.
+    virtual void SetReplayText(const MissionReplayBinaryString& text) = 0;
     // The opponent loses and its object goes.
     virtual void Lose() = 0;
     // The player died.

@@ -18,6 +18,7 @@ struct Routine;
 namespace game {
 
 struct MissionReplayData;
+struct MissionReplayBinaryString;
 struct HTTPEndBossMissionResponse;
 
 struct DamageInfo;

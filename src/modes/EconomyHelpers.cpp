@@ -2,6 +2,7 @@
 
 #include "foundation/PopupNetworkLoading.h"
 #include "menu/MenuHelpers.h"
+#include "modes/EconomyOperations.h"
 #include "modes/PopupPurchase.h"
 #include "net/HTTP.h"
 #include "net/services/AdManager.h"
@@ -42,8 +43,7 @@ void ShowVideoOnceReady(bool& isNeedShowVideo) {
 
 void ClaimVideoReward(bool gems, const char* event) {
     using RewardType = HTTPGetRewardFromWatchAdRequest::RewardType;
-    if (HTTP* http = menu::Client())
-        http->RequestGetRewardWatchAd(gems ? RewardType::GEM : RewardType::THELUC);
+    RequestGetRewardWatchAd(gems ? RewardType::GEM : RewardType::THELUC);
     Track(event);
 }
 

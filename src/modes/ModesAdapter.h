@@ -6,9 +6,11 @@
 // scene is ever called.
 //
 // Its operations are written beside the popups they open: ModesAdapterEconomy.cpp (energy, the gem
-// and gold shops, the gem exchanges, the daily reward, the reward multiplier, the level-up and video
-// reward popups) and ModesAdapterSideModes.cpp (player versus player, challenge, farm and its cycles,
-// the weekly event, the daily event and boss fight, endless).
+// and gold shops, the gem exchanges, the daily reward, the reward multiplier, the level-up popup)
+// and ModesAdapterSideModes.cpp (player versus player, challenge, farm and its cycles, the weekly
+// event, the daily event and boss fight, endless). The server replies the side modes and the
+// economy ask for are not carried through it: they are answered where they are asked
+// (EconomyOperations.h, SideModeOperations.h).
 //
 // The start-up installs it once for its World (this library adds its installer when it is loaded);
 // tests call Install themselves.
@@ -39,7 +41,7 @@ public:
     void OpenPVPInfo() override;
     void OpenDailyEvent() override;
     void OpenEndlessInfo() override;
-    void ChallengeNextRandomMission() override;  // also ISideModePopups
+    void ChallengeNextRandomMission() override;
 
     // ---- IModePopups: economy (ModesAdapterEconomy.cpp)
     void OpenDailyReward() override;
@@ -48,16 +50,6 @@ public:
     void OpenGoldPurchase() override;
     void OpenBuyBPToUnlock(int missing, UnlockTreeEnum tree, int node) override;
     void OpenLevelUp(int levels) override;
-    void CloseEnergyPopup() override;
-    void HidePurchasePopup() override;
-    void ClosePurchasePopup() override;
-    void RefreshPurchaseWatchAd() override;
-    void OpenVideoReward(int rewardType, int amount) override;
-    void CloseDailyRewardPopup() override;
-    void CloseBuyBPPopup() override;
-    void OpenGoldBought(int level) override;
-    void CloseBuyGoldPopup() override;
-    void UseGoldToUnlock() override;
 
     // ---- ISideModePopups: side modes (ModesAdapterSideModes.cpp)
     void PopupPVPMissionResult_Create(bool isMainWin, const std::string& message,
@@ -68,7 +60,6 @@ public:
     void CloseFarmCyclePopup() override;
     void OpenPvpPreMatch(const std::string& sceneName) override;
     void ClosePvpInfoPopup() override;
-    void RefreshChallengePopup() override;
     void OpenBossPopup(const std::optional<BossHitInfo>& boss) override;
     void SetDailyEventCooldown(platform::DateTime from) override;
     void CloseDailyEventPopup() override;

@@ -74,9 +74,6 @@ void ModesAdapter::OpenPvpPreMatch(const std::string& sceneName) {
 void ModesAdapter::ClosePvpInfoPopup() {
     PopupPVPInfo::DestroyPopup();
 }
-void ModesAdapter::RefreshChallengePopup() {
-    if (PopupChallengeInfo* p = PopupChallengeInfo::instance().get()) p->SetInfo();
-}
 void ModesAdapter::OpenBossPopup(const std::optional<BossHitInfo>& boss) {
     PopupDanhBoss::Create(boss);
 }

@@ -5,6 +5,7 @@
 #include "foundation/UlqDebug.h"
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/EconomyOperations.h"
 #include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
@@ -51,7 +52,7 @@ void PopupBuyBPToUnlock::OnClick_BtnYes() {
     UlqDebug::Log("OnClickBtnOk");
     if (battlePoint < 0 || gemNeed < 0) return;
     if (economy::OpenGemShopIfShort(gemNeed)) return;
-    if (HTTP* http = menu::Client()) http->RequestMuaExp(battlePoint, m_TreeEnum, m_updateNodeID);
+    economy::RequestMuaExp(battlePoint, m_TreeEnum, m_updateNodeID);
 }
 
 }  // namespace game

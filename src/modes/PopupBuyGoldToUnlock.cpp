@@ -6,6 +6,7 @@
 #include "foundation/UlqDebug.h"
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/EconomyOperations.h"
 #include "modes/ModesServices.h"
 #include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
@@ -126,7 +127,7 @@ void PopupBuyGoldToUnlock::OnClick_BtnYes() {
         request.Level = Level;
         request.Type = MuaGoldType::BUNDLE;
     }
-    http->RequestMuaGold(request);
+    economy::RequestMuaGold(request);
     economy::Track("BSNExchangeGemsForGold",
                    {{"UsedGems", static_cast<std::int64_t>(GemNeed)},
                     {"GoldReceived", static_cast<std::int64_t>(simple ? GoldNeed : GoldCount)}});

@@ -8,6 +8,7 @@
 #include "foundation/MissionRewards.h"
 #include "menu/MenuServices.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -44,7 +45,7 @@ void PopupChallengeInfo::Init() {
     const ChapterInfo* cleared = http->UserInfo().GetLastestClearedChapter();
     if (!cleared) Log::Warn("PopupChallengeInfo: no cleared chapter: the challenge is drawn from chapter 0");
     request.ChapterIdx = cleared ? cleared->ChapterIdx : 0;
-    http->RandomMission(std::move(request));
+    RandomMission(std::move(request));
 }
 
 int PopupChallengeInfo::StreakReward(int streak, float rate, int baseReward) {
@@ -90,7 +91,7 @@ void PopupChallengeInfo::BtnGo_Click() {
 
 void PopupChallengeInfo::BtnStop_Click() {
     if (_streak <= 0) return;
-    if (HTTP* http = Client()) http->RequestGetChallengeReward();
+    RequestGetChallengeReward();
     if (_Effect) {
         _Effect->SetActive(false);
         _Effect->SetActive(true);

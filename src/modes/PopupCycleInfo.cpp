@@ -10,6 +10,7 @@
 #include "menu/MenuServices.h"
 #include "modes/CycleMissionIcon.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "net/HTTP.h"
 #include "ui/SpringPanel.h"
 #include "ui/UILabel.h"

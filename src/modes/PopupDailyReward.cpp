@@ -11,6 +11,7 @@
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/EconomyOperations.h"
 #include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
 #include "ui/UILabel.h"
@@ -123,11 +124,9 @@ bool PopupDailyReward::CheckPVP() {
 
 void PopupDailyReward::Choose(int rewardIndex, const char* line) {
     UlqDebug::Log(line);
-    HTTP* http = menu::Client();
-    if (!http) return;
     HTTPGetDailyRewardsRequest request;
     request.reward_index = rewardIndex;
-    http->RequestGetDailyReward(request);
+    economy::RequestGetDailyReward(request);
 }
 
 void PopupDailyReward::OnClick_BtnGo() {

@@ -6,6 +6,7 @@
 #include "menu/MenuServices.h"
 #include "modes/PopupEndlessReward.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "ui/UILabel.h"
 
 namespace game {

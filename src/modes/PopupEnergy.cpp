@@ -9,6 +9,7 @@
 #include "foundation/PopupYesNo.h"
 #include "menu/MenuHelpers.h"
 #include "modes/EconomyHelpers.h"
+#include "modes/EconomyOperations.h"
 #include "modes/PopupPurchase.h"
 #include "modes/SideModeHelpers.h"
 #include "net/HTTP.h"
@@ -90,7 +91,7 @@ void PopupEnergy::OnFillClick() {
     const OtherConfig* other = menu::Other();
     const int count = user ? user->GetTheLucNeedToMax() : 1;
     if (http && CheckMuaTheLuc(count)) {
-        http->RequestMuaTheLuc(count);
+        economy::RequestMuaTheLuc(count);
         economy::Track("TheLucBuyFull",
                        {{"Amount", static_cast<std::int64_t>(count) * (other ? other->MotTheLucGem : 0)}});
         DestroyPopup();

@@ -9,6 +9,7 @@
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"

@@ -13,6 +13,7 @@
 #include "menu/MenuServices.h"
 #include "modes/Box3D_Reward.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UIAnchor.h"
 #include "ui/UIButton.h"

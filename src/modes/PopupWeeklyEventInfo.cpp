@@ -6,6 +6,7 @@
 #include "engine/Serialize.h"
 #include "foundation/ConfigManager.h"
 #include "modes/SideModeHelpers.h"
+#include "modes/SideModeOperations.h"
 #include "ui/UILabel.h"
 
 namespace game {

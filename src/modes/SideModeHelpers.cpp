@@ -82,18 +82,6 @@ void OpenEnergyPopup() {
     PopupEnergy::Create();
 }
 
-void StartMission(MISSION_TYPE type, int missionIdx) {
-    HTTP* http = Client();
-    if (!http) {
-        LogMissingOnce("HTTP", "no server client: a side mode's start is not sent");
-        return;
-    }
-    HTTPStartMissionRequest request;
-    request.Type = type;
-    request.MissionIdx = missionIdx;
-    http->StartMission(std::move(request));
-}
-
 void Track(const std::string& event) {
     if (TavikAnalytics* a = TavikAnalytics::Instance()) a->TavikTrackingEvent(event);
 }

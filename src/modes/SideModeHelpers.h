@@ -62,9 +62,6 @@ std::string Countdown(std::string_view formatKey);
 bool EnergyShort(int cost);
 // The energy popup of the economy.
 void OpenEnergyPopup();
-// Sends the start-mission request of a mode (the client fills the user id and token); nothing
-// without a client.
-void StartMission(MISSION_TYPE type, int missionIdx = 0);
 // An analytics event without parameters; nothing without the wrapper.
 void Track(const std::string& event);
 

@@ -166,9 +166,9 @@ void HTTP::NoteMissingHook(Hook which) const {
     const unsigned bit = 1u << static_cast<unsigned>(which);
     if (missingHooksLogged_ & bit) return;
     missingHooksLogged_ |= bit;
-    static constexpr const char* kNames[] = {"popups",         "scene loader",    "login flow",
+    static constexpr const char* kNames[] = {"popups",          "scene loader",    "login flow",
                                              "account screens", "mission flow",    "mission screens",
-                                             "economy screens", "user-data listener", "base-attack screens"};
+                                             "user-data listener", "base-attack screens"};
     Log::Info("net: no {} hook is set; what it would do is skipped (logged once)",
               kNames[static_cast<unsigned>(which)]);
 }

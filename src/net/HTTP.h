@@ -65,7 +65,6 @@ public:
     void SetAccountScreens(std::shared_ptr<IAccountScreens> screens) { accountScreens_ = std::move(screens); }
     void SetMissionFlow(std::shared_ptr<IMissionFlow> flow) { missionFlow_ = std::move(flow); }
     void SetUserDataListener(std::shared_ptr<IUserDataListener> l) { userDataListener_ = std::move(l); }
-    void SetEconomyScreens(std::shared_ptr<IEconomyScreens> screens) { economyScreens_ = std::move(screens); }
     void SetBaseAttackScreens(std::shared_ptr<IBaseAttackScreens> s) { baseAttackScreens_ = std::move(s); }
     void SetMissionScreens(std::shared_ptr<IMissionScreens> screens) { missionScreens_ = std::move(screens); }
     // Seconds of every request; the "Other" table's NetworkTimeout when not set.
@@ -157,8 +156,13 @@ public:
     void RequestUpdateUserInfo();
 
     // ---- missions
-    void RandomMission(HTTPRandomMissionRequest request);
     void StartMission(HTTPStartMissionRequest request);
+    // The run's side of an accepted start reply: the start sound, the revive count reset, a new run,
+    // the reply kept as the run's start, its user data merged and "StartBattle" logged.
+    void AcceptStartReply(HTTPStartMissionResponse& reply);
+    // The started mission's scene behind the loading screen (endless: the table's one scene), then
+    // the in-game screen.
+    void EnterMissionScene(const HTTPStartMissionResponse& reply);
     void LoseMissionRestart();
     void LoseMissionRevival();
     void WinMission(int battlePoint, bool isUseMultiBP);
@@ -178,21 +182,11 @@ public:
     void SetLastBossInfoResponse(std::optional<HTTPBossInfoResponse> r) { lastBossInfoResponse_ = std::move(r); }
 
     // ---- economy
-    void RequestMuaTheLuc(int soluong);
-    void RequestGetChallengeReward();
-    void RequestGetRewardWatchAd(HTTPGetRewardFromWatchAdRequest::RewardType rewardType);
     // The claim ids of a watched video at a device time (ticks).
     HTTPGetRewardFromWatchAdRequest MakeWatchAdClaim(HTTPGetRewardFromWatchAdRequest::RewardType rewardType,
                                                      std::int64_t deviceTicks) const;
-    void RequestGetDailyReward(HTTPGetDailyRewardsRequest request);
-    void RequestMuaExp(int exp, UnlockTreeEnum treeEnum, int updateID);
-    // Dropped (false) when absent or its GID is not the user's.
-    bool RequestUpdateSkill(std::optional<HTTPUnlockUpdateRequest> request);
-    bool RequestResetSkill(std::optional<HTTPResetAllUnlockTreeRequest> request);
-    void RequestMuaGold(HTTPMuaGoldRequest request);
 
     // ---- base attack and revenge
-    void RequestBSNAttack(HTTP_BSNAttackRequest request);
     void RequestBSNGunUpgrade(int gunType);
     void RequestBSNEquippingGun(int newType);
     void RequestGetCuuThuList(HTTPGetCuuThuListRequest request);
@@ -222,8 +216,8 @@ private:
                    std::string_view buttonKey = "YES");
     // The hooks; null when not set, and then the first time each is asked for logs one line (what
     // it would have done is skipped).
-    enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, EconomyScreens,
-                      UserDataListener, BaseAttackScreens };
+    enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, UserDataListener,
+                      BaseAttackScreens };
     template <class I>
     I* Hooked(const std::shared_ptr<I>& hook, Hook which) const {
         if (!hook) NoteMissingHook(which);
@@ -236,7 +230,6 @@ private:
     IAccountScreens* accountScreens() const { return Hooked(accountScreens_, Hook::AccountScreens); }
     IMissionFlow* missionFlow() const { return Hooked(missionFlow_, Hook::MissionFlow); }
     IMissionScreens* missionScreens() const { return Hooked(missionScreens_, Hook::MissionScreens); }
-    IEconomyScreens* economyScreens() const { return Hooked(economyScreens_, Hook::EconomyScreens); }
     IUserDataListener* userDataListener() const { return Hooked(userDataListener_, Hook::UserDataListener); }
     IBaseAttackScreens* baseAttackScreens() const { return Hooked(baseAttackScreens_, Hook::BaseAttackScreens); }
     void Stamp(HTTPRequestBase& request) const;
@@ -256,7 +249,6 @@ private:
     std::shared_ptr<IAccountScreens> accountScreens_;
     std::shared_ptr<IMissionFlow> missionFlow_;
     std::shared_ptr<IMissionScreens> missionScreens_;
-    std::shared_ptr<IEconomyScreens> economyScreens_;
     std::shared_ptr<IUserDataListener> userDataListener_;
     std::shared_ptr<IBaseAttackScreens> baseAttackScreens_;
     mutable unsigned missingHooksLogged_ = 0;  // one bit per Hook

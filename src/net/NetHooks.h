@@ -145,48 +145,18 @@ public:
     virtual void CloseMissionCompletePopup() = 0;
     virtual void OpenIntroPopup(int page) = 0;
     virtual void ChallengeNextRandomMission() = 0;
-    virtual void RefreshChallengePopup() = 0;
     virtual void OpenBossPopup(const std::optional<BossHitInfo>& boss) = 0;
     virtual void SetDailyEventCooldown(platform::DateTime from) = 0;
     virtual void CloseDailyEventPopup() = 0;
     virtual void OpenBossResult(const HTTPEndBossMissionResponse& reply) = 0;
 };
 
-// The menu popups and screens of the economy operations.
-class IEconomyScreens {
-public:
-    virtual ~IEconomyScreens() = default;
-    virtual void CloseEnergyPopup() = 0;
-    virtual void PlaySound(const std::string& name) = 0;  // "BuyTheLuc", "UnlockSkill", "ResetSkill"
-    virtual void ChallengeNextRandomMission() = 0;
-    virtual void HidePurchasePopup() = 0;
-    virtual void ClosePurchasePopup() = 0;
-    virtual void RefreshPurchaseWatchAd() = 0;
-    virtual void OpenVideoReward(int rewardType, int amount) = 0;
-    virtual void CloseDailyRewardPopup() = 0;
-    virtual void CloseUnlockChapterPopup() = 0;
-    // The main menu screen exists.
-    virtual bool HasMainScreen() const = 0;
-    virtual void OpenLevelUp(int levels) = 0;
-    virtual void OpenChapterUnlocked() = 0;  // and rebuild the campaign container
-    virtual void UnlockTreeReselectCurrentNode() = 0;
-    virtual void UnlockTreeUpdate(int unlockTier, const std::string& unlockNodeName) = 0;
-    virtual void UnlockTreeReset() = 0;
-    virtual void CloseBuyBPPopup() = 0;
-    virtual void OpenGoldBought(int level) = 0;
-    virtual void CloseBuyGoldPopup() = 0;
-    virtual void UseGoldToUnlock() = 0;  // the held unlock action runs and the popup closes
-    virtual void TrackEvent(const std::string& name, const platform::AnalyticsParams& params) = 0;
-};
-
 // The base-attack popups and the base editor.
 class IBaseAttackScreens {
 public:
     virtual ~IBaseAttackScreens() = default;
-    virtual bool IsMatchRefinding() const = 0;
     virtual void ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
                            bool refill) = 0;
-    virtual void CloseMatchFinding() = 0;
     virtual void RefreshGunPicking() = 0;
     virtual void DisplayGunView(bool on) = 0;
     virtual void RebuildRevengeRows() = 0;

@@ -42,29 +42,6 @@ int HTTP::UpgradeGun(int type) {
     return 1;
 }
 
-void HTTP::RequestBSNAttack(HTTP_BSNAttackRequest request) {
-    OperationOptions o;
-    auto closeFinding = [this] {
-        if (baseAttackScreens()) baseAttackScreens()->CloseMatchFinding();
-    };
-    o.onFailure = [this](std::optional<HTTP_STATUS_CODE>) {
-        CloseNetworkWait();
-        if (baseAttackScreens()) baseAttackScreens()->CloseMatchFinding();
-    };
-    Send<Operation::RequestBSNAttack>(std::move(request), [this, closeFinding](HTTP_BSNAttackResponse& r) {
-        ApplyUserData(r.updateUserInfo);
-        MapDefData = r.mapDef;
-        auto* s = baseAttackScreens();
-        if (s && r.mapDef) {
-            s->ShowMatch(*r.mapDef, r.defenderDisplayName, r.potentialGold, false, s->IsMatchRefinding());
-        }
-        DefUserGold = r.potentialGold;
-        if (s) s->TrackEvent("StartBattle", {{"Mode", std::string("BSN")}, {"Mission", r.mapDef ? r.mapDef->Layout : 0}});
-        CloseNetworkWait();
-        closeFinding();
-    }, std::move(o));
-}
-
 void HTTP::RequestBSNGunUpgrade(int gunType) {
     HTTP_BSNGunUpgradeRequest request;
     request.RequestedGunType = gunType;

@@ -69,22 +69,27 @@ platform::AnalyticsParams HTTP::ModeParams() const {
 
 // ---- start
 
-void HTTP::RandomMission(HTTPRandomMissionRequest request) {
-    OperationOptions o;
-    o.applyUserDataOnRefusal = true;
-    Send<Operation::RandomMission>(std::move(request), [this](HTTPRandomMissionResponse& r) {
-            ApplyUserData(r.UpdateUserInfo);
-            if (missionScreens()) missionScreens()->RefreshChallengePopup();
-        }, std::move(o));
-}
-
-void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
+void HTTP::AcceptStartReply(HTTPStartMissionResponse& reply) {
     if (missionScreens()) missionScreens()->PlaySoundStartBattle();
     PreviousMissionUseRevival = 0;
     ++runId_;
     PreviousStartMissionResponse = reply;
     ApplyUserData(reply.UpdateUserInfo);
     if (missionFlow()) missionFlow()->TrackEvent("StartBattle", ModeParams());
+}
+
+void HTTP::EnterMissionScene(const HTTPStartMissionResponse& reply) {
+    std::string scene = reply.SceneName;
+    if (reply.Type == MISSION_TYPE::ENDLESS) {
+        const auto& other = ConfigManager::instance().OtherCfg();
+        scene = other ? other->EndlessSceneName : std::string{};
+    }
+    if (sceneLoader()) sceneLoader()->LoadScene(scene);
+    if (missionScreens()) missionScreens()->ShowInGameScreen();
+}
+
+void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
+    AcceptStartReply(reply);
     const auto type = reply.Type;
     if (type == MISSION_TYPE::FARM && missionScreens() && missionScreens()->IsFarmPopupOpen()) {
         missionScreens()->StopFarmRollingAt(reply.SceneName);
@@ -94,13 +99,7 @@ void HTTP::OnStartReply(HTTPStartMissionResponse& reply) {
             missionScreens()->ClosePvpInfoPopup();
         }
     } else {
-        std::string scene = reply.SceneName;
-        if (type == MISSION_TYPE::ENDLESS) {
-            const auto& other = ConfigManager::instance().OtherCfg();
-            scene = other ? other->EndlessSceneName : std::string{};
-        }
-        if (sceneLoader()) sceneLoader()->LoadScene(scene);
-        if (missionScreens()) missionScreens()->ShowInGameScreen();
+        EnterMissionScene(reply);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/editor/BaseSpawnPoint.h"
 #include "basemode/editor/EditorPages.h"
 #include "basemode/editor/PopupBSNUnlock.h"
@@ -414,10 +415,8 @@ void GUIContainerBase::OnAttackBtnClick() {
 }
 
 void GUIContainerBase::RequestAttack() {
-    HTTP* http = HTTP::Existing();
-    if (!http) return;
-    http->RequestBSNAttack(HTTP_BSNAttackRequest{});
-    // The reply closes the search and opens the match popup through the base-mode adapter.
+    if (!bsn::RequestBSNAttack()) return;
+    // The reply closes the search and opens the match popup.
     PopupBSNMatchFinding::Create("Finding Match", 30, true, PopupBSNMatchFinding::PopupType::NORMAL);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/popups/PopupBSNGunPicking.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
@@ -148,7 +149,7 @@ void PopupBSNMatchInfo::OnRefindMatchClick() {
 }
 
 void PopupBSNMatchInfo::RefindMatch() {
-    if (HTTP* http = HTTP::Existing()) http->RequestBSNAttack(HTTP_BSNAttackRequest{});
+    bsn::RequestBSNAttack();
     Refinding() = true;
     PopupBSNMatchFinding::Create("Finding Match", 30, false, PopupBSNMatchFinding::PopupType::NORMAL);
 }

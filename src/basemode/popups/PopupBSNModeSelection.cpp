@@ -1,5 +1,6 @@
 #include "basemode/popups/PopupBSNModeSelection.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/replay/PopupBSNCuuThu.h"
 #include "engine/Serialize.h"
@@ -25,7 +26,7 @@ void PopupBSNModeSelection::DestroyPopup() {
 }
 
 void PopupBSNModeSelection::OnAttackClick() {
-    if (HTTP* http = HTTP::Existing()) http->RequestBSNAttack(HTTP_BSNAttackRequest{});
+    bsn::RequestBSNAttack();
     PopupBSNMatchFinding::Create("Finding Match", 30, false, PopupBSNMatchFinding::PopupType::NORMAL);
     DestroyPopup();
 }

@@ -43,6 +43,18 @@ void TavikAIIllusion::Start() {
 }
 
 void TavikAIIllusion::SetReplayData(const MissionReplayData& data) {
+    Bind(data, std::nullopt);
+}
+
+void TavikAIIllusion::SetReplayText(const MissionReplayBinaryString& text) {
+    if (auto why = CheckRunText(text, RunKind::Match, nullptr)) {
+        Bind(MissionReplayData{}, std::move(why));
+        return;
+    }
+    Bind(text.ConvertToReplayData(), std::nullopt);
+}
+
+void TavikAIIllusion::Bind(const MissionReplayData& data, std::optional<std::string> refused) {
     AgentName = data.PlayerName;
 
     // The name marker over the ghost.
@@ -64,7 +76,7 @@ void TavikAIIllusion::SetReplayData(const MissionReplayData& data) {
     illusionLose = false;
     playerDieTrack_ = false;
     m_NextOther_Index = 0;
-    if (!replay::Playable(data)) {
+    if (!refused && !replay::Playable(data)) {
         UlqDebug::LogWarning(
             fmt::format("TavikAIIllusion: the opponent's run has {} position and {} rotation samples; it is "
                         "not played (the opponent stands)",
@@ -72,8 +84,9 @@ void TavikAIIllusion::SetReplayData(const MissionReplayData& data) {
         m_ReplayData.reset();
         return;
     }
-    if (auto why = CheckRun(data, RunKind::Match, nullptr)) {
-        UlqDebug::LogWarning("TavikAIIllusion: the opponent's run is refused (the opponent stands): " + *why);
+    if (!refused) refused = CheckRun(data, RunKind::Match, nullptr);
+    if (refused) {
+        UlqDebug::LogWarning("TavikAIIllusion: the opponent's run is refused (the opponent stands): " + *refused);
         if (IGUIManager* hud = IGUIManager::Instance())
             hud->ShowWarningText(LocalizedText::Get("PVPOpponentRefused"), kRefusedWarningSeconds, true, false);
         m_ReplayData.reset();

@@ -11,8 +11,9 @@
 // Ten seconds before the run ends a speaker line warns the player, once. A recording without a
 // first position and rotation sample is not played: the ghost stands where the player started and
 // the match ends by its other rules (the player's win or death). So does a recording that no match
-// run can be (times, counts, steps or positions out of bounds, see foundation/RecordChecks.h): a
-// log line says why and the HUD's warning line tells the player.
+// run can be (times, counts, steps or positions out of bounds, see foundation/RecordChecks.h; a
+// text larger than any match run is refused before it is read): a log line says why and the HUD's
+// warning line tells the player.
 #include <optional>
 #include <string>
 
@@ -68,6 +69,7 @@ public:
 
     // ---- ITavikAIIllusion
     void SetReplayData(const MissionReplayData& data) override;
+    void SetReplayText(const MissionReplayBinaryString& text) override;
     void Lose() override;
     void SetPlayerDieTrack(bool value) override { playerDieTrack_ = value; }
     bool PlayerDieTrack() const { return playerDieTrack_; }
@@ -81,6 +83,8 @@ public:
     void SetHashes();
 
 private:
+    // Set-up; `refused` says why the run is not played when its text already told.
+    void Bind(const MissionReplayData& data, std::optional<std::string> refused);
     void HandleEvent(const OtherData& event, float now);
     bool playerDieTrack_ = false;
 };

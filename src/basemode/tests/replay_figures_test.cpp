@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "basemode/replay/ReplayCharacter.h"
 #include "basemode/replay/TavikAIIllusion.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Mesh.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -94,12 +96,22 @@ protected:
         world.StepFrames(1, 0.1);  // the clocks start
     }
 
-    // The shipped ghost, bound to `run` as the mission manager binds it.
+    // The shipped ghost, bound to `run`.
     TavikAIIllusion* Ghost(const MissionReplayData& run) {
+        TavikAIIllusion* ghost = Ghost();
+        if (ghost) ghost->SetReplayData(run);
+        return ghost;
+    }
+    // The same for the run as the start reply brings it, bound as the mission manager binds it.
+    TavikAIIllusion* Ghost(const MissionReplayBinaryString& wire) {
+        TavikAIIllusion* ghost = Ghost();
+        if (ghost) ghost->SetReplayText(wire);
+        return ghost;
+    }
+    TavikAIIllusion* Ghost() {
         GameObject* go = engine::Instantiate(engine::Resources::Load<GameObject>(names::kPrefabIllusion));
         auto* ghost = go ? go->GetComponent<TavikAIIllusion>() : nullptr;
         EXPECT_NE(ghost, nullptr);
-        if (ghost) ghost->SetReplayData(run);
         return ghost;
     }
     void SetLoseChance(int percent) {
@@ -311,28 +323,52 @@ TEST_F(ReplayFigures, ARunWithoutSamplesIsNotPlayedAndTheGhostStands) {
 }
 
 
-// A stored run with an EndTime of 0 would make every player matched against it lose at once: it
-// is refused, the player is told on the HUD, and the match is the mission's race alone. The next
-// match's ghost plays as ever.
+// A stored run with an EndTime of 0 would make every player matched against it lose at once, and a
+// run of megabytes would be read whole before any check: each is refused (the large ones unread,
+// with one log line), the player is told on the HUD, and the match is the mission's race alone. The
+// next match's ghost plays as ever.
 TEST_F(ReplayFigures, ARunThatNoMatchCanHaveRecordedIsRefusedAndTheGhostStands) {
     SetLoseChance(0);
-    for (float endTime : {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.5f}) {  // 1.5 s: before its samples
-        SCOPED_TRACE(endTime);
+    std::string emptyUnits = "[{}";
+    for (int i = 1; i < 300000; ++i) emptyUnits += ",{}";
+    emptyUnits += "]";
+    struct Case {
+        const char* name;
+        float endTime;
+        std::string MissionReplayBinaryString::*list;
+        std::string text;
+    } const cases[] = {
+        {"an EndTime of 0", 0, nullptr, {}},
+        {"an EndTime that is no number", std::numeric_limits<float>::quiet_NaN(), nullptr, {}},
+        {"an EndTime before its samples", 1.5f, nullptr, {}},
+        {"a 10 MB run", 60, &MissionReplayBinaryString::ListFireString, std::string(std::size_t{10} << 20, 'A')},
+        {"300,000 empty unit records", 60, &MissionReplayBinaryString::ListEnemiesString, emptyUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         gm->log = {};
         gui->warningText.clear();
-        TavikAIIllusion* ghost = Ghost(Recorded(endTime));
+        MissionReplayBinaryString wire = Recorded(c.endTime).GenerateBinaryString();
+        if (c.list) wire.*c.list = c.text;
+        engine::LogCapture log;
+        TavikAIIllusion* ghost = Ghost(wire);
         EXPECT_FALSE(ghost->m_ReplayData);
         EXPECT_EQ(gui->warningText, LocalizedText::Get("PVPOpponentRefused"));
+        EXPECT_TRUE(log.Contains("the opponent's run is refused", engine::LogLevel::Warn));
+        const auto warnings = std::count_if(log.Lines().begin(), log.Lines().end(),
+                                            [](const auto& l) { return l.level >= engine::LogLevel::Warn; });
+        EXPECT_EQ(warnings, 1) << "one refusal, not a line a record";
         RunTo(gm->realTimeSinceLevelLoad + 15);
         EXPECT_FALSE(gm->losePvp);
         EXPECT_EQ(gm->log.Count("OnMainPlayDie"), 0) << "no loss at once";
         engine::Destroy(ghost->gameObject());
     }
-    TavikAIIllusion* next = Ghost(Recorded(gm->realTimeSinceLevelLoad + 6));
+    TavikAIIllusion* next = Ghost(Recorded(gm->realTimeSinceLevelLoad + 6).GenerateBinaryString());
     ASSERT_TRUE(next->m_ReplayData);
     RunTo(gm->realTimeSinceLevelLoad + 11);
     EXPECT_TRUE(gm->losePvp) << "a sound run races as ever";
 }
+
 // ---- the replay viewer's attacker
 
 class ReplayAttacker : public ReplayFigures {

@@ -260,22 +260,22 @@ TEST_F(ReplayViewer, ACraftedReplayIsRefusedAndTheNextOnePlaysNormally) {
     units += "]";
     struct Case {
         const char* name;
-        std::function<void(MissionReplayData&, MissionReplayBinaryString&)> craft;
+        std::function<void(MissionReplayData&)> craftRun;
+        std::function<void(MissionReplayBinaryString&)> craftWire;
     } const cases[] = {
-        {"a physics step of 1e-30 s", [](MissionReplayData& r, auto&) { r.ListTimeScale[0].fixedDeltaTime = 1e-30f; }},
-        {"a physics step of 1e-6 s", [](MissionReplayData& r, auto&) { r.ListTimeScale[0].fixedDeltaTime = 1e-6f; }},
+        {"a physics step of 1e-30 s", [](MissionReplayData& r) { r.ListTimeScale[0].fixedDeltaTime = 1e-30f; }, {}},
+        {"a physics step of 1e-6 s", [](MissionReplayData& r) { r.ListTimeScale[0].fixedDeltaTime = 1e-6f; }, {}},
         {"a time scale that is no number",
-         [](MissionReplayData& r, auto&) { r.ListTimeScale[1].timeScale = std::numeric_limits<float>::quiet_NaN(); }},
-        {"20,000 unit records", [&](MissionReplayData&, MissionReplayBinaryString& w) { w.ListEnemiesString = units; }},
+         [](MissionReplayData& r) { r.ListTimeScale[1].timeScale = std::numeric_limits<float>::quiet_NaN(); }, {}},
+        {"20,000 unit records", {}, [&](MissionReplayBinaryString& w) { w.ListEnemiesString = units; }},
+        {"a 10 MB run", {}, [](MissionReplayBinaryString& w) { w.ListFireString.assign(std::size_t{10} << 20, 'A'); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MissionReplayData run = Attack();
-        MissionReplayBinaryString wire;
-        c.craft(run, wire);
-        const std::string enemies = wire.ListEnemiesString;
-        wire = Wire(run);
-        if (!enemies.empty()) wire.ListEnemiesString = enemies;
+        if (c.craftRun) c.craftRun(run);
+        MissionReplayBinaryString wire = Wire(run);
+        if (c.craftWire) c.craftWire(wire);
         engine::LogCapture log;
         EXPECT_EQ(PopupBSNReplay::Create(wire), nullptr);
         EXPECT_TRUE(log.Contains("the replay is refused", engine::LogLevel::Warn));

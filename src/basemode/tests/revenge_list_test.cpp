@@ -2,6 +2,7 @@
 // revenge days), and against the game server by taps, after a real attack on the player's base:
 // the rows, the replay, attacking back through the match popup's revenge form, and the removal
 // after its question.
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
 #include "basemode/replay/BSNRevengeRow.h"
@@ -63,7 +64,7 @@ protected:
         LogIn(attacker);
         const int attackerGid = http->UserInfo().GID;
         http->SetMissionFlow(std::make_shared<AttackFlow>());
-        http->RequestBSNAttack({});
+        bsn::RequestBSNAttack();
         EXPECT_TRUE(PumpReply());
         HTTPStartMissionRequest start;
         start.Type = MISSION_TYPE::BSN;

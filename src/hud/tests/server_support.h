@@ -65,7 +65,6 @@ public:
     void CloseMissionCompletePopup() override { IMissionPopups::Get()->PopupHoanThanh_DestroyPopup(); }
     void OpenIntroPopup(int page) override { IMissionPopups::Get()->IntroPopup_Create(page); }
     void ChallengeNextRandomMission() override {}
-    void RefreshChallengePopup() override {}
     void OpenBossPopup(const std::optional<BossHitInfo>&) override {}
     void SetDailyEventCooldown(platform::DateTime) override {}
     void CloseDailyEventPopup() override {}

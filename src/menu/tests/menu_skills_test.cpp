@@ -2,9 +2,11 @@
 // for gems, each through the server, with the screen following the replies.
 #include <gtest/gtest.h>
 
+#include "foundation/PopupNetworkLoading.h"
 #include "menu/GUIContainerUnlockSystem.h"
 #include "menu/GUIUserSkillNode.h"
 #include "menu/GUIUserSkillTier.h"
+#include "menu/MenuOperations.h"
 #include "menu/PopupResetSkill.h"
 #include "menu/TopGadgetPanel.h"
 #include "menu/tests/menu_support.h"
@@ -96,6 +98,30 @@ TEST_F(MenuSkills, ANodeIsUnlockedAndAllTreesResetThroughTheServer) {
     EXPECT_TRUE(Tier(2)->group_lock->activeSelf());
     EXPECT_FALSE(Tab(3)->activeSelf());
     EXPECT_TRUE(Trees()->btn_Unlock->activeSelf()) << "the selected node can be bought again";
+}
+
+// The skill trees' requests carry the user's id and token; one of another player (or none) is
+// dropped before anything is sent.
+TEST_F(MenuSkills, UnlockRequestsOfAnotherPlayerAreNotSent) {
+    if (!Open({"--start-cleared", "2"})) return;
+    HTTP* http = HTTP::Existing();
+    ASSERT_NE(http, nullptr);
+    HTTPUnlockUpdateRequest update;
+    update.GID = http->UserInfo().GID + 1;
+    update.AccessToken = http->UserInfo().AccessToken;
+    HTTPResetAllUnlockTreeRequest reset;
+    reset.GID = http->UserInfo().GID + 1;
+    reset.AccessToken = http->UserInfo().AccessToken;
+    EXPECT_FALSE(menu::RequestUpdateSkill(update));
+    EXPECT_FALSE(menu::RequestUpdateSkill(std::nullopt));
+    EXPECT_FALSE(menu::RequestResetSkill(reset));
+    reset.GID = 0;
+    EXPECT_FALSE(menu::RequestResetSkill(reset));
+    EXPECT_FALSE(PopupNetworkLoading::instance()) << "nothing was sent";
+    update.GID = http->UserInfo().GID;
+    EXPECT_TRUE(menu::RequestUpdateSkill(update));
+    EXPECT_TRUE(PopupNetworkLoading::instance()) << "the user's own request goes out";
+    EXPECT_TRUE(Pump([] { return !PopupNetworkLoading::instance(); }));
 }
 
 }  // namespace

@@ -201,7 +201,6 @@ public:
     void OpenEnergyPopup() override { log.Record("OpenEnergyPopup"); }
     void OpenPurchasePopup() override { log.Record("OpenPurchasePopup"); }
     void ChallengeNextRandomMission() override { log.Record("ChallengeNextRandomMission"); }
-    void RefreshChallengePopup() override { log.Record("RefreshChallengePopup"); }
     void OpenBossPopup(const std::optional<BossHitInfo>& boss) override {
         log.Record("OpenBossPopup", boss.has_value());
     }

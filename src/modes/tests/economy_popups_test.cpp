@@ -4,6 +4,7 @@
 
 #include "foundation/PopupYesNo.h"
 #include "modes/GoldPurchaseItem.h"
+#include "modes/EconomyOperations.h"
 #include "modes/ModesAdapter.h"
 #include "modes/ModesServices.h"
 #include "modes/PopupBuyBPToUnlock.h"
@@ -174,8 +175,8 @@ TEST_F(EconomyPopups, VideoRewardPopupShowsWhatCameAndBringsTheShopBack) {
         SCOPED_TRACE(c.name);
         PopupPurchase* shop = PopupPurchase::Create();
         ASSERT_NE(shop, nullptr);
-        ModesAdapter::Get().HidePurchasePopup();
-        ModesAdapter::Get().OpenVideoReward(c.type, c.amount);
+        PopupPurchase::Hide();
+        economy::ShowVideoReward(static_cast<HTTPGetRewardFromWatchAdResponse::RewardType>(c.type), c.amount);
         PopupVideoReward* reward = PopupVideoReward::Instance().get();
         EXPECT_EQ(reward != nullptr, c.popup);
         if (reward) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/PopupNetworkLoading.h"
+#include "foundation/PopupYes.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIContainerCampaign.h"
 #include "menu/GUIContainerMain.h"
@@ -13,8 +14,10 @@
 #include "menu/GUIMissionIcon.h"
 #include "menu/PopupStartCampaign.h"
 #include "missionapi/IModes.h"
+#include "modes/EconomyOperations.h"
 #include "modes/GoldPurchaseItem.h"
 #include "modes/PopupBuyGoldToUnlock.h"
+#include "modes/PopupDailyReward.h"
 #include "modes/PopupEnergy.h"
 #include "modes/PopupGoldPurchase.h"
 #include "modes/PopupGoldPurchaseSuccess.h"
@@ -115,9 +118,13 @@ TEST_F(EconomyPlay, MissingGoldIsSoldToThePriceAndTheActionRunsOnce) {
     DismissDailyReward();
     const Wallet before = StoredWallet();
     int ran = 0;
+    bool waitOpenWhenRan = false;
     EXPECT_EQ(PopupBuyGoldToUnlock::Create(before.gold, [&] { ++ran; }), nullptr) << "the gold suffices";
     const int price = before.gold + 5 * Table().GemToGold + 1;  // six gems
-    PopupBuyGoldToUnlock* exchange = PopupBuyGoldToUnlock::Create(price, [&] { ++ran; });
+    PopupBuyGoldToUnlock* exchange = PopupBuyGoldToUnlock::Create(price, [&] {
+        ++ran;
+        waitOpenWhenRan = PopupNetworkLoading::instance() != nullptr;
+    });
     ASSERT_NE(exchange, nullptr);
     EXPECT_EQ(Text(exchange->Title), "NOT ENOUGH GOLD");
     EXPECT_EQ(Text(exchange->Lb_GoldNeed), std::to_string(price - before.gold));
@@ -126,6 +133,7 @@ TEST_F(EconomyPlay, MissingGoldIsSoldToThePriceAndTheActionRunsOnce) {
     ASSERT_TRUE(Pump([] { return !PopupBuyGoldToUnlock::instance(); }));
     Settle(2);
     EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(waitOpenWhenRan) << "the held action runs after the network wait closed";
     EXPECT_EQ(StoredWallet(), (Wallet{before.gem - 6, price, before.theLuc, before.bp}));
 }
 
@@ -216,6 +224,21 @@ TEST_P(DailyRewardPlay, TheChosenKindIsPaidOnce) {
     expected.gem += (stored->Gamer.Level - levelBefore) * o.GemThuongLenLevel;
     EXPECT_EQ(WalletOf(stored->Gamer), expected);
     EXPECT_TRUE(stored->Gamer.IsGetDailyRewards());
+}
+
+// A refused claim (a kind the server does not know) shows the server's reason, and the daily reward
+// popup closes all the same; nothing is paid.
+TEST_F(EconomyPlay, ARefusedDailyRewardStillClosesItsPopup) {
+    if (!Open()) return;
+    ASSERT_NE(WaitForDailyReward(), nullptr);
+    const Wallet before = StoredWallet();
+    HTTPGetDailyRewardsRequest unknown;
+    unknown.reward_index = 0;
+    ASSERT_TRUE(economy::RequestGetDailyReward(unknown));
+    ASSERT_TRUE(Pump([] { return !PopupDailyReward::instance(); }));
+    ASSERT_TRUE(PopupYes::instance());
+    EXPECT_EQ(PopupYes::instance()->messageLabel->text(), "Unknown daily reward");
+    EXPECT_EQ(StoredWallet(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DailyRewardPlay,

@@ -1,5 +1,5 @@
-// Economy and base-attack operations: accepted paths against the game server, and the local
-// guards and popup order against a local server.
+// Base-attack operations and the watched-video claim ids: accepted paths against the game server,
+// and the popup order against a local server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@ using testing::LocalServer;
 using testing::NetFixture;
 
 // Records the calls by name, and whether the wait popup was open at each.
-class RecordingScreens : public IEconomyScreens, public IBaseAttackScreens {
+class RecordingScreens : public IBaseAttackScreens {
 public:
     explicit RecordingScreens(const testing::RecordingPopups* popups) : popups_(popups) {}
     void Call(const std::string& name) { calls.push_back(popups_->waitOpen ? name + "(wait)" : name); }
@@ -24,31 +24,9 @@ public:
         return std::find(calls.begin(), calls.end(), name) != calls.end() ||
                std::find(calls.begin(), calls.end(), name + "(wait)") != calls.end();
     }
-    // IEconomyScreens
-    void CloseEnergyPopup() override { Call("CloseEnergyPopup"); }
-    void PlaySound(const std::string& n) override { Call("Sound " + n); }
-    void ChallengeNextRandomMission() override { Call("ChallengeNext"); }
-    void HidePurchasePopup() override { Call("HidePurchase"); }
-    void ClosePurchasePopup() override { Call("ClosePurchase"); }
-    void RefreshPurchaseWatchAd() override { Call("RefreshWatchAd"); }
-    void OpenVideoReward(int, int) override { Call("VideoReward"); }
-    void CloseDailyRewardPopup() override { Call("CloseDailyReward"); }
-    void CloseUnlockChapterPopup() override { Call("CloseUnlockChapter"); }
-    bool HasMainScreen() const override { return true; }
-    void OpenLevelUp(int) override { Call("LevelUp"); }
-    void OpenChapterUnlocked() override { Call("ChapterUnlocked"); }
-    void UnlockTreeReselectCurrentNode() override { Call("Reselect"); }
-    void UnlockTreeUpdate(int, const std::string&) override { Call("TreeUpdate"); }
-    void UnlockTreeReset() override { Call("TreeReset"); }
-    void CloseBuyBPPopup() override { Call("CloseBuyBP"); }
-    void OpenGoldBought(int) override { Call("GoldBought"); }
-    void CloseBuyGoldPopup() override { Call("CloseBuyGold"); }
-    void UseGoldToUnlock() override { Call("UseGoldToUnlock"); }
-    void TrackEvent(const std::string& n, const platform::AnalyticsParams&) override { Call("Event " + n); }
     // IBaseAttackScreens
-    bool IsMatchRefinding() const override { return false; }
+    void TrackEvent(const std::string& n, const platform::AnalyticsParams&) override { Call("Event " + n); }
     void ShowMatch(const BSNMapInfo&, const std::string&, int, bool, bool) override { Call("ShowMatch"); }
-    void CloseMatchFinding() override { Call("CloseMatchFinding"); }
     void RefreshGunPicking() override { Call("RefreshGunPicking"); }
     void DisplayGunView(bool on) override { Call(on ? "GunView on" : "GunView off"); }
     void RebuildRevengeRows() override { Call("RebuildRevenge"); }
@@ -74,7 +52,6 @@ class HttpEconomyTest : public ::testing::Test, public NetFixture {
 protected:
     HttpEconomyTest() {
         screens = std::make_shared<RecordingScreens>(popups.get());
-        http->SetEconomyScreens(screens);
         http->SetBaseAttackScreens(screens);
     }
     void LogIn(const std::string& device) {
@@ -88,26 +65,6 @@ protected:
     }
     std::shared_ptr<RecordingScreens> screens;
 };
-
-TEST_F(HttpEconomyTest, GoldBoughtAgainstTheServerChangesTheUserData) {
-    GameServerProcess server;
-    if (!server.running()) GTEST_SKIP() << "the game server is not built (target gameserver)";
-    http->SetServerURL(server.Url());
-    LogIn("device-economy-1");
-    const int gold = http->UserInfo().Gamer->Gold;
-    const int gems = http->UserInfo().Gamer->Gem;
-    HTTPMuaGoldRequest request;
-    request.Type = MuaGoldType::SIMPLE;
-    request.GoldCount = gold + 100;  // the price: 100 more than the player holds
-    http->RequestMuaGold(request);
-    ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
-    EXPECT_EQ(http->UserInfo().Gamer->Gold, gold + 100);
-    EXPECT_LT(http->UserInfo().Gamer->Gem, gems);
-    // The held unlock action runs after the wait popup has closed.
-    EXPECT_NE(std::find(screens->calls.begin(), screens->calls.end(), "UseGoldToUnlock"), screens->calls.end());
-    EXPECT_FALSE(screens->Has("GoldBought"));
-}
 
 TEST_F(HttpEconomyTest, RevengeListAndGunUpgradeAgainstTheServer) {
     GameServerProcess server;
@@ -140,39 +97,6 @@ TEST_F(HttpEconomyTest, AnUpgradeTheServerDeclinesGivesTheViewBackWithItsReason)
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].title, LocalizedText::Get("PopupGun_NotUpgradedTitle"));
     EXPECT_FALSE(screens->Has("Event BSNUpgradeGun")) << "nothing was bought";
-}
-
-TEST_F(HttpEconomyTest, UnlockRequestsOfAnotherUserAreDropped) {
-    LocalServer server([](const httplib::Request&, httplib::Response& res) { res.set_content(R"({"Status":1})", "text/plain"); });
-    http->SetServerURL(server.Url());
-    HTTPUserInfo user;
-    user.GID = 9;
-    http->SetUserInfo(user);
-    HTTPUnlockUpdateRequest other;
-    other.GID = 8;
-    EXPECT_FALSE(http->RequestUpdateSkill(other));
-    EXPECT_FALSE(http->RequestUpdateSkill(std::nullopt));
-    HTTPResetAllUnlockTreeRequest reset;
-    EXPECT_FALSE(http->RequestResetSkill(reset));  // GID 0
-    world_.StepFrames(3);
-    EXPECT_TRUE(server.Bodies().empty());
-    EXPECT_TRUE(popups->messages.empty());
-    other.GID = 9;
-    EXPECT_TRUE(http->RequestUpdateSkill(other));
-    ASSERT_TRUE(PumpReply());
-    EXPECT_EQ(server.Bodies().size(), 1u);
-}
-
-TEST_F(HttpEconomyTest, ARefusedDailyRewardStillClosesItsPopup) {
-    LocalServer server([](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"Status":2,"ErrorMsg":"taken"})", "text/plain");
-    });
-    http->SetServerURL(server.Url());
-    http->RequestGetDailyReward({});
-    ASSERT_TRUE(PumpReply());
-    EXPECT_EQ(screens->calls, std::vector<std::string>{"CloseDailyReward(wait)"});
-    ASSERT_EQ(popups->messages.size(), 1u);
-    EXPECT_EQ(popups->messages[0].title, "Request By Server Result");
 }
 
 TEST_F(HttpEconomyTest, WatchAdClaimIdsFollowTheClockTick) {

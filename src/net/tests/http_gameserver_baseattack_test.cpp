@@ -33,6 +33,16 @@ public:
     bool ShowInterstitialAd() override { return false; }
 };
 
+// The opponent search as the base mode sends it (its popups are the base mode's): the found
+// defender's map and gold are kept for the attack.
+void FindOpponent(HTTP& h) {
+    h.Send<Operation::RequestBSNAttack>({}, [&h](HTTP_BSNAttackResponse& r) {
+        h.ApplyUserData(r.updateUserInfo);
+        h.MapDefData = r.mapDef;
+        h.DefUserGold = r.potentialGold;
+    });
+}
+
 // A new account: 2000 gold, gun 1 at level 1 (equipped), unit 1 at level 1, one layout-1 map with
 // spawn points 0-2 open and 2 waves (BattleSimulationNetwork.json, server options).
 class HttpGameServerBaseAttackTest : public GameServerFixture {
@@ -180,7 +190,7 @@ TEST_F(HttpGameServerBaseAttackTest, RefusalsShowTheServersReasonAndChangeNothin
     LogIn("device-base-refused");
     const int otherGid = http->UserInfo().GID + 1000;
     const std::vector<RefusedCase> cases{
-        {"attack: nobody has a base with units", [](T&, HTTP& h) { h.RequestBSNAttack({}); },
+        {"attack: nobody has a base with units", [](T&, HTTP& h) { FindOpponent(h); },
          "No base to attack"},
         {"chest: 5000 battle points needed", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); },
          "Not enough battle points"},
@@ -293,7 +303,7 @@ TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
 
     LogIn("device-base-attacker");
     const int before = Gold();
-    http->RequestBSNAttack({});
+    FindOpponent(*http);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     ASSERT_TRUE(http->MapDefData.has_value());
@@ -326,7 +336,7 @@ TEST_F(HttpGameServerBaseAttackTest, ABadTokenRoutesEveryBaseOperationToTheLogin
     const int gold = Gold();
     http->UserInfo().AccessToken = "not-the-token";
     const std::vector<std::pair<const char*, std::function<void(T&, HTTP&)>>> cases{
-        {"attack", [](T&, HTTP& h) { h.RequestBSNAttack({}); }},
+        {"attack", [](T&, HTTP& h) { FindOpponent(h); }},
         {"gun upgrade", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(1); }},
         {"gun equip", [](T&, HTTP& h) { h.RequestBSNEquippingGun(1); }},
         {"chest", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); }},
@@ -396,7 +406,7 @@ TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRev
     LogIn("device-revenge-attacker");
     const int attackerGid = http->UserInfo().GID;
     const int attackerMap = BaseMapID();
-    http->RequestBSNAttack({});
+    FindOpponent(*http);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     HTTPStartMissionRequest start;

@@ -33,6 +33,33 @@ protected:
     }
 };
 
+// An operation as its asker sends it (the reactions are the asking folder's: src/modes, the skill
+// trees' src/menu): the accepted reply's user data merges. The unlock requests carry their own
+// user id and token.
+template <Operation Op>
+void Send(HTTP& h, typename OperationTraits<Op>::Request request) {
+    HTTP::OperationOptions o;
+    o.stamp = Op != Operation::UnlockUpdate && Op != Operation::ResetAllUnlockTree;
+    h.Send<Op>(std::move(request), [&h](typename OperationTraits<Op>::Response& r) {
+        if constexpr (requires { r.UInfo; })
+            h.ApplyUserData(r.UInfo);
+        else
+            h.ApplyUserData(r.UpdateUserInfo);
+    }, std::move(o));
+}
+HTTPMuaTheLucRequest Energy(int points) {
+    HTTPMuaTheLucRequest request;
+    request.TheLucCount = points;
+    return request;
+}
+HTTPMuaExpRequest Exp(int exp, UnlockTreeEnum tree, int node) {
+    HTTPMuaExpRequest request;
+    request.Exp = exp;
+    request.Tree = tree;
+    request.UpdateID = node;
+    return request;
+}
+
 // A new account: 50 gems, 2000 gold, full energy (60), no battle points (Other.json, server options).
 struct AcceptedCase {
     const char* name;
@@ -47,7 +74,7 @@ TEST_F(HttpGameServerEconomyTest, AcceptedPurchasesChangeTheUserData) {
              HTTPMuaGoldRequest rq;
              rq.Type = MuaGoldType::SIMPLE;
              rq.GoldCount = 2500;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          },
          {-5, 500, 0, 0}},
         {"gold: bundle 0",
@@ -55,14 +82,14 @@ TEST_F(HttpGameServerEconomyTest, AcceptedPurchasesChangeTheUserData) {
              HTTPMuaGoldRequest rq;
              rq.Type = MuaGoldType::BUNDLE;
              rq.Level = 0;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          },
          {-10, 1000, 0, 0}},
         {"daily gold, rank tier 1",
          [](HTTP& h) {
              HTTPGetDailyRewardsRequest rq;
              rq.reward_index = 3;
-             h.RequestGetDailyReward(rq);
+             Send<Operation::RequestGetDailyRewards>(h, rq);
          },
          {0, 400, 0, 0}},
     };
@@ -95,16 +122,16 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
         return [index](HTTP& h) {
             HTTPGetDailyRewardsRequest rq;
             rq.reward_index = index;
-            h.RequestGetDailyReward(rq);
+            Send<Operation::RequestGetDailyRewards>(h, rq);
         };
     };
     const std::vector<RefusedCase> cases{
-        {"energy at the cap: not one point", [](HTTP& h) { h.RequestMuaTheLuc(1); }, "The energy is full"},
+        {"energy at the cap: not one point", [](HTTP& h) { Send<Operation::MuaTheLuc>(h, Energy(1)); }, "The energy is full"},
         {"gold: none",
          [](HTTP& h) {
              HTTPMuaGoldRequest rq;
              rq.GoldCount = 0;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          },
          "That much gold cannot be bought"},
         {"gold: no such bundle",
@@ -112,21 +139,21 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
              HTTPMuaGoldRequest rq;
              rq.Type = MuaGoldType::BUNDLE;
              rq.Level = 99;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          },
          "No such gold bundle"},
         {"gold: more than the gems pay",
          [](HTTP& h) {
              HTTPMuaGoldRequest rq;
              rq.GoldCount = 100'000;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          },
          "Not enough gems"},
         {"daily reward: unknown index", daily(0), "Unknown daily reward"},
         // 10 battle points bought (1 gem) do not pay for ZOOM1 (2000): the purchase is undone too.
         {"exp: the node still costs too much",
          [](HTTP& h) {
-             h.RequestMuaExp(10, UnlockTreeEnum::GUN_BASIC_TREE, static_cast<int>(GunBasicUnlockEnum::ZOOM1));
+             Send<Operation::MuaExp>(h, Exp(10, UnlockTreeEnum::GUN_BASIC_TREE, static_cast<int>(GunBasicUnlockEnum::ZOOM1)));
          },
          "Not enough battle points"},
         {"reset: 200 gems needed",
@@ -134,7 +161,7 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
              HTTPResetAllUnlockTreeRequest rq;
              rq.GID = h.UserInfo().GID;
              rq.AccessToken = h.UserInfo().AccessToken;
-             EXPECT_TRUE(h.RequestResetSkill(rq));
+             Send<Operation::ResetAllUnlockTree>(h, rq);
          },
          "Not enough gems"},
         {"unlock: not enough battle points",
@@ -144,7 +171,7 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
              rq.AccessToken = h.UserInfo().AccessToken;
              rq.Tree = UnlockTreeEnum::GUN_BASIC_TREE;
              rq.UpdateID = static_cast<int>(GunBasicUnlockEnum::ZOOM1);
-             EXPECT_TRUE(h.RequestUpdateSkill(rq));
+             Send<Operation::UnlockUpdate>(h, rq);
          },
          "Not enough battle points"},
         {"unlock: the free start node is owned",
@@ -154,7 +181,7 @@ TEST_F(HttpGameServerEconomyTest, RefusalsShowTheServersReasonAndChangeNothing) 
              rq.AccessToken = h.UserInfo().AccessToken;
              rq.Tree = UnlockTreeEnum::GUN_ADVANCE_TREE;
              rq.UpdateID = static_cast<int>(GunAdvanceUnlockEnum::GUN_ADVANCE_START);
-             EXPECT_TRUE(h.RequestUpdateSkill(rq));
+             Send<Operation::UnlockUpdate>(h, rq);
          },
          "The node is already unlocked"},
     };
@@ -180,12 +207,12 @@ TEST_F(HttpGameServerEconomyTest, TheDailyRewardIsPaidOnceADay) {
     LogIn("device-economy-daily");
     HTTPGetDailyRewardsRequest rq;
     rq.reward_index = 2;
-    http->RequestGetDailyReward(rq);
+    Send<Operation::RequestGetDailyRewards>(*http, rq);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     const Wallet paid = Now();
     rq.reward_index = 3;
-    http->RequestGetDailyReward(rq);
+    Send<Operation::RequestGetDailyRewards>(*http, rq);
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].message, "The daily reward was taken today");
@@ -220,22 +247,6 @@ TEST_F(HttpGameServerEconomyTest, AVideoClaimIsPaidOnceAndItsIdCannotBeReused) {
     EXPECT_EQ(Now().gem, before.gem + 5);
 }
 
-TEST_F(HttpGameServerEconomyTest, UnlockRequestsOfAnotherPlayerAreNotSent) {
-    LogIn("device-economy-other-gid");
-    const auto waits = popups->waitLabels.size();
-    HTTPUnlockUpdateRequest update;
-    update.GID = http->UserInfo().GID + 1;
-    update.AccessToken = http->UserInfo().AccessToken;
-    HTTPResetAllUnlockTreeRequest reset;
-    reset.GID = http->UserInfo().GID + 1;
-    reset.AccessToken = http->UserInfo().AccessToken;
-    EXPECT_FALSE(http->RequestUpdateSkill(update));
-    EXPECT_FALSE(http->RequestResetSkill(reset));
-    EXPECT_FALSE(http->RequestUpdateSkill(std::nullopt));
-    EXPECT_EQ(popups->waitLabels.size(), waits);
-    EXPECT_TRUE(popups->messages.empty());
-}
-
 // Status 4 (a token the server does not know) on every economy operation: its popup, then the
 // login scene, and the user data untouched.
 TEST_F(HttpGameServerEconomyTest, ABadTokenRoutesEveryEconomyOperationToTheLoginScene) {
@@ -243,34 +254,34 @@ TEST_F(HttpGameServerEconomyTest, ABadTokenRoutesEveryEconomyOperationToTheLogin
     const Wallet before = Now();
     http->UserInfo().AccessToken = "not-the-token";
     const std::vector<std::pair<const char*, std::function<void(HTTP&)>>> cases{
-        {"energy", [](HTTP& h) { h.RequestMuaTheLuc(1); }},
+        {"energy", [](HTTP& h) { Send<Operation::MuaTheLuc>(h, Energy(1)); }},
         {"gold",
          [](HTTP& h) {
              HTTPMuaGoldRequest rq;
              rq.GoldCount = 100;
-             h.RequestMuaGold(rq);
+             Send<Operation::MuaGold>(h, rq);
          }},
-        {"exp", [](HTTP& h) { h.RequestMuaExp(10, UnlockTreeEnum::GUN_BASIC_TREE, 0); }},
+        {"exp", [](HTTP& h) { Send<Operation::MuaExp>(h, Exp(10, UnlockTreeEnum::GUN_BASIC_TREE, 0)); }},
         {"daily",
          [](HTTP& h) {
              HTTPGetDailyRewardsRequest rq;
              rq.reward_index = 3;
-             h.RequestGetDailyReward(rq);
+             Send<Operation::RequestGetDailyRewards>(h, rq);
          }},
-        {"video", [](HTTP& h) { h.RequestGetRewardWatchAd(RewardType::GEM); }},
+        {"video", [](HTTP& h) { Send<Operation::RequestGetRewardFromWatchAd>(h, h.MakeWatchAdClaim(RewardType::GEM, 1)); }},
         {"unlock",
          [](HTTP& h) {
              HTTPUnlockUpdateRequest rq;
              rq.GID = h.UserInfo().GID;
              rq.AccessToken = h.UserInfo().AccessToken;
-             h.RequestUpdateSkill(rq);
+             Send<Operation::UnlockUpdate>(h, rq);
          }},
         {"reset",
          [](HTTP& h) {
              HTTPResetAllUnlockTreeRequest rq;
              rq.GID = h.UserInfo().GID;
              rq.AccessToken = h.UserInfo().AccessToken;
-             h.RequestResetSkill(rq);
+             Send<Operation::ResetAllUnlockTree>(h, rq);
          }},
     };
     for (const auto& [name, send] : cases) {
