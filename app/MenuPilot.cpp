@@ -8,7 +8,9 @@
 #include "hud/TutorialPopup.h"
 #include "menu/GUIScreenMain.h"
 #include "menu/MenuServices.h"
+#include "menu/PopupUnlockChapter.h"
 #include "modes/PopupDailyReward.h"
+#include "modes/PopupPVPShowReward.h"
 #include "modes/PopupUpCycle.h"
 #include "modes/PopupUpLevel.h"
 #include "ui/UICamera.h"
@@ -56,6 +58,8 @@ bool MenuPilot::DismissWelcomePopups() {
         {game::PopupUpLevel::instance().get(), "BtnOk", "the level-up popup"},
         {game::PopupDailyReward::instance().get(), "BtnCancel", "the daily reward"},
         {game::PopupUpCycle::instance().get(), "BtnOk", "the cycle-up popup"},
+        {game::PopupUnlockChapterSuccess::instance().get(), "BtnOk", "the chapter-unlocked popup"},
+        {game::PopupPVPShowReward::instance().get(), "BtnAccept", "the match rank reward popup"},
     };
     bool open = false;
     for (const Welcome& w : popups) {
@@ -89,7 +93,8 @@ bool MenuPilot::Step() {
         return true;
     }
     if (!leg_->OwnPatience() && ++framesWaiting_ > kPatience)
-        return Stuck("the menu did not start the mission within a minute of the game's time");
+        return Stuck(fmt::format("the menu did not start {} within a minute of the game's time (the last step: '{}')",
+                                 RowName(leg_->row()), log_.LastStep()));
     std::string why;
     switch (leg_->Step(why)) {
         case MenuLeg::State::Going:

@@ -3,7 +3,8 @@
 // on the menu (or, for a mode whose menu is not built, sends the request that menu would). It gives
 // up when the tables hold no such row, no leg plays the mode, the leg is stuck, or the menu shows
 // nothing to tap for a minute of the game's time. What the menu opens by itself on arrival (the
-// daily reward, the level-up) it closes first, before any leg, as a player closes it.
+// daily reward, the level-up, a chapter opened, a farm cycle up, a match rank's reward) it closes
+// first, before any leg, as a player closes it.
 #include <memory>
 #include <string>
 

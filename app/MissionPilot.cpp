@@ -547,11 +547,8 @@ void MissionPilot::Decide() {
     // No fire button yet (the first mission's tutorial brings it back later): nothing to fight with.
     if (!controls_.fireButton) target = nullptr;
 
-    // Deliberate deaths: once with --lose, and the end of an endless run.
-    const bool offering =
-        (options_.lose && deaths_ == 0) ||
-        (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath);
-    if (offering) {
+    // The end of an endless run: only the player's death ends it.
+    if (mode == MISSION_TYPE::ENDLESS && gm->EnemyCount() >= options_.endlessKillsBeforeDeath) {
         if (!enemies.empty()) {
             Offer(enemies.front());
         } else {
@@ -608,6 +605,26 @@ void MissionPilot::Decide() {
         }
     }
 
+    // A death on purpose (--lose), armed as the mission arms it first, so that the revive finds
+    // the player with the gun it will win with: into the open toward the nearest enemy, without
+    // firing or stepping out of the shots' lines; none in sight, on through the level to where
+    // they come. Not while the mission's tutorial still has steps to show: a step that comes up
+    // over the defeat popup covers its revive.
+    // One that has not struck for a long while of offering (a dog that never noticed the player
+    // rubbing against it) is fought, and the next one offered to.
+    if (options_.lose && deaths_ == 0 && !TutorialStepsToCome() && !OfferedInVain(enemies)) {
+        dodge_.reset();
+        diedOnPurpose_ = true;
+        if (!enemies.empty()) {
+            Offer(enemies.front());
+        } else {
+            HoldLock(false);
+            Trigger(false);
+            WalkOn(enemies, mode);
+        }
+        return;
+    }
+
     // Out of the boss's sight, the view waits where it will show.
     if (plan && !target) {
         Activity(plan->activity);
@@ -657,6 +674,10 @@ void MissionPilot::Decide() {
         if (GoTo(enemies.front().enemy->transform()->position(), 2.0f)) return;
     }
 
+    WalkOn(enemies, mode);
+}
+
+void MissionPilot::WalkOn(const std::vector<Seen>& enemies, MISSION_TYPE mode) {
     // Nothing to shoot: the exit when there is one, else the nearest enemy, else walk about until
     // the next ones come.
     if (auto exit = Exit()) {
@@ -905,7 +926,9 @@ std::optional<Vector3> MissionPilot::KiteFrom(const Seen& target) {
 void MissionPilot::FightBareHanded(const Seen& target) {
     Activity("closing in with bare hands");
     HoldLock(false);
-    TurnToward(target.aim, 8.0f, true);
+    // The hands strike what the view is on (within 40 degrees of its middle): one that stands low
+    // and near (a dog at the feet) is looked down at.
+    TurnToward(target.aim, 8.0f, false, 12.0f);
     const float d = Vector3::Distance(Flat(position_), Flat(target.enemy->transform()->position()));
     if (d > kMeleeRange) {
         const Vector3 to = target.enemy->transform()->position() - position_;
@@ -1006,12 +1029,39 @@ bool MissionPilot::OwnGrenadeLive() const {
     return false;
 }
 
+bool MissionPilot::OfferedInVain(const std::vector<Seen>& enemies) {
+    // Seconds of the game's time a death is offered to one enemy before it is fought instead.
+    constexpr double kOfferPatience = 30;
+    GameObject* nearest = enemies.empty() ? nullptr : enemies.front().enemy.get();
+    const auto vain = [&] {
+        return std::any_of(offeredInVain_.begin(), offeredInVain_.end(),
+                           [&](const Ref<GameObject>& e) { return e.get() == nearest; });
+    };
+    if (!nearest || vain()) return nearest != nullptr;
+    if (offeredTo_.get() != nearest) {
+        offeredTo_ = nearest;
+        offeredSince_ = Time::timeAsDouble();
+    }
+    if (Time::timeAsDouble() - offeredSince_ <= kOfferPatience) return false;
+    log_.Step(fmt::format("pilot: {} did not strike in {:.0f} s: fought instead", nearest->name(), kOfferPatience));
+    offeredInVain_.emplace_back(nearest);
+    return true;
+}
+
 void MissionPilot::Offer(const Seen& target) {
     Activity("walking into the open without firing");
     HoldLock(false);
     Trigger(false);
     TurnToward(target.aim, 10.0f, true);
     const Vector3 to = target.enemy->transform()->position() - position_;
+    // One that strikes by hand strikes only at arm's length (a zombie or a dog may stand a few
+    // steps off, waiting): walked right into, and within a couple of steps pressed against
+    // straight on (no stepping round it), so that time runs while it strikes.
+    IBaseScript* brain = target.enemy->GetComponent<IBaseScript>();
+    if (brain && brain->IsMeleeEnemy()) {
+        if (Flat(to).magnitude() < 2.0f || !GoTo(target.enemy->transform()->position(), 0.8f, false)) Walk(to);
+        return;
+    }
     if (Flat(to).magnitude() > 5) {
         if (!GoTo(target.enemy->transform()->position(), 5.0f)) Walk(to);
     } else if (BaseAttack()) {
@@ -1091,6 +1141,13 @@ void MissionPilot::Wander() {
             1.0f, true);
     }
     ++idleFrames_;
+}
+
+bool MissionPilot::TutorialStepsToCome() {
+    const TutorialPopup* t = TutorialPopup::instance();
+    if (!t) return false;
+    const auto steps = t->m_dicTutorial.find(t->m_CurrentTut);
+    return steps != t->m_dicTutorial.end() && t->index + 1 < static_cast<int>(steps->second.size());
 }
 
 bool MissionPilot::FollowTutorial() {

@@ -11,8 +11,8 @@
 // next pickup, and keep walking (time runs only while the player acts) while it waits for what is
 // to come. Against the chapters' bosses it follows BossTactics (the bosses' bodies, the blasts
 // to walk out of, the dash lines to keep off). With `lose` set it lets itself be hit once before
-// it fights; in endless survival it stops fighting after a few kills, since only its death ends
-// the run.
+// it fights (armed first, and once the mission's tutorial has shown its last step); in endless
+// survival it stops fighting after a few kills, since only its death ends the run.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -128,10 +128,18 @@ private:
     bool OwnGrenadeLive() const;
     void Offer(const Seen& target);  // walk into the open toward it, without firing
     static bool BaseAttack();        // the mission is a base attack
+    // The nearest enemy was offered a death for long enough in vain (it is fought instead).
+    bool OfferedInVain(const std::vector<Seen>& enemies);
+    engine::Ref<engine::GameObject> offeredTo_;  // the enemy offered a death, since when (game time)
+    double offeredSince_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> offeredInVain_;
     // Walks the level's paths toward `point` (turning the view along the way unless `turn` is off);
     // false once within `arriveWithin`.
     bool GoTo(const engine::Vector3& point, float arriveWithin, bool turn = true);
     void Wander();
+    // Nothing to fight: on to the exit, the nearest enemy, the arena's middle or where enemies
+    // come from, else about.
+    void WalkOn(const std::vector<Seen>& enemies, game::MISSION_TYPE mode);
     // Short steps to either side, the view kept, so that time runs.
     void Sidestep();
     // Walks to the item and picks it, the view within `tolerance` degrees of it; `patient`: no
@@ -154,6 +162,8 @@ private:
     // A tutorial step on the screen: does what it shows (taps its message, walks on, steps aside,
     // looks about, presses the control its arrow points at). True while one is shown.
     bool FollowTutorial();
+    // The mission's tutorial has steps still to show.
+    static bool TutorialStepsToCome();
     // A boomerang of the mission (PilotBoomerang.cpp): taken up, thrown at `target`, waited for and
     // taken up again. True while it has the fingers this frame.
     bool UseBoomerang(const Seen* target);

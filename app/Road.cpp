@@ -8,6 +8,9 @@
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "hud/IntroPopup.h"
+#include "hud/PopupMissionLose.h"
+#include "hud/TutorialPopup.h"
 #include "legs/SideModeLeg.h"
 #include "menu/GUIScreenMain.h"
 #include "missionapi/MissionApi.h"
@@ -18,6 +21,8 @@
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
+#include "ui/UICamera.h"
+#include "ui/UILabel.h"
 
 namespace tavik {
 
@@ -96,6 +101,22 @@ void Road::BeginLeg(std::size_t index, std::string gameKeyBefore) {
     l.gameKeyBefore = std::move(gameKeyBefore);
 }
 
+bool Road::RowsExist() {
+    for (const MissionChoice& row : options_.missions) {
+        if (row.entry != MissionChoice::Entry::Mode) continue;
+        const std::unique_ptr<MenuLeg> leg = MakeMenuLeg(row, log_);
+        if (!leg) {
+            Stop(false, fmt::format("the road has no menu leg for {} missions", EnumName(row.type)));
+            return false;
+        }
+        if (auto missing = leg->Missing()) {
+            Stop(false, *missing);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Road::Stop(bool held, std::string reason) {
     held_ = held;
     reason_ = std::move(reason);
@@ -127,6 +148,8 @@ void Road::Step() {
     HTTP* http = HTTP::Existing();
     TrackTutorial();
 
+    if (!menuReached_ && MenuUp()) menuReached_ = true;
+
     switch (phase_) {
         case Phase::StartUp: {
             startUp_.Step();
@@ -134,6 +157,7 @@ void Road::Step() {
             // A player who never cleared the first mission is taken into it by the start-up itself:
             // it is played first, then every asked row from the menu.
             if (http && http->PreviousStartMissionResponse && !options_.menuOnly) {
+                if (!RowsExist()) return;
                 log_.Step("the start-up started the first mission by itself");
                 Leg first(MissionChoice{MISSION_TYPE::STORY, 0, 0});
                 first.byStartUp = true;
@@ -146,6 +170,7 @@ void Road::Step() {
             if (startUp_.ReachedMenu()) {
                 log_.Step("the menu is up");
                 if (options_.menuOnly) return Stop(true, "");
+                if (!RowsExist()) return;
                 BeginLeg(0, http && http->PreviousStartMissionResponse
                                 ? http->PreviousStartMissionResponse->GameKey
                                 : std::string());
@@ -203,8 +228,15 @@ void Road::StepLoading() {
             : nullptr;
     if (!reply) {
         // A start the player's energy does not cover opens the energy popup instead.
-        if (PopupEnergy::instance())
-            return Stop(false, "too little energy for the start (the energy popup opened instead)");
+        if (PopupEnergy* energy = PopupEnergy::instance().get()) {
+            const GamerInfo* gamer = HTTP::CurrentProfile();
+            const ui::UILabel* price = energy->lblFill1.get();
+            return Stop(false, fmt::format("too little energy for the start of {} (the energy popup opened "
+                                           "instead: the player holds {} energy and {} gems, a refill "
+                                           "costs {} gems)",
+                                           RowName(l.row), gamer ? gamer->TheLuc : 0, gamer ? gamer->Gem : 0,
+                                           price ? price->text() : std::string("?")));
+        }
         // A refused start shows its message and leaves the menu up.
         if (const bool popup = HandlePopups(); popup && phase_ != Phase::Done)
             return Stop(false, fmt::format("the server refused the start of {}: {}", RowName(l.row),
@@ -295,7 +327,8 @@ void Road::StepMission() {
                                           : std::string("no replay")));
         // A base attack offers no revive: with --lose its loss is the road's.
         const bool lostOnPurpose = start->Type == MISSION_TYPE::BSN && l.pilot->DiedOnPurpose();
-        if (!end.IsWin && !lostOnPurpose) return Stop(false, "the mission ended as a loss");
+        if (!end.IsWin && !lostOnPurpose)
+            return Stop(false, "the mission ended as a loss" + l.reviveRefused);
         if (start->Type == MISSION_TYPE::ENDLESS && end.EnemyKills == 0)
             return Stop(false, "the endless run ended at the player's death with no kill");
         phase_ = Phase::Back;
@@ -329,6 +362,7 @@ void Road::StepMission() {
     }
     // A message over a result popup (a refused or failed revive) is read and closed first.
     if (HandlePopups()) return;
+    if (HandleIntro()) return;
     if (HandleResultPopups()) return;
     if (l.bossEndSent) {  // its result popup leads to the menu
         if (MenuUp()) {
@@ -355,9 +389,57 @@ void Road::StepMission() {
     l.pilot->Step();
 }
 
+bool Road::HandleIntro() {
+    // Read for a second of the frames before the first tap (the game stands still meanwhile).
+    constexpr int kReadFrames = 30;
+    IntroPopup* intro = IntroPopup::Instance().get();
+    if (!intro || !intro->gameObject()->activeInHierarchy()) {
+        introFrames_ = 0;
+        return false;
+    }
+    leg().pilot->LiftAll();
+    if (introFrames_++ == 0) log_.Step(fmt::format("the intro page {} is up", intro->page));
+    if (introFrames_ < kReadFrames) return true;
+    const bool hint = intro->isShowingTap2SkipLb;
+    if (TapButton(intro->gameObject(), "Background"))
+        log_.Step(hint ? "tap the intro page again (its skip hint shows)" : "tap the intro page");
+    return true;
+}
+
 bool Road::HandleResultPopups() {
     Leg& l = leg();
     const ResultPopups open = OpenResultPopups();
+    // A tutorial that came up over a result popup covers its other buttons: its message (the
+    // first mission's death) is tapped away, or what it points at is tapped (the first revive's
+    // tutorial points at the defeat popup's revive, which it pays itself).
+    TutorialPopup* tutorial = TutorialPopup::instance();
+    if ((open.victory || open.complete || open.lose || open.boss) && tutorial && tutorial->isShowing() &&
+        tutorial->targetTransform) {
+        l.pilot->LiftAll();
+        GameObject* target = tutorial->targetTransform->gameObject();
+        const bool message = tutorial->IsMessageStep();
+        if (!target->activeInHierarchy()) return true;
+        GameObject* reached = ui::UICamera::Raycast(ui::UICamera::ScreenPointOf(target));
+        const bool own = reached && reached->transform()->IsChildOf(message ? tutorial->transform()
+                                                                              : target->transform());
+        if (!own || !popupTaps_.Tap(reached)) return true;
+        if (message) {
+            log_.Step("tap the tutorial's message over the result popup");
+        } else if (open.lose && tutorial->CurrentTut() == PopupMissionLose::kRevialTut) {
+            // The run goes on: what the popup told of a loss is not the mission's end.
+            ++l.revives;
+            l.reviveRefused.clear();
+            l.lossRead = false;
+            l.shown.lost = false;
+            l.shown.complete.clear();
+            l.rows = {};
+            log_.Event("revive", {{"revives", l.revives}},
+                       "tap the defeat popup's revive the first revive's tutorial points at (it costs no gems)");
+        } else {
+            log_.Step("tap what the tutorial points at over the result popup");
+        }
+        return true;
+    }
     if (GameObject* victory = open.victory) {
         l.pilot->LiftAll();
         if (!l.victorySeen) {
@@ -411,16 +493,24 @@ bool Road::HandleResultPopups() {
     }
     if (GameObject* lose = open.lose) {
         l.pilot->LiftAll();
-        // The revive when the popup offers it (a player's first choice); else back to the menu.
+        // The revive when the popup offers it (a player's first choice) at a price the player's
+        // gems pay (it grows with each revive of the mission); else back to the menu.
         Transform* t = lose->transform()->Find("All/Buttons/Revive");
         const bool offered = t && t->gameObject()->activeInHierarchy();
-        if (offered && l.revives < 3) {
+        const int price = NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
+        const GamerInfo* gamer = HTTP::CurrentProfile();
+        const int gems = gamer ? gamer->Gem : 0;
+        if (offered && gems >= price) {
             if (TapButton(lose, "All/Buttons/Revive")) {
                 ++l.revives;
-                l.shown.reviveGems += NumberIn(LabelAt(lose, "All/Buttons/Revive/Cost")).value_or(0);
+                l.shown.reviveGems += price;
                 log_.Event("revive", {{"revives", l.revives}}, "tap the defeat popup's revive");
             }
         } else {
+            if (offered && l.reviveRefused.empty()) {
+                l.reviveRefused = fmt::format(" (its revive cost {} gems, the player held {})", price, gems);
+                log_.Step(fmt::format("the revive costs {} gems and the player holds {}: no revive", price, gems));
+            }
             // The way back: the run's points it lists go with the loss (read once they show).
             if (!l.lossRead) {
                 Transform* all = lose->transform()->Find("All");
@@ -468,6 +558,7 @@ void Road::AfterLeaving() {
 
 void Road::CheckBack() {
     if (HandlePopups()) return;
+    if (HandleIntro()) return;  // the story's ending pages come after a win
     if (!MenuUp()) return;
     HTTP* http = HTTP::Existing();
     Leg& l = leg();
@@ -515,8 +606,11 @@ void Road::CheckBack() {
 }
 
 void Road::Finish(int framesRun, bool frameLimitReached) {
+    // What the road did last tells where it stood still.
     if (phase_ != Phase::Done)
-        Stop(false, frameLimitReached ? "the frame limit came first" : "the run ended early");
+        Stop(false, fmt::format("{} (the last step, {:.0f} s of game time before: '{}')",
+                                frameLimitReached ? "the frame limit came first" : "the run ended early",
+                                log_.SecondsSinceLastStep(), log_.LastStep()));
     log_.SetResult(held_ ? "held" : "failed: " + reason_);
     log_.Step(fmt::format("the road {} after {} frames", held_ ? "held" : "did not hold", framesRun),
               held_ ? "won" : "failed: " + reason_);

@@ -1,12 +1,13 @@
 #pragma once
 // A whole road, played headless as a player plays it: the start-up (terms, login, configuration,
 // menu), then each asked row in turn: its start from the menu by its mode's leg (app/legs/), the
-// mission behind the loading screen, played by touches until it is won (with --lose: a death, the
-// defeat popup's revive, then the win; in endless survival the death that takes the win path), the
-// result popups confirmed, the end-mission request with its counters, and the menu again with the
-// reply applied. A new player's first mission, which the start-up starts by itself, is played first.
-// The start reply must name the asked row (mode, chapter, mission). Each step prints one line;
-// Held() tells whether the whole road held, Reason() why it stopped otherwise.
+// mission behind the loading screen (a chapter's intro page tapped away), played by touches until
+// it is won (with --lose: a death, the defeat popup's revive, then the win; in endless survival
+// the death that takes the win path), the result popups confirmed, the end-mission request with
+// its counters, and the menu again with the reply applied. A new player's first mission, which the
+// start-up starts by itself, is played first. Every asked row is checked against the tables before
+// anything is played; the start reply must name the asked row (mode, chapter, mission). Each step
+// prints one line; Held() tells whether the whole road held, Reason() why it stopped otherwise.
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     bool Finished() const { return phase_ == Phase::Done; }
     bool Held() const { return held_; }
     const std::string& Reason() const { return reason_; }
-    bool ReachedMenu() const { return startUp_.ReachedMenu(); }
+    // The menu was up at some point of the road (a new player's first mission comes before it).
+    bool ReachedMenu() const { return menuReached_ || startUp_.ReachedMenu(); }
     RoadLog& log() { return log_; }
     // The end of the run: the last line, the result into the event log.
     void Finish(int framesRun, bool frameLimitReached);
@@ -85,6 +87,7 @@ private:
         RewardsShown shown;
         RewardRowReader rows;
         bool completeRead = false, multiplierRead = false, lossRead = false;
+        std::string reviveRefused;  // " (its revive cost N gems, ...)" when the gems did not pay it
         ProfileFigures before;
         int backFrames = 0;  // frames the menu has been up after the mission
         bool cycleUpSeen = false;
@@ -92,6 +95,9 @@ private:
     };
 
     void BeginLeg(std::size_t index, std::string gameKeyBefore);
+    // Every asked row is one the tables hold and a leg plays, checked once the tables are in and
+    // before anything is played; false (the road stopped with the first row's reason) otherwise.
+    bool RowsExist();
     void StepLoading();
     void StepMission();
     bool HandleResultPopups();
@@ -107,6 +113,9 @@ private:
     bool HandlePopups();
     // Prints each tutorial step as it shows (menu and mission alike).
     void TrackTutorial();
+    // A chapter's intro page, which stands the game still until it is tapped away: read for a
+    // moment, tapped (the skip hint shows), tapped again. True while one is up.
+    bool HandleIntro();
 
     RoadOptions options_;
     RoadLog log_;
@@ -116,6 +125,7 @@ private:
     std::size_t legIndex_ = 0;
     Phase phase_ = Phase::StartUp;
     bool held_ = false;
+    bool menuReached_ = false;
     std::string reason_;
     Tapper popupTaps_{10, 0};  // a tap of a popup's button is given ten frames to arrive
     GhostTrace ghost_;         // a match's ghost opponent, as the road sees it
@@ -123,6 +133,7 @@ private:
 
     std::unique_ptr<BaseEditLeg> editBase_;
     std::string lastTutorialStep_;
+    int introFrames_ = 0;  // frames the intro page showed
 
     Leg& leg() { return legs_[legIndex_]; }
 };

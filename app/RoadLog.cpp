@@ -25,7 +25,13 @@ int RoadLog::BattlePoints() {
     return gamer ? gamer->BattlePoint : 0;
 }
 
+double RoadLog::SecondsSinceLastStep() const {
+    return Time::timeAsDouble() - lastStepAt_;
+}
+
 void RoadLog::Step(const std::string& what, const std::string& result) {
+    lastStep_ = what;
+    lastStepAt_ = Time::timeAsDouble();
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     engine::Log::Info(
         "road: {} | scene {} | kills {} | battle points {} | game {:.2f} s | real {:.2f} s | {}", what,

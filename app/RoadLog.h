@@ -22,6 +22,9 @@ public:
     // Appends to the array under `key`.
     void Append(const std::string& key, nlohmann::json value) { log_[key].push_back(std::move(value)); }
     const nlohmann::json& json() const { return log_; }
+    // The step printed last, and the game's seconds since it ("" before any).
+    const std::string& LastStep() const { return lastStep_; }
+    double SecondsSinceLastStep() const;
     // Writes the log; false (logged) when the file cannot be written.
     bool Write(const std::string& path) const;
 
@@ -32,6 +35,8 @@ public:
 
 private:
     nlohmann::json log_ = {{"events", nlohmann::json::array()}};
+    std::string lastStep_;
+    double lastStepAt_ = 0;
 };
 
 }  // namespace tavik

@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
                                             scene, g.Level, level));
     }
 
+    // The store keeps a player's newest runs alone: the replays sent before those gave way.
+    int replaysSent = 0;
+    for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i)
+        if (ends[i].contains("replay") && ends[i]["replay"].is_object()) ++replaysSent;
+    int replaysBefore = 0;
     for (std::size_t i = 0; i < ends.size() && i < starts.size(); ++i) {
         const nlohmann::json& end = ends[i];
         const nlohmann::json& start = starts[i];
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
         }
         // A replay the run sent is stored and reads back to the same entries.
         if (end.contains("replay") && end["replay"].is_object()) {
+            const bool kept = replaysSent - replaysBefore++ <= gameserver::Rules::kKeptRunsPerPlayer;
             bool found = false, same = false;
             for (const auto& [id, storedScene] : store->ListReplays(0, 0, 50)) {
                 if (storedScene != scene) continue;
@@ -144,6 +150,11 @@ int main(int argc, char** argv) {
                 auto replay =
                     text ? platform::FromJsonText<game::MissionReplayBinaryString>(*text) : std::nullopt;
                 if (replay && tavik::ReplayJson(replay->ConvertToReplayData()) == end["replay"]) same = true;
+            }
+            if (!kept) {
+                Check(!found, fmt::format("{}: the run's replay gave way to the player's {} newest", scene,
+                                          gameserver::Rules::kKeptRunsPerPlayer));
+                continue;
             }
             Check(found, fmt::format("{}: the store keeps the run's replay", scene));
             Check(same, fmt::format("{}: the stored replay decodes to the run's {} shots and {} positions",

@@ -96,10 +96,7 @@ bool GearShopping::Tap(GameObject* go, const std::string& what) {
 }
 
 bool GearShopping::Step() {
-    // Once, at the road's start: the points a road's own missions pay stay what the road sent.
-    static bool shopped = false;
-    if (done_ || (shopped && !started_)) return true;
-    shopped = started_ = true;
+    if (done_) return true;
     GUIScreenMain* hub = GUIScreenMain::Instance();
     CenterGadgetPanel* center = hub ? hub->centerGadgetPanel() : nullptr;
     const GamerInfo* g = menu::Profile();
@@ -112,7 +109,8 @@ bool GearShopping::Step() {
         // An unlock was asked: its reply owns the node (or the leg stops waiting for it).
         if (next == asked_ && ++waited_ < kReplyFrames) return false;
         if (next != asked_)
-            log_.Step(fmt::format("unlocked {} ({} battle points left)", asked_, g->BattlePoint));
+            log_.Event("unlock", {{"node", asked_}, {"battlePoints", askedCost_}},
+                       fmt::format("unlocked {} ({} battle points left)", asked_, g->BattlePoint));
         if (next == asked_) next.clear();
         asked_.clear();
     }
@@ -164,6 +162,7 @@ bool GearShopping::Step() {
     if (Tap(screen->btn_Unlock.get(), "the unlock button of " + next)) {
         asked_ = next;
         waited_ = 0;
+        if (const auto node = NodeNamed(next)) askedCost_ = cfg->GetBPUnlock(node->tree, node->id);
     }
     return false;
 }

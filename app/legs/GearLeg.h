@@ -5,7 +5,8 @@
 // out), then the rate of fire, the shots' speed and the walk, as far as the points go. Each is
 // bought in the hub's skill-tree screen by touches (its tier's tab, the node, the unlock button),
 // the hub then taken back to its main screen. A new player's account holds too few points for
-// any, and goes on at once. Only the road's first menu shops.
+// any, and goes on at once. Every leg's menu shops: the points the road's missions paid are spent
+// as they come (each unlock is an event of the road's log, with its price).
 #include <string>
 
 #include "../Taps.h"
@@ -28,8 +29,8 @@ private:
     Tapper taps_{3, 3};
     bool done_ = false;
     bool opened_ = false;   // it opened the skill tree
-    bool started_ = false;  // this one does the road's shopping
     std::string asked_;     // the node whose unlock was asked last
+    int askedCost_ = 0;     // its price in battle points
     int waited_ = 0;        // frames since
 };
 

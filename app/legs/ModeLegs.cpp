@@ -28,6 +28,14 @@ std::optional<std::string> MissingRow(const Table& table, int index, const char*
     return fmt::format("the {} table has no mission {}", name, RowName(row));
 }
 
+// Why a mode whose server picks what is played (the opponent's run, the defender's base, the
+// boss) is asked for a row other than its one row 0:0, if it is.
+std::optional<std::string> NotTheOneRow(const MissionChoice& row, const char* mode, const char* picked) {
+    if (row.chapter == 0 && row.mission == 0) return std::nullopt;
+    return fmt::format("{} has the one row {} 0:0 ({}), not {}", mode, EnumName(row.type), picked,
+                       RowName(row));
+}
+
 // A leg that taps its way from the hub to a mode's start, by the mode's own leg.
 class TouchLeg : public MenuLeg {
 public:
@@ -70,7 +78,11 @@ private:
 class Farm final : public SideMode {
     using SideMode::SideMode;
     std::optional<std::string> Missing() const override {
-        return MissingRow(ConfigManager::instance().FarmMissionCfgList(), row_.mission, "farm", row_);
+        if (auto why = MissingRow(ConfigManager::instance().FarmMissionCfgList(), row_.mission, "farm", row_))
+            return why;
+        // The farm's rows are one list: the start reply names chapter 0.
+        if (row_.chapter == 0) return std::nullopt;
+        return fmt::format("the farm table has no mission {} (its missions are FARM 0:M)", RowName(row_));
     }
     bool Applied(const MissionEnd& end, std::string& applied) const override {
         const GamerInfo* gamer = HTTP::CurrentProfile();
@@ -128,12 +140,18 @@ class Endless final : public SideMode {
 // A match is played on the recorded run the server picks: its reply names that run's mission.
 class Pvp final : public SideMode {
     using SideMode::SideMode;
+    std::optional<std::string> Missing() const override {
+        return NotTheOneRow(row_, "player versus player", "the server picks the run raced");
+    }
     bool Matches(const MissionChoice& started) const override { return started.type == row_.type; }
 };
 
 // A boss fight sends its damage, not battle points: the reply's reward is on the profile.
 class Boss final : public SideMode {
     using SideMode::SideMode;
+    std::optional<std::string> Missing() const override {
+        return NotTheOneRow(row_, "the boss mode", "the daily event's boss popup picks the fight");
+    }
     bool Applied(const MissionEnd& end, std::string& applied) const override {
         const GamerInfo* gamer = HTTP::CurrentProfile();
         const bool paid = gamer && gamer->BattlePoint > end.battlePointsBefore;
@@ -148,6 +166,9 @@ class Boss final : public SideMode {
 class BaseAttack final : public TouchLeg {
 public:
     BaseAttack(const MissionChoice& row, RoadLog& log) : TouchLeg(row, log), leg_(row.byModeChoice, log) {}
+    std::optional<std::string> Missing() const override {
+        return NotTheOneRow(row_, "the base attack", "the server finds the defender's base");
+    }
     State Step(std::string& why) override {
         if (!leg_.Step(Taps())) {
             why = leg_.StuckReason();

@@ -93,11 +93,16 @@ public:
             GUIChapterItem* tab = campaign->TabAt(row_.chapter);
             if (!tab)
                 return Stuck(why, fmt::format("the campaign has no tab of chapter {}", row_.chapter + 1));
+            // A chapter past the one that opens next shows a locked tab, which opens no page.
+            if (row_.chapter > GUIContainerCampaign::Latest() + 1) return Stuck(why, Locked("tab"));
             Tap(tab->gameObject(), fmt::format("the tab of chapter {}", row_.chapter + 1));
             return State::Going;
         }
         GUIMissionChapterItem* page = campaign->PageAt(row_.chapter);
         if (!page) return State::Going;
+        // A chapter the player has not opened shows its lock group (what it asks for) in place of
+        // the mission icons.
+        if (page->group_lock && page->group_lock->activeInHierarchy()) return Stuck(why, Locked("page"));
         if (row_.mission >= static_cast<int>(page->list_mission_icons.size()))
             return Stuck(why, fmt::format("chapter {} shows no icon of mission {}", row_.chapter + 1,
                                           row_.mission + 1));
@@ -121,6 +126,16 @@ public:
     }
 
 private:
+    // Why the row's chapter is locked, as its tab or page shows it.
+    std::string Locked(const char* shows) const {
+        const auto& chapters = ConfigManager::instance().ChapterCfgList();
+        const GamerInfo* gamer = HTTP::CurrentProfile();
+        const int level = chapters ? (*chapters)[static_cast<std::size_t>(row_.chapter)].levelRequireUnlock : 0;
+        return fmt::format("chapter {} is locked for this player (its {} shows the lock): it opens at level {} "
+                           "once chapter {} is cleared; the player is level {} with chapter {} open",
+                           row_.chapter + 1, shows, level, row_.chapter, gamer ? gamer->Level : 0,
+                           GUIContainerCampaign::Latest() + 1);
+    }
     static State Stuck(std::string& why, std::string what) {
         why = std::move(what);
         return State::Stuck;

@@ -34,13 +34,13 @@ tavik_check(road.revenge STATUS 0
             MATCH "the store holds what the battle earned.*tap the base editor's revenge button.*tap the revenge row's replay button.*replay 1 over.*watching again gave the same trace.*replay_check: the road played the stored run.*tap the base editor's revenge button.*tap the match popup's revenge button.*the mission is won.*the won revenge took the defender off the attacker's revenge list.*the store holds what the battle earned.*revenge-road: the revenge road held"
             TIMEOUT 600
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/revenge-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR})
-# The player's story run dies once (--lose-first in the script), so its ghost is slower and the race
-# is won on any seed; the ghost's own death is a draw of the match (either line holds), and seed 8
-# draws it.
+# The player's story run dies once (--lose-first in the script), on a seed whose run is among the
+# mission's slowest, so that the race against its ghost is won; the ghost's own death is a draw of
+# the match (either line holds).
 tavik_check(road.pvp_ghost STATUS 0
             MATCH "mission 'C1L6' up \\(PVP.*the ghost of .* will (die at|not die).*tap the match result's button.*the store holds what the road sent.*replay_check: the road played the stored run"
             TIMEOUT 300
-            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 8)
+            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/legs/pvp-ghost-road ${CMAKE_BINARY_DIR} ${TAVIK_ASSET_DIR} --seed 16)
 # The base editor: the store after the base was laid out (its slots, purchases and gold).
 add_executable(base_edit_check "${CMAKE_CURRENT_SOURCE_DIR}/legs/check/base_edit_check.cpp")
 target_link_libraries(base_edit_check PRIVATE tavik_gameserver tavik_cli tavik_warnings)

@@ -6,8 +6,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
-#include "foundation/PopupBase.h"
-#include "foundation/PopupManager.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIEventButton.h"
 #include "menu/MenuHelpers.h"
@@ -126,21 +124,6 @@ void GUIContainerMain::Init(CenterGadgetPanel* parent) {
         if (const BossHitInfo* hit = menu::FirstBoss1Hit()) btn_daily->mTimeCoolDown = hit->ThoiGian;
 }
 
-namespace {
-
-// A popup is open over the hub (the tutorial's own overlay aside).
-bool PopupOverHub() {
-    PopupManager* manager = PopupManager::instance();
-    if (!manager) return false;
-    for (const Ref<PopupBase>& p : manager->_listCurrentPopup)
-        if (p && p->gameObject()->activeInHierarchy() &&
-            !p->gameObject()->GetComponent(PopupManager::kTutorialPopupClass))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 Routine GUIContainerMain::ShowAllBtnEventWithAnimation() {
     return StaggeredShow(Ref<GUIContainerMain>(this));
 }
@@ -167,7 +150,7 @@ Routine GUIContainerMain::StaggeredShow(Ref<GUIContainerMain> self) {
     if (menu::IsMissionClear(0, 0) && !menu::IsMissionClear(0, 1) && !menu::PlayerFlagSet("C1L2_")) {
         // The tutorial leads through the hub: what the arrival opened over it (the level-up of the
         // first win) closes first, since the tutorial's overlay would cover its button.
-        co_await WaitUntil{[] { return !PopupOverHub(); }};
+        co_await WaitUntil{[] { return !menu::PopupOverHub(); }};
         if (!self) co_return;
         Tutorial::Start("C1L2", menu::PlayerFlagKey("C1L2_"));
     }

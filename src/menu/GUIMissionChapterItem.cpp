@@ -203,7 +203,7 @@ void GUIMissionChapterItem::OnSelect() {
             icon->StartCoroutine(icon->PlayAllTween(icon->_timeDelayToDisplay));
 
     if (menu::IsMissionClear(0, 2) && !menu::IsMissionClear(0, 3) && !menu::PlayerFlagSet("C1L4_")) {
-        Tutorial::Start("C1L4", menu::PlayerFlagKey("C1L4_"));
+        StartCoroutine(StartTutorialOverClearHub("C1L4", "C1L4_"));
         return;
     }
     auto status = [](int chapter) {
@@ -214,7 +214,7 @@ void GUIMissionChapterItem::OnSelect() {
         case 2:
             if (menu::ChapterRecord(2) && status(2) == ChapterStatusEnum::CLEAR &&
                 !menu::PlayerFlagSet("Tut_DailyEvent_"))
-                Tutorial::Start("Tut_DailyEvent", menu::PlayerFlagKey("Tut_DailyEvent_"));
+                StartCoroutine(StartTutorialOverClearHub("Tut_DailyEvent", "Tut_DailyEvent_"));
             break;
         case 1:
             if (menu::ChapterRecord(0) && menu::ChapterRecord(1) && status(0) == ChapterStatusEnum::CLEAR &&
@@ -224,7 +224,7 @@ void GUIMissionChapterItem::OnSelect() {
             }
             if (menu::ChapterRecord(1) && status(1) == ChapterStatusEnum::CLEAR &&
                 !menu::PlayerFlagSet("Tut_PVP_"))
-                Tutorial::Start("Tut_PVP", menu::PlayerFlagKey("Tut_PVP_"));
+                StartCoroutine(StartTutorialOverClearHub("Tut_PVP", "Tut_PVP_"));
             break;
         case 0:
             if (Tutorial::Is("C1L2")) Tutorial::Next();
@@ -232,6 +232,13 @@ void GUIMissionChapterItem::OnSelect() {
         default:
             break;
     }
+}
+
+Routine GUIMissionChapterItem::StartTutorialOverClearHub(std::string name, std::string tag) {
+    // What the arrival opened over the hub (the level-up of a win) closes first: the tutorial's
+    // overlay would cover its button.
+    co_await WaitUntil{[] { return !menu::PopupOverHub(); }};
+    if (!menu::PlayerFlagSet(tag)) Tutorial::Start(name, menu::PlayerFlagKey(tag));
 }
 
 Routine GUIMissionChapterItem::ShowTutorialFarm() {

@@ -4,6 +4,7 @@
 // Selected at the end of a camera flight, it brings its icons in one after another and starts the
 // campaign tutorials the player's progress calls for.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -71,6 +72,9 @@ private:
     void InitMissionIcons(const ChapterInfo& info, const ChapterConfig& config);
     void InitLockGroup();
     engine::Routine ShowTutorialFarm();
+    // Starts the tutorial `name` (seen once the device flag `tag` is set) once no popup is over
+    // the hub, unless it was seen meanwhile.
+    engine::Routine StartTutorialOverClearHub(std::string name, std::string tag);
     // The slot object for a slot number (the last one when the template has fewer; null without).
     engine::GameObject* SlotObject(int slot) const;
 };

@@ -7,6 +7,8 @@
 #include "engine/Resources.h"
 #include "engine/render/Texture.h"
 #include "foundation/ConfigManager.h"
+#include "foundation/PopupBase.h"
+#include "foundation/PopupManager.h"
 #include "menu/CenterGadgetPanel.h"
 #include "menu/GUIContainerCampaign.h"
 #include "menu/GUIContainerUnlockSystem.h"
@@ -199,6 +201,16 @@ void PlayTween(ui::UITweener* t, bool forward, bool reset) {
     t->SetEnabled(true);
     if (reset) t->ResetToBeginning();
     t->Play(forward);
+}
+
+bool PopupOverHub() {
+    PopupManager* manager = PopupManager::instance();
+    if (!manager) return false;
+    for (const engine::Ref<PopupBase>& p : manager->_listCurrentPopup)
+        if (p && p->gameObject()->activeInHierarchy() &&
+            !p->gameObject()->GetComponent(PopupManager::kTutorialPopupClass))
+            return true;
+    return false;
 }
 
 }  // namespace game::menu

@@ -70,6 +70,10 @@ const UnlockSystemConfig* UnlockCfg();
 std::string PlayerFlagKey(std::string_view tag);
 bool PlayerFlagSet(std::string_view tag);
 
+// A popup is open over the hub (the tutorial's own overlay aside). A tutorial that leads through
+// the hub starts once none is: its overlay would cover that popup's buttons.
+bool PopupOverHub();
+
 // The localized text of a key.
 std::string Text(std::string_view key);
 

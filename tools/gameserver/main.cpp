@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     std::optional<int> startChallenge;
     int startLevel = 0;
     std::optional<int> startGold;
+    std::optional<int> startGems;
     std::optional<int> startWeeklyEvent;
     double unlimitedEnergyHours = 0;
     std::optional<int> announceVersion;
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     app.add_option("--start-level", startLevel, "the level a new account starts at")
         ->check(tavik::cli::Between(0, 100));
     app.add_option("--start-gold", startGold, "the gold a new account starts with (default 2000)")
+        ->check(tavik::cli::Between(0, 100000000));
+    app.add_option("--start-gems", startGems, "the gems a new account starts with (default 50)")
         ->check(tavik::cli::Between(0, 100000000));
     app.add_option("--start-weekly-event", startWeeklyEvent,
                    "the row of the weekly-event table running for a new account (its sign-up is put back "
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
     options.startChallenge = startChallenge;
     options.startLevel = startLevel;
     if (startGold) options.startGold = *startGold;
+    if (startGems) options.startGems = *startGems;
     options.startWeeklyEvent = startWeeklyEvent;
     options.startUnlimitedEnergyHours = unlimitedEnergyHours;
     options.http.threads = threads;

@@ -208,5 +208,25 @@ TEST_F(MenuHub, StartSendsTheRequestAndTheRepliesSceneLoadsOnlyWithEnoughEnergy)
     EXPECT_EQ(Active(), "MainSceneVersion2");
 }
 
+// The chapter page's tutorial (after the third mission: the skill tree) leads through the hub:
+// selected while a popup is over the hub (as the level-up of that win is on arrival), the page
+// starts it only once that popup is closed, since its overlay would cover the popup's button.
+TEST_F(MenuHub, TheChapterPagesTutorialWaitsForThePopupOverTheHub) {
+    if (!Open({"--start-cleared", "3"})) return;
+    OpenCampaign();  // no overlay yet: the tutorial is not started, nor recorded as seen
+    MenuServices::Current().tutorial = tutorial;
+    ASSERT_NE(PopupYes::Create("Level up"), nullptr);
+    Frames(2);
+    Campaign()->PageAt(0)->OnSelect();
+    Frames(30);
+    EXPECT_TRUE(tutorial->calls.empty()) << "no tutorial over an open popup";
+    Tap(PopupYes::instance()->transform()->Find("ButtonYes")->gameObject());
+    Frames(2);
+    EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"Create C1L4", "At 0"}));
+    Campaign()->PageAt(0)->OnSelect();
+    Frames(2);
+    EXPECT_EQ(tutorial->calls.size(), 2u) << "a tutorial seen is not started again";
+}
+
 }  // namespace
 }  // namespace game::testing
