@@ -89,15 +89,8 @@ int UnitsAlive(engine::World& world) {
     return n;
 }
 
-void Report(benchmark::State& state, double ns, int units) {
-    const double perFrame = ns / static_cast<double>(state.iterations());
-    state.counters["ns_per_frame"] = perFrame;
-    state.counters["share_pct"] = 100.0 * perFrame / kFrameNs;
-    state.counters["units"] = units;
-}
-
-void BM_BaseBattleFrame(benchmark::State& state) {
-    auto world = MakeWorld();
+// An attacker with the AK in the first layout against Defenders(), its first frames stepped.
+bool LoadBaseBattle(engine::World& world) {
     HTTP* http = HTTP::Instance();
     HTTPUserInfo user;
     user.GID = 9;
@@ -110,8 +103,21 @@ void BM_BaseBattleFrame(benchmark::State& state) {
     start.SceneName = "BSN_Layout1";
     http->PreviousStartMissionResponse = start;
     http->MapDefData = Defenders();
-    if (!SceneManager::LoadScene("BSN_Layout1")) return state.SkipWithError("BSN_Layout1 did not load");
-    world->StepFrames(3, kFrame);
+    if (!SceneManager::LoadScene("BSN_Layout1")) return false;
+    world.StepFrames(3, kFrame);
+    return true;
+}
+
+void Report(benchmark::State& state, double ns, int units) {
+    const double perFrame = ns / static_cast<double>(state.iterations());
+    state.counters["ns_per_frame"] = perFrame;
+    state.counters["share_pct"] = 100.0 * perFrame / kFrameNs;
+    state.counters["units"] = units;
+}
+
+void BM_BaseBattleFrame(benchmark::State& state) {
+    auto world = MakeWorld();
+    if (!LoadBaseBattle(*world)) return state.SkipWithError("BSN_Layout1 did not load");
     ITavikFPSController* player = FindMainPlayer();
     if (!player) return state.SkipWithError("no player in the base scene");
     player->SetGodTimerWithoutVisualEffect(1e9f);
@@ -168,20 +174,7 @@ struct Battle {
 
     explicit Battle(int units) {
         world = MakeWorld();
-        HTTP* http = HTTP::Instance();
-        HTTPUserInfo user;
-        user.GID = 9;
-        user.Gamer.emplace();
-        user.Gamer->BsnEquippedGun = static_cast<int>(WeaponName::AR_AK47);
-        user.BSNGunInfoList = std::vector<BSNGunInfo>{{1, 9, static_cast<int>(WeaponName::AR_AK47), 2}};
-        http->SetUserInfo(user);
-        HTTPStartMissionResponse start;
-        start.Type = MISSION_TYPE::BSN;
-        start.SceneName = "BSN_Layout1";
-        http->PreviousStartMissionResponse = start;
-        http->MapDefData = Defenders();
-        if (!SceneManager::LoadScene("BSN_Layout1")) return;
-        world->StepFrames(3, kFrame);
+        if (!LoadBaseBattle(*world)) return;
         ITavikFPSController* player = FindMainPlayer();
         if (!player) return;
         player->SetGodTimerWithoutVisualEffect(1e9f);

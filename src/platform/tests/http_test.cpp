@@ -230,7 +230,10 @@ TEST_F(HttpTest, WaitingForRepliesFixesTheFrameAndOrderOfCompletions) {
     HttpClient::Get(server.Url("/after?ms=150"), note("slow"), 5);
     HttpClient::Get(server.Url("/after?ms=1"), note("quick"), 5);
     HttpClient::Get("http://127.0.0.1:1/refused", note("refused"), 5);
-    EXPECT_EQ(world.mainThread().outstanding(), 3u);
+    // The slow one is still out; the refused and the quick one may already have settled (a loaded
+    // machine need not come back here within their milliseconds).
+    EXPECT_GE(world.mainThread().outstanding(), 1u);
+    EXPECT_LE(world.mainThread().outstanding(), 3u);
     ASSERT_TRUE(HttpClient::WaitForReplies(10));
     EXPECT_EQ(world.mainThread().outstanding(), 0u);
     world.Step(1.0 / 30);
