@@ -12,6 +12,7 @@
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
 #include "mission/tests/core_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::testing {
 namespace {
@@ -259,8 +260,8 @@ TEST_F(MissionEnd, ADeathWithoutTheHudsPopupsGoesBackToTheMenu) {
     Load("Mission", MissionScene());
     Die();
     EXPECT_TRUE(log.Contains("no mission popups: a defeat goes back to the menu", engine::LogLevel::Warn));
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value()) << "the back button's operation ran";
-    EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value()) << "the back button's operation ran";
+    EXPECT_FALSE(MissionRun::Current().lastEnd->IsWin);
 }
 
 TEST_F(MissionEnd, ARevivePlacesThePlayerAtTheDeathPointElseTheCheckpointElseInPlace) {

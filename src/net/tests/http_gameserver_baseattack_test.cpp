@@ -14,10 +14,20 @@ using testing::GameServerFixture;
 using testing::NetFixture;
 using testing::RecordingLoginFlow;
 
+// The mission as a base attack's end reaches it: the end request goes out as sent and its reply's
+// user data merges (the rest of the mission's reaction is its own tests'), with a short run of the
+// attacker.
 class ReplayingMissionFlow : public IMissionFlow {
 public:
-    std::optional<RunCounters> Counters() const override { return std::nullopt; }
-    void ReportRunAchievements(const RunCounters&) override {}
+    void CountLossOnce() override {}
+    void ReportEndOnce(bool, std::optional<bool>) override {}
+    void SendEndMission(HTTPEndMissionRequest request) override {
+        HTTP::OperationOptions o;
+        o.acceptProcessed = true;
+        HTTP::Existing()->Send<Operation::EndMission>(
+            std::move(request),
+            [](HTTPEndMissionResponse& r) { HTTP::Existing()->ApplyUserData(r.UpdateUserInfo); }, std::move(o));
+    }
     void TrackEvent(const std::string&, const platform::AnalyticsParams&) override {}
     void MarkTutorialDone() override {}
     void RestartLevelLocally() override {}
@@ -28,9 +38,6 @@ public:
         r.EndTime = 30;  // a run that lasted: the server stores no run of no length
         return r;
     }
-    bool IsPVPableMission(int, int) const override { return false; }
-    void InitAds() override {}
-    bool ShowInterstitialAd() override { return false; }
 };
 
 // The opponent search as the base mode sends it (its popups are the base mode's): the found
