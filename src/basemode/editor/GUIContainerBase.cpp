@@ -368,7 +368,7 @@ void GUIContainerBase::BSNSaveMap() {
     HTTPBSNSaveMapRequest request;
     request.Map = *map;
     request.Type = SaveMapType::SAVE;
-    http->RequestBSNSaveMap(std::move(request));
+    bsn::RequestBSNSaveMap(std::move(request));
 }
 
 void GUIContainerBase::OnTestMapBtnClick() {
@@ -379,7 +379,7 @@ void GUIContainerBase::OnTestMapBtnClick() {
     HTTPBSNSaveMapRequest request;
     request.Map = *map;
     request.Type = SaveMapType::TEST;
-    http->RequestBSNSaveMap(std::move(request));
+    bsn::RequestBSNSaveMap(std::move(request));
 }
 
 bool GUIContainerBase::CheckBaseMapDataOK() {

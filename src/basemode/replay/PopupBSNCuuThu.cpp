@@ -1,5 +1,6 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/replay/BSNRevengeRow.h"
 #include "engine/GameObject.h"
@@ -20,7 +21,7 @@ Ref<PopupBSNCuuThu>& PopupBSNCuuThu::instance() {
 PopupBSNCuuThu* PopupBSNCuuThu::Create() {
     return OpenInstance<PopupBSNCuuThu>(instance(), "PopupBSNCuuThu", [](PopupBSNCuuThu& p) {
         p.SetInfo();
-        if (HTTP* http = HTTP::Existing()) http->RequestGetCuuThuList(HTTPGetCuuThuListRequest{});
+        bsn::RequestGetCuuThuList(HTTPGetCuuThuListRequest{});
     });
 }
 

@@ -1,6 +1,7 @@
 // The way into a base attack against the game server, by taps: the mode selection's attack, the
 // finding popup, the match popup with the defender found among the server's real accounts, another
 // opponent for gold, and the attack that starts the mission with the defender's map.
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
@@ -24,7 +25,7 @@ protected:
         save.Map->listWaveInfo[0].SetSlotData(1, "1_1");
         save.Map->listWaveInfo[0].SetSlotData(2, "1_1");
         save.Map->listWaveInfo[1].SetSlotData(3, "1_1");
-        http->RequestBSNSaveMap(save);
+        bsn::RequestBSNSaveMap(save);
         EXPECT_TRUE(PumpReply());
         EXPECT_TRUE(popups->messages.empty());
         return http->UserInfo().GID;

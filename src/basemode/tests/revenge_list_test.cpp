@@ -59,7 +59,7 @@ protected:
             if (map.ID == Gamer().BaseMapID) save.Map = map;
         save.Map->listWaveInfo.resize(1);
         save.Map->listWaveInfo[0].SetSlotData(1, "1_1");
-        http->RequestBSNSaveMap(save);
+        bsn::RequestBSNSaveMap(save);
         EXPECT_TRUE(PumpReply());
         LogIn(attacker);
         const int attackerGid = http->UserInfo().GID;
