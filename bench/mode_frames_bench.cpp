@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "missionapi/BaseModeRun.h"
 #include "BenchAssets.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "basemode/battle/BSNSpawningManager.h"
@@ -102,7 +103,7 @@ bool LoadBaseBattle(engine::World& world) {
     start.Type = MISSION_TYPE::BSN;
     start.SceneName = "BSN_Layout1";
     http->PreviousStartMissionResponse = start;
-    http->MapDefData = Defenders();
+    BaseModeRun::Current()->SetMapDefData(Defenders());
     if (!SceneManager::LoadScene("BSN_Layout1")) return false;
     world.StepFrames(3, kFrame);
     return true;

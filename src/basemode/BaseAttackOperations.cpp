@@ -67,9 +67,8 @@ bool RequestBSNAttack() {
             HTTP* h = HTTP::Existing();
             if (!h) return;
             h->ApplyUserData(r.updateUserInfo);
-            h->MapDefData = r.mapDef;
+            if (BaseModeRun* run = Run()) run->SetDefender(r.mapDef, r.potentialGold);
             if (r.mapDef) ShowMatch(*r.mapDef, r.defenderDisplayName, r.potentialGold);
-            h->DefUserGold = r.potentialGold;
             Track("StartBattle", {{"Mode", std::string("BSN")}, {"Mission", r.mapDef ? r.mapDef->Layout : 0}});
             CloseSearch();
         },

@@ -18,6 +18,8 @@
 // BaseAttackOperationsRevenge.cpp (the revenge list, a revenge's base and replay) and
 // BaseAttackOperationsEditor.cpp (the editor's unit, spawn point, wave and layout purchases, the
 // save).
+#include <string>
+
 #include "net/records/BaseAttackRecords.h"
 
 namespace game::bsn {
@@ -41,9 +43,12 @@ bool RequestBSNOpenChest(HTTPBSNOpenChestRequest request);
 // The attackers of the user's base: kept as the run's revenge list, the revenge mark follows the
 // user data, the open list lays its rows out again, "BSNWatchRevengeList" is logged.
 bool RequestGetCuuThuList(HTTPGetCuuThuListRequest request);
-// An attacker's base: kept as the defender's map and gold, and offered in the match popup (as a
-// revenge); "BSNRevenge" is logged.
+// An attacker's base: kept as the defender's map and gold, and offered in the match popup
+// (ShowRevengeMatch); "BSNRevenge" is logged.
 bool RequestGetCuuThuBase(HTTPGetCuuThuBaseRequest request);
+// The match popup's revenge form over an attacker's base. The base is another player's record: one
+// no base can be (by the tables) is not offered; the defender's map is dropped and a popup says so.
+void ShowRevengeMatch(const BSNMapInfo& map, const std::string& playerName, int gold);
 // An attack's replay: the replay viewer opens on it; "BSNWatchReplay" is logged.
 bool RequestGetCuuThuReplay(HTTPGetCuuThuReplayRequest request);
 // Takes an attacker off the revenge list: the list kept is the reply's, the open list lays its rows

@@ -99,9 +99,7 @@ bool RequestBSNSaveMap(HTTPBSNSaveMapRequest request) {
         if (!h) return;
         h->ApplyUserData(r.UpdateUserInfo);
         if (r.Type != SaveMapType::TEST) return;
-        h->MapDefData = r.Map;
-        h->TestMapStatus = HTTP::TestMapType::ISTESTING;
-        h->TestMapID = r.Map ? r.Map->ID : -1;
+        if (BaseModeRun* run = Run()) run->StartTestBattle(r.Map);
         h->PreviousStartMissionResponse.reset();
         const auto& cfg = ConfigManager::instance().BsnCfg;
         const auto* layout = cfg && r.Map ? cfg->GetLayoutConfig(r.Map->Layout) : nullptr;

@@ -19,13 +19,14 @@ void RebuildRevengeRows() {
     if (PopupBSNCuuThu* open = PopupBSNCuuThu::instance().get()) open->Init();
 }
 
-// An attacker's base offered for a revenge battle.
+}  // namespace
+
 void ShowRevengeMatch(const BSNMapInfo& map, const std::string& playerName, int gold) {
     // The defender's map is another player's record: one no base can be is not offered for a battle.
     const auto& bsn = ConfigManager::instance().BsnCfg;
     if (auto why = bsn ? CheckBaseMap(map, *bsn) : std::optional<std::string>{}) {
         UlqDebug::LogWarning("BSN: the defender's base is refused: " + *why);
-        if (HTTP* http = HTTP::Existing()) http->MapDefData.reset();
+        if (BaseModeRun* run = Run()) run->SetMapDefData(std::nullopt);
         PopupBSNMatchInfo::DestroyPopup();
         PopupYes::Create(LocalizedText::Get("PopupBSNMatch_RefusedTitle"), std::nullopt, nullptr,
                          LocalizedText::Get("PopupBSNMatch_RefusedMess"));
@@ -34,8 +35,6 @@ void ShowRevengeMatch(const BSNMapInfo& map, const std::string& playerName, int 
     PopupBSNMatchInfo::Create(map, playerName, gold, true);
 }
 
-}  // namespace
-
 bool RequestGetCuuThuList(HTTPGetCuuThuListRequest request) {
     HTTP* http = HTTP::Existing();
     if (!http) return false;
@@ -43,7 +42,7 @@ bool RequestGetCuuThuList(HTTPGetCuuThuListRequest request) {
         HTTP* h = HTTP::Existing();
         if (!h) return;
         h->ApplyUserData(r.UpdateUserInfo);
-        h->BSNCuuThuList = r.CuuThuList;
+        if (BaseModeRun* run = Run()) run->SetBSNCuuThuList(r.CuuThuList);
         h->CheckBSNAttacked();
         RebuildRevengeRows();
         Track("BSNWatchRevengeList");
@@ -57,8 +56,7 @@ bool RequestGetCuuThuBase(HTTPGetCuuThuBaseRequest request) {
         HTTP* h = HTTP::Existing();
         if (!h) return;
         h->ApplyUserData(r.UpdateUserInfo);
-        h->MapDefData = r.TargetBase;
-        h->DefUserGold = r.TargetUserGold;
+        if (BaseModeRun* run = Run()) run->SetDefender(r.TargetBase, r.TargetUserGold);
         if (r.TargetBase) ShowRevengeMatch(*r.TargetBase, r.TargetName, r.TargetUserGold);
         Track("BSNRevenge");
     });
@@ -78,10 +76,8 @@ bool RequestRemoveCuuThu(HTTPRemoveCuuThuRequest request) {
     HTTP* http = HTTP::Existing();
     if (!http) return false;
     return http->Send<Operation::RequestRemoveCuuThu>(std::move(request), [](HTTPRemoveCuuThuResponse& r) {
-        HTTP* h = HTTP::Existing();
-        if (!h) return;
-        h->ApplyUserData(r.UpdateUserInfo);
-        h->BSNCuuThuList = r.CuuThuList;
+        Merge(r.UpdateUserInfo);
+        if (BaseModeRun* run = Run()) run->SetBSNCuuThuList(r.CuuThuList);
         RebuildRevengeRows();
     });
 }

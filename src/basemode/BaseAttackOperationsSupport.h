@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "net/services/TavikAnalytics.h"
 #include "platform/Analytics.h"
@@ -13,6 +14,11 @@ namespace game::bsn {
 inline UserInfoUpdateResult Merge(const std::optional<HTTPUserInfo>& data) {
     HTTP* http = HTTP::Existing();
     return http ? http->ApplyUserData(data) : UserInfoUpdateResult{};
+}
+
+// The run's base-mode state (null without a World).
+inline BaseModeRun* Run() {
+    return BaseModeRun::Current();
 }
 
 // An analytics event of the base mode (nothing without the analytics wrapper).

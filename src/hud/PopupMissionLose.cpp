@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "missionapi/BaseModeRun.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
@@ -179,8 +180,8 @@ void PopupMissionLose::ShowHint(MISSION_TYPE t) {
             }
         }
     }
-    HTTP* http = hud::Http();
-    if (!reply && http && http->TestMapStatus == HTTP::TestMapType::DONE) {
+    const BaseModeRun* run = BaseModeRun::Current();
+    if (!reply && hud::Http() && run && run->TestMapStatus() == BaseModeRun::TestMapType::DONE) {
         isBtnRestartOn = false;
         OffRestartBtn();
     }

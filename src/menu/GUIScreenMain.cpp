@@ -1,5 +1,6 @@
 #include "menu/GUIScreenMain.h"
 
+#include "missionapi/BaseModeRun.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -108,8 +109,7 @@ void GUIScreenMain::CheckWaitForChallenge() {
 }
 
 void GUIScreenMain::CheckForTestMap() {
-    HTTP* http = menu::Client();
-    if (http && http->TestMapStatus == HTTP::TestMapType::DONE) http->TestMapStatus = HTTP::TestMapType::NONE;
+    if (BaseModeRun* run = BaseModeRun::Current()) run->LeaveTestBattle();
 }
 
 void GUIScreenMain::Update() {

@@ -197,8 +197,8 @@ void HTTP::GoToUpdateStore() {
 }
 
 void HTTP::CheckBSNAttacked() {
-    isAttackedRecently = userInfo.Gamer && userInfo.Gamer->GhiChuTrongNgay.find("Revenge") != std::string::npos;
-    if (isAttackedRecently) Log::Info("REVENGE!");
+    isAttackedRecently_ = userInfo.Gamer && userInfo.Gamer->GhiChuTrongNgay.find("Revenge") != std::string::npos;
+    if (isAttackedRecently_) Log::Info("REVENGE!");
 }
 
 int HTTP::UpgradeGun(int type) {

@@ -31,7 +31,6 @@ namespace game {
 
 class HTTP : public engine::Behaviour {
 public:
-    enum class TestMapType : int { NONE = 0, ISTESTING = 1, DONE = 2 };
     using FollowUp = std::function<void()>;
     using ReplyHandler = std::function<void(const platform::HttpResult&)>;
 
@@ -91,12 +90,6 @@ public:
     std::optional<HTTPEndBossMissionRequest> LastEndBossMissionRequest;  // a boss fight's end, as sent
     float ShowVideoAdsFactor = -1;
     int loseBPTichLuy = 0;
-    std::optional<BSNMapInfo> MapDefData;
-    int DefUserGold = 0;
-    TestMapType TestMapStatus = TestMapType::NONE;
-    int TestMapID = -1;
-    bool isAttackedRecently = false;
-    std::optional<std::vector<CuuThuInfo>> BSNCuuThuList;
     int SoLanDaHoiSinhDanhBoss = 0;
     int TongDameDanhBoss = 0;
     bool requestOpenDanhBossPopup = false;
@@ -144,7 +137,9 @@ public:
     // Any scene, behind the loading screen.
     void LoadScene(const std::string& sceneName);
     void GoToUpdateStore();
+    // The revenge mark of the menus: the user data's note of the day names a revenge.
     void CheckBSNAttacked();
+    bool isAttackedRecently() const { return isAttackedRecently_; }
     void OnRequestSuccess() {}
     void RequestBattlePoint() {}
     // Merges reply user data (absent: nothing) and tells the listener what changed.
@@ -171,8 +166,10 @@ public:
     void LoseMissionRevival();
     void WinMission(int battlePoint, bool isUseMultiBP);
     void LoseMissionBackToMenu();
-    void LoseBSNMissionBackToMenu();
-    void WinBsnMission(float totalWeights, int battlePoint);
+    // The base attack's ends against the defender's map and gold of the run (src/missionapi/BaseModeRun.h):
+    // a loss names the defender (`defender` none: 0), a win the defender's gold and map weight.
+    void LoseBSNMissionBackToMenu(const BSNMapInfo* defender);
+    void WinBsnMission(float totalWeights, int battlePoint, const BSNMapInfo* defender, int defenderGold);
     void GetBossInfo(bool showPopup);
     void StartBossMission(BossType loai);
     void FinishBossMission();
@@ -229,6 +226,7 @@ private:
     int currentChapterSelected_ = -1;
     int currentMissionSelected_ = -1;
     float realDeltaTime_ = 0;
+    bool isAttackedRecently_ = false;
     std::optional<double> timeoutOverride_;
     std::shared_ptr<INetPopups> popups_;
     std::shared_ptr<ISceneLoader> sceneLoader_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -23,8 +24,8 @@ using namespace engine;
 namespace {
 
 const BSNMapInfo* FoughtMap() {
-    const HTTP* http = HTTP::Existing();
-    return http && http->MapDefData ? &*http->MapDefData : nullptr;
+    const BaseModeRun* run = BaseModeRun::Current();
+    return run && run->MapDefData() ? &*run->MapDefData() : nullptr;
 }
 
 }  // namespace

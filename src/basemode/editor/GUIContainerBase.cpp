@@ -326,7 +326,7 @@ void GUIContainerBase::OffTextColorAnim() {
 
 void GUIContainerBase::SetRevengeNotification() {
     const HTTP* http = HTTP::Existing();
-    if (sprNotice) sprNotice->SetAlpha(http && http->isAttackedRecently ? 1 : 0);
+    if (sprNotice) sprNotice->SetAlpha(http && http->isAttackedRecently() ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- saving and buttons

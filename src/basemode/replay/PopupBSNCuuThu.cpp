@@ -1,5 +1,6 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 
+#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/replay/BSNRevengeRow.h"
@@ -40,9 +41,9 @@ void PopupBSNCuuThu::Init() {
     for (Transform* child : std::vector<Transform*>(grid->transform()->children()))
         Destroy(child->gameObject());
     row->SetActive(true);
-    const HTTP* http = HTTP::Existing();
-    if (http && http->BSNCuuThuList)
-        for (const CuuThuInfo& entry : *http->BSNCuuThuList) {
+    const BaseModeRun* run = BaseModeRun::Current();
+    if (run && run->BSNCuuThuList())
+        for (const CuuThuInfo& entry : *run->BSNCuuThuList()) {
             GameObject* copy = Instantiate(row, grid->transform(), false);
             if (auto* r = copy ? copy->GetComponent<BSNRevengeRow>() : nullptr) r->Init(entry);
         }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BSNSpawningManager.h"
 #include "basemode/replay/BSNReplayEnemies.h"
 #include "basemode/replay/ReplayCharacter.h"
@@ -261,8 +262,8 @@ void PopupBSNReplay::Prepare(Scene& scene, const MissionReplayData& data) {
         LogMissingOnce("BSNSpawningManager (replay viewer)",
                        "the base map scene has no wave spawner: no defenders");
 
-    if (HTTP* http = HTTP::Existing())
-        if (const BSNMapInfo* own = UserBaseMap()) http->MapDefData = *own;
+    if (BaseModeRun* run = BaseModeRun::Current(); run && HTTP::Existing())
+        if (const BSNMapInfo* own = UserBaseMap()) run->SetMapDefData(*own);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // and lays the attacker's equipped gun, and the stop-enemy bullet stuns what it hits.
 #include <gtest/gtest.h>
 
+#include "missionapi/BaseModeRun.h"
 #include "basemode/BSNAttackInfo.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "basemode/battle/BSNSpawningManager.h"
@@ -85,7 +86,7 @@ protected:
         start.Type = MISSION_TYPE::BSN;
         start.SceneName = scene;
         http->PreviousStartMissionResponse = start;
-        http->MapDefData = map;
+        BaseModeRun::Current()->SetMapDefData(map);
         ASSERT_TRUE(engine::SceneManager::LoadScene(scene));
         world.StepFrames(3, 1.0 / 30.0);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "basemode/BaseAttackOperations.h"
+#include "missionapi/BaseModeRun.h"
 #include "popups_support.h"
 
 namespace game::basemodetest {
@@ -32,6 +33,7 @@ public:
 // spawn points 0-2 open and 2 waves (BattleSimulationNetwork.json, server options).
 class BaseOperationsTest : public PopupServerTest {
 public:
+    static const BaseModeRun& Run() { return *BaseModeRun::Current(); }
     int Gold() const { return http->UserInfo().Gamer->Gold; }
     int BaseMapID() const { return http->UserInfo().Gamer->BaseMapID; }
     const BSNMapInfo* Map(int id) const {
@@ -291,20 +293,20 @@ TEST_F(BaseOperationsTest, AnAttackFindsTheOtherPlayersStoredBase) {
     bsn::RequestBSNAttack();
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->MapDefData.has_value());
-    EXPECT_EQ(http->MapDefData->ID, defenderMap);
-    EXPECT_EQ(http->MapDefData->GID, defenderGid);
-    ASSERT_FALSE(http->MapDefData->listWaveInfo.empty());
-    EXPECT_EQ(http->MapDefData->listWaveInfo[0].Slot1, "1_1");
+    ASSERT_TRUE(Run().MapDefData().has_value());
+    EXPECT_EQ(Run().MapDefData()->ID, defenderMap);
+    EXPECT_EQ(Run().MapDefData()->GID, defenderGid);
+    ASSERT_FALSE(Run().MapDefData()->listWaveInfo.empty());
+    EXPECT_EQ(Run().MapDefData()->listWaveInfo[0].Slot1, "1_1");
     // The gold at stake: the defender's above "DefenderMinimumGoldRemaining".
-    EXPECT_EQ(http->DefUserGold, defenderGold - 1000);
+    EXPECT_EQ(Run().DefUserGold(), defenderGold - 1000);
     EXPECT_EQ(Gold(), before - 50);  // "GoldPerRematch"
 
     // The revenge list of the attacker is empty, so the defender's base is not served to it.
     bsn::RequestGetCuuThuList({});
     ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    EXPECT_TRUE(Run().BSNCuuThuList()->empty());
     HTTPGetCuuThuBaseRequest rq;
     rq.TargetGID = defenderGid;
     bsn::RequestGetCuuThuBase(rq);
@@ -396,13 +398,13 @@ TEST_F(BaseOperationsTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     HTTPStartMissionRequest start;
     start.Type = MISSION_TYPE::BSN;
-    start.MapDef = http->MapDefData;
+    start.MapDef = Run().MapDefData();
     http->StartMission(start);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     const int beforeWin = Gold();
-    http->DefUserGold = 1'000'000;  // a forged claim
-    http->WinBsnMission(1000, 10);
+    // A forged claim of the defender's gold.
+    http->WinBsnMission(1000, 10, &*Run().MapDefData(), 1'000'000);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     const int gained = Gold() - beforeWin;
@@ -413,19 +415,19 @@ TEST_F(BaseOperationsTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
     EXPECT_EQ(Gold(), defenderGold - gained);
     bsn::RequestGetCuuThuList({});
     ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    ASSERT_EQ(http->BSNCuuThuList->size(), 1u);
-    EXPECT_EQ((*http->BSNCuuThuList)[0].TargetID, attackerGid);
-    EXPECT_EQ((*http->BSNCuuThuList)[0].GoldLost, gained);
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    ASSERT_EQ(Run().BSNCuuThuList()->size(), 1u);
+    EXPECT_EQ((*Run().BSNCuuThuList())[0].TargetID, attackerGid);
+    EXPECT_EQ((*Run().BSNCuuThuList())[0].GoldLost, gained);
 
     HTTPGetCuuThuBaseRequest base;
     base.TargetGID = attackerGid;
     bsn::RequestGetCuuThuBase(base);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->MapDefData.has_value());
-    EXPECT_EQ(http->MapDefData->ID, attackerMap);
-    EXPECT_EQ(http->DefUserGold, beforeWin + gained - 1000);  // the gold at stake
+    ASSERT_TRUE(Run().MapDefData().has_value());
+    EXPECT_EQ(Run().MapDefData()->ID, attackerMap);
+    EXPECT_EQ(Run().DefUserGold(), beforeWin + gained - 1000);  // the gold at stake
 
     HTTPGetCuuThuReplayRequest replay;
     replay.TargetGID = attackerGid;
@@ -438,8 +440,8 @@ TEST_F(BaseOperationsTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
     bsn::RequestRemoveCuuThu(remove);
     ASSERT_TRUE(PumpReply());
     EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    EXPECT_TRUE(Run().BSNCuuThuList()->empty());
     // Off the list: refused again.
     bsn::RequestGetCuuThuBase(base);
     ASSERT_TRUE(PumpReply());

@@ -5,6 +5,7 @@
 #include "basemode/BaseAttackOperations.h"
 #include "basemode_scene.h"
 #include "foundation/LocalizedText.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/tests/NetTestSupport.h"
 
 namespace game::basemodetest {
@@ -45,9 +46,10 @@ TEST_F(BaseOperationsLocalTest, ATestSaveStartsATestRunOfTheSavedMap) {
     request.Type = SaveMapType::TEST;
     ASSERT_TRUE(bsn::RequestBSNSaveMap(request));
     ASSERT_TRUE(PumpReply());
-    EXPECT_EQ(http->TestMapStatus, HTTP::TestMapType::ISTESTING);
-    EXPECT_EQ(http->TestMapID, 12);
-    ASSERT_TRUE(http->MapDefData.has_value());
+    const BaseModeRun& run = *BaseModeRun::Current();
+    EXPECT_EQ(run.TestMapStatus(), BaseModeRun::TestMapType::ISTESTING);
+    EXPECT_EQ(run.TestMapID(), 12);
+    ASSERT_TRUE(run.MapDefData().has_value());
     EXPECT_FALSE(http->PreviousStartMissionResponse.has_value());
     EXPECT_TRUE(scenes->loaded.empty());
 
@@ -59,7 +61,7 @@ TEST_F(BaseOperationsLocalTest, ATestSaveStartsATestRunOfTheSavedMap) {
     Serve(R"({"Status":1,"Type":1,"Map":{"ID":13,"Layout":1}})");
     ASSERT_TRUE(bsn::RequestBSNSaveMap(request));
     ASSERT_TRUE(PumpReply());
-    EXPECT_EQ(http->TestMapID, 13);
+    EXPECT_EQ(run.TestMapID(), 13);
     EXPECT_EQ(scenes->loaded, std::vector<std::string>{layout->UnitySceneName});
 }
 

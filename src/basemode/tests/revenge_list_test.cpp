@@ -2,6 +2,7 @@
 // revenge days), and against the game server by taps, after a real attack on the player's base:
 // the rows, the replay, attacking back through the match popup's revenge form, and the removal
 // after its question.
+#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
@@ -68,10 +69,10 @@ protected:
         EXPECT_TRUE(PumpReply());
         HTTPStartMissionRequest start;
         start.Type = MISSION_TYPE::BSN;
-        start.MapDef = http->MapDefData;
+        start.MapDef = BaseModeRun::Current()->MapDefData();
         http->StartMission(start);
         EXPECT_TRUE(PumpReply());
-        http->WinBsnMission(1000, 10);
+        http->WinBsnMission(1000, 10, &*BaseModeRun::Current()->MapDefData(), BaseModeRun::Current()->DefUserGold());
         EXPECT_TRUE(PumpReply());
         EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].message;
         LogIn(defender);
@@ -88,11 +89,11 @@ TEST_F(RevengeListTest, ARowShowsTheAttackerTheResultAndWhenItWas) {
     PopupBSNCuuThu* list = PopupBase::InstantiateTemplate<PopupBSNCuuThu>("PopupBSNCuuThu");
     ASSERT_NE(list, nullptr);
     const auto leaves = *platform::DateTime::FromParts(2019, 4, 13, 9, 5);
-    http->BSNCuuThuList = std::vector<CuuThuInfo>{
+    BaseModeRun::Current()->SetBSNCuuThuList(std::vector<CuuThuInfo>{
         {9, 41, leaves, 1, "Raider", 25, 340},
         {9, 42, leaves, 0, "Scout", 19, 0},
         {9, 43, leaves, 2, "Ghost", 3, 0},
-    };
+    });
     list->Init();
     Frames(1);
     std::vector<BSNRevengeRow*> rows;
@@ -141,7 +142,7 @@ TEST_F(RevengeListTest, TheListsActionsAgainstTheServer) {
     ASSERT_TRUE(PopupBSNMatchInfo::instance());
     EXPECT_TRUE(PopupBSNMatchInfo::Revenge());
     EXPECT_TRUE(Shown(PopupBSNMatchInfo::instance().get(), "RevengeBtn"));
-    EXPECT_EQ(http->MapDefData->GID, attacker);
+    EXPECT_EQ(BaseModeRun::Current()->MapDefData()->GID, attacker);
     ASSERT_TRUE(List()) << "the list stays open underneath";
     PopupBSNMatchInfo::DestroyPopup();
 
@@ -158,8 +159,8 @@ TEST_F(RevengeListTest, TheListsActionsAgainstTheServer) {
     ASSERT_TRUE(Pump([&] { return popups->waitCloses > before; }));
     Frames(1);
     EXPECT_TRUE(Rows().empty()) << "the server's new list has no rows";
-    ASSERT_TRUE(http->BSNCuuThuList);
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(BaseModeRun::Current()->BSNCuuThuList());
+    EXPECT_TRUE(BaseModeRun::Current()->BSNCuuThuList()->empty());
 }
 
 }  // namespace
