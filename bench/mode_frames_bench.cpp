@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "missionapi/BaseModeRun.h"
 #include "BenchAssets.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "basemode/battle/BSNSpawningManager.h"
@@ -40,6 +39,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/MissionReplayData.h"
 #include "foundation/PopupManager.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "missionapi/BaseModeRun.h"
 #include "../RoadLog.h"
 #include "basemode/editor/GUIContainerBase.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
@@ -11,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "platform/JsonRecord.h"
 #include "ui/UILabel.h"

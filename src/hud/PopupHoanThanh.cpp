@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "missionapi/BaseModeRun.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
@@ -18,6 +17,7 @@
 #include "foundation/OtherConfig.h"
 #include "hud/HudHelpers.h"
 #include "hud/PopupMissionVictory.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IModes.h"
 #include "net/HTTP.h"

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "missionapi/BaseModeRun.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
@@ -15,6 +14,7 @@
 #include "foundation/Utils.h"
 #include "hud/HudHelpers.h"
 #include "hud/TutorialPopup.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IMission.h"
 #include "net/HTTP.h"
 #include "ui/TweenAlpha.h"

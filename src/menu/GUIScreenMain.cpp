@@ -1,6 +1,5 @@
 #include "menu/GUIScreenMain.h"
 
-#include "missionapi/BaseModeRun.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -19,6 +18,7 @@
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "menu/TopGadgetPanel.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 

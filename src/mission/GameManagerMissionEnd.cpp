@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-#include "missionapi/BaseModeRun.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -22,6 +21,7 @@
 #include "mission/MissionTables.h"
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IModes.h"

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BsnEnemy.h"
 #include "engine/GameObject.h"
 #include "engine/Loader.h"
@@ -16,6 +15,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
 #include "net/HTTP.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -12,6 +11,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"

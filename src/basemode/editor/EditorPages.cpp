@@ -1,6 +1,5 @@
 #include "basemode/editor/EditorPages.h"
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/editor/BaseSpawnPoint.h"
 #include "basemode/editor/EditorData.h"
 #include "basemode/editor/SoldierDragIcon.h"
@@ -8,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/TweenColor.h"

@@ -1,7 +1,7 @@
 #include "basemode/popups/PopupBSNGunPicking.h"
 
-#include "basemode/BaseAttackOperations.h"
 #include "basemode/BSNAttackInfo.h"
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BSNGunIcon.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"

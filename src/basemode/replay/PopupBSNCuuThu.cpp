@@ -1,12 +1,12 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/replay/BSNRevengeRow.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"

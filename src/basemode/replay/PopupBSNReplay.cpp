@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BSNSpawningManager.h"
 #include "basemode/replay/BSNReplayEnemies.h"
 #include "basemode/replay/ReplayCharacter.h"
@@ -20,6 +19,7 @@
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "foundation/Utils.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IMission.h"

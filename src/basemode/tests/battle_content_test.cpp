@@ -3,7 +3,6 @@
 // and lays the attacker's equipped gun, and the stop-enemy bullet stuns what it hits.
 #include <gtest/gtest.h>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/BSNAttackInfo.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "basemode/battle/BSNSpawningManager.h"
@@ -13,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/ILevel.h"

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/battle/BSNPrefabPicker.h"
 #include "basemode/battle/BSNSpawningManager.h"
 #include "basemode/battle/BsnEnemy.h"
@@ -19,6 +18,7 @@
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
 #include "mission_player_fixture.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 
 namespace game::basemodetest {

@@ -2,7 +2,6 @@
 // inventory built from the user data, the save pass and what it sends, the wave navigation.
 #include <gtest/gtest.h>
 
-#include "missionapi/BaseModeRun.h"
 #include "basemode/editor/PopupBSNUnlock.h"
 #include "basemode/editor/PopupMapChange.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
@@ -10,6 +9,7 @@
 #include "editor_support.h"
 #include "engine/Log.h"
 #include "foundation/PopupYes.h"
+#include "missionapi/BaseModeRun.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 

@@ -3,8 +3,8 @@
 // equipped gun with its level's bullets.
 #include <functional>
 
-#include "basemode/BaseAttackOperations.h"
 #include "basemode/BSNAttackInfo.h"
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BSNGunIcon.h"
 #include "basemode/popups/ButtonWeaponSelect.h"
 #include "basemode/popups/PopupBSNGunPicking.h"

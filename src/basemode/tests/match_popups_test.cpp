@@ -1,11 +1,11 @@
 // The way into a base attack against the game server, by taps: the mode selection's attack, the
 // finding popup, the match popup with the defender found among the server's real accounts, another
 // opponent for gold, and the attack that starts the mission with the defender's map.
-#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
+#include "missionapi/BaseModeRun.h"
 #include "modes/PopupBuyGoldToUnlock.h"
 #include "popups_support.h"
 

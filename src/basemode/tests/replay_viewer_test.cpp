@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "basemode/BaseAttackOperations.h"
-#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseModeAdapter.h"
 #include "basemode/battle/BSNSpawningManager.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
@@ -31,6 +30,7 @@
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupManager.h"
 #include "foundation/PopupYes.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"

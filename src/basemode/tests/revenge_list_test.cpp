@@ -2,7 +2,6 @@
 // revenge days), and against the game server by taps, after a real attack on the player's base:
 // the rows, the replay, attacking back through the match popup's revenge form, and the removal
 // after its question.
-#include "missionapi/BaseModeRun.h"
 #include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
@@ -11,6 +10,7 @@
 #include "basemode/replay/PopupBSNReplay.h"
 #include "engine/Scene.h"
 #include "foundation/PopupYesNo.h"
+#include "missionapi/BaseModeRun.h"
 #include "popups_support.h"
 #include "ui/UIGrid.h"
 #include "ui/UISprite.h"

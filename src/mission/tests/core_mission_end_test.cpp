@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "missionapi/BaseModeRun.h"
 #include "engine/Log.h"
 #include "foundation/ConfigManager.h"
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
 #include "mission/tests/core_support.h"
+#include "missionapi/BaseModeRun.h"
 
 namespace game::testing {
 namespace {
