@@ -39,6 +39,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/MissionReplayData.h"
 #include "foundation/PopupManager.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"
@@ -102,7 +103,7 @@ bool LoadBaseBattle(engine::World& world) {
     start.Type = MISSION_TYPE::BSN;
     start.SceneName = "BSN_Layout1";
     http->PreviousStartMissionResponse = start;
-    http->MapDefData = Defenders();
+    BaseModeRun::Current()->SetMapDefData(Defenders());
     if (!SceneManager::LoadScene("BSN_Layout1")) return false;
     world.StepFrames(3, kFrame);
     return true;

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "platform/JsonRecord.h"
 #include "ui/UILabel.h"
@@ -42,7 +43,7 @@ void LogMatchPopup(RoadLog& log, PopupBSNMatchInfo& match) {
         {{"defender", match.MapDef.GID},
          {"waves", match.MapDef.WaveNuber},
          {"map", platform::ToJsonValue(match.MapDef)},
-         {"defenderGold", http ? http->DefUserGold : 0},
+         {"defenderGold", http && BaseModeRun::Current() ? BaseModeRun::Current()->DefUserGold() : 0},
          {"possibleGold", Text(&match, "PossibleOutcome")},
          {"revenge", revenge},
          {"attackFee", Text(&match, fmt::format("{}/Gold", button).c_str())},

@@ -1,6 +1,5 @@
 #include "basemode/BaseModeAdapter.h"
 
-#include "net/HTTP.h"
 #include "net/startup/StartupHooks.h"
 
 namespace game {
@@ -29,7 +28,6 @@ BaseModeAdapter& BaseModeAdapter::Get() {
 }
 
 void BaseModeAdapter::Install(World& world) {
-    if (HTTP* http = HTTP::Instance()) http->SetBaseAttackScreens(Borrowed<IBaseAttackScreens>());
     world.GetSystem<MenuServices>().base = Borrowed<IBaseEditor>();
     world.GetSystem<ModesServices>().base = Borrowed<IBaseModeViews>();
 }

@@ -17,6 +17,7 @@
 #include "foundation/OtherConfig.h"
 #include "hud/HudHelpers.h"
 #include "hud/PopupMissionVictory.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IModes.h"
 #include "net/HTTP.h"
@@ -202,11 +203,11 @@ PopupHoanThanh* PopupHoanThanh::Create(int /*Gold*/, MISSION_TYPE type, int bpTr
     p->Begin(false, false);
     p->Store(type, bpTrongTran, bonus, total, experience);
     if (type == MISSION_TYPE::BSN) {
-        HTTP* http = hud::Http();
+        const BaseModeRun* run = hud::Http() ? BaseModeRun::Current() : nullptr;
         const auto& bsn = ConfigManager::instance().BsnCfg;
-        const float mapWeight = http && http->MapDefData ? http->MapDefData->GetTotalEnemyWeights() : 0.0f;
+        const float mapWeight = run && run->MapDefData() ? run->MapDefData()->GetTotalEnemyWeights() : 0.0f;
         const int gold = BaseAttackGold(bsn ? bsn->MaxAchievedGoldPercentage : 0,
-                                        http ? http->DefUserGold : 0, mapWeight, KilledWeight());
+                                        run ? run->DefUserGold() : 0, mapWeight, KilledWeight());
         p->AddRow("BSN_Gold", gold, Kind::GOLD);
     }
     p->AddRow("BPTrongTran", p->BattlePoint, Kind::BP);
@@ -262,7 +263,9 @@ void PopupHoanThanh::OnOkClick() {
         return;
     }
     if (type == MISSION_TYPE::BSN) {
-        http->WinBsnMission(KilledWeight(), bpTong);
+        const BaseModeRun* run = BaseModeRun::Current();
+        http->WinBsnMission(KilledWeight(), bpTong, run && run->MapDefData() ? &*run->MapDefData() : nullptr,
+                            run ? run->DefUserGold() : 0);
         return;
     }
     const HTTPUserInfo* user = hud::User();

@@ -14,6 +14,7 @@
 #include "foundation/Utils.h"
 #include "hud/HudHelpers.h"
 #include "hud/TutorialPopup.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IMission.h"
 #include "net/HTTP.h"
 #include "ui/TweenAlpha.h"
@@ -179,8 +180,8 @@ void PopupMissionLose::ShowHint(MISSION_TYPE t) {
             }
         }
     }
-    HTTP* http = hud::Http();
-    if (!reply && http && http->TestMapStatus == HTTP::TestMapType::DONE) {
+    const BaseModeRun* run = BaseModeRun::Current();
+    if (!reply && hud::Http() && run && run->TestMapStatus() == BaseModeRun::TestMapType::DONE) {
         isBtnRestartOn = false;
         OffRestartBtn();
     }

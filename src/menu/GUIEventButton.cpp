@@ -128,7 +128,7 @@ void GUIEventButton::Update() {
     }
     if (Type == GUIButtonType::BSN && sprRevengeNotice) {
         HTTP* http = menu::Client();
-        sprRevengeNotice->SetAlpha(http && http->isAttackedRecently ? 1.0f : 0.0f);
+        sprRevengeNotice->SetAlpha(http && http->isAttackedRecently() ? 1.0f : 0.0f);
     }
     if (lblTimeCD) {
         timeUpdateTimeCD += Time::deltaTime();

@@ -18,6 +18,7 @@
 #include "menu/MenuHelpers.h"
 #include "menu/MenuServices.h"
 #include "menu/TopGadgetPanel.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 
@@ -108,8 +109,7 @@ void GUIScreenMain::CheckWaitForChallenge() {
 }
 
 void GUIScreenMain::CheckForTestMap() {
-    HTTP* http = menu::Client();
-    if (http && http->TestMapStatus == HTTP::TestMapType::DONE) http->TestMapStatus = HTTP::TestMapType::NONE;
+    if (BaseModeRun* run = BaseModeRun::Current()) run->LeaveTestBattle();
 }
 
 void GUIScreenMain::Update() {

@@ -22,6 +22,7 @@
 #include "mission/MissionTables.h"
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IModes.h"
@@ -48,6 +49,12 @@ void Server(void (HTTP::*operation)()) {
 }
 std::function<void()> ServerAction(void (HTTP::*operation)()) {
     return [operation] { Server(operation); };
+}
+
+// The defender's map of the base attack being fought; null without one.
+const BSNMapInfo* DefenderMap() {
+    const BaseModeRun* run = BaseModeRun::Current();
+    return run && run->MapDefData() ? &*run->MapDefData() : nullptr;
 }
 
 // The menu scene behind the loading screen (at once without one).
@@ -101,10 +108,7 @@ void GameManager::OnWinGUIProcess() {
     HTTP* http = HTTP::Instance();
     const HTTPStartMissionResponse* reply = StartReply();
     if (!reply) {
-        if (http && http->TestMapStatus == HTTP::TestMapType::ISTESTING) {
-            http->TestMapStatus = HTTP::TestMapType::DONE;
-            LoadMenuScene();
-        }
+        if (BaseModeRun* run = BaseModeRun::Current(); http && run && run->EndTestBattle()) LoadMenuScene();
         return;
     }
     const MISSION_TYPE type = reply->Type;
@@ -168,7 +172,8 @@ void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuo
     if (IMissionPopups* popups = IMissionPopups::Get()) {
         if (type == MISSION_TYPE::BSN) {
             HTTP* http = HTTP::Instance();
-            popups->PopupHoanThanh_Create(http ? http->DefUserGold : 0, type, bpTrongTran, bpThuong, bpTong,
+            const BaseModeRun* run = BaseModeRun::Current();
+            popups->PopupHoanThanh_Create(http && run ? run->DefUserGold() : 0, type, bpTrongTran, bpThuong, bpTong,
                                           exp);
         } else {
             popups->PopupHoanThanh_Create(type, bpTrongTran, bpThuong, bpTong, exp);
@@ -180,7 +185,9 @@ void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuo
     if (!http) return;
     if (type == MISSION_TYPE::BSN) {
         IBSNSpawningManager* bsn = IBSNSpawningManager::Instance();
-        http->WinBsnMission(bsn ? bsn->TotalWeight() : 0.f, bpTong);
+        const BaseModeRun* run = BaseModeRun::Current();
+        http->WinBsnMission(bsn ? bsn->TotalWeight() : 0.f, bpTong, DefenderMap(),
+                            run ? run->DefUserGold() : 0);
     } else {
         missionops::WinMission(bpTong, false);
     }
@@ -290,13 +297,15 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
         default:
             break;
     }
-    if (http && http->TestMapStatus == HTTP::TestMapType::ISTESTING) {
-        http->TestMapStatus = HTTP::TestMapType::DONE;
+    if (BaseModeRun* run = BaseModeRun::Current(); http && run && run->EndTestBattle()) {
         OpenDefeatPopup(0, nullptr, nullptr, nullptr, false);
         return;
     }
     if (m_MissionType == MISSION_TYPE::BSN) {
-        OpenDefeatPopup(m_BattlePoint, ServerAction(&HTTP::LoseBSNMissionBackToMenu), restart, revive, false);
+        const auto bsnBack = [] {
+            if (HTTP* h = HTTP::Instance()) h->LoseBSNMissionBackToMenu(DefenderMap());
+        };
+        OpenDefeatPopup(m_BattlePoint, bsnBack, restart, revive, false);
         return;
     }
     OpenDefeatPopup(m_BattlePoint, back, restart, revive, m_IsCanRevival);

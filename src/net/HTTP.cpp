@@ -168,7 +168,7 @@ void HTTP::NoteMissingHook(Hook which) const {
     missingHooksLogged_ |= bit;
     static constexpr const char* kNames[] = {"popups",          "scene loader",    "login flow",
                                              "account screens", "mission flow",    "mission screens",
-                                             "user-data listener", "base-attack screens"};
+                                             "user-data listener"};
     Log::Info("net: no {} hook is set; what it would do is skipped (logged once)",
               kNames[static_cast<unsigned>(which)]);
 }
@@ -183,6 +183,10 @@ void HTTP::LoadSceneMain() {
     if (ISceneLoader* l = sceneLoader()) l->LoadScene(kSceneMain);
 }
 
+void HTTP::LoadScene(const std::string& sceneName) {
+    if (ISceneLoader* l = sceneLoader()) l->LoadScene(sceneName);
+}
+
 void HTTP::LoadSceneLogin() {
     if (ISceneLoader* l = sceneLoader()) l->LoadScene(kSceneLogin);
 }
@@ -193,8 +197,22 @@ void HTTP::GoToUpdateStore() {
 }
 
 void HTTP::CheckBSNAttacked() {
-    isAttackedRecently = userInfo.Gamer && userInfo.Gamer->GhiChuTrongNgay.find("Revenge") != std::string::npos;
-    if (isAttackedRecently) Log::Info("REVENGE!");
+    isAttackedRecently_ = userInfo.Gamer && userInfo.Gamer->GhiChuTrongNgay.find("Revenge") != std::string::npos;
+    if (isAttackedRecently_) Log::Info("REVENGE!");
+}
+
+int HTTP::UpgradeGun(int type) {
+    auto& list = userInfo.BSNGunInfoList;
+    if (list)
+        for (const auto& gun : *list)
+            if (gun.Type == type) return gun.Level;
+    if (!list) list.emplace();
+    BSNGunInfo gun;
+    gun.GID = userInfo.GID;
+    gun.Type = type;
+    gun.Level = 1;
+    list->push_back(gun);
+    return 1;
 }
 
 UserInfoUpdateResult HTTP::ApplyUserData(const std::optional<HTTPUserInfo>& data) {

@@ -31,7 +31,6 @@ namespace game {
 
 class HTTP : public engine::Behaviour {
 public:
-    enum class TestMapType : int { NONE = 0, ISTESTING = 1, DONE = 2 };
     using FollowUp = std::function<void()>;
     using ReplyHandler = std::function<void(const platform::HttpResult&)>;
 
@@ -65,7 +64,6 @@ public:
     void SetAccountScreens(std::shared_ptr<IAccountScreens> screens) { accountScreens_ = std::move(screens); }
     void SetMissionFlow(std::shared_ptr<IMissionFlow> flow) { missionFlow_ = std::move(flow); }
     void SetUserDataListener(std::shared_ptr<IUserDataListener> l) { userDataListener_ = std::move(l); }
-    void SetBaseAttackScreens(std::shared_ptr<IBaseAttackScreens> s) { baseAttackScreens_ = std::move(s); }
     void SetMissionScreens(std::shared_ptr<IMissionScreens> screens) { missionScreens_ = std::move(screens); }
     // Seconds of every request; the "Other" table's NetworkTimeout when not set.
     void SetTimeoutOverride(std::optional<double> seconds) { timeoutOverride_ = seconds; }
@@ -90,12 +88,6 @@ public:
     int PreviousMissionUseRevival = 0;
     std::optional<HTTPEndBossMissionRequest> LastEndBossMissionRequest;  // a boss fight's end, as sent
     int loseBPTichLuy = 0;
-    std::optional<BSNMapInfo> MapDefData;
-    int DefUserGold = 0;
-    TestMapType TestMapStatus = TestMapType::NONE;
-    int TestMapID = -1;
-    bool isAttackedRecently = false;
-    std::optional<std::vector<CuuThuInfo>> BSNCuuThuList;
     int SoLanDaHoiSinhDanhBoss = 0;
     int TongDameDanhBoss = 0;
     bool requestOpenDanhBossPopup = false;
@@ -116,6 +108,9 @@ public:
     void OnRequestFailByServerResult(HTTP_STATUS_CODE status, const std::string& errorMsg, FollowUp followUp);
     void OnRequestFailByCantReadResult(const std::string& reply, FollowUp followUp);
     void CloseNetworkWait();
+    // A one-button popup of the client; `buttonKey`: the localization key of the button's text.
+    void ShowPopup(const std::string& title, FollowUp followUp, const std::string& message,
+                   std::string_view buttonKey = "YES");
 
     // How an operation travels and what it makes of a refusal.
     struct OperationOptions {
@@ -137,8 +132,12 @@ public:
     // ---- utilities
     void LoadSceneMain();
     void LoadSceneLogin();
+    // Any scene, behind the loading screen.
+    void LoadScene(const std::string& sceneName);
     void GoToUpdateStore();
+    // The revenge mark of the menus: the user data's note of the day names a revenge.
     void CheckBSNAttacked();
+    bool isAttackedRecently() const { return isAttackedRecently_; }
     void OnRequestSuccess() {}
     void RequestBattlePoint() {}
     // Merges reply user data (absent: nothing) and tells the listener what changed.
@@ -163,8 +162,10 @@ public:
     void EnterMissionScene(const HTTPStartMissionResponse& reply);
     void LoseMissionRestart();
     void LoseMissionRevival();
-    void LoseBSNMissionBackToMenu();
-    void WinBsnMission(float totalWeights, int battlePoint);
+    // The base attack's ends against the defender's map and gold of the run (src/missionapi/BaseModeRun.h):
+    // a loss names the defender (`defender` none: 0), a win the defender's gold and map weight.
+    void LoseBSNMissionBackToMenu(const BSNMapInfo* defender);
+    void WinBsnMission(float totalWeights, int battlePoint, const BSNMapInfo* defender, int defenderGold);
     void GetBossInfo(bool showPopup);
     void StartBossMission(BossType loai);
     void FinishBossMission();
@@ -184,19 +185,7 @@ public:
     HTTPGetRewardFromWatchAdRequest MakeWatchAdClaim(HTTPGetRewardFromWatchAdRequest::RewardType rewardType,
                                                      std::int64_t deviceTicks) const;
 
-    // ---- base attack and revenge
-    void RequestBSNGunUpgrade(int gunType);
-    void RequestBSNEquippingGun(int newType);
-    void RequestGetCuuThuList(HTTPGetCuuThuListRequest request);
-    void RequestGetCuuThuBase(HTTPGetCuuThuBaseRequest request);
-    void RequestGetCuuThuReplay(HTTPGetCuuThuReplayRequest request);
-    void RequestRemoveCuuThu(HTTPRemoveCuuThuRequest request);
-    void RequestBSNOpenChest(HTTPBSNOpenChestRequest request);
-    void RequestBSNUpgradeSoldier(HTTPBSNUpgradeSoldierRequest request);
-    void RequestBSNUnlockSpawnPoint(HTTPBSNUnlockSpawnPointRequest request);
-    void RequestBSNUnlockWave(HTTPBSNUnlockWaveRequest request);
-    void RequestBSNUnlockMap(HTTPBSNUnlockMapRequest request);
-    void RequestBSNSaveMap(HTTPBSNSaveMapRequest request);
+    // ---- base attack (its operations: src/basemode/BaseAttackOperations.h)
     // The level of the user's gun of that kind; a missing one is added at level 1.
     int UpgradeGun(int type);
 
@@ -208,13 +197,9 @@ private:
     void CountLossOnce();
     void ReportEndOnce(bool win, std::optional<bool> x5);
     void SendEndMission(HTTPEndMissionRequest request);
-    // `buttonKey`: the localization key of the button's text.
-    void ShowPopup(const std::string& title, FollowUp followUp, const std::string& message,
-                   std::string_view buttonKey = "YES");
     // The hooks; null when not set, and then the first time each is asked for logs one line (what
     // it would have done is skipped).
-    enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, UserDataListener,
-                      BaseAttackScreens };
+    enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, UserDataListener };
     template <class I>
     I* Hooked(const std::shared_ptr<I>& hook, Hook which) const {
         if (!hook) NoteMissingHook(which);
@@ -228,7 +213,6 @@ private:
     IMissionFlow* missionFlow() const { return Hooked(missionFlow_, Hook::MissionFlow); }
     IMissionScreens* missionScreens() const { return Hooked(missionScreens_, Hook::MissionScreens); }
     IUserDataListener* userDataListener() const { return Hooked(userDataListener_, Hook::UserDataListener); }
-    IBaseAttackScreens* baseAttackScreens() const { return Hooked(baseAttackScreens_, Hook::BaseAttackScreens); }
     void Stamp(HTTPRequestBase& request) const;
     void CheckAndLink(Operation op, HTTPCheckAndLinkRequest request);
     void ResolveConflict(Operation op, HTTPResolveLinkConflictRequest request);
@@ -239,6 +223,7 @@ private:
     int currentChapterSelected_ = -1;
     int currentMissionSelected_ = -1;
     float realDeltaTime_ = 0;
+    bool isAttackedRecently_ = false;
     std::optional<double> timeoutOverride_;
     std::shared_ptr<INetPopups> popups_;
     std::shared_ptr<ISceneLoader> sceneLoader_;
@@ -247,7 +232,6 @@ private:
     std::shared_ptr<IMissionFlow> missionFlow_;
     std::shared_ptr<IMissionScreens> missionScreens_;
     std::shared_ptr<IUserDataListener> userDataListener_;
-    std::shared_ptr<IBaseAttackScreens> baseAttackScreens_;
     mutable unsigned missingHooksLogged_ = 0;  // one bit per Hook
     std::optional<HTTPBossInfoResponse> lastBossInfoResponse_;
     int runId_ = 0;  // +1 per accepted start reply

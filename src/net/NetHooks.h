@@ -138,29 +138,4 @@ public:
     virtual void OpenBossResult(const HTTPEndBossMissionResponse& reply) = 0;
 };
 
-// The base-attack popups and the base editor.
-class IBaseAttackScreens {
-public:
-    virtual ~IBaseAttackScreens() = default;
-    virtual void ShowMatch(const BSNMapInfo& map, const std::string& playerName, int gold, bool revenge,
-                           bool refill) = 0;
-    virtual void RefreshGunPicking() = 0;
-    virtual void DisplayGunView(bool on) = 0;
-    virtual void RebuildRevengeRows() = 0;
-    virtual void OpenReplay(const MissionReplayBinaryString& replay) = 0;
-    virtual void OpenChest(int gold) = 0;
-    virtual void UnitIconAfterUnlock(int type, int level) = 0;
-    // Closes the unlock popup if open, else the unit upgrade popup if open.
-    virtual void CloseUnlockOrUpgradePopup() = 0;
-    virtual void UnlockSpawnPoint(int mapId, int slot) = 0;
-    virtual void CloseUnlockPopup() = 0;
-    virtual int WorkingLayout() const = 0;
-    virtual int WorkingWave() const = 0;
-    virtual void SelectWave(int idx) = 0;  // also becomes the working wave
-    virtual void UnlockLayoutIcon(int idx) = 0;
-    virtual void CloseLayoutUnlockPopup() = 0;
-    virtual void AllowMapChange() = 0;
-    virtual void TrackEvent(const std::string& name, const platform::AnalyticsParams& params) = 0;
-};
-
 }  // namespace game

@@ -185,20 +185,20 @@ void HTTP::LoseMissionRevival() {
 
 // ---- end of a run
 
-void HTTP::LoseBSNMissionBackToMenu() {
+void HTTP::LoseBSNMissionBackToMenu(const BSNMapInfo* defender) {
     CountLossOnce();
     ReportEndOnce(false, false);
     HTTPEndMissionRequest request;
     request.GameKey = PreviousStartMissionResponse ? PreviousStartMissionResponse->GameKey : std::string{};
     request.IsWin = false;
     request.AddLoseBP = loseBPTichLuy;
-    request.DefenderID = MapDefData ? MapDefData->GID : 0;
+    request.DefenderID = defender ? defender->GID : 0;
     if (missionFlow()) request.Replay = missionFlow()->ReplayOfRun(false);
     SendEndMission(std::move(request));
 }
 
-void HTTP::WinBsnMission(float totalWeights, int battlePoint) {
-    if (!PreviousStartMissionResponse || !MapDefData) {
+void HTTP::WinBsnMission(float totalWeights, int battlePoint, const BSNMapInfo* defender, int defenderGold) {
+    if (!PreviousStartMissionResponse || !defender) {
         Log::Warn("net: WinBsnMission without a started base attack");
         return;
     }
@@ -207,9 +207,9 @@ void HTTP::WinBsnMission(float totalWeights, int battlePoint) {
     request.IsWin = true;
     request.BP = battlePoint;
     request.heSoGold = totalWeights;
-    request.Weight = MapDefData->GetTotalEnemyWeights();
-    request.DefenderID = MapDefData->GID;
-    request.DefenderGold = DefUserGold;
+    request.Weight = defender->GetTotalEnemyWeights();
+    request.DefenderID = defender->GID;
+    request.DefenderGold = defenderGold;
     if (missionFlow()) request.Replay = missionFlow()->ReplayOfRun(true);
     SendEndMission(std::move(request));
 }

@@ -15,6 +15,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
 #include "net/HTTP.h"
@@ -57,8 +58,8 @@ void BSNPrefabPicker::InitPrefabs() {
     prefabs.clear();
     types.clear();
     levels.clear();
-    const HTTP* http = HTTP::Existing();
-    const BSNMapInfo* map = http && http->MapDefData ? &*http->MapDefData : nullptr;
+    const BaseModeRun* run = BaseModeRun::Current();
+    const BSNMapInfo* map = run && run->MapDefData() ? &*run->MapDefData() : nullptr;
     // The battle's waves (BSNSpawningManager): the map's, within the table's limit.
     const int waves = map ? BattleWaves(*map, ConfigManager::instance().BsnCfg.get()) : 0;
     prefabs.resize(static_cast<std::size_t>(waves));

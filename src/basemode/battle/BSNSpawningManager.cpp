@@ -11,6 +11,7 @@
 #include "foundation/ConfigManager.h"
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"
@@ -23,8 +24,8 @@ using namespace engine;
 namespace {
 
 const BSNMapInfo* FoughtMap() {
-    const HTTP* http = HTTP::Existing();
-    return http && http->MapDefData ? &*http->MapDefData : nullptr;
+    const BaseModeRun* run = BaseModeRun::Current();
+    return run && run->MapDefData() ? &*run->MapDefData() : nullptr;
 }
 
 }  // namespace

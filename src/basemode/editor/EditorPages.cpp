@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "ui/Localization.h"
 #include "ui/TweenColor.h"
@@ -78,11 +79,11 @@ void SelectIcon(const std::vector<Ref<SoldierDragIcon>>& icons, int idx) {
 
 const BSNMapInfo* OpeningMap() {
     const GamerInfo* g = Profile();
-    HTTP* http = HTTP::Existing();
-    if (!g || g->BaseMapID <= 0 || !http) return nullptr;
-    const bool tested = http->TestMapID >= 0;
-    const int id = tested ? http->TestMapID : g->BaseMapID;
-    if (tested) http->TestMapID = -2;  // a view opens on a tested base once
+    BaseModeRun* run = BaseModeRun::Current();
+    if (!g || g->BaseMapID <= 0 || !run || !HTTP::Existing()) return nullptr;
+    const bool tested = run->TestMapID() >= 0;
+    const int id = tested ? run->TestMapID() : g->BaseMapID;
+    if (tested) run->MarkTestMapShown();  // a view opens on a tested base once
     const BSNMapInfo* map = MapByID(id);
     if (!map) Log::Warn("BSN: the user has no map record {}; the first layout shows", id);
     return map;

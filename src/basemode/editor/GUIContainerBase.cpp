@@ -326,7 +326,7 @@ void GUIContainerBase::OffTextColorAnim() {
 
 void GUIContainerBase::SetRevengeNotification() {
     const HTTP* http = HTTP::Existing();
-    if (sprNotice) sprNotice->SetAlpha(http && http->isAttackedRecently ? 1 : 0);
+    if (sprNotice) sprNotice->SetAlpha(http && http->isAttackedRecently() ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- saving and buttons
@@ -368,7 +368,7 @@ void GUIContainerBase::BSNSaveMap() {
     HTTPBSNSaveMapRequest request;
     request.Map = *map;
     request.Type = SaveMapType::SAVE;
-    http->RequestBSNSaveMap(std::move(request));
+    bsn::RequestBSNSaveMap(std::move(request));
 }
 
 void GUIContainerBase::OnTestMapBtnClick() {
@@ -379,7 +379,7 @@ void GUIContainerBase::OnTestMapBtnClick() {
     HTTPBSNSaveMapRequest request;
     request.Map = *map;
     request.Type = SaveMapType::TEST;
-    http->RequestBSNSaveMap(std::move(request));
+    bsn::RequestBSNSaveMap(std::move(request));
 }
 
 bool GUIContainerBase::CheckBaseMapDataOK() {

@@ -1,5 +1,6 @@
 #include "basemode/editor/PopupBSNUnlock.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/editor/EditorData.h"
 #include "basemode/editor/GUIContainerBase.h"
 #include "engine/Log.h"
@@ -36,7 +37,7 @@ void Send(UnlockType type) {
         HTTPBSNUpgradeSoldierRequest request;  // an unlock is an upgrade from level 0
         request.Type = unlockIdx + 1;
         request.Level = 0;
-        http->RequestBSNUpgradeSoldier(std::move(request));
+        bsn::RequestBSNUpgradeSoldier(std::move(request));
         return;
     }
     const BSNMapInfo* map = WorkingMap();
@@ -48,12 +49,12 @@ void Send(UnlockType type) {
         HTTPBSNUnlockSpawnPointRequest request;
         request.MapID = map->ID;
         request.SlotUnlock = unlockIdx;
-        http->RequestBSNUnlockSpawnPoint(std::move(request));
+        bsn::RequestBSNUnlockSpawnPoint(std::move(request));
     } else {
         HTTPBSNUnlockWaveRequest request;
         request.MapID = map->ID;
         request.WaveNumber = unlockIdx;
-        http->RequestBSNUnlockWave(std::move(request));
+        bsn::RequestBSNUnlockWave(std::move(request));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "basemode/editor/PopupBuilderInfo.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/editor/BaseSpawnPoint.h"
 #include "basemode/editor/EditorPages.h"
 #include "basemode/editor/PopupBSNUnlock.h"
@@ -233,7 +234,7 @@ void PopupBuilderInfo::Save(bool test) {
     HTTPBSNSaveMapRequest request;
     request.Map = *map;
     request.Type = test ? SaveMapType::TEST : SaveMapType::SAVE;
-    http->RequestBSNSaveMap(std::move(request));
+    bsn::RequestBSNSaveMap(std::move(request));
 }
 
 void PopupBuilderInfo::OnSaveMapBtnClick() {

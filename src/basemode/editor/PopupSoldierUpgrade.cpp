@@ -1,5 +1,6 @@
 #include "basemode/editor/PopupSoldierUpgrade.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/editor/EditorData.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
@@ -26,7 +27,7 @@ void SendUpgrade() {
     request.ID = unit.ID;
     request.Level = unit.Level;  // the current level: the server raises it
     request.Type = unit.Type;
-    http->RequestBSNUpgradeSoldier(std::move(request));
+    bsn::RequestBSNUpgradeSoldier(std::move(request));
 }
 
 }  // namespace

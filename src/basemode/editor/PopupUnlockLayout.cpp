@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/editor/EditorData.h"
 #include "basemode/editor/PopupMapChange.h"
 #include "engine/Serialize.h"
@@ -25,7 +26,7 @@ void SendUnlock() {
     if (!layout || !http) return;
     HTTPBSNUnlockMapRequest request;
     request.Layout = layout->ID;
-    http->RequestBSNUnlockMap(std::move(request));
+    bsn::RequestBSNUnlockMap(std::move(request));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "basemode/popups/PopupBSNGunPicking.h"
 
 #include "basemode/BSNAttackInfo.h"
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BSNGunIcon.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
@@ -93,7 +94,7 @@ void ConfirmState::OnClick() {
 
 void ConfirmState::RequestUpgradeGun(WeaponName gun) {
     if (PopupBSNGunPicking* picker = PopupBSNGunPicking::instance().get()) picker->ShowMainButton(false);
-    if (HTTP* http = HTTP::Existing()) http->RequestBSNGunUpgrade(static_cast<int>(gun));
+    bsn::RequestBSNGunUpgrade(static_cast<int>(gun));
 }
 
 EquipState::EquipState(WeaponName gun, int gunLevel) : MainButtonState(gun, gunLevel) {
@@ -102,7 +103,7 @@ EquipState::EquipState(WeaponName gun, int gunLevel) : MainButtonState(gun, gunL
 
 void EquipState::OnClick() {
     if (level <= 0) return;
-    if (HTTP* http = HTTP::Existing()) http->RequestBSNEquippingGun(static_cast<int>(currentGun));
+    bsn::RequestBSNEquippingGun(static_cast<int>(currentGun));
 }
 
 // ---- the picker

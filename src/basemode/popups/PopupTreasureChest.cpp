@@ -1,5 +1,6 @@
 #include "basemode/popups/PopupTreasureChest.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "engine/Serialize.h"
 #include "foundation/PopupYes.h"
@@ -56,7 +57,7 @@ void PopupTreasureChest::OnBtnClick_Open() {
     const BattleSimulationConfig* cfg = bsn::Table();
     const GamerInfo* g = bsn::Profile();
     if ((g ? g->BattlePoint : 0) >= (cfg ? cfg->BpCostPerChest : 0)) {
-        if (HTTP* http = HTTP::Existing()) http->RequestBSNOpenChest(HTTPBSNOpenChestRequest{});
+        bsn::RequestBSNOpenChest(HTTPBSNOpenChestRequest{});
         return;
     }
     Message("PopupTreasure_RequireBPTitle", "PopupTreasure_RequireBPMess");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "engine/Serialize.h"
 #include "foundation/PopupYesNo.h"
@@ -51,13 +52,13 @@ void BSNRevengeRow::Init(const CuuThuInfo& Person) {
 void BSNRevengeRow::OnBtnClick_Attack() {
     HTTPGetCuuThuBaseRequest request;
     request.TargetGID = _Person.TargetID;
-    if (HTTP* http = HTTP::Existing()) http->RequestGetCuuThuBase(request);
+    bsn::RequestGetCuuThuBase(request);
 }
 
 void BSNRevengeRow::OnBtnClick_Replay() {
     HTTPGetCuuThuReplayRequest request;
     request.TargetGID = _Person.TargetID;
-    if (HTTP* http = HTTP::Existing()) http->RequestGetCuuThuReplay(request);
+    bsn::RequestGetCuuThuReplay(request);
 }
 
 void BSNRevengeRow::OnBtnClick_Remove() {
@@ -71,7 +72,7 @@ void BSNRevengeRow::OnBtnClick_Remove() {
 void BSNRevengeRow::Remove() {
     HTTPRemoveCuuThuRequest request;
     request.TargetID = _Person.TargetID;
-    if (HTTP* http = HTTP::Existing()) http->RequestRemoveCuuThu(request);
+    bsn::RequestRemoveCuuThu(request);
 }
 
 }  // namespace game

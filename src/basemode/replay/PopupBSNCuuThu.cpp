@@ -1,10 +1,12 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BsnTexts.h"
 #include "basemode/replay/BSNRevengeRow.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"
@@ -20,7 +22,7 @@ Ref<PopupBSNCuuThu>& PopupBSNCuuThu::instance() {
 PopupBSNCuuThu* PopupBSNCuuThu::Create() {
     return OpenInstance<PopupBSNCuuThu>(instance(), "PopupBSNCuuThu", [](PopupBSNCuuThu& p) {
         p.SetInfo();
-        if (HTTP* http = HTTP::Existing()) http->RequestGetCuuThuList(HTTPGetCuuThuListRequest{});
+        bsn::RequestGetCuuThuList(HTTPGetCuuThuListRequest{});
     });
 }
 
@@ -39,9 +41,9 @@ void PopupBSNCuuThu::Init() {
     for (Transform* child : std::vector<Transform*>(grid->transform()->children()))
         Destroy(child->gameObject());
     row->SetActive(true);
-    const HTTP* http = HTTP::Existing();
-    if (http && http->BSNCuuThuList)
-        for (const CuuThuInfo& entry : *http->BSNCuuThuList) {
+    const BaseModeRun* run = BaseModeRun::Current();
+    if (run && run->BSNCuuThuList())
+        for (const CuuThuInfo& entry : *run->BSNCuuThuList()) {
             GameObject* copy = Instantiate(row, grid->transform(), false);
             if (auto* r = copy ? copy->GetComponent<BSNRevengeRow>() : nullptr) r->Init(entry);
         }

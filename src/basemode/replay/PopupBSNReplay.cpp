@@ -19,6 +19,7 @@
 #include "foundation/RecordChecks.h"
 #include "foundation/UlqDebug.h"
 #include "foundation/Utils.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IMission.h"
@@ -261,8 +262,8 @@ void PopupBSNReplay::Prepare(Scene& scene, const MissionReplayData& data) {
         LogMissingOnce("BSNSpawningManager (replay viewer)",
                        "the base map scene has no wave spawner: no defenders");
 
-    if (HTTP* http = HTTP::Existing())
-        if (const BSNMapInfo* own = UserBaseMap()) http->MapDefData = *own;
+    if (BaseModeRun* run = BaseModeRun::Current(); run && HTTP::Existing())
+        if (const BSNMapInfo* own = UserBaseMap()) run->SetMapDefData(*own);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IAgent.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/ILevel.h"
@@ -85,7 +86,7 @@ protected:
         start.Type = MISSION_TYPE::BSN;
         start.SceneName = scene;
         http->PreviousStartMissionResponse = start;
-        http->MapDefData = map;
+        BaseModeRun::Current()->SetMapDefData(map);
         ASSERT_TRUE(engine::SceneManager::LoadScene(scene));
         world.StepFrames(3, 1.0 / 30.0);
     }

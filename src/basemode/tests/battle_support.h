@@ -1,7 +1,7 @@
 #pragma once
 // A base battle on a small scene of its own: a clocked mission manager, a player double that holds
 // the replay, and gates with the level's real spawner, fed a defender's map through the server
-// client's MapDefData. Units are plain templates under "Prefabs/Enemy/BSN/" carrying a BsnEnemy.
+// run's MapDefData (BaseModeRun). Units are plain templates under "Prefabs/Enemy/BSN/" carrying a BsnEnemy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "foundation/ConfigManager.h"
 #include "mission_player_fixture.h"
+#include "missionapi/BaseModeRun.h"
 #include "net/HTTP.h"
 
 namespace game::basemodetest {
@@ -67,7 +68,7 @@ protected:
     // The battle over `map` with gates of those slot numbers, in that order.
     void Fight(const BSNMapInfo& map, const std::vector<int>& gateSlots, float startDelay = 1,
                float waveDelay = 2) {
-        HTTP::Instance()->MapDefData = map;
+        BaseModeRun::Current()->SetMapDefData(map);
         nlohmann::json gates = nlohmann::json::array(), refs = nlohmann::json::array();
         for (std::size_t i = 0; i < gateSlots.size(); ++i) {
             const std::string name = "Gate" + std::to_string(gateSlots[i]);

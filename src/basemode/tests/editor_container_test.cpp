@@ -9,6 +9,7 @@
 #include "editor_support.h"
 #include "engine/Log.h"
 #include "foundation/PopupYes.h"
+#include "missionapi/BaseModeRun.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 
@@ -259,11 +260,13 @@ TEST_F(EditorContainer, WaveUnlockIsSoldFromTheLastWaveAndItsReplyShowsTheNewWav
 
 TEST_F(EditorContainer, EachDisplayOpensOnTheBaseAndOnceOnATestedBase) {
     SetPlayer({Map(11, 1, 3, {{"1_1"}, {}}), Map(13, 3, 3, {{"1_1"}, {}})}, {{1, 7, 1, 1}}, 0, 11);
-    http->TestMapID = 13;  // the reply of a test save
+    BSNMapInfo tested;
+    tested.ID = 13;
+    BaseModeRun::Current()->StartTestBattle(tested);  // the reply of a test save
     GUIContainerBase* c = OpenEditor();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->currentWorkingLayout, 2) << "once on the tested base";
-    EXPECT_EQ(http->TestMapID, -2);
+    EXPECT_EQ(BaseModeRun::Current()->TestMapID(), -2);
     c->SelectWave(1);
     c->Display();
     EXPECT_EQ(c->currentWorkingLayout, 0) << "then on the base map's layout";

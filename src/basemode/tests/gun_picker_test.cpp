@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "basemode/BSNAttackInfo.h"
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/BSNGunIcon.h"
 #include "basemode/popups/ButtonWeaponSelect.h"
 #include "basemode/popups/PopupBSNGunPicking.h"
@@ -103,7 +104,7 @@ TEST_F(GunPickerTest, BuyEquipAndUpgradeAGunThenTheNextBattleLaysIt) {
     ASSERT_TRUE(save.Map);
     save.Map->listWaveInfo.resize(1);
     save.Map->listWaveInfo[0].SetSlotData(1, "1_1");
-    http->RequestBSNSaveMap(save);
+    bsn::RequestBSNSaveMap(save);
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(scenes->loaded.size(), 1u);
     testing::FakeMissionPopups::Install();

@@ -1,9 +1,11 @@
 // The way into a base attack against the game server, by taps: the mode selection's attack, the
 // finding popup, the match popup with the defender found among the server's real accounts, another
 // opponent for gold, and the attack that starts the mission with the defender's map.
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/popups/PopupBSNMatchFinding.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
 #include "basemode/popups/PopupBSNModeSelection.h"
+#include "missionapi/BaseModeRun.h"
 #include "modes/PopupBuyGoldToUnlock.h"
 #include "popups_support.h"
 
@@ -24,7 +26,7 @@ protected:
         save.Map->listWaveInfo[0].SetSlotData(1, "1_1");
         save.Map->listWaveInfo[0].SetSlotData(2, "1_1");
         save.Map->listWaveInfo[1].SetSlotData(3, "1_1");
-        http->RequestBSNSaveMap(save);
+        bsn::RequestBSNSaveMap(save);
         EXPECT_TRUE(PumpReply());
         EXPECT_TRUE(popups->messages.empty());
         return http->UserInfo().GID;
@@ -46,7 +48,7 @@ TEST_F(MatchPopupsTest, AnOpponentIsFoundShownRefoundAndAttacked) {
     EXPECT_EQ(match->MapDef.GID, defender);
     EXPECT_EQ(Label(match, "Title"), "Attack a base");
     EXPECT_EQ(Label(match, "Waves"), "2");
-    const auto [low, high] = PopupBSNMatchInfo::PossibleGold(http->DefUserGold, cfg.MaxAchievedGoldPercentage,
+    const auto [low, high] = PopupBSNMatchInfo::PossibleGold(BaseModeRun::Current()->DefUserGold(), cfg.MaxAchievedGoldPercentage,
                                                              cfg.HeadshotGoldBonusRate);
     EXPECT_EQ(Label(match, "PossibleOutcome"), std::to_string(low) + "-" + std::to_string(high));
     EXPECT_EQ(Label(match, "AttackBtn/Gold"), std::to_string(cfg.GoldPerAttack));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "basemode/BaseAttackOperations.h"
 #include "basemode/BaseModeAdapter.h"
 #include "basemode/battle/BSNSpawningManager.h"
 #include "basemode/popups/PopupBSNMatchInfo.h"
@@ -29,6 +30,7 @@
 #include "foundation/LocalizedText.h"
 #include "foundation/PopupManager.h"
 #include "foundation/PopupYes.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/IDamageModel.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"
@@ -187,7 +189,7 @@ TEST_F(ReplayViewer, TheBaseLoadsBesideTheMenuAndIsPreparedBeforeItsObjectsStart
     GameObject* camera = GameObject::Find("ReplayTopDownCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->activeSelf());
-    EXPECT_EQ(HTTP::Instance()->MapDefData->ID, 5) << "the user's own base map";
+    EXPECT_EQ(BaseModeRun::Current()->MapDefData()->ID, 5) << "the user's own base map";
 
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(BehaviourOf(gm)->started());
@@ -302,12 +304,12 @@ TEST_F(ReplayViewer, ABaseNoDefenderCanHaveIsNotOfferedForABattle) {
         SCOPED_TRACE(waves);
         BSNMapInfo map = *HTTP::Instance()->UserInfo().GetUserMapInfoByMID(5);
         map.WaveNuber = waves;
-        HTTP::Instance()->MapDefData = map;
+        BaseModeRun::Current()->SetMapDefData(map);
         engine::LogCapture log;
-        BaseModeAdapter::Get().ShowMatch(map, "Raider", 5000, false, false);
+        bsn::ShowRevengeMatch(map, "Raider", 5000);
         EXPECT_TRUE(log.Contains("the defender's base is refused", engine::LogLevel::Warn));
         EXPECT_FALSE(PopupBSNMatchInfo::instance());
-        EXPECT_FALSE(HTTP::Instance()->MapDefData);
+        EXPECT_FALSE(BaseModeRun::Current()->MapDefData());
         ASSERT_TRUE(PopupYes::instance());
         EXPECT_EQ(PopupYes::instance()->titleLabel->text(), LocalizedText::Get("PopupBSNMatch_RefusedTitle"));
         PopupYes::DestroyPopup();

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "mission/MissionOperations.h"
 #include "foundation/PopupYesNo.h"
+#include "missionapi/BaseModeRun.h"
 #include "popups_support.h"
 #include "ui/UIGrid.h"
 #include "ui/UISprite.h"
@@ -58,7 +59,7 @@ protected:
             if (map.ID == Gamer().BaseMapID) save.Map = map;
         save.Map->listWaveInfo.resize(1);
         save.Map->listWaveInfo[0].SetSlotData(1, "1_1");
-        http->RequestBSNSaveMap(save);
+        bsn::RequestBSNSaveMap(save);
         EXPECT_TRUE(PumpReply());
         LogIn(attacker);
         const int attackerGid = http->UserInfo().GID;
@@ -67,10 +68,10 @@ protected:
         EXPECT_TRUE(PumpReply());
         HTTPStartMissionRequest start;
         start.Type = MISSION_TYPE::BSN;
-        start.MapDef = http->MapDefData;
+        start.MapDef = BaseModeRun::Current()->MapDefData();
         http->StartMission(start);
         EXPECT_TRUE(PumpReply());
-        http->WinBsnMission(1000, 10);
+        http->WinBsnMission(1000, 10, &*BaseModeRun::Current()->MapDefData(), BaseModeRun::Current()->DefUserGold());
         EXPECT_TRUE(PumpReply());
         EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].message;
         LogIn(defender);
@@ -87,11 +88,11 @@ TEST_F(RevengeListTest, ARowShowsTheAttackerTheResultAndWhenItWas) {
     PopupBSNCuuThu* list = PopupBase::InstantiateTemplate<PopupBSNCuuThu>("PopupBSNCuuThu");
     ASSERT_NE(list, nullptr);
     const auto leaves = *platform::DateTime::FromParts(2019, 4, 13, 9, 5);
-    http->BSNCuuThuList = std::vector<CuuThuInfo>{
+    BaseModeRun::Current()->SetBSNCuuThuList(std::vector<CuuThuInfo>{
         {9, 41, leaves, 1, "Raider", 25, 340},
         {9, 42, leaves, 0, "Scout", 19, 0},
         {9, 43, leaves, 2, "Ghost", 3, 0},
-    };
+    });
     list->Init();
     Frames(1);
     std::vector<BSNRevengeRow*> rows;
@@ -140,7 +141,7 @@ TEST_F(RevengeListTest, TheListsActionsAgainstTheServer) {
     ASSERT_TRUE(PopupBSNMatchInfo::instance());
     EXPECT_TRUE(PopupBSNMatchInfo::Revenge());
     EXPECT_TRUE(Shown(PopupBSNMatchInfo::instance().get(), "RevengeBtn"));
-    EXPECT_EQ(http->MapDefData->GID, attacker);
+    EXPECT_EQ(BaseModeRun::Current()->MapDefData()->GID, attacker);
     ASSERT_TRUE(List()) << "the list stays open underneath";
     PopupBSNMatchInfo::DestroyPopup();
 
@@ -157,8 +158,8 @@ TEST_F(RevengeListTest, TheListsActionsAgainstTheServer) {
     ASSERT_TRUE(Pump([&] { return popups->waitCloses > before; }));
     Frames(1);
     EXPECT_TRUE(Rows().empty()) << "the server's new list has no rows";
-    ASSERT_TRUE(http->BSNCuuThuList);
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(BaseModeRun::Current()->BSNCuuThuList());
+    EXPECT_TRUE(BaseModeRun::Current()->BSNCuuThuList()->empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
 #include "mission/tests/core_support.h"
+#include "missionapi/BaseModeRun.h"
 #include "missionapi/MissionRun.h"
 
 namespace game::testing {
@@ -133,7 +134,7 @@ class ModeReward : public ::testing::TestWithParam<RewardCase>, public MissionFi
 TEST_P(ModeReward, PaysEachModesBonus) {
     const RewardCase& c = GetParam();
     Reply(c.type, c.chapter, c.mission);
-    http->DefUserGold = 777;
+    BaseModeRun::Current()->SetDefender(std::nullopt, 777);
     Load("Mission", MissionScene());
     gm()->SetBattlePoint(100);
     gm()->OnWin();
@@ -244,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissionEnd, TheTestMapsDeathEndsItsTestWithAPlainDefeatPopup) {
-    http->TestMapStatus = HTTP::TestMapType::ISTESTING;
+    BaseModeRun::Current()->StartTestBattle(std::nullopt);
     Load("Mission", MissionScene({{"MissionType", static_cast<int>(MISSION_TYPE::STORY)}}));
     gm()->SetBattlePoint(90);
     Die();
-    EXPECT_EQ(http->TestMapStatus, HTTP::TestMapType::DONE);
+    EXPECT_EQ(BaseModeRun::Current()->TestMapStatus(), BaseModeRun::TestMapType::DONE);
     EXPECT_EQ(popups->log.Last("PopupMissionLose_Create"), "PopupMissionLose_Create(0, false)");
     EXPECT_FALSE(popups->loseBackToMenu);
     EXPECT_FALSE(popups->loseRestart);

@@ -124,13 +124,16 @@ int main(int argc, char** argv) {
             if (unit) ++units;
         }
     }
+    const int gid = user.GID;
+    const int mapId = base->ID;  // the reply's user data replaces the map list
     replies->refusal.clear();
-    http->RequestBSNSaveMap(save);
+    http->Send<Operation::BSNSaveMap>(std::move(save),
+                                      [http](HTTPBSNSaveMapResponse& r) { http->ApplyUserData(r.UpdateUserInfo); });
     if (!AwaitReply(world, *replies) || !replies->refusal.empty()) {
         std::fprintf(stderr, "gameserver_defender: the map was not saved: %s\n", replies->refusal.c_str());
         return 1;
     }
-    std::printf("defender %d saved map %d: %d units in %zu waves\n", user.GID, base->ID, units, waves.size());
+    std::printf("defender %d saved map %d: %d units in %zu waves\n", gid, mapId, units, waves.size());
     platform::HttpClient::WaitIdle(30);
     return 0;
 }

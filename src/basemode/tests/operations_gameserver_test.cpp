@@ -1,18 +1,14 @@
-// Base-attack and revenge operations against the real game server (tools/gameserver, a child
-// process): the base shop changes the user data as the reply says, an attack finds another
-// player's stored base, and refusals show the server's reason and change nothing.
-#include <gtest/gtest.h>
-
+// The base mode's operations against the real game server (tools/gameserver, a child process):
+// the base shop changes the user data as the reply says, an attack finds another player's stored
+// base, and refusals show the server's reason and change nothing.
 #include <algorithm>
 
-#include "net/tests/NetTestSupport.h"
+#include "basemode/BaseAttackOperations.h"
+#include "missionapi/BaseModeRun.h"
+#include "popups_support.h"
 
-namespace game {
+namespace game::basemodetest {
 namespace {
-
-using testing::GameServerFixture;
-using testing::NetFixture;
-using testing::RecordingLoginFlow;
 
 // The mission as a base attack's end reaches it: the end request goes out as sent and its reply's
 // user data merges (the rest of the mission's reaction is its own tests'), with a short run of the
@@ -40,20 +36,11 @@ public:
     }
 };
 
-// The opponent search as the base mode sends it (its popups are the base mode's): the found
-// defender's map and gold are kept for the attack.
-void FindOpponent(HTTP& h) {
-    h.Send<Operation::RequestBSNAttack>({}, [&h](HTTP_BSNAttackResponse& r) {
-        h.ApplyUserData(r.updateUserInfo);
-        h.MapDefData = r.mapDef;
-        h.DefUserGold = r.potentialGold;
-    });
-}
-
 // A new account: 2000 gold, gun 1 at level 1 (equipped), unit 1 at level 1, one layout-1 map with
 // spawn points 0-2 open and 2 waves (BattleSimulationNetwork.json, server options).
-class HttpGameServerBaseAttackTest : public GameServerFixture {
+class BaseOperationsTest : public PopupServerTest {
 public:
+    static const BaseModeRun& Run() { return *BaseModeRun::Current(); }
     int Gold() const { return http->UserInfo().Gamer->Gold; }
     int BaseMapID() const { return http->UserInfo().Gamer->BaseMapID; }
     const BSNMapInfo* Map(int id) const {
@@ -91,7 +78,7 @@ public:
         rq.Map->listWaveInfo.resize(1);
         rq.Map->listWaveInfo[0].SetSlotData(1, BSNMapInfo::SetSlotData({1, 1}));
         rq.Type = SaveMapType::SAVE;
-        http->RequestBSNSaveMap(rq);
+        bsn::RequestBSNSaveMap(rq);
         ASSERT_TRUE(PumpReply());
         ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     }
@@ -99,32 +86,32 @@ public:
 
 struct ShopCase {
     const char* name;
-    std::function<void(HttpGameServerBaseAttackTest&, HTTP&)> send;
+    std::function<void(BaseOperationsTest&, HTTP&)> send;
     int goldSpent;
-    std::function<bool(HttpGameServerBaseAttackTest&)> changed;
+    std::function<bool(BaseOperationsTest&)> changed;
 };
 
-TEST_F(HttpGameServerBaseAttackTest, TheBaseShopChangesTheUserData) {
-    using T = HttpGameServerBaseAttackTest;
+TEST_F(BaseOperationsTest, TheBaseShopChangesTheUserData) {
+    using T = BaseOperationsTest;
     const std::vector<ShopCase> cases{
-        {"gun 1: level 1 to 2", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(1); }, 500,
+        {"gun 1: level 1 to 2", [](T&, HTTP&) { bsn::RequestBSNGunUpgrade(1); }, 500,
          [](T& t) { return t.Level(t.http->UserInfo().BSNGunInfoList, 1) == 2; }},
-        {"gun 2: bought at level 1", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(2); }, 800,
+        {"gun 2: bought at level 1", [](T&, HTTP&) { bsn::RequestBSNGunUpgrade(2); }, 800,
          [](T& t) { return t.Level(t.http->UserInfo().BSNGunInfoList, 2) == 1; }},
         {"unit 1: level 1 to 2",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUpgradeSoldierRequest rq;
              rq.Type = 1;
              rq.Level = 1;
-             h.RequestBSNUpgradeSoldier(rq);
+             bsn::RequestBSNUpgradeSoldier(rq);
          },
          1000, [](T& t) { return t.UnitLevel(1) == 2; }},
         {"spawn point 3 (the fourth)",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockSpawnPointRequest rq;
              rq.MapID = t.BaseMapID();
              rq.SlotUnlock = 3;
-             h.RequestBSNUnlockSpawnPoint(rq);
+             bsn::RequestBSNUnlockSpawnPoint(rq);
          },
          1000,
          [](T& t) {
@@ -132,11 +119,11 @@ TEST_F(HttpGameServerBaseAttackTest, TheBaseShopChangesTheUserData) {
              return m && BSNMapInfo::IsSlotUnlocked(m->SlotUnlockedStatus, 3);
          }},
         {"wave 3",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockWaveRequest rq;
              rq.MapID = t.BaseMapID();
              rq.WaveNumber = 2;
-             h.RequestBSNUnlockWave(rq);
+             bsn::RequestBSNUnlockWave(rq);
          },
          2000,
          [](T& t) {
@@ -169,18 +156,18 @@ TEST_F(HttpGameServerBaseAttackTest, TheBaseShopChangesTheUserData) {
     }
 }
 
-TEST_F(HttpGameServerBaseAttackTest, EquippingAGunNeedsItOwned) {
+TEST_F(BaseOperationsTest, EquippingAGunNeedsItOwned) {
     LogIn("device-base-equip");
-    http->RequestBSNEquippingGun(2);
+    bsn::RequestBSNEquippingGun(2);
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].message, "That gun is not yours");
     EXPECT_EQ(http->UserInfo().Gamer->BsnEquippedGun, 1);
 
     popups->messages.clear();
-    http->RequestBSNGunUpgrade(2);
+    bsn::RequestBSNGunUpgrade(2);
     ASSERT_TRUE(PumpReply());
-    http->RequestBSNEquippingGun(2);
+    bsn::RequestBSNEquippingGun(2);
     ASSERT_TRUE(PumpReply());
     EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
     EXPECT_EQ(http->UserInfo().Gamer->BsnEquippedGun, 2);
@@ -188,95 +175,95 @@ TEST_F(HttpGameServerBaseAttackTest, EquippingAGunNeedsItOwned) {
 
 struct RefusedCase {
     const char* name;
-    std::function<void(HttpGameServerBaseAttackTest&, HTTP&)> send;
+    std::function<void(BaseOperationsTest&, HTTP&)> send;
     const char* reason;
 };
 
-TEST_F(HttpGameServerBaseAttackTest, RefusalsShowTheServersReasonAndChangeNothing) {
-    using T = HttpGameServerBaseAttackTest;
+TEST_F(BaseOperationsTest, RefusalsShowTheServersReasonAndChangeNothing) {
+    using T = BaseOperationsTest;
     LogIn("device-base-refused");
     const int otherGid = http->UserInfo().GID + 1000;
     const std::vector<RefusedCase> cases{
-        {"attack: nobody has a base with units", [](T&, HTTP& h) { FindOpponent(h); },
+        {"attack: nobody has a base with units", [](T&, HTTP&) { bsn::RequestBSNAttack(); },
          "No base to attack"},
-        {"chest: 5000 battle points needed", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); },
+        {"chest: 5000 battle points needed", [](T&, HTTP&) { bsn::RequestBSNOpenChest({}); },
          "Not enough battle points"},
-        {"gun: no such kind", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(999); }, "No such gun"},
+        {"gun: no such kind", [](T&, HTTP&) { bsn::RequestBSNGunUpgrade(999); }, "No such gun"},
         {"unit: stale level",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUpgradeSoldierRequest rq;
              rq.Type = 1;
              rq.Level = 3;
-             h.RequestBSNUpgradeSoldier(rq);
+             bsn::RequestBSNUpgradeSoldier(rq);
          },
          "The unit's level has changed; refresh and try again"},
         {"spawn point: open already",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockSpawnPointRequest rq;
              rq.MapID = t.BaseMapID();
              rq.SlotUnlock = 0;
-             h.RequestBSNUnlockSpawnPoint(rq);
+             bsn::RequestBSNUnlockSpawnPoint(rq);
          },
          "The spawn point is open already"},
         {"spawn point: not my map",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockSpawnPointRequest rq;
              rq.MapID = t.BaseMapID() + 1000;
              rq.SlotUnlock = 3;
-             h.RequestBSNUnlockSpawnPoint(rq);
+             bsn::RequestBSNUnlockSpawnPoint(rq);
          },
          "That map is not yours"},
         {"wave: out of order",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockWaveRequest rq;
              rq.MapID = t.BaseMapID();
              rq.WaveNumber = 3;
-             h.RequestBSNUnlockWave(rq);
+             bsn::RequestBSNUnlockWave(rq);
          },
          "Open the waves in order"},
         {"map: layout 2 costs 20000",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUnlockMapRequest rq;
              rq.Layout = 2;
-             h.RequestBSNUnlockMap(rq);
+             bsn::RequestBSNUnlockMap(rq);
          },
          "Not enough gold"},
         {"map: layout 1 is owned",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUnlockMapRequest rq;
              rq.Layout = 1;
-             h.RequestBSNUnlockMap(rq);
+             bsn::RequestBSNUnlockMap(rq);
          },
          "The layout is yours already"},
-        {"save: no map", [](T&, HTTP& h) { h.RequestBSNSaveMap({}); }, "No map to save"},
+        {"save: no map", [](T&, HTTP&) { bsn::RequestBSNSaveMap({}); }, "No map to save"},
         {"save: a unit not owned",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNSaveMapRequest rq;
              rq.Map = *t.Map(t.BaseMapID());
              rq.Map->listWaveInfo.resize(1);
              rq.Map->listWaveInfo[0].SetSlotData(1, BSNMapInfo::SetSlotData({2, 1}));
-             h.RequestBSNSaveMap(rq);
+             bsn::RequestBSNSaveMap(rq);
          },
          "A unit is not yours at that level"},
         {"revenge base: not on the list",
-         [otherGid](T&, HTTP& h) {
+         [otherGid](T&, HTTP&) {
              HTTPGetCuuThuBaseRequest rq;
              rq.TargetGID = otherGid;
-             h.RequestGetCuuThuBase(rq);
+             bsn::RequestGetCuuThuBase(rq);
          },
          "That player is not on your revenge list"},
         {"revenge replay: not on the list",
-         [otherGid](T&, HTTP& h) {
+         [otherGid](T&, HTTP&) {
              HTTPGetCuuThuReplayRequest rq;
              rq.TargetGID = otherGid;
-             h.RequestGetCuuThuReplay(rq);
+             bsn::RequestGetCuuThuReplay(rq);
          },
          "That player is not on your revenge list"},
         {"revenge remove: not on the list",
-         [otherGid](T&, HTTP& h) {
+         [otherGid](T&, HTTP&) {
              HTTPRemoveCuuThuRequest rq;
              rq.TargetID = otherGid;
-             h.RequestRemoveCuuThu(rq);
+             bsn::RequestRemoveCuuThu(rq);
          },
          "That player is not on your revenge list"},
     };
@@ -301,7 +288,7 @@ TEST_F(HttpGameServerBaseAttackTest, RefusalsShowTheServersReasonAndChangeNothin
     }
 }
 
-TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
+TEST_F(BaseOperationsTest, AnAttackFindsTheOtherPlayersStoredBase) {
     LogIn("device-base-defender");
     SaveMapWithAUnit();
     const int defenderGid = http->UserInfo().GID;
@@ -310,26 +297,26 @@ TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
 
     LogIn("device-base-attacker");
     const int before = Gold();
-    FindOpponent(*http);
+    bsn::RequestBSNAttack();
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->MapDefData.has_value());
-    EXPECT_EQ(http->MapDefData->ID, defenderMap);
-    EXPECT_EQ(http->MapDefData->GID, defenderGid);
-    ASSERT_FALSE(http->MapDefData->listWaveInfo.empty());
-    EXPECT_EQ(http->MapDefData->listWaveInfo[0].Slot1, "1_1");
+    ASSERT_TRUE(Run().MapDefData().has_value());
+    EXPECT_EQ(Run().MapDefData()->ID, defenderMap);
+    EXPECT_EQ(Run().MapDefData()->GID, defenderGid);
+    ASSERT_FALSE(Run().MapDefData()->listWaveInfo.empty());
+    EXPECT_EQ(Run().MapDefData()->listWaveInfo[0].Slot1, "1_1");
     // The gold at stake: the defender's above "DefenderMinimumGoldRemaining".
-    EXPECT_EQ(http->DefUserGold, defenderGold - 1000);
+    EXPECT_EQ(Run().DefUserGold(), defenderGold - 1000);
     EXPECT_EQ(Gold(), before - 50);  // "GoldPerRematch"
 
     // The revenge list of the attacker is empty, so the defender's base is not served to it.
-    http->RequestGetCuuThuList({});
+    bsn::RequestGetCuuThuList({});
     ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    EXPECT_TRUE(Run().BSNCuuThuList()->empty());
     HTTPGetCuuThuBaseRequest rq;
     rq.TargetGID = defenderGid;
-    http->RequestGetCuuThuBase(rq);
+    bsn::RequestGetCuuThuBase(rq);
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].message, "That player is not on your revenge list");
@@ -337,53 +324,53 @@ TEST_F(HttpGameServerBaseAttackTest, AnAttackFindsTheOtherPlayersStoredBase) {
 
 // Status 4 (a token the server does not know) on the base operations: its popup, then the login
 // scene, and the user data untouched.
-TEST_F(HttpGameServerBaseAttackTest, ABadTokenRoutesEveryBaseOperationToTheLoginScene) {
-    using T = HttpGameServerBaseAttackTest;
+TEST_F(BaseOperationsTest, ABadTokenRoutesEveryBaseOperationToTheLoginScene) {
+    using T = BaseOperationsTest;
     LogIn("device-base-bad-token");
     const int gold = Gold();
     http->UserInfo().AccessToken = "not-the-token";
     const std::vector<std::pair<const char*, std::function<void(T&, HTTP&)>>> cases{
-        {"attack", [](T&, HTTP& h) { FindOpponent(h); }},
-        {"gun upgrade", [](T&, HTTP& h) { h.RequestBSNGunUpgrade(1); }},
-        {"gun equip", [](T&, HTTP& h) { h.RequestBSNEquippingGun(1); }},
-        {"chest", [](T&, HTTP& h) { h.RequestBSNOpenChest({}); }},
+        {"attack", [](T&, HTTP&) { bsn::RequestBSNAttack(); }},
+        {"gun upgrade", [](T&, HTTP&) { bsn::RequestBSNGunUpgrade(1); }},
+        {"gun equip", [](T&, HTTP&) { bsn::RequestBSNEquippingGun(1); }},
+        {"chest", [](T&, HTTP&) { bsn::RequestBSNOpenChest({}); }},
         {"unit",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUpgradeSoldierRequest rq;
              rq.Type = 1;
              rq.Level = 1;
-             h.RequestBSNUpgradeSoldier(rq);
+             bsn::RequestBSNUpgradeSoldier(rq);
          }},
         {"spawn point",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockSpawnPointRequest rq;
              rq.MapID = t.BaseMapID();
              rq.SlotUnlock = 3;
-             h.RequestBSNUnlockSpawnPoint(rq);
+             bsn::RequestBSNUnlockSpawnPoint(rq);
          }},
         {"wave",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNUnlockWaveRequest rq;
              rq.MapID = t.BaseMapID();
              rq.WaveNumber = 2;
-             h.RequestBSNUnlockWave(rq);
+             bsn::RequestBSNUnlockWave(rq);
          }},
         {"map",
-         [](T&, HTTP& h) {
+         [](T&, HTTP&) {
              HTTPBSNUnlockMapRequest rq;
              rq.Layout = 2;
-             h.RequestBSNUnlockMap(rq);
+             bsn::RequestBSNUnlockMap(rq);
          }},
         {"save",
-         [](T& t, HTTP& h) {
+         [](T& t, HTTP&) {
              HTTPBSNSaveMapRequest rq;
              rq.Map = *t.Map(t.BaseMapID());
-             h.RequestBSNSaveMap(rq);
+             bsn::RequestBSNSaveMap(rq);
          }},
-        {"revenge list", [](T&, HTTP& h) { h.RequestGetCuuThuList({}); }},
-        {"revenge base", [](T&, HTTP& h) { h.RequestGetCuuThuBase({}); }},
-        {"revenge replay", [](T&, HTTP& h) { h.RequestGetCuuThuReplay({}); }},
-        {"revenge remove", [](T&, HTTP& h) { h.RequestRemoveCuuThu({}); }},
+        {"revenge list", [](T&, HTTP&) { bsn::RequestGetCuuThuList({}); }},
+        {"revenge base", [](T&, HTTP&) { bsn::RequestGetCuuThuBase({}); }},
+        {"revenge replay", [](T&, HTTP&) { bsn::RequestGetCuuThuReplay({}); }},
+        {"revenge remove", [](T&, HTTP&) { bsn::RequestRemoveCuuThu({}); }},
     };
     for (const auto& [name, send] : cases) {
         SCOPED_TRACE(name);
@@ -404,7 +391,7 @@ TEST_F(HttpGameServerBaseAttackTest, ABadTokenRoutesEveryBaseOperationToTheLogin
 // The attacker's claims (defender gold, map weight) are not trusted: the win pays from what the
 // server stored when the base was found, the defender loses what the attacker gains, and then the
 // defender may revenge: the attacker's base and replay are served and the entry can be removed.
-TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
+TEST_F(BaseOperationsTest, AWonAttackPaysFromTheServersDataAndOpensRevenge) {
     http->SetMissionFlow(std::make_shared<ReplayingMissionFlow>());
     LogIn("device-revenge-defender");
     SaveMapWithAUnit();
@@ -413,18 +400,18 @@ TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRev
     LogIn("device-revenge-attacker");
     const int attackerGid = http->UserInfo().GID;
     const int attackerMap = BaseMapID();
-    FindOpponent(*http);
+    bsn::RequestBSNAttack();
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     HTTPStartMissionRequest start;
     start.Type = MISSION_TYPE::BSN;
-    start.MapDef = http->MapDefData;
+    start.MapDef = Run().MapDefData();
     http->StartMission(start);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     const int beforeWin = Gold();
-    http->DefUserGold = 1'000'000;  // a forged claim
-    http->WinBsnMission(1000, 10);
+    // A forged claim of the defender's gold.
+    http->WinBsnMission(1000, 10, &*Run().MapDefData(), 1'000'000);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
     const int gained = Gold() - beforeWin;
@@ -433,41 +420,41 @@ TEST_F(HttpGameServerBaseAttackTest, AWonAttackPaysFromTheServersDataAndOpensRev
 
     LogIn("device-revenge-defender");
     EXPECT_EQ(Gold(), defenderGold - gained);
-    http->RequestGetCuuThuList({});
+    bsn::RequestGetCuuThuList({});
     ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    ASSERT_EQ(http->BSNCuuThuList->size(), 1u);
-    EXPECT_EQ((*http->BSNCuuThuList)[0].TargetID, attackerGid);
-    EXPECT_EQ((*http->BSNCuuThuList)[0].GoldLost, gained);
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    ASSERT_EQ(Run().BSNCuuThuList()->size(), 1u);
+    EXPECT_EQ((*Run().BSNCuuThuList())[0].TargetID, attackerGid);
+    EXPECT_EQ((*Run().BSNCuuThuList())[0].GoldLost, gained);
 
     HTTPGetCuuThuBaseRequest base;
     base.TargetGID = attackerGid;
-    http->RequestGetCuuThuBase(base);
+    bsn::RequestGetCuuThuBase(base);
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->MapDefData.has_value());
-    EXPECT_EQ(http->MapDefData->ID, attackerMap);
-    EXPECT_EQ(http->DefUserGold, beforeWin + gained - 1000);  // the gold at stake
+    ASSERT_TRUE(Run().MapDefData().has_value());
+    EXPECT_EQ(Run().MapDefData()->ID, attackerMap);
+    EXPECT_EQ(Run().DefUserGold(), beforeWin + gained - 1000);  // the gold at stake
 
     HTTPGetCuuThuReplayRequest replay;
     replay.TargetGID = attackerGid;
-    http->RequestGetCuuThuReplay(replay);
+    bsn::RequestGetCuuThuReplay(replay);
     ASSERT_TRUE(PumpReply());
     EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
 
     HTTPRemoveCuuThuRequest remove;
     remove.TargetID = attackerGid;
-    http->RequestRemoveCuuThu(remove);
+    bsn::RequestRemoveCuuThu(remove);
     ASSERT_TRUE(PumpReply());
     EXPECT_TRUE(popups->messages.empty()) << FirstPopup();
-    ASSERT_TRUE(http->BSNCuuThuList.has_value());
-    EXPECT_TRUE(http->BSNCuuThuList->empty());
+    ASSERT_TRUE(Run().BSNCuuThuList().has_value());
+    EXPECT_TRUE(Run().BSNCuuThuList()->empty());
     // Off the list: refused again.
-    http->RequestGetCuuThuBase(base);
+    bsn::RequestGetCuuThuBase(base);
     ASSERT_TRUE(PumpReply());
     ASSERT_EQ(popups->messages.size(), 1u);
     EXPECT_EQ(popups->messages[0].message, "That player is not on your revenge list");
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace game::basemodetest
