@@ -303,8 +303,9 @@ void Road::StepMission() {
 
     // The end-mission request is out: its counters into the log.
     const auto& start = http->PreviousStartMissionResponse;
-    if (http->LastEndMissionRequest && start && http->LastEndMissionRequest->GameKey == start->GameKey) {
-        const HTTPEndMissionRequest& end = *http->LastEndMissionRequest;
+    const auto& lastEnd = MissionRun::Current().lastEnd;
+    if (lastEnd && start && lastEnd->GameKey == start->GameKey) {
+        const HTTPEndMissionRequest& end = *lastEnd;
         ghost_.Finish(log_, end.IsWin);
         nlohmann::json sent = {{"scene", l.scene},           {"isWin", end.IsWin}, {"bp", end.BP},
                                {"addLoseBP", end.AddLoseBP}, {"gem", end.GEM},     {"kills", end.EnemyKills},

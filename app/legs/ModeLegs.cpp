@@ -12,6 +12,7 @@
 #include "SideModeLeg.h"
 #include "foundation/CommonHelper.h"
 #include "foundation/ConfigManager.h"
+#include "missionapi/MissionRun.h"
 #include "net/HTTP.h"
 
 namespace tavik {
@@ -178,8 +179,7 @@ public:
     }
     bool Matches(const MissionChoice& started) const override { return started.type == row_.type; }
     bool Applied(const MissionEnd& end, std::string& applied) const override {
-        const HTTP* http = HTTP::Existing();
-        const auto& sent = http ? http->LastEndMissionRequest : std::nullopt;
+        const auto& sent = MissionRun::Current().lastEnd;
         if (sent && end.start && sent->GameKey == end.start->GameKey && !sent->IsWin) {
             applied += ", the lost battle reported";
             return true;

@@ -14,6 +14,7 @@
 #include "missionapi/IMission.h"
 #include "missionapi/IPlayer.h"
 #include "missionapi/MissionNames.h"
+#include "missionapi/MissionRun.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "ui/Localization.h"
@@ -95,6 +96,13 @@ void LoadSceneMain() {
     }
     Log::Warn("HUD: no loading screen; the menu scene loads directly");
     SceneManager::LoadScene(names::kSceneMain);
+}
+
+void WinMission(int battlePoint, bool isUseMultiBP) {
+    if (IMissionOperations* ops = IMissionOperations::Get())
+        ops->WinMission(battlePoint, isUseMultiBP);
+    else
+        LogMissingOnce("MissionOperations", "no mission operations: the win is not sent");
 }
 
 void SetPause(bool pause) {

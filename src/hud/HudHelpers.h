@@ -68,6 +68,9 @@ bool InFirstStoryChapter();
 // Loads the menu scene through the loading screen (directly, with a log line, without one).
 void LoadSceneMain();
 
+// The mission's end as a win (the mission's operations; logged once, nothing sent, without them).
+void WinMission(int battlePoint, bool isUseMultiBP);
+
 // Pause and resume through the mission manager (time scale 0 / 1 directly without one).
 void SetPause(bool pause);
 

@@ -273,7 +273,7 @@ void PopupHoanThanh::OnOkClick() {
                                    user->ChapterInfoList->front().IsChapterClear();
     if (bpTong > 0 && type != MISSION_TYPE::WEEKLY_EVENT && firstChapterClear) {
         if (type == MISSION_TYPE::CHALLENGE || type == MISSION_TYPE::ENDLESS) {
-            http->WinMission(bpTong, false);
+            hud::WinMission(bpTong, false);
             return;
         }
         if (ISideModePopups* modes = ISideModePopups::Get()) {
@@ -282,11 +282,11 @@ void PopupHoanThanh::OnOkClick() {
         } else {
             LogMissingOnce("PopupX5Bounus",
                            "no side-mode popups: the win is sent without the multiplier offer");
-            http->WinMission(bpTong, false);
+            hud::WinMission(bpTong, false);
         }
         return;
     }
-    http->WinMission(BattlePoint, false);
+    hud::WinMission(BattlePoint, false);
 }
 
 }  // namespace game

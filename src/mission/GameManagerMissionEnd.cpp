@@ -18,6 +18,7 @@
 #include "foundation/MissionRewards.h"
 #include "foundation/UlqDebug.h"
 #include "mission/GameManager.h"
+#include "mission/MissionOperations.h"
 #include "mission/MissionTables.h"
 #include "mission/ReloadRebornObject.h"
 #include "mission/TavikCheckPoint.h"
@@ -136,7 +137,7 @@ void GameManager::OnWinGUIProcess() {
                                           step.rate, step.gem);
         } else {
             LogMissingOnce("PopupHoanThanh", "no mission popups: the win goes to the server at once");
-            if (http) http->WinMission(bpTong, false);
+            missionops::WinMission(bpTong, false);
         }
         return;
     }
@@ -188,7 +189,7 @@ void GameManager::OpenRewardPopup(MISSION_TYPE type, int bpTrongTran, int bpThuo
         http->WinBsnMission(bsn ? bsn->TotalWeight() : 0.f, bpTong, DefenderMap(),
                             run ? run->DefUserGold() : 0);
     } else {
-        http->WinMission(bpTong, false);
+        missionops::WinMission(bpTong, false);
     }
 }
 
@@ -260,7 +261,7 @@ void GameManager::OnMainPlayDie(Transform* rebornTransform, bool reloadScene) {
     m_IsPause = true;
 
     HTTP* http = HTTP::Instance();
-    const auto back = ServerAction(&HTTP::LoseMissionBackToMenu);
+    const std::function<void()> back = [] { missionops::LoseMissionBackToMenu(); };
     const auto restart = ServerAction(&HTTP::LoseMissionRestart);
     const auto revive = ServerAction(&HTTP::LoseMissionRevival);
     switch (m_MissionType) {

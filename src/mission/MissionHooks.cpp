@@ -4,19 +4,15 @@
 #include "engine/Scene.h"
 #include "foundation/SettingManager.h"
 #include "foundation/UlqDebug.h"
-#include "mission/MissionTables.h"
+#include "mission/MissionOperations.h"
 #include "missionapi/Directory.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IMission.h"
 #include "missionapi/IModes.h"
-#include "missionapi/IPlayer.h"
 #include "missionapi/MissionNames.h"
 #include "net/HTTP.h"
 #include "net/screens/LoadingGUIManager.h"
 #include "net/screens/MainGUIManager.h"
-#include "net/services/AdManager.h"
-#include "net/services/TavikAnalytics.h"
-#include "net/services/TavikGPGS.h"
 
 namespace game {
 
@@ -64,34 +60,20 @@ void InstallMissionHooks() {
 
 // ---- IMissionFlow
 
-std::optional<RunCounters> MissionHooks::Counters() const {
-    IGameManager* gm = IGameManager::Instance();
-    if (!gm) return std::nullopt;
-    RunCounters c;
-    c.battlePoint = gm->BattlePoint();
-    c.enemyCount = gm->EnemyCount();
-    c.meleeKillCount = gm->MeleeKillCount();
-    c.pickupCount = gm->PickupCount();
-    c.pvpWinByOpponentDeath = gm->IsPVPWinByDoiThuDie();
-    return c;
+void MissionHooks::CountLossOnce() {
+    missionops::CountLossOnce();
 }
 
-void MissionHooks::ReportRunAchievements(const RunCounters& counters) {
-    TavikGPGS* gpgs = TavikGPGS::Instance();
-    if (!gpgs) {
-        LogMissingOnce("TavikGPGS", "no game-service wrapper: the run's achievements are not reported");
-        return;
-    }
-    gpgs->ProcessKillEnemies(counters.enemyCount);
-    gpgs->ProcessUsingKnife(counters.meleeKillCount);
-    gpgs->ProcessPickUpWeapons(counters.pickupCount);
+void MissionHooks::ReportEndOnce(bool win, std::optional<bool> x5) {
+    missionops::ReportEndOnce(win, x5);
+}
+
+void MissionHooks::SendEndMission(HTTPEndMissionRequest request) {
+    missionops::SendEndMission(std::move(request));
 }
 
 void MissionHooks::TrackEvent(const std::string& name, const platform::AnalyticsParams& params) {
-    if (TavikAnalytics* analytics = TavikAnalytics::Instance())
-        analytics->TavikTrackingEvent(name, params);
-    else
-        LogMissingOnce("TavikAnalytics", "no analytics wrapper: the mission's events are not sent");
+    missionops::TrackEvent(name, params);
 }
 
 void MissionHooks::MarkTutorialDone() {
@@ -114,26 +96,7 @@ void MissionHooks::RevivePlayer() {
 }
 
 std::optional<MissionReplayBinaryString> MissionHooks::ReplayOfRun(bool stampEndTime) {
-    IGameManager* gm = IGameManager::Instance();
-    ITavikFPSController* player = gm ? gm->MainPlayer() : FindMainPlayer();
-    if (!player) return std::nullopt;
-    MissionReplayData& replay = player->GetReplayData();
-    if (stampEndTime && gm) replay.EndTime = gm->RealTimeSinceLevelLoad();
-    return replay.GenerateBinaryString();
-}
-
-bool MissionHooks::IsPVPableMission(int chapterIdx, int missionIdx) const {
-    auto row = tables::StoryRow(chapterIdx, missionIdx);
-    return row && row->PVPable;
-}
-
-void MissionHooks::InitAds() {
-    if (AdManager* ads = AdManager::Instance()) ads->Init(nullptr);
-}
-
-bool MissionHooks::ShowInterstitialAd() {
-    AdManager* ads = AdManager::Instance();
-    return ads && ads->ShowInterstitialAdVideo();
+    return missionops::ReplayOfRun(stampEndTime);
 }
 
 // ---- IMissionScreens
@@ -216,25 +179,6 @@ void MissionHooks::OpenPurchasePopup() {
 
 void MissionHooks::CloseDefeatPopup() {
     if (IMissionPopups* popups = IMissionPopups::Get()) popups->PopupMissionLose_DestroyPopup();
-}
-
-void MissionHooks::CloseMissionCompletePopup() {
-    if (IMissionPopups* popups = IMissionPopups::Get()) popups->PopupHoanThanh_DestroyPopup();
-}
-
-void MissionHooks::OpenIntroPopup(int page) {
-    // The intro loads the menu when it is dismissed; without it the menu comes at once.
-    if (IMissionPopups* popups =
-            Popups("IntroPopup", "no mission popups: the story goes back to the menu at once"))
-        popups->IntroPopup_Create(page);
-    else
-        LoadSceneBehindLoading(names::kSceneMain);
-}
-
-void MissionHooks::ChallengeNextRandomMission() {
-    if (ISideModePopups* modes =
-            SideModes("PopupChallengeInfo", "no challenge popup: the next challenge mission is not drawn"))
-        modes->ChallengeNextRandomMission();
 }
 
 void MissionHooks::OpenBossPopup(const std::optional<BossHitInfo>& boss) {

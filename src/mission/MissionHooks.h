@@ -2,8 +2,9 @@
 // The mission's side of the server client's and the start-up's hooks: one run-long adapter that
 // finds the scene's own objects (the mission manager, the player, the HUD and its popups) at each
 // call, so that an unloaded scene is never called, and answers as a scene without them would when
-// they are not there. It is the mission operations' way into the mission (counters, replay, revive,
-// local restart), their popups and screens, the start-up's mission-scene questions (pause, the
+// they are not there. It is the way of the mission operations still in the server client into
+// the mission (the end's bookkeeping and request, which MissionOperations keeps, the replay,
+// revive, local restart), their popups and screens, the start-up's mission-scene questions (pause, the
 // pause menu, the tutorial overlay), one route for their analytics events and one for their
 // sounds.
 //
@@ -27,16 +28,14 @@ public:
     static constexpr const char* kTutorialDonePref = "FPS_TUT_GUI";
 
     // IMissionFlow
-    std::optional<RunCounters> Counters() const override;
-    void ReportRunAchievements(const RunCounters& counters) override;
+    void CountLossOnce() override;
+    void ReportEndOnce(bool win, std::optional<bool> x5) override;
+    void SendEndMission(HTTPEndMissionRequest request) override;
     void TrackEvent(const std::string& name, const platform::AnalyticsParams& params) override;
     void MarkTutorialDone() override;
     void RestartLevelLocally() override;
     void RevivePlayer() override;
     std::optional<MissionReplayBinaryString> ReplayOfRun(bool stampEndTime) override;
-    bool IsPVPableMission(int chapterIdx, int missionIdx) const override;
-    void InitAds() override;
-    bool ShowInterstitialAd() override;
 
     // IMissionScreens
     void PlaySoundStartBattle() override;
@@ -51,9 +50,6 @@ public:
     void OpenEnergyPopup() override;
     void OpenPurchasePopup() override;
     void CloseDefeatPopup() override;
-    void CloseMissionCompletePopup() override;
-    void OpenIntroPopup(int page) override;
-    void ChallengeNextRandomMission() override;
     void OpenBossPopup(const std::optional<BossHitInfo>& boss) override;
     void SetDailyEventCooldown(platform::DateTime from) override;
     void CloseDailyEventPopup() override;

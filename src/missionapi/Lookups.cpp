@@ -85,6 +85,10 @@ IMissionPopups* IMissionPopups::Get() { return Service<IMissionPopups>(); }
 
 ISideModePopups* ISideModePopups::Get() { return Service<ISideModePopups>(); }
 
+IMissionOperations* IMissionOperations::Get() { return Service<IMissionOperations>(); }
+
+MissionRun& MissionRun::Current() { return engine::World::Current().GetSystem<MissionRun>(); }
+
 WeaponMode IAIDrop::GetWeaponModeFromName(WeaponName name) {
     switch (name) {
         case WeaponName::PISTOL_GLOCK17:

@@ -14,4 +14,5 @@
 #include "missionapi/IWeapons.h"
 #include "missionapi/MissionFwd.h"
 #include "missionapi/MissionNames.h"
+#include "missionapi/MissionRun.h"
 #include "missionapi/MissionTypes.h"

@@ -2,6 +2,8 @@
 
 #include "foundation/PopupNetworkLoading.h"
 #include "menu/MenuHelpers.h"
+#include "missionapi/Directory.h"
+#include "missionapi/MissionRun.h"
 #include "modes/EconomyOperations.h"
 #include "modes/PopupPurchase.h"
 #include "net/HTTP.h"
@@ -52,6 +54,14 @@ bool OpenGemShopIfShort(long long gems) {
     if ((g ? g->Gem : 0) >= gems) return false;
     PopupPurchase::Create();
     return true;
+}
+
+void WinMission(int battlePoint, bool isUseMultiBP) {
+    if (!menu::Client()) return;
+    if (IMissionOperations* ops = IMissionOperations::Get())
+        ops->WinMission(battlePoint, isUseMultiBP);
+    else
+        LogMissingOnce("MissionOperations", "no mission operations: the win is not sent");
 }
 
 }  // namespace game::economy

@@ -31,6 +31,9 @@ void ShowVideoOnceReady(bool& isNeedShowVideo);
 void ClaimVideoReward(bool gems, const char* event);
 // True (and the gem shop opened) when the player's gems are below `gems`.
 bool OpenGemShopIfShort(long long gems);
+// The after-win multiplier's answer: the mission's end as a win (nothing without a server client;
+// logged once, nothing sent, without the mission's operations).
+void WinMission(int battlePoint, bool isUseMultiBP);
 
 }  // namespace economy
 }  // namespace game

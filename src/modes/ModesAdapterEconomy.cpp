@@ -2,6 +2,7 @@
 // exchange, the daily reward, the reward multiplier and the level-up popup, as the menus and the
 // mission open them (the economy's replies are answered in EconomyOperations.cpp).
 #include "engine/Log.h"
+#include "modes/EconomyHelpers.h"
 #include "modes/ModesAdapter.h"
 #include "modes/PopupBuyBPToUnlock.h"
 #include "modes/PopupDailyReward.h"
@@ -10,7 +11,6 @@
 #include "modes/PopupPurchase.h"
 #include "modes/PopupUpLevel.h"
 #include "modes/PopupX5Bounus.h"
-#include "net/HTTP.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void ModesAdapter::PopupX5Bounus_Create(MISSION_TYPE missionType, int battlePoin
     if (PopupX5Bounus::Create(missionType, battlePoint, bpThuong, bpTong, exp)) return;
     // Without the offer the win is sent without the multiplier.
     engine::Log::Warn("PopupX5Bounus: the offer cannot be opened; the win goes without the multiplier");
-    if (HTTP* http = HTTP::Existing()) http->WinMission(battlePoint, false);
+    economy::WinMission(battlePoint, false);
 }
 void ModesAdapter::OpenEnergyPopup() {
     PopupEnergy::Create();

@@ -144,11 +144,11 @@ void PopupX5Bounus::OnOkeBtnClick() {
         return;
     }
     if (economy::OpenGemShopIfShort(gem_need)) return;
-    if (HTTP* http = menu::Client()) http->WinMission(BattlePoint, true);
+    economy::WinMission(BattlePoint, true);
 }
 
 void PopupX5Bounus::OnNoBtnClick() {
-    if (HTTP* http = menu::Client()) http->WinMission(BattlePoint, false);
+    economy::WinMission(BattlePoint, false);
 }
 
 }  // namespace game

@@ -86,9 +86,7 @@ public:
     bool isShowPvPReward = false;
     bool IsRestartLevel = false;
     int PreviousMissionUseRevival = 0;
-    std::optional<HTTPEndMissionRequest> LastEndMissionRequest;
     std::optional<HTTPEndBossMissionRequest> LastEndBossMissionRequest;  // a boss fight's end, as sent
-    float ShowVideoAdsFactor = -1;
     int loseBPTichLuy = 0;
     int SoLanDaHoiSinhDanhBoss = 0;
     int TongDameDanhBoss = 0;
@@ -164,8 +162,6 @@ public:
     void EnterMissionScene(const HTTPStartMissionResponse& reply);
     void LoseMissionRestart();
     void LoseMissionRevival();
-    void WinMission(int battlePoint, bool isUseMultiBP);
-    void LoseMissionBackToMenu();
     // The base attack's ends against the defender's map and gold of the run (src/missionapi/BaseModeRun.h):
     // a loss names the defender (`defender` none: 0), a win the defender's gold and map weight.
     void LoseBSNMissionBackToMenu(const BSNMapInfo* defender);
@@ -173,12 +169,14 @@ public:
     void GetBossInfo(bool showPopup);
     void StartBossMission(BossType loai);
     void FinishBossMission();
-    void OnFailEndMission() { LoadSceneMain(); }
     void OnResponseEndBossFailByServer() { LoadSceneMain(); }
     static int GetTheLucRestart(MISSION_TYPE type);
     static int GetGemHoiSinh(MISSION_TYPE type);
-    // The interstitial pacing after an end reply.
-    void ProcessShowVideoAds(const HTTPEndMissionRequest& lastEnd);
+    // The number of the run: +1 per accepted start reply (the end's once-per-run bookkeeping
+    // tells runs apart by it).
+    int RunId() const { return runId_; }
+    // The mode and mission of the run's start reply, as its analytics events carry them.
+    platform::AnalyticsParams ModeParams() const;
     const std::optional<HTTPBossInfoResponse>& LastBossInfoResponse() const { return lastBossInfoResponse_; }
     void SetLastBossInfoResponse(std::optional<HTTPBossInfoResponse> r) { lastBossInfoResponse_ = std::move(r); }
 
@@ -194,12 +192,11 @@ public:
 private:
     void OnStartReply(HTTPStartMissionResponse& reply);
     void AfterStartReply();
-    // The loss bookkeeping of the run, once per run however often its buttons are pressed.
+    // The end's bookkeeping and its request, which the mission keeps (src/mission); the base
+    // attack's end and the restart reach them through the mission flow until they move beside it.
     void CountLossOnce();
-    // The achievement reports and "EndBattle" of the run, once per run.
     void ReportEndOnce(bool win, std::optional<bool> x5);
     void SendEndMission(HTTPEndMissionRequest request);
-    platform::AnalyticsParams ModeParams() const;
     // The hooks; null when not set, and then the first time each is asked for logs one line (what
     // it would have done is skipped).
     enum class Hook { Popups, SceneLoader, LoginFlow, AccountScreens, MissionFlow, MissionScreens, UserDataListener };
@@ -237,10 +234,7 @@ private:
     std::shared_ptr<IUserDataListener> userDataListener_;
     mutable unsigned missingHooksLogged_ = 0;  // one bit per Hook
     std::optional<HTTPBossInfoResponse> lastBossInfoResponse_;
-    int runId_ = 0;             // +1 per accepted start reply
-    int lossCountedRun_ = -1;   // the run whose battle points went into loseBPTichLuy
-    int lossReportedRun_ = -1;  // the run whose loss reports and "EndBattle" went out
-    int winReportedRun_ = -1;   // the same for a win
+    int runId_ = 0;  // +1 per accepted start reply
 };
 
 // ---- templates

@@ -20,6 +20,7 @@ namespace game {
 
 struct HTTPUserInfo;
 struct HTTPEndBossMissionResponse;
+struct HTTPEndMissionRequest;
 struct HTTPCheckAndLinkRequest;
 class GamerInfo;
 
@@ -94,23 +95,17 @@ public:
     virtual void ReportBattlePoints(int battlePoint) = 0;
 };
 
-// The running mission as the mission operations read it (the mission manager, the player, the
-// game-service wrapper, the analytics and the ad manager implement it).
-struct RunCounters {
-    int battlePoint = 0;
-    int enemyCount = 0;
-    int meleeKillCount = 0;
-    int pickupCount = 0;
-    bool pvpWinByOpponentDeath = false;
-};
-
+// The running mission as the mission operations still in the server client reach it (the mission
+// library implements it).
 class IMissionFlow {
 public:
     virtual ~IMissionFlow() = default;
-    // None while no mission manager exists.
-    virtual std::optional<RunCounters> Counters() const = 0;
-    // The kills, melee kills and picked-up weapons reports of the game service.
-    virtual void ReportRunAchievements(const RunCounters& counters) = 0;
+    // The end's bookkeeping and request, kept by the mission: the run's battle points into the
+    // loss total and the achievement reports and "EndBattle" (each once per run), and the end
+    // request sent with its reaction.
+    virtual void CountLossOnce() = 0;
+    virtual void ReportEndOnce(bool win, std::optional<bool> x5) = 0;
+    virtual void SendEndMission(HTTPEndMissionRequest request) = 0;
     virtual void TrackEvent(const std::string& name, const platform::AnalyticsParams& params) = 0;
     // The in-mission tutorial is done (only while the HUD has its tutorial manager).
     virtual void MarkTutorialDone() = 0;
@@ -119,11 +114,6 @@ public:
     // The player's replay of the run; `stampEndTime`: its end time becomes the real time since
     // the scene loaded first. None without a player.
     virtual std::optional<MissionReplayBinaryString> ReplayOfRun(bool stampEndTime) = 0;
-    // The mission's row is marked for player-versus-player use.
-    virtual bool IsPVPableMission(int chapterIdx, int missionIdx) const = 0;
-    // Ads: initialise without a completion; ask for an interstitial (true when one was shown).
-    virtual void InitAds() = 0;
-    virtual bool ShowInterstitialAd() = 0;
 };
 
 // The popups and screens the mission operations open and close.
@@ -142,9 +132,6 @@ public:
     virtual void OpenEnergyPopup() = 0;
     virtual void OpenPurchasePopup() = 0;
     virtual void CloseDefeatPopup() = 0;
-    virtual void CloseMissionCompletePopup() = 0;
-    virtual void OpenIntroPopup(int page) = 0;
-    virtual void ChallengeNextRandomMission() = 0;
     virtual void OpenBossPopup(const std::optional<BossHitInfo>& boss) = 0;
     virtual void SetDailyEventCooldown(platform::DateTime from) = 0;
     virtual void CloseDailyEventPopup() = 0;

@@ -26,12 +26,6 @@ std::string ModeName(MISSION_TYPE type) {
     return std::to_string(static_cast<int>(type));
 }
 
-std::string RankName(PVPRankEnum rank) {
-    static constexpr const char* names[] = {"dong", "bac", "vang", "bachkim", "kimcuong", "master"};
-    const int i = static_cast<int>(rank);
-    return i >= 0 && i < 6 ? names[i] : std::to_string(i);
-}
-
 std::optional<int> LevelOf(const std::optional<HTTPUserInfo>& user) {
     if (user && user->Gamer) return user->Gamer->Level;
     return std::nullopt;
@@ -123,26 +117,15 @@ void HTTP::StartMission(HTTPStartMissionRequest request) {
 // ---- restart, revive
 
 void HTTP::CountLossOnce() {
-    if (lossCountedRun_ == runId_) return;
-    lossCountedRun_ = runId_;
-    if (missionFlow())
-        if (auto c = missionFlow()->Counters()) loseBPTichLuy += c->battlePoint;
+    if (missionFlow()) missionFlow()->CountLossOnce();
 }
 
 void HTTP::ReportEndOnce(bool win, std::optional<bool> x5) {
-    // A win may follow a loss press of the same run (a refused restart, then a revive): each kind
-    // reports once.
-    int& reported = win ? winReportedRun_ : lossReportedRun_;
-    if (reported == runId_) return;
-    reported = runId_;
-    if (!missionFlow()) return;
-    if (auto c = missionFlow()->Counters()) missionFlow()->ReportRunAchievements(*c);
-    if (!PreviousStartMissionResponse) return;
-    auto params = ModeParams();
-    params.emplace_back("Win", win ? "true" : "false");
-    if (x5) params.emplace_back("X5", *x5 ? "true" : "false");
-    params.emplace_back("Revival", PreviousMissionUseRevival);
-    missionFlow()->TrackEvent("EndBattle", params);
+    if (missionFlow()) missionFlow()->ReportEndOnce(win, x5);
+}
+
+void HTTP::SendEndMission(HTTPEndMissionRequest request) {
+    if (missionFlow()) missionFlow()->SendEndMission(std::move(request));
 }
 
 void HTTP::LoseMissionRestart() {
@@ -202,89 +185,6 @@ void HTTP::LoseMissionRevival() {
 
 // ---- end of a run
 
-void HTTP::SendEndMission(HTTPEndMissionRequest request) {
-    LastEndMissionRequest = request;
-    OperationOptions o;
-    o.acceptProcessed = true;
-    o.loginOnStatus4 = true;
-    Ref<HTTP> self(this);
-    // Status 4 keeps its own way to the login scene; every other refusal goes back to the menu.
-    o.followUp = [self] {
-        if (HTTP* h = self.get()) h->OnFailEndMission();
-    };
-    Send<Operation::EndMission>(std::move(request), [this](HTTPEndMissionResponse& r) {
-            loseBPTichLuy = 0;
-            const auto before = userInfo.Gamer ? std::optional<int>(userInfo.Gamer->Level) : std::nullopt;
-            const auto pvpRankBefore =
-                PreviousStartMissionResponse && PreviousStartMissionResponse->UpdateUserInfo &&
-                        PreviousStartMissionResponse->UpdateUserInfo->Gamer
-                    ? std::optional<PVPRankEnum>(PreviousStartMissionResponse->UpdateUserInfo->Gamer->PVPRank)
-                    : std::nullopt;
-            // Guarded: a status-5 reply may carry no user data.
-            const auto after = LevelOf(r.UpdateUserInfo);
-            if (after && before && *after > *before && missionFlow())
-                missionFlow()->TrackEvent("LevelUp", {{"Level", *after}});
-            ApplyUserData(r.UpdateUserInfo);
-            const bool win = LastEndMissionRequest && LastEndMissionRequest->IsWin;
-            const int chapter = PreviousStartMissionResponse ? PreviousStartMissionResponse->ChapterIdx : -1;
-            const int mission = PreviousStartMissionResponse ? PreviousStartMissionResponse->MissionIdx : -1;
-            if (win && chapter == 6 && (mission == 2 || mission == 6) && missionScreens()) {
-                missionScreens()->CloseMissionCompletePopup();
-                missionScreens()->OpenIntroPopup(mission == 2 ? 4 : 5);
-            } else {
-                LoadSceneMain();
-            }
-            if (r.Type == MISSION_TYPE::PVP && r.UpdateUserInfo && r.UpdateUserInfo->Gamer) {
-                const auto rank = r.UpdateUserInfo->Gamer->PVPRank;
-                if (pvpRankBefore && static_cast<int>(rank) > static_cast<int>(*pvpRankBefore)) {
-                    isShowPvPReward = true;
-                    if (missionFlow()) missionFlow()->TrackEvent("RankPvpUp", {{"RankName", RankName(rank)}});
-                }
-            }
-            if (r.Type == MISSION_TYPE::CHALLENGE && missionScreens()) missionScreens()->ChallengeNextRandomMission();
-            if (LastEndMissionRequest) ProcessShowVideoAds(*LastEndMissionRequest);
-        }, std::move(o));
-}
-
-void HTTP::WinMission(int battlePoint, bool isUseMultiBP) {
-    if (!PreviousStartMissionResponse) {
-        Log::Warn("net: WinMission without a started mission");
-        return;
-    }
-    ReportEndOnce(true, isUseMultiBP);
-    const auto& start = *PreviousStartMissionResponse;
-    HTTPEndMissionRequest request;
-    request.GameKey = start.GameKey;
-    request.IsWin = true;
-    request.BP = battlePoint;
-    request.IsUseMultiBP = isUseMultiBP;
-    request.AddLoseBP = loseBPTichLuy;
-    const auto counters = missionFlow() ? missionFlow()->Counters() : std::nullopt;
-    const bool replay = (start.Type == MISSION_TYPE::PVP && !(counters && counters->pvpWinByOpponentDeath)) ||
-                        (start.Type == MISSION_TYPE::STORY && missionFlow() &&
-                         missionFlow()->IsPVPableMission(start.ChapterIdx, start.MissionIdx));
-    if (replay && missionFlow()) request.Replay = missionFlow()->ReplayOfRun(false);
-    if (start.Type == MISSION_TYPE::ENDLESS && counters) {
-        request.EnemyKills = counters->enemyCount;
-        if (const auto& other = ConfigManager::instance().OtherCfg()) {
-            const auto n = std::min(other->EndlessKillLevel.size(), other->EndlessRewardKC.size());
-            for (std::size_t i = 0; i < n; ++i)
-                if (counters->enemyCount >= other->EndlessKillLevel[i]) request.GEM = other->EndlessRewardKC[i];
-        }
-    }
-    SendEndMission(std::move(request));
-}
-
-void HTTP::LoseMissionBackToMenu() {
-    CountLossOnce();
-    ReportEndOnce(false, false);
-    HTTPEndMissionRequest request;
-    request.GameKey = PreviousStartMissionResponse ? PreviousStartMissionResponse->GameKey : std::string{};
-    request.IsWin = false;
-    request.AddLoseBP = loseBPTichLuy;
-    SendEndMission(std::move(request));
-}
-
 void HTTP::LoseBSNMissionBackToMenu(const BSNMapInfo* defender) {
     CountLossOnce();
     ReportEndOnce(false, false);
@@ -312,20 +212,6 @@ void HTTP::WinBsnMission(float totalWeights, int battlePoint, const BSNMapInfo* 
     request.DefenderGold = defenderGold;
     if (missionFlow()) request.Replay = missionFlow()->ReplayOfRun(true);
     SendEndMission(std::move(request));
-}
-
-void HTTP::ProcessShowVideoAds(const HTTPEndMissionRequest& lastEnd) {
-    const auto& other = ConfigManager::instance().OtherCfg();
-    if (!other || !userInfo.Gamer) return;
-    if (userInfo.Gamer->GemDaNap > 0 || userInfo.Gamer->Level < other->AndroidVideoAdsMinLevel) return;
-    if (missionFlow()) missionFlow()->InitAds();
-    if (ShowVideoAdsFactor < 0) ShowVideoAdsFactor = other->AndroidInitialVideoAdsFactor;
-    if (lastEnd.IsWin) {
-        ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerWin;
-        if (ShowVideoAdsFactor >= 1 && missionFlow() && missionFlow()->ShowInterstitialAd()) ShowVideoAdsFactor = 0;
-    } else {
-        ShowVideoAdsFactor += other->AndroidVideoAdsFactorPerLose;
-    }
 }
 
 // ---- boss fight

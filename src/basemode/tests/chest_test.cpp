@@ -2,6 +2,7 @@
 // are gone, and too few battle points or no chest left show their message and send nothing.
 #include "basemode/popups/PopupTreasureChest.h"
 #include "popups_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::basemodetest {
 namespace {
@@ -18,7 +19,7 @@ protected:
         // The first win of the mission also pays its first clear's battle points.
         const int firstClear = (*ConfigManager::instance().ChapterCfgList())[0].ListMission[0].BP;
         ASSERT_GT(points, firstClear);
-        http->WinMission(points - firstClear, false);
+        IMissionOperations::Get()->WinMission(points - firstClear, false);
         ASSERT_TRUE(PumpReply());
         ASSERT_EQ(Gamer().BattlePoint, points);
     }

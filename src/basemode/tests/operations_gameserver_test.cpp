@@ -10,10 +10,20 @@
 namespace game::basemodetest {
 namespace {
 
+// The mission as a base attack's end reaches it: the end request goes out as sent and its reply's
+// user data merges (the rest of the mission's reaction is its own tests'), with a short run of the
+// attacker.
 class ReplayingMissionFlow : public IMissionFlow {
 public:
-    std::optional<RunCounters> Counters() const override { return std::nullopt; }
-    void ReportRunAchievements(const RunCounters&) override {}
+    void CountLossOnce() override {}
+    void ReportEndOnce(bool, std::optional<bool>) override {}
+    void SendEndMission(HTTPEndMissionRequest request) override {
+        HTTP::OperationOptions o;
+        o.acceptProcessed = true;
+        HTTP::Existing()->Send<Operation::EndMission>(
+            std::move(request),
+            [](HTTPEndMissionResponse& r) { HTTP::Existing()->ApplyUserData(r.UpdateUserInfo); }, std::move(o));
+    }
     void TrackEvent(const std::string&, const platform::AnalyticsParams&) override {}
     void MarkTutorialDone() override {}
     void RestartLevelLocally() override {}
@@ -24,9 +34,6 @@ public:
         r.EndTime = 30;  // a run that lasted: the server stores no run of no length
         return r;
     }
-    bool IsPVPableMission(int, int) const override { return false; }
-    void InitAds() override {}
-    bool ShowInterstitialAd() override { return false; }
 };
 
 // A new account: 2000 gold, gun 1 at level 1 (equipped), unit 1 at level 1, one layout-1 map with

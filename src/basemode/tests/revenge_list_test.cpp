@@ -9,6 +9,7 @@
 #include "basemode/replay/PopupBSNCuuThu.h"
 #include "basemode/replay/PopupBSNReplay.h"
 #include "engine/Scene.h"
+#include "mission/MissionOperations.h"
 #include "foundation/PopupYesNo.h"
 #include "missionapi/BaseModeRun.h"
 #include "popups_support.h"
@@ -21,8 +22,9 @@ namespace {
 // A base attack's end as the mission would report it: a short run of the attacker.
 class AttackFlow : public IMissionFlow {
 public:
-    std::optional<RunCounters> Counters() const override { return std::nullopt; }
-    void ReportRunAchievements(const RunCounters&) override {}
+    void CountLossOnce() override { missionops::CountLossOnce(); }
+    void ReportEndOnce(bool win, std::optional<bool> x5) override { missionops::ReportEndOnce(win, x5); }
+    void SendEndMission(HTTPEndMissionRequest request) override { missionops::SendEndMission(std::move(request)); }
     void TrackEvent(const std::string&, const platform::AnalyticsParams&) override {}
     void MarkTutorialDone() override {}
     void RestartLevelLocally() override {}
@@ -35,9 +37,6 @@ public:
         run.PlayerName = "Raider";
         return run.GenerateBinaryString();
     }
-    bool IsPVPableMission(int, int) const override { return false; }
-    void InitAds() override {}
-    bool ShowInterstitialAd() override { return false; }
 };
 
 class RevengeListTest : public PopupServerTest {

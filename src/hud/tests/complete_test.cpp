@@ -5,6 +5,7 @@
 #include "hud/PopupHoanThanh.h"
 #include "hud/PopupMissionVictory.h"
 #include "server_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::hudtest {
 namespace {
@@ -61,9 +62,9 @@ TEST_F(StoryWin, TheRewardsAppearOneByOneAndOkReportsTheWin) {
     Tap(ok);
     ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value());
-    EXPECT_TRUE(http->LastEndMissionRequest->IsWin);
-    EXPECT_EQ(http->LastEndMissionRequest->BP, run);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value());
+    EXPECT_TRUE(MissionRun::Current().lastEnd->IsWin);
+    EXPECT_EQ(MissionRun::Current().lastEnd->BP, run);
     EXPECT_EQ(scenes->loaded.back(), "MainSceneVersion2");
 }
 
@@ -208,7 +209,7 @@ TEST_F(CompletePopup, AfterABossFightOkReturnsToTheMenuWithoutARequest) {
     Tap(p->transform()->Find("Ok")->gameObject());
     EXPECT_FALSE(PopupHoanThanh::instance());
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainSceneVersion2");
-    EXPECT_FALSE(HTTP::Instance()->LastEndMissionRequest.has_value());
+    EXPECT_FALSE(MissionRun::Current().lastEnd.has_value());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "hud/PopupMissionLose.h"
 #include "hud/TutorialPopup.h"
 #include "server_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::hudtest {
 namespace {
@@ -21,7 +22,7 @@ protected:
         gm->battlePoint = 340;
         HTTP* client = http;
         auto* p = PopupMissionLose::Create(
-            gm->battlePoint, [client] { client->LoseMissionBackToMenu(); },
+            gm->battlePoint, [] { IMissionOperations::Get()->LoseMissionBackToMenu(); },
             [client] { client->LoseMissionRestart(); }, [client] { client->LoseMissionRevival(); },
             canRevive);
         Seconds(2.5);  // in the first chapter the details appear after 2.1 s of real time
@@ -84,9 +85,9 @@ TEST_F(DefeatPopup, ReviveRestartAndBackEachSendTheirRequest) {
     Tap(Button(popup, "Back"));
     ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value());
-    EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
-    EXPECT_EQ(http->LastEndMissionRequest->GameKey, http->PreviousStartMissionResponse->GameKey);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value());
+    EXPECT_FALSE(MissionRun::Current().lastEnd->IsWin);
+    EXPECT_EQ(MissionRun::Current().lastEnd->GameKey, http->PreviousStartMissionResponse->GameKey);
     EXPECT_EQ(scenes->loaded.back(), "MainSceneVersion2");
 }
 
@@ -107,8 +108,8 @@ TEST_F(DefeatPopup, ChallengeAndBaseAttackMissionsOfferTheWayBackAlone) {
     Tap(Button(PopupMissionLose::instance().get(), "Back"));
     ASSERT_TRUE(PumpReply(replies));
     EXPECT_TRUE(netPopups->messages.empty()) << Messages();
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value());
-    EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value());
+    EXPECT_FALSE(MissionRun::Current().lastEnd->IsWin);
     EXPECT_EQ(scenes->loaded.back(), "MainSceneVersion2");
 }
 

@@ -11,6 +11,7 @@
 #include "hud/PopupPause.h"
 #include "hud_support.h"
 #include "ui/TweenAlpha.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::hudtest {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(Popups, ThePauseBackKeyResumesAndTheBackToMenuReportsNothing) {
     hud->ShowMenuIngamePopup();
     Tap(Child(PopupPause::Instance().get(), "BackToMenu"));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "MainSceneVersion2");
-    EXPECT_FALSE(HTTP::Instance()->LastEndMissionRequest.has_value());
+    EXPECT_FALSE(MissionRun::Current().lastEnd.has_value());
 }
 
 TEST_F(Popups, TheBossBarFollowsItsAgentOrItsOwner) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hud_support.h"
+#include "mission/MissionOperations.h"
 #include "missionapi/IHud.h"
 #include "missionapi/IMission.h"
 #include "net/HTTP.h"
@@ -19,17 +20,13 @@
 
 namespace game::hudtest {
 
-// The run as the mission manager reports it, and the revive it performs.
+// The end's bookkeeping and request as the mission keeps them, and the revive the mission manager
+// performs.
 class TestMissionFlow : public IMissionFlow {
 public:
-    std::optional<RunCounters> Counters() const override {
-        IGameManager* gm = IGameManager::Instance();
-        if (!gm) return std::nullopt;
-        RunCounters c;
-        c.battlePoint = gm->BattlePoint();
-        return c;
-    }
-    void ReportRunAchievements(const RunCounters&) override {}
+    void CountLossOnce() override { missionops::CountLossOnce(); }
+    void ReportEndOnce(bool win, std::optional<bool> x5) override { missionops::ReportEndOnce(win, x5); }
+    void SendEndMission(HTTPEndMissionRequest request) override { missionops::SendEndMission(std::move(request)); }
     void TrackEvent(const std::string& name, const platform::AnalyticsParams&) override {
         events.push_back(name);
     }
@@ -40,9 +37,6 @@ public:
         if (IGameManager* gm = IGameManager::Instance()) gm->HoiSinhMainPlayerInStoryMode();
     }
     std::optional<MissionReplayBinaryString> ReplayOfRun(bool) override { return std::nullopt; }
-    bool IsPVPableMission(int, int) const override { return false; }
-    void InitAds() override {}
-    bool ShowInterstitialAd() override { return false; }
     std::vector<std::string> events;
     int revives = 0;
 };
@@ -62,9 +56,6 @@ public:
     void OpenEnergyPopup() override { opened.push_back("Energy"); }
     void OpenPurchasePopup() override { opened.push_back("Purchase"); }
     void CloseDefeatPopup() override { IMissionPopups::Get()->PopupMissionLose_DestroyPopup(); }
-    void CloseMissionCompletePopup() override { IMissionPopups::Get()->PopupHoanThanh_DestroyPopup(); }
-    void OpenIntroPopup(int page) override { IMissionPopups::Get()->IntroPopup_Create(page); }
-    void ChallengeNextRandomMission() override {}
     void OpenBossPopup(const std::optional<BossHitInfo>&) override {}
     void SetDailyEventCooldown(platform::DateTime) override {}
     void CloseDailyEventPopup() override {}

@@ -16,6 +16,7 @@
 #include "ui/UISprite.h"
 #include "ui/UITexture.h"
 #include "ui/UITouchCollider.h"
+#include "missionapi/MissionRun.h"
 
 using namespace engine;
 
@@ -174,7 +175,7 @@ TEST_F(MenuHub, StartSendsTheRequestAndTheRepliesSceneLoadsOnlyWithEnoughEnergy)
         Http()->StartMission(start);
         ASSERT_TRUE(Pump([&] { return Gamer().TheLuc < before && !Loading(); }));
     }
-    Http()->LoseMissionBackToMenu();
+    IMissionOperations::Get()->LoseMissionBackToMenu();
     ASSERT_TRUE(WaitForMenu());
     ASSERT_EQ(Gamer().TheLuc, 5);
     // Back from a story mission while the player is past the first one: straight to the campaign.
@@ -193,7 +194,7 @@ TEST_F(MenuHub, StartSendsTheRequestAndTheRepliesSceneLoadsOnlyWithEnoughEnergy)
     EXPECT_EQ(reply.MissionIdx, 2);
     EXPECT_EQ(Gamer().TheLuc, 0);
 
-    Http()->LoseMissionBackToMenu();
+    IMissionOperations::Get()->LoseMissionBackToMenu();
     ASSERT_TRUE(WaitForMenu());
     ASSERT_TRUE(Center()->CheckCurrentContainer(GUI_CONTAINER_TYPE::CAMPAIGN)) << "back from a story mission";
     ASSERT_NE(OpenMission(0, 2), nullptr);

@@ -41,6 +41,7 @@
 #include "net/startup/ScreenLogin.h"
 #include "net/tests/NetTestSupport.h"
 #include "ui/UICamera.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::testing {
 
@@ -304,7 +305,7 @@ protected:
                    Http()->PreviousStartMissionResponse->GameKey != before &&
                    Active() != "MainSceneVersion2" && !Loading();
         })) << "the mission scene did not load";
-        Http()->WinMission(battlePoints, false);
+        IMissionOperations::Get()->WinMission(battlePoints, false);
         ASSERT_TRUE(WaitForMenu());
     }
 

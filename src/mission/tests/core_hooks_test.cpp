@@ -37,25 +37,12 @@ protected:
 };
 
 TEST_F(Hooks, AnswerFromTheSceneOfTheMomentOnly) {
-    EXPECT_FALSE(hooks.Counters().has_value()) << "no mission manager";
-    EXPECT_FALSE(hooks.ReplayOfRun(false).has_value());
+    EXPECT_FALSE(hooks.ReplayOfRun(false).has_value()) << "no player";
     EXPECT_FALSE(hooks.HasMissionManager());
     EXPECT_FALSE(hooks.IsPause());
 
     Load("Mission", MissionScene());
-    gm()->SetBattlePoint(120);
-    gm()->SetEnemyCount(4);
-    gm()->SetMeleeKillCount(2);
-    gm()->SetPickupCount(3);
-    gm()->SetIsPVPWinByDoiThuDie(true);
-    auto c = hooks.Counters();
-    ASSERT_TRUE(c.has_value());
-    EXPECT_EQ(c->battlePoint, 120);
-    EXPECT_EQ(c->enemyCount, 4);
-    EXPECT_EQ(c->meleeKillCount, 2);
-    EXPECT_EQ(c->pickupCount, 3);
-    EXPECT_TRUE(c->pvpWinByOpponentDeath);
-
+    EXPECT_TRUE(hooks.HasMissionManager());
     hooks.SetPause(true);
     EXPECT_TRUE(hooks.IsPause());
     EXPECT_TRUE(gm()->IsPause());
@@ -69,70 +56,22 @@ TEST_F(Hooks, AnswerFromTheSceneOfTheMomentOnly) {
     EXPECT_NEAR(replay->EndTime, gm()->RealTimeSinceLevelLoad(), 1e-5);
     EXPECT_NEAR(player()->replay.EndTime, gm()->RealTimeSinceLevelLoad(), 1e-5);
 
-    // The scene is loaded again: the new manager answers, the old one is never reached.
+    // The scene is loaded again: the new player answers, the old one is never reached.
     Load("Mission", MissionScene());
-    c = hooks.Counters();
-    ASSERT_TRUE(c.has_value());
-    EXPECT_EQ(c->battlePoint, 0);
     hooks.RevivePlayer();
     EXPECT_EQ(player()->log.Count("HoiSinh"), 1);
 }
 
 TEST_F(Hooks, ThePopupsTheMissionOperationsOpenAndClose) {
     Load("Mission", MissionScene());
-    hooks.OpenIntroPopup(4);
-    EXPECT_EQ(popups->introPage, 4);
-    hooks.CloseMissionCompletePopup();
     hooks.CloseDefeatPopup();
-    EXPECT_EQ(popups->log.Count("PopupHoanThanh_DestroyPopup"), 1);
     EXPECT_EQ(popups->log.Count("PopupMissionLose_DestroyPopup"), 1);
     hooks.OpenBossResult(HTTPEndBossMissionResponse{});
     EXPECT_EQ(popups->log.Count("PopupHoanThanh_CreateHoanThanhBoss"), 1);
-
-    // Without the HUD's popups the story's intro gives way to the menu at once.
-    withPopups = false;
-    Load("Mission2", MissionScene());
-    hooks.OpenIntroPopup(5);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainSceneVersion2");
 }
 
-struct EndCase {
-    int mission;
-    int introPage;  // -1: the menu scene instead
-};
-
-// The accepted end of chapter 6's missions 2 and 6 plays the story's intro (which loads the menu
-// when dismissed); every other end goes back to the menu at once.
-TEST_F(Hooks, AnAcceptedEndGoesBackToTheMenuAfterTheStorysTwoIntros) {
-    LocalServer server([](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"Status":1,"Type":0})", "application/json");
-    });
-    http->SetServerURL(server.Url());
-    for (const EndCase& c : {EndCase{2, 4}, EndCase{6, 5}, EndCase{3, -1}}) {
-        SCOPED_TRACE(c.mission);
-        Reply(MISSION_TYPE::STORY, 6, c.mission);
-        Load("Mission", MissionScene());
-        scenesLoader->loaded.clear();
-        http->WinMission(100, false);  // the mission-complete popup's confirmation
-        ASSERT_TRUE(PumpReply());
-        if (c.introPage >= 0) {
-            EXPECT_EQ(popups->log.Count("PopupHoanThanh_DestroyPopup"), 1);
-            EXPECT_EQ(popups->introPage, c.introPage);
-            EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 0);
-        } else {
-            EXPECT_EQ(popups->log.Count("IntroPopup_Create"), 0);
-            EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 1);
-        }
-    }
-}
-
-TEST_F(Hooks, TablesAndTutorialsAsTheOperationsAsk) {
+TEST_F(Hooks, TheTutorialIsMarkedDoneOnlyInATutorialMission) {
     Load("Mission", MissionScene());
-    EXPECT_FALSE(hooks.IsPVPableMission(0, 0));
-    EXPECT_TRUE(hooks.IsPVPableMission(0, 2));
-    EXPECT_FALSE(hooks.IsPVPableMission(9, 9)) << "outside the table";
-    EXPECT_FALSE(hooks.IsPVPableMission(0, -1));
-
     hooks.MarkTutorialDone();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(MissionHooks::kTutorialDonePref))
         << "only in a tutorial mission";

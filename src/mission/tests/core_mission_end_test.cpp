@@ -13,6 +13,7 @@
 #include "mission/TavikCheckPoint.h"
 #include "mission/tests/core_support.h"
 #include "missionapi/BaseModeRun.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::testing {
 namespace {
@@ -260,8 +261,8 @@ TEST_F(MissionEnd, ADeathWithoutTheHudsPopupsGoesBackToTheMenu) {
     Load("Mission", MissionScene());
     Die();
     EXPECT_TRUE(log.Contains("no mission popups: a defeat goes back to the menu", engine::LogLevel::Warn));
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value()) << "the back button's operation ran";
-    EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value()) << "the back button's operation ran";
+    EXPECT_FALSE(MissionRun::Current().lastEnd->IsWin);
 }
 
 TEST_F(MissionEnd, ARevivePlacesThePlayerAtTheDeathPointElseTheCheckpointElseInPlace) {

@@ -7,6 +7,7 @@
 
 #include "engine/Time.h"
 #include "mission/tests/core_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::testing {
 namespace {
@@ -88,10 +89,10 @@ TEST_F(MissionOnServer, AWinByKillCountSendsOneEndRequestAndGoesBackToTheMenu) {
     EXPECT_EQ(popups->log.Last("PopupHoanThanh_Create"),
               "PopupHoanThanh_Create(STORY, 700, 3000, 3700, 3700)");
     EXPECT_EQ(RequestsSinceStart(), 1);
-    ASSERT_TRUE(http->LastEndMissionRequest.has_value());
-    EXPECT_TRUE(http->LastEndMissionRequest->IsWin);
-    EXPECT_EQ(http->LastEndMissionRequest->GameKey, gameKey);
-    EXPECT_EQ(http->LastEndMissionRequest->BP, 3700);
+    ASSERT_TRUE(MissionRun::Current().lastEnd.has_value());
+    EXPECT_TRUE(MissionRun::Current().lastEnd->IsWin);
+    EXPECT_EQ(MissionRun::Current().lastEnd->GameKey, gameKey);
+    EXPECT_EQ(MissionRun::Current().lastEnd->BP, 3700);
     EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 1);
     EXPECT_TRUE(FirstMissionCleared());
 
@@ -119,7 +120,7 @@ TEST_F(MissionOnServer, AWinByTheWinBoxSendsOneEndRequest) {
     ASSERT_EQ(popups->log.Count("PopupMissionVictory_Create"), 1);
     ConfirmWin();
     EXPECT_EQ(RequestsSinceStart(), 1);
-    EXPECT_EQ(http->LastEndMissionRequest->GameKey, gameKey);
+    EXPECT_EQ(MissionRun::Current().lastEnd->GameKey, gameKey);
     EXPECT_TRUE(FirstMissionCleared());
 
     // Out of the box and into it again while time runs: the mission is won already.
@@ -141,9 +142,9 @@ TEST_F(MissionOnServer, ALossGoesBackToTheMenuThroughTheEndRequest) {
     ASSERT_TRUE(popups->PressLoseBackToMenu());
     ASSERT_TRUE(PumpReply());
     ASSERT_TRUE(netPopups().messages.empty()) << netPopups().messages[0].message;
-    EXPECT_FALSE(http->LastEndMissionRequest->IsWin);
-    EXPECT_EQ(http->LastEndMissionRequest->GameKey, gameKey);
-    EXPECT_EQ(http->LastEndMissionRequest->AddLoseBP, 100) << "the run's battle points count as lost";
+    EXPECT_FALSE(MissionRun::Current().lastEnd->IsWin);
+    EXPECT_EQ(MissionRun::Current().lastEnd->GameKey, gameKey);
+    EXPECT_EQ(MissionRun::Current().lastEnd->AddLoseBP, 100) << "the run's battle points count as lost";
     EXPECT_EQ(http->loseBPTichLuy, 0) << "the accepted end clears them";
     EXPECT_EQ(scenesLoader->Count("MainSceneVersion2"), 1);
     EXPECT_FALSE(FirstMissionCleared());

@@ -20,6 +20,7 @@
 #include "mission/MissionHooks.h"
 #include "missionapi/testing/MissionFakes.h"
 #include "net/tests/NetTestSupport.h"
+#include "mission/MissionOperations.h"
 
 namespace game::testing {
 
@@ -80,7 +81,7 @@ private:
     void Confirm(int bpTong) {
         hoanThanhBpTong = bpTong;
         hoanThanhOk = [bpTong] {
-            if (HTTP* http = HTTP::Instance()) http->WinMission(bpTong, false);
+            missionops::WinMission(bpTong, false);
         };
     }
 };

@@ -14,6 +14,7 @@
 #include "modes/PopupPVPShowReward.h"
 #include "modes/PopupWeeklyEventInfo.h"
 #include "modes/tests/sidemodes_support.h"
+#include "missionapi/MissionRun.h"
 
 namespace game::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(SideModesOnServer, PvpFromTheEntryToTheRankUp) {
         // The match is won (its ghost opponent comes with the replays): the mission manager opens
         // the result with its win processing, which reports the win.
         ISideModePopups::Get()->PopupPVPMissionResult_Create(
-            true, "You finished first", [] { HTTP::Existing()->WinMission(2000, false); });
+            true, "You finished first", [] { IMissionOperations::Get()->WinMission(2000, false); });
         PopupPVPMissionResult* result = PopupPVPMissionResult::instance().get();
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(LabelText(result->lb_stt1), "Win");
@@ -133,7 +134,7 @@ TEST_F(SideModesOnServer, ChallengeGoWinStopAndTheReward) {
     ASSERT_TRUE(WaitForStart(before, MISSION_TYPE::CHALLENGE));
     EXPECT_EQ(Active(), scene);
     EXPECT_TRUE(Gamer().ChallengeCheated()) << "the server marks the challenge as started";
-    Http()->WinMission(1500, false);
+    IMissionOperations::Get()->WinMission(1500, false);
     ASSERT_TRUE(WaitForMenu());
     // The hub opens the challenge again by itself after a challenge mission.
     ASSERT_TRUE(Pump([] {
@@ -205,7 +206,7 @@ TEST_F(SideModesOnServer, EndlessOncePerServerDay) {
     EXPECT_EQ(Active(), "Endless1");
     EXPECT_EQ(Http()->UserInfo().CurrentServerTime().Day(), 27);
     // The player's death ends the run on the win path, with its kills (none here).
-    Http()->WinMission(0, false);
+    IMissionOperations::Get()->WinMission(0, false);
     ASSERT_TRUE(WaitForMenu());
 
     TapModeButton(&GUIContainerMain::btn_endless);

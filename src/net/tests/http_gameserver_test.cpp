@@ -1,5 +1,5 @@
 // The client against the real game server (tools/gameserver, started as a child process): login,
-// user data, a story mission from start to end, and the refusals of a bad token.
+// user data, and the refusals of a bad token. (A mission from its start to its end: src/mission.)
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -64,33 +64,6 @@ TEST_F(HttpGameServerTest, ARenameChangesTheUserData) {
     ASSERT_TRUE(PumpReply());
     EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
     EXPECT_EQ(http->UserInfo().Gamer->DisplayName, "Tavik");
-}
-
-TEST_F(HttpGameServerTest, AStoryMissionRunsFromStartToEnd) {
-    LogIn("device-mission-1");
-    HTTPStartMissionRequest start;
-    start.Type = MISSION_TYPE::STORY;
-    http->StartMission(start);
-    ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
-    ASSERT_TRUE(http->PreviousStartMissionResponse.has_value());
-    ASSERT_EQ(scenes->loaded.size(), 1u);
-    EXPECT_EQ(scenes->loaded[0], http->PreviousStartMissionResponse->SceneName);
-
-    http->loseBPTichLuy = 7;
-    http->WinMission(10, false);
-    ASSERT_TRUE(PumpReply());
-    ASSERT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
-    EXPECT_EQ(http->LastEndMissionRequest->AddLoseBP, 7);
-    EXPECT_EQ(http->loseBPTichLuy, 0);
-    EXPECT_EQ(scenes->loaded.back(), "MainSceneVersion2");
-
-    // The same end again: already processed (status 5) counts as done, without a popup.
-    http->loseBPTichLuy = 3;
-    http->WinMission(10, false);
-    ASSERT_TRUE(PumpReply());
-    EXPECT_TRUE(popups->messages.empty()) << popups->messages[0].title << ": " << popups->messages[0].message;
-    EXPECT_EQ(http->loseBPTichLuy, 0);
 }
 
 }  // namespace
