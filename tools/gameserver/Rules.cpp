@@ -165,6 +165,37 @@ HTTPUserInfo Rules::UserInfo(const Session& s) {
     return u;
 }
 
+void Rules::WriteUserInfo(platform::JsonWriter& w, const HTTPUserInfo& u) {
+    // The clock is the record's last member: the kept text runs up to its value.
+    static constexpr std::string_view kClock = "ResponseServerTime";
+    std::shared_ptr<const UserText> kept;
+    {
+        std::lock_guard lock(userTextsMutex_);
+        if (auto it = userTexts_.find(u.GID); it != userTexts_.end()) kept = it->second;
+    }
+    if (kept && platform::SameJsonTextBut(kept->user, u, kClock)) {
+        w.Raw(kept->head);
+        w.Date(u.ResponseServerTime);
+        w.Char('}');
+        return;
+    }
+    std::string text;
+    text.reserve(kept ? kept->head.size() + 64 : 4096);
+    platform::AppendJsonText(text, u);
+    w.Raw(text);
+    const std::string key = ",\"" + std::string(kClock) + "\":";
+    const std::size_t at = text.rfind(key);
+    static constexpr std::size_t kDateText = sizeof "\"MM/dd/yyyy HH:mm:ss\"" - 1;
+    if (at == std::string::npos || text.size() != at + key.size() + kDateText + 1) return;
+    auto fresh = std::make_shared<UserText>();
+    fresh->user = u;
+    text.resize(at + key.size());
+    fresh->head = std::move(text);
+    std::lock_guard lock(userTextsMutex_);
+    if (userTexts_.size() >= kUserTextCapacity && !userTexts_.count(u.GID)) userTexts_.clear();  // bounded, simply
+    userTexts_[u.GID] = std::move(fresh);
+}
+
 // ---- currencies
 
 void Rules::RegenerateEnergy(ServerProfile& p, DateTime now) const {

@@ -120,6 +120,9 @@ public:
 
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
+    // Writes a reply's user data from the text kept for the player, written afresh when anything
+    // but its clock differs from what that text was written from.
+    void WriteUserInfo(platform::JsonWriter& w, const game::HTTPUserInfo& user);
     // Stores a run the session's player recorded (kind 0: a story or match run, 1: a base attack)
     // under the player's display name, until "DaysToRemoveRevenge" days from now (the player keeps
     // kKeptRunsPerPlayer runs of kind 0); its id, 0 when it was not stored: a run that none of the
@@ -209,6 +212,14 @@ private:
     std::unordered_map<int, MapList> mapLists_;
     std::vector<WrittenProfile> written_;
     std::vector<std::string> notes_;
+    // The last user data written for each recent player and its text up to the clock's value.
+    struct UserText {
+        game::HTTPUserInfo user;
+        std::string head;
+    };
+    static constexpr std::size_t kUserTextCapacity = 4096;
+    std::mutex userTextsMutex_;
+    std::unordered_map<int, std::shared_ptr<const UserText>> userTexts_;
 };
 
 }  // namespace gameserver
