@@ -38,12 +38,14 @@ the developer tools (--players-program), tells which classes only the tools regi
 player's build loads (a scene, or a template that such content or the players' code names) must
 name none of them. Every failure names the missing name and where it is named.
 """
-import argparse
 import json
 import re
 import subprocess
 import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "cli"))
+import cli_args  # noqa: E402
 
 # Calls whose argument holds a localization key: (name as written, argument index).
 LOOKUPS = {
@@ -714,7 +716,7 @@ def players_problems(loaded, tools_only, named, content):
 
 def main():
     here = Path(__file__).resolve().parent
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = cli_args.Parser("assetnames", description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", type=Path, default=here.parent.parent, help="the project's checkout")
     parser.add_argument("--assets", type=Path, help="the asset folder (default: the checkout's assets)")
     parser.add_argument("--list", type=Path, default=here / "runtime-names.txt",

@@ -17,6 +17,9 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "cli"))
+import cli_args  # noqa: E402
+
 ATLAS = "GUI/BaseEditor/BaseEditorAtlas"
 UNITS = ["Zombie", "Boomer", "ZombieDog", "ShotGun", "RiotShield", "Juggernaut"]
 LAYOUTS = 3
@@ -440,7 +443,7 @@ FILES = {
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap = cli_args.Parser("baseeditor", description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--assets", required=True, type=Path)
     ap.add_argument("--check", action="store_true")
     a = ap.parse_args()

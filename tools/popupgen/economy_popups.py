@@ -6,10 +6,12 @@ the after-win multiplier with its reward row, the level-up and video reward popu
   tools/popupgen/economy_popups.py --assets assets [--check]
 
 --check tells whether the checked-in files are the generator's (status 1 when not)."""
-import argparse
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cli"))
+import cli_args  # noqa: E402
 
 SA = "GUI/Samples/SampleAtlas"
 HA = "GUI/HUD/HUDAtlas"
@@ -262,7 +264,7 @@ write(N, popup(N, N, {"lbTheLuc": ref(N + "/TheLuc/Amount"), "lbGem": ref(N + "/
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = cli_args.Parser()
     ap.add_argument("--assets", required=True)
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()

@@ -17,12 +17,14 @@ whose fall wins, and endless survival that only the player's death ends. Objects
 the tables and this file: a scene's layout comes from a generator seeded with its name, so writing
 twice gives the same bytes.
 """
-import argparse
 import json
 import random
 import sys
 import zlib
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "cli"))
+import cli_args  # noqa: E402
 
 # ---- engine names -------------------------------------------------------------------------------
 
@@ -900,7 +902,7 @@ def outputs(assets):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = cli_args.Parser("scenegen", description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=str(Path(__file__).resolve().parents[2] / "assets"))
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     args = parser.parse_args()
