@@ -199,15 +199,18 @@ private:
     std::mt19937_64 rng_;
     std::array<std::uint8_t, 4096> randomPool_{};
     std::size_t randomUsed_ = randomPool_.size();
-    ParseMemo<ServerProfile> profiles_;
-    ParseMemo<game::BSNMapInfo> maps_;
+    // The memos hold the players of the last moments: a load of new accounts passes through them
+    // and must not grow the server by every account it made.
+    static constexpr std::size_t kRecentPlayers = 1024;
+    ParseMemo<ServerProfile> profiles_{kRecentPlayers};
+    ParseMemo<game::BSNMapInfo> maps_{kRecentPlayers};
     ParseMemo<MissionDetails, std::string> details_{1024};  // a start's details wait for its end
     // The base maps of recent players as Maps gives them, while the store's maps generation holds.
     struct MapList {
         std::uint64_t generation = 0;
         std::vector<game::BSNMapInfo> maps;
     };
-    static constexpr std::size_t kMapListCapacity = 8192;
+    static constexpr std::size_t kMapListCapacity = kRecentPlayers;
     std::mutex mapListsMutex_;
     std::unordered_map<int, MapList> mapLists_;
     std::vector<WrittenProfile> written_;
@@ -217,7 +220,7 @@ private:
         game::HTTPUserInfo user;
         std::string head;
     };
-    static constexpr std::size_t kUserTextCapacity = 4096;
+    static constexpr std::size_t kUserTextCapacity = kRecentPlayers;
     std::mutex userTextsMutex_;
     std::unordered_map<int, std::shared_ptr<const UserText>> userTexts_;
 };

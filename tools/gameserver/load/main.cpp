@@ -271,7 +271,7 @@ enum class Players { New, Returning, Repeat };
 struct Account {
     int gid = 0;
     std::string token;
-    long long held = 0;              // battle points the account held at its first login
+    long long held = 0;              // battle points the account held before the first round
     std::atomic<long long> paid{0};  // battle points of the accepted wins
 };
 
@@ -289,7 +289,8 @@ struct Loaded {
     Counters total;
 };
 
-// Logs the shared accounts in; false when the first login fails.
+// Logs the shared accounts in and wins a first mission on each (what a first win pays beyond its
+// battle points is paid before the count of accepted wins begins); false when that fails.
 bool LogAccountsIn(Loaded& l, int clients, const std::string& tag, const platform::AesCipher& cipher) {
     l.accounts = std::vector<Account>(static_cast<std::size_t>((clients + 1) / 2));
     WireClient c(l.target.host, l.target.port, l.target.path, cipher);
@@ -300,11 +301,25 @@ bool LogAccountsIn(Loaded& l, int clients, const std::string& tag, const platfor
         rq.DeviceID = "load-" + tag + "-" + std::to_string(a);
         auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup, true);
         if (!rp) return false;
-        l.accounts[a].gid = rp->value("GID", 0);
-        l.accounts[a].token = rp->value("AccessToken", std::string());
-        if (const auto user = rp->find("UpdateUserInfo"); user != rp->end() && user->is_object())
+        Account& account = l.accounts[a];
+        account.gid = rp->value("GID", 0);
+        account.token = rp->value("AccessToken", std::string());
+        HTTPStartMissionRequest start;
+        start.GID = account.gid;
+        start.AccessToken = account.token;
+        start.Type = MISSION_TYPE::STORY;
+        auto started = c.Call(OperationPath(Operation::StartMission), platform::ToJsonText(start), setup);
+        if (!started) return false;
+        HTTPEndMissionRequest end;
+        end.GID = account.gid;
+        end.AccessToken = account.token;
+        end.GameKey = started->value("GameKey", std::string());
+        end.IsWin = true;
+        auto ended = c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), setup, true);
+        if (!ended) return false;
+        if (const auto user = ended->find("UpdateUserInfo"); user != ended->end() && user->is_object())
             if (const auto gamer = user->find("Gamer"); gamer != user->end() && gamer->is_object())
-                l.accounts[a].held = gamer->value("BattlePoint", 0LL);
+                account.held = gamer->value("BattlePoint", 0LL);
     }
     return true;
 }
