@@ -28,10 +28,10 @@
 // the clients (and the memory sampler) to another. With both, the rounds of a comparison share the
 // same cores, so whatever else loads the machine weighs on both servers alike; the set is printed.
 //
-// An in-process game server's memory is sampled every 250 ms: the end prints the resident memory
-// after the warm-up (--warmup) and at the end, SQLite's part of it, and whether the rest stayed
-// within --memory-tolerance MB (exit status 1 when it grew past it). SQLite's part is left out of
-// that judgement, since an in-memory store grows by the game keys the load starts (a file store,
+// An in-process game server's memory is sampled every 250 ms from its first round on: the end
+// prints the resident memory after the warm-up (--warmup) and at the end, SQLite's part of it, and
+// whether the rest stayed within --memory-tolerance MB (exit status 1 when it grew past it).
+// SQLite's part is left out of that judgement, since an in-memory store grows by the game keys the load starts (a file store,
 // --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
 // and the freed memory the allocator keeps, and the resident memory once the allocator returned
 // that (malloc_trim) at the end.
@@ -750,14 +750,14 @@ int main(int argc, char** argv) {
 
     // Memory is sampled in process, so it tells of a server at --url nothing.
     std::optional<MemorySampler> memory;
-    if (url.empty() && !bareOnly) {
-        memory.emplace(std::chrono::milliseconds(250));
-        memory->Start();
-    }
+    if (url.empty() && !bareOnly) memory.emplace(std::chrono::milliseconds(250));
     std::vector<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         double rate[2] = {0, 0};
         for (std::size_t i = 0; i < loads.size(); ++i) {
+            // The game server's memory is sampled from its first round on (a comparison's first bare
+            // round would count as its warm-up otherwise).
+            if (memory && loads[i] == &game && round == 1) memory->Start();
             const RoundResult r = RunRound(*loads[i], players, clients, seconds, tag, cipher, round);
             rate[i] = static_cast<double>(r.requests) / r.seconds;
             std::printf("round %d%s%s: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
