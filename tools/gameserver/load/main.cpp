@@ -31,8 +31,8 @@
 // An in-process game server's memory is sampled every 250 ms from its first round on: the end
 // prints the resident memory after the warm-up (--warmup) and at the end, SQLite's part of it, and
 // whether the rest stayed within --memory-tolerance MB (exit status 1 when it grew past it).
-// SQLite's part is left out of that judgement, since an in-memory store grows by the game keys the load starts (a file store,
-// --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
+// SQLite's part is left out of that judgement, since an in-memory store grows by the game keys
+// the load starts (a file store, --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
 // and the freed memory the allocator keeps, and the resident memory once the allocator returned
 // that (malloc_trim) at the end.
 //
