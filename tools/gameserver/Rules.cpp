@@ -158,6 +158,11 @@ HTTPUserInfo Rules::UserInfo(const Session& s) {
     u.GID = s.user.gid;
     u.ResponseServerTime = s.now;
     u.Gamer = s.profile.Gamer;
+    // The reply tells dates to the second; the record holds them so too, so that the text kept for
+    // the player (WriteUserInfo) serves for as long as nothing it shows changed.
+    for (DateTime* d : {&u.Gamer->RegisterTime, &u.Gamer->LastLoginTime, &u.Gamer->LastTimeBiCuop,
+                        &u.Gamer->LastTimeGetTheLuc, &u.Gamer->UnlimitedTheLucTime})
+        if (d->ticks >= 0 && d->ticks <= DateTime::kMaxTicks) d->ticks -= d->ticks % TimeSpan::kTicksPerSecond;
     u.ChapterInfoList = s.profile.Chapters;
     u.BSNMapInfoList = Maps(s.user.gid);
     u.BSNSoldierInfoList = s.profile.Soldiers;
