@@ -1,13 +1,15 @@
-// The game server's own work for the round a client of gameserver_load repeats (a login, a story
-// mission start, that mission's end with a win), without HTTP: GameServer::Handle on enciphered
-// bodies, from the decipher of the request to the enciphered reply, on an in-memory store. Beside
-// it the bare work of the same three requests (decipher, the request's mapping, the reply record a
-// game server gave written as JSON, encipher), which every server of the protocol does: their
-// ratio is the game server's share of its time that is the protocol's own, free of the scheduling
-// that a loaded machine adds to gameserver_load's figures. The game server's round runs on an
+// The game server's own work for the rounds the clients of gameserver_load repeat, without HTTP:
+// GameServer::Handle on enciphered bodies, from the decipher of the request to the enciphered
+// reply. A returning player (players:0) starts a story mission and ends it with a win on an account
+// logged in once; a new player (players:1) first logs a device in that was never seen (a new
+// account), then plays the same on it. Beside it the plain bare work of the same requests
+// (decipher, parse the JSON, a reply text of the game server's, encipher), which every server of
+// the protocol does: their ratio is the game server's share of its time that is the protocol's
+// own, free of the scheduling that a loaded machine adds to gameserver_load's figures. The game server's round runs on an
 // in-memory store and on a file store (file:1), whose commits write the log to the disk. Each round
 // also deciphers the start's reply and enciphers the end's request, as a client must, in both.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -133,21 +135,33 @@ private:
     std::string path_;
 };
 
-// Argument 0: the store in memory; 1: in a file (its write-ahead log on the disk).
+// Arguments: the store in memory (0) or in a file (1, its write-ahead log on the disk); returning
+// (0) or new (1) players.
 void BM_GameServerRound(benchmark::State& state) {
     std::optional<ScratchFile> file;
     if (state.range(0) == 1) file.emplace();
+    const bool newPlayers = state.range(1) == 1;
     Fixture f(file ? file->path() : ":memory:");
     if (!f.server) {
         state.SkipWithError(f.error.c_str());
         return;
     }
-    const std::string login = f.Body(Fixture::LoginJson("bench-own")), start = f.Body(f.StartJson());
+    std::string start = f.Body(f.StartJson());
     const std::string loginPath(OperationPath(Operation::Login)),
         startPath(OperationPath(Operation::StartMission)), endPath(OperationPath(Operation::EndMission));
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.server->Handle(loginPath, login));
+        if (newPlayers) {
+            auto in = platform::FromJsonText<HTTPLoginResponse>(
+                f.Plain(f.server->Handle(loginPath, f.Body(Fixture::LoginJson("bench-new-" + std::to_string(i))))));
+            if (!in || in->Status != HTTP_STATUS_CODE::OK) {
+                state.SkipWithError("the login fails");
+                break;
+            }
+            f.gid = in->GID;
+            f.token = in->AccessToken;
+            start = f.Body(f.StartJson());
+        }
         const std::string key = GameKeyOf(f.Plain(f.server->Handle(startPath, start)));
         if (key.empty()) {
             state.SkipWithError("the start fails");
@@ -155,51 +169,51 @@ void BM_GameServerRound(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(f.server->Handle(endPath, f.Body(f.EndJson(key, 1 + i++ % 97))));
     }
-    state.SetItemsProcessed(state.iterations() * 3);
+    state.SetItemsProcessed(state.iterations() * (newPlayers ? 3 : 2));
 }
-BENCHMARK(BM_GameServerRound)->ArgName("file")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameServerRound)
+    ->ArgNames({"file", "players"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
-// The bare work of the same round, with the replies the game server gave.
+// The plain bare work of the same round, with the reply texts the game server gave.
 void BM_BareRound(benchmark::State& state) {
+    const bool newPlayers = state.range(0) == 1;
     Fixture f;
     if (!f.server) {
         state.SkipWithError(f.error.c_str());
         return;
     }
-    auto loginRp =
-        platform::FromJsonText<HTTPLoginResponse>(f.Call(Operation::Login, Fixture::LoginJson("bench-own")));
-    auto startRp =
-        platform::FromJsonText<HTTPStartMissionResponse>(f.Call(Operation::StartMission, f.StartJson()));
-    if (!loginRp || !startRp) {
+    const std::string loginText = f.Call(Operation::Login, Fixture::LoginJson("bench-own"));
+    const std::string startText = f.Call(Operation::StartMission, f.StartJson());
+    const std::string endText = f.Call(Operation::EndMission, f.EndJson(GameKeyOf(startText), 1));
+    if (GameKeyOf(startText).empty() || endText.empty()) {
         state.SkipWithError("no sample replies");
         return;
     }
-    auto endRp = platform::FromJsonText<HTTPEndMissionResponse>(
-        f.Call(Operation::EndMission, f.EndJson(startRp->GameKey, 1)));
-    if (!endRp) {
-        state.SkipWithError("no sample replies");
-        return;
-    }
-    auto answer = [&](const std::string& body, auto request, const auto& reply) {
+    auto answer = [&](const std::string& body, const std::string& reply) {
         std::string error;
         auto json = gameserver::DecodeRequestBody(body, *f.cipher, &error);
-        if (!json || !platform::FromJsonText<decltype(request)>(*json, &error)) return std::string();
-        return gameserver::EncodeReply(platform::ToJsonText(reply), *f.cipher);
+        if (!json || nlohmann::json::parse(*json, nullptr, false).is_discarded()) return std::string();
+        return gameserver::EncodeReply(reply, *f.cipher);
     };
-    const std::string login = f.Body(Fixture::LoginJson("bench-own")), start = f.Body(f.StartJson());
+    const std::string start = f.Body(f.StartJson());
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(answer(login, HTTPLoginRequest{}, *loginRp));
-        const std::string key = GameKeyOf(f.Plain(answer(start, HTTPStartMissionRequest{}, *startRp)));
+        if (newPlayers)
+            benchmark::DoNotOptimize(answer(f.Body(Fixture::LoginJson("bench-new-" + std::to_string(i))), loginText));
+        const std::string key = GameKeyOf(f.Plain(answer(start, startText)));
         if (key.empty()) {
             state.SkipWithError("the start fails");
             break;
         }
-        benchmark::DoNotOptimize(
-            answer(f.Body(f.EndJson(key, 1 + i++ % 97)), HTTPEndMissionRequest{}, *endRp));
+        benchmark::DoNotOptimize(answer(f.Body(f.EndJson(key, 1 + i++ % 97)), endText));
     }
-    state.SetItemsProcessed(state.iterations() * 3);
+    state.SetItemsProcessed(state.iterations() * (newPlayers ? 3 : 2));
 }
-BENCHMARK(BM_BareRound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRound)->ArgName("players")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "GameServer.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "Frame.h"
 #include "LogText.h"
@@ -106,7 +107,7 @@ GameServer::Prepared GameServer::Run(Status (Rules::*fn)(Session&, const Req&, R
             rp.Status = Status::E_SERVER_EXCEPTION;
             rp.ErrorMsg = error;
             engine::Log::Info("gameserver: {} unreadable: {}", OperationPath(Op), LogText(error));
-            return {platform::ToJsonText(rp), {}};
+            return {ReplyBody(rp), {}};
         }
         gid = rq->GID;
 
@@ -119,7 +120,7 @@ GameServer::Prepared GameServer::Run(Status (Rules::*fn)(Session&, const Req&, R
             if (!transaction.Begin()) {
                 rp.Status = Status::E_SERVER_EXCEPTION;
                 rp.ErrorMsg = "The store is unavailable";
-                return {platform::ToJsonText(rp), {}};
+                return {ReplyBody(rp), {}};
             }
             Session session;
             if constexpr (Op != Operation::Login)
@@ -153,23 +154,47 @@ GameServer::Prepared GameServer::Run(Status (Rules::*fn)(Session&, const Req&, R
     if constexpr (requires { rp.Replay; }) {
         if (servedRun) {
             // The run's text is read and the reply written without the store's lock.
-            return {{}, [rp = std::move(rp), text = std::move(*servedRun)]() mutable {
+            return {{}, [this, rp = std::move(rp), text = std::move(*servedRun)]() mutable {
                         rp.Replay = platform::FromJsonText<MissionReplayBinaryString>(text);
                         if (!rp.Replay) {
                             rp.Status = Status::E_UNKNOWN;
                             rp.ErrorMsg = "The recorded run does not read";
                             engine::Log::Error("gameserver: {}: a stored run does not read", OperationPath(Op));
                         }
-                        return platform::ToJsonText(rp);
+                        return ReplyBody(rp);
                     }};
         }
     }
-    return {platform::ToJsonText(rp), {}};
+    return {ReplyBody(rp), {}};
+}
+
+namespace {
+
+// The user data of a reply comes from the text the rules keep for the player.
+bool WriteKeptUserInfo(void* rules, platform::JsonWriter& w, const void* record, const std::type_info& type) {
+    if (type != typeid(HTTPUserInfo)) return false;
+    static_cast<Rules*>(rules)->WriteUserInfo(w, *static_cast<const HTTPUserInfo*>(record));
+    return true;
+}
+
+}  // namespace
+
+template <class Resp>
+std::string GameServer::ReplyBody(const Resp& rp) const {
+    // The reply's JSON is written into a buffer each serving thread keeps (a large one, such as a
+    // replay's, is let go afterwards).
+    thread_local std::string json;
+    json.clear();
+    platform::JsonWriter w(json);
+    w.SetRecordHook(&WriteKeptUserInfo, rules_.get());
+    platform::WriteJsonText(w, rp);
+    std::string body = EncodeReply(json, *cipher_);
+    if (json.capacity() > kKeptReplyBuffer) std::string().swap(json);
+    return body;
 }
 
 std::string GameServer::Encode(Prepared prepared) const {
-    if (prepared.write) prepared.json = prepared.write();
-    return EncodeReply(prepared.json, *cipher_);
+    return prepared.write ? prepared.write() : std::move(prepared.body);
 }
 
 bool GameServer::ServesReplay(std::string_view operation) {
@@ -183,7 +208,7 @@ std::string GameServer::Handle(std::string_view operation, std::string_view body
         HTTPResponseBase rp;
         rp.Status = Status::E_SERVER_EXCEPTION;
         rp.ErrorMsg = "Unknown operation";
-        return EncodeReply(platform::ToJsonText(rp), *cipher_);
+        return ReplyBody(rp);
     }
     if (httpStatus) *httpStatus = 200;
     return Encode(it->second(body));
@@ -207,8 +232,7 @@ HttpReply GameServer::Serve(const HttpRequestView& request) {
                                          std::to_string(rules_->options().http.maxBodyBytes) + " bytes)"
                                    : std::string("The server is busy; try again shortly");
             engine::Log::Info("gameserver: {} refused: {}", LogText(operation, 64), rp.ErrorMsg);
-            return {tooLarge ? 413 : 503, "text/plain; charset=utf-8",
-                    EncodeReply(platform::ToJsonText(rp), *cipher_)};
+            return {tooLarge ? 413 : 503, "text/plain; charset=utf-8", ReplyBody(rp)};
         }
         HttpReply reply;
         const auto it = handlers_.find(std::string(operation));
@@ -218,7 +242,7 @@ HttpReply GameServer::Serve(const HttpRequestView& request) {
         }
         Prepared prepared = it->second(request.body);
         if (!prepared.write) {
-            reply.body = EncodeReply(prepared.json, *cipher_);
+            reply.body = std::move(prepared.body);
             return reply;
         }
         // Written on the listener's threads for heavy work.

@@ -64,9 +64,9 @@ public:
 
 private:
     GameServer() = default;
-    // An operation's reply JSON, or the work that writes it (a reply that carries a stored run).
+    // An operation's reply body, or the work that writes it (a reply that carries a stored run).
     struct Prepared {
-        std::string json;
+        std::string body;
         std::function<std::string()> write;
     };
     template <game::Operation Op, class Req, class Resp>
@@ -75,6 +75,10 @@ private:
     Prepared Run(Status (Rules::*fn)(Session&, const Req&, Resp&), std::string_view body);
     // The reply body, for an operation's prepared reply (its write done here).
     std::string Encode(Prepared prepared) const;
+    // A reply record's body: its JSON, written straight, enciphered.
+    template <class Resp>
+    std::string ReplyBody(const Resp& rp) const;
+    static constexpr std::size_t kKeptReplyBuffer = 256 * 1024;
 
     std::string servicePath_;
     std::optional<platform::AesCipher> cipher_;

@@ -12,9 +12,11 @@ namespace gameserver {
 
 namespace {
 
+// The stored text's writer: members in the order it is told, the values as the record mapper
+// formats them (platform::JsonWriter).
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(std::string& out) : out_(out), json_(out) {}
 
     void Open() {
         Separate();
@@ -28,12 +30,11 @@ public:
     void CloseList() { out_ += ']'; }
     void Null() {
         Separate();
-        out_ += "null";
+        json_.Null();
     }
-    // Text that is already JSON.
-    void Raw(std::string_view json) {
+    void Double(double v) {
         Separate();
-        out_ += json;
+        json_.Double(v);
     }
     void Key(std::string_view key) {
         Separate();
@@ -46,32 +47,20 @@ public:
         v.ticks = std::clamp<std::int64_t>(v.ticks, 0, platform::DateTime::kMaxTicks);
         v.ticks -= v.ticks % platform::TimeSpan::kTicksPerSecond;
         Separate();
-        // DateTime::ToString's "MM/dd/yyyy HH:mm:ss", without its formatter.
-        char text[] = "\"MM/dd/yyyy HH:mm:ss\"";
-        auto digits = [&](std::size_t at, int value, int count) {
-            for (int i = count - 1; i >= 0; --i, value /= 10)
-                text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-        };
-        digits(1, v.Month(), 2);
-        digits(4, v.Day(), 2);
-        digits(7, v.Year(), 4);
-        digits(12, v.Hour(), 2);
-        digits(15, v.Minute(), 2);
-        digits(18, v.Second(), 2);
-        out_.append(text, sizeof text - 1);
+        json_.Date(v);
     }
 
     template <class T>
     void Value(const T& v) {
         Separate();
         if constexpr (std::is_same_v<T, bool>) {
-            out_ += v ? "true" : "false";
+            json_.Bool(v);
         } else if constexpr (std::is_enum_v<T>) {
-            Number(static_cast<std::int64_t>(v));
+            json_.Int(static_cast<std::int64_t>(v));
         } else if constexpr (std::is_integral_v<T>) {
-            Number(static_cast<std::int64_t>(v));
+            json_.Int(static_cast<std::int64_t>(v));
         } else if constexpr (std::is_same_v<T, std::string>) {
-            Text(v);
+            json_.String(v);
         } else {
             static_assert(sizeof(T) == 0, "no direct writer for this member type");
         }
@@ -85,93 +74,9 @@ private:
             if (last != '{' && last != '[' && last != ':') out_ += ',';
         }
     }
-    void Number(std::int64_t v) {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
-    }
-    // Quote, backslash and control characters escaped as the mapper escapes them; other bytes as
-    // they are.
-    void Text(std::string_view s) {
-        if (!IsUtf8(s)) throw std::runtime_error("a profile text is not UTF-8");
-        out_ += '"';
-        std::size_t from = 0;  // the start of the bytes not written yet, which need no escape
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') continue;
-            out_.append(s.data() + from, i - from);
-            from = i + 1;
-            Escape(c);
-        }
-        out_.append(s.data() + from, s.size() - from);
-        out_ += '"';
-    }
-    void Escape(unsigned char c) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out_ += '\\';
-        switch (c) {
-            case '"':
-            case '\\':
-                out_ += static_cast<char>(c);
-                return;
-            case '\b':
-                out_ += 'b';
-                return;
-            case '\t':
-                out_ += 't';
-                return;
-            case '\n':
-                out_ += 'n';
-                return;
-            case '\f':
-                out_ += 'f';
-                return;
-            case '\r':
-                out_ += 'r';
-                return;
-            default:
-                out_ += "u00";
-                out_ += kHex[c >> 4];
-                out_ += kHex[c & 0xf];
-        }
-    }
-
-    static bool IsUtf8(std::string_view s) {
-        std::size_t i = 0;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c < 0x80) {
-                ++i;
-                continue;
-            }
-            std::size_t n = 0;
-            std::uint32_t cp = 0;
-            if ((c & 0xe0) == 0xc0) {
-                n = 1;
-                cp = c & 0x1f;
-            } else if ((c & 0xf0) == 0xe0) {
-                n = 2;
-                cp = c & 0x0f;
-            } else if ((c & 0xf8) == 0xf0) {
-                n = 3;
-                cp = c & 0x07;
-            } else {
-                return false;
-            }
-            if (i + n >= s.size()) return false;
-            for (std::size_t k = 1; k <= n; ++k) {
-                const auto d = static_cast<unsigned char>(s[i + k]);
-                if ((d & 0xc0) != 0x80) return false;
-                cp = (cp << 6) | (d & 0x3f);
-            }
-            static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-            if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-            i += n + 1;
-        }
-        return true;
-    }
 
     std::string& out_;
+    platform::JsonWriter json_;
 };
 
 #define TAVIK_PROFILE_FIELD(m) \
@@ -219,8 +124,7 @@ void Write(Writer& w, game::BSNGunInfo& v) {
 
 // A number as the mapper writes it (the single-precision value widened), none as null.
 void Write(Writer& w, float v) {
-    const double d = static_cast<double>(v);
-    w.Raw(std::isfinite(d) ? nlohmann::json(d).dump() : std::string("null"));
+    w.Double(static_cast<double>(v));
 }
 
 void Write(Writer& w, PendingAttack& v) {

@@ -158,11 +158,47 @@ HTTPUserInfo Rules::UserInfo(const Session& s) {
     u.GID = s.user.gid;
     u.ResponseServerTime = s.now;
     u.Gamer = s.profile.Gamer;
+    // The reply tells dates to the second; the record holds them so too, so that the text kept for
+    // the player (WriteUserInfo) serves for as long as nothing it shows changed.
+    for (DateTime* d : {&u.Gamer->RegisterTime, &u.Gamer->LastLoginTime, &u.Gamer->LastTimeBiCuop,
+                        &u.Gamer->LastTimeGetTheLuc, &u.Gamer->UnlimitedTheLucTime})
+        if (d->ticks >= 0 && d->ticks <= DateTime::kMaxTicks) d->ticks -= d->ticks % TimeSpan::kTicksPerSecond;
     u.ChapterInfoList = s.profile.Chapters;
     u.BSNMapInfoList = Maps(s.user.gid);
     u.BSNSoldierInfoList = s.profile.Soldiers;
     u.BSNGunInfoList = s.profile.Guns;
     return u;
+}
+
+void Rules::WriteUserInfo(platform::JsonWriter& w, const HTTPUserInfo& u) {
+    // The clock is the record's last member: the kept text runs up to its value.
+    static constexpr std::string_view kClock = "ResponseServerTime";
+    std::shared_ptr<const UserText> kept;
+    {
+        std::lock_guard lock(userTextsMutex_);
+        if (auto it = userTexts_.find(u.GID); it != userTexts_.end()) kept = it->second;
+    }
+    if (kept && platform::SameJsonTextBut(kept->user, u, kClock)) {
+        w.Raw(kept->head);
+        w.Date(u.ResponseServerTime);
+        w.Char('}');
+        return;
+    }
+    std::string text;
+    text.reserve(kept ? kept->head.size() + 64 : 4096);
+    platform::AppendJsonText(text, u);
+    w.Raw(text);
+    const std::string key = ",\"" + std::string(kClock) + "\":";
+    const std::size_t at = text.rfind(key);
+    static constexpr std::size_t kDateText = sizeof "\"MM/dd/yyyy HH:mm:ss\"" - 1;
+    if (at == std::string::npos || text.size() != at + key.size() + kDateText + 1) return;
+    auto fresh = std::make_shared<UserText>();
+    fresh->user = u;
+    text.resize(at + key.size());
+    fresh->head = std::move(text);
+    std::lock_guard lock(userTextsMutex_);
+    if (userTexts_.size() >= kUserTextCapacity && !userTexts_.count(u.GID)) userTexts_.clear();  // bounded, simply
+    userTexts_[u.GID] = std::move(fresh);
 }
 
 // ---- currencies

@@ -120,6 +120,9 @@ public:
 
     // The user data of a reply.
     game::HTTPUserInfo UserInfo(const Session& session);
+    // Writes a reply's user data from the text kept for the player, written afresh when anything
+    // but its clock differs from what that text was written from.
+    void WriteUserInfo(platform::JsonWriter& w, const game::HTTPUserInfo& user);
     // Stores a run the session's player recorded (kind 0: a story or match run, 1: a base attack)
     // under the player's display name, until "DaysToRemoveRevenge" days from now (the player keeps
     // kKeptRunsPerPlayer runs of kind 0); its id, 0 when it was not stored: a run that none of the
@@ -196,19 +199,30 @@ private:
     std::mt19937_64 rng_;
     std::array<std::uint8_t, 4096> randomPool_{};
     std::size_t randomUsed_ = randomPool_.size();
-    ParseMemo<ServerProfile> profiles_;
-    ParseMemo<game::BSNMapInfo> maps_;
+    // The memos hold the players of the last moments: a load of new accounts passes through them
+    // and must not grow the server by every account it made.
+    static constexpr std::size_t kRecentPlayers = 1024;
+    ParseMemo<ServerProfile> profiles_{kRecentPlayers};
+    ParseMemo<game::BSNMapInfo> maps_{kRecentPlayers};
     ParseMemo<MissionDetails, std::string> details_{1024};  // a start's details wait for its end
     // The base maps of recent players as Maps gives them, while the store's maps generation holds.
     struct MapList {
         std::uint64_t generation = 0;
         std::vector<game::BSNMapInfo> maps;
     };
-    static constexpr std::size_t kMapListCapacity = 8192;
+    static constexpr std::size_t kMapListCapacity = kRecentPlayers;
     std::mutex mapListsMutex_;
     std::unordered_map<int, MapList> mapLists_;
     std::vector<WrittenProfile> written_;
     std::vector<std::string> notes_;
+    // The last user data written for each recent player and its text up to the clock's value.
+    struct UserText {
+        game::HTTPUserInfo user;
+        std::string head;
+    };
+    static constexpr std::size_t kUserTextCapacity = kRecentPlayers;
+    std::mutex userTextsMutex_;
+    std::unordered_map<int, std::shared_ptr<const UserText>> userTexts_;
 };
 
 }  // namespace gameserver

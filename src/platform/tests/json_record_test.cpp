@@ -94,3 +94,109 @@ TEST(JsonRecord, StrictReadingRefusesTheWholeText) {
     EXPECT_EQ(ok->count, 2);
     EXPECT_FLOAT_EQ(ok->ratio, 3.0f);
 }
+
+namespace {
+
+// A record that writes a member as null while it is empty and an extra member after its own, and a
+// derived one that hides a base member of the same name.
+struct Written : Base {
+    std::string note;
+    std::unordered_map<std::string, double> weights;
+    std::vector<std::optional<Inner>> slots;
+    std::vector<bool> flags;
+    TAVIK_RECORD_DERIVED(Written, Base, note, weights, slots, flags)
+    void JsonAfterWrite(platform::Json& j) const {
+        if (note.empty()) j["note"] = nullptr;
+        j["Zextra"] = slots.size();
+        j["Aextra"] = "first";
+    }
+};
+
+struct Hiding : Sample {
+    std::string count = "hidden";
+    TAVIK_RECORD_DERIVED(Hiding, Sample, count)
+};
+
+}  // namespace
+
+TEST(JsonRecord, DirectTextIsTheTreesText) {
+    Sample plain;
+    Sample full;
+    full.GID = std::numeric_limits<int>::min();
+    full.AccessToken = "quote \" backslash \\ slash / tab \t nl \n cr \r bs \b ff \f nul " + std::string(1, '\0') +
+                       " \x01\x1f del \x7f utf8 \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80";
+    full.count = std::numeric_limits<int>::max();
+    full.ratio = std::numeric_limits<float>::max();
+    full.on = true;
+    full.kind = Kind::C;
+    full.mask = std::numeric_limits<int64_t>::min();
+    full.crc = std::numeric_limits<uint32_t>::max();
+    full.name = "";
+    full.list = {0, -1, std::numeric_limits<int>::min()};
+    full.table = {{"b", 2}, {"a\"", 1}, {"", 0}};
+    full.maybe = Inner{-7};
+    full.when = *platform::DateTime::FromParts(1, 1, 1, 0, 0, 0);
+    std::vector<Sample> samples = {plain, full};
+    for (float f : {0.0f, -0.0f, 1.0f, 0.1f, -3.5e-38f, 1e-45f, 16777216.0f, 1e20f,
+                    std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        Sample s;
+        s.ratio = f;
+        samples.push_back(s);
+    }
+    for (int64_t t : {int64_t{0}, platform::DateTime::kMaxTicks, int64_t{-1}, platform::DateTime::kMaxTicks + 1}) {
+        Sample s;
+        s.when.ticks = t;
+        samples.push_back(s);
+    }
+    for (const Sample& s : samples) {
+        std::string direct;
+        platform::AppendJsonText(direct, s);
+        EXPECT_EQ(direct, platform::ToJsonText(s));
+        EXPECT_TRUE(platform::SameJsonText(s, Sample(s)));
+    }
+
+    Written w;
+    Written wFull;
+    wFull.note = "n";
+    wFull.weights = {{"z", 0.5}, {"m", -1e300}, {"a", 2.0}};
+    wFull.slots = {std::nullopt, Inner{1}};
+    wFull.flags = {true, false};
+    Hiding h;
+    for (const Written& x : {w, wFull}) {
+        std::string direct;
+        platform::AppendJsonText(direct, x);
+        EXPECT_EQ(direct, platform::ToJsonText(x));
+    }
+    std::string direct;
+    platform::AppendJsonText(direct, h);
+    EXPECT_EQ(direct, platform::ToJsonText(h));
+    EXPECT_NE(direct.find(R"("count":"hidden")"), std::string::npos);
+
+    Sample bad;
+    bad.name = "\xff not UTF-8";
+    EXPECT_THROW(platform::AppendJsonText(direct, bad), std::exception);
+    EXPECT_THROW(platform::ToJsonText(bad), std::exception);
+}
+
+TEST(JsonRecord, SameTextTellsEveryMemberApart) {
+    Sample a;
+    a.list = {1};
+    a.table = {{"k", 1}};
+    auto changed = [&](auto change) {
+        Sample b = a;
+        change(b);
+        return !platform::SameJsonText(a, b);
+    };
+    EXPECT_TRUE(changed([](Sample& b) { b.GID = 1; }));  // a base member
+    EXPECT_TRUE(changed([](Sample& b) { b.ratio = 0.2f; }));
+    EXPECT_TRUE(changed([](Sample& b) { b.list.push_back(1); }));
+    EXPECT_TRUE(changed([](Sample& b) { b.table["k"] = 2; }));
+    EXPECT_TRUE(changed([](Sample& b) { b.inner.x = 4; }));
+    EXPECT_TRUE(changed([](Sample& b) { b.maybe = Inner{}; }));
+    EXPECT_TRUE(changed([](Sample& b) { b.when.ticks = 1; }));
+    Sample zero;
+    Sample minusZero;
+    minusZero.ratio = -0.0f;
+    zero.ratio = 0.0f;
+    EXPECT_FALSE(platform::SameJsonText(zero, minusZero)) << "0 and -0 are different texts";
+}

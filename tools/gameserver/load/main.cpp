@@ -1,6 +1,7 @@
 // gameserver_load: drives a game server with a few clients on loopback and prints what it served.
 //
 //   gameserver_load [--clients 8] [--seconds 8] [--rounds 1] [--threads 0] [--db :memory:]
+//                   [--players new|returning|repeat]
 //   gameserver_load --baseline [...]           a bare server instead (see below)
 //   gameserver_load --baseline-httplib [...]   the same bare work on cpp-httplib's server
 //   gameserver_load --url http://127.0.0.1:8642/Server/WebService/User.asmx [...]
@@ -8,31 +9,38 @@
 //   gameserver_load --compare --cpus 0-2 --client-cpus 3-5 [...]   both servers on the same cores
 //
 // Without --url the server runs in this process (a game server on an ephemeral port, new
-// accounts with unlimited energy). Each client is one thread on one kept-alive connection; two
-// clients share an account, so that updates of one profile race. A client repeats: a login of an
-// account of its own, a story mission start and that mission's end with a win worth a few battle
-// points. Each round prints the requests served, requests/s and failures (a transport error or any
-// status but 1); the end prints lost updates: battle points that the accepted wins paid but that the
-// shared accounts do not hold. --compare prints each round's ratio of the game server's requests/s
-// to the bare server's, and their median.
+// accounts with unlimited energy). Each client is one thread on one kept-alive connection. What a
+// client repeats depends on --players:
+// - new: a login with a device id never used before (a new account each time), then a story
+//   mission start and that mission's end with a win worth a few battle points, on that account;
+// - returning (the default): the accounts are logged in once before the first round, two clients
+//   to an account (so that updates of one profile race); each client then repeats a mission start
+//   and its end with a win;
+// - repeat: a login of a device of its own (the same one each time) besides the start and end on
+//   a shared account.
+// Each round prints the requests served, requests/s and failures (a transport error or any status
+// but 1); with shared accounts the end prints lost updates: battle points that the accepted wins
+// paid but that the shared accounts do not hold. --compare prints each round's ratio of the game
+// server's requests/s to the bare server's, and their median.
 //
 // --cpus pins the serving threads of the in-process servers (bare and game server alike) to a CPU
 // set, and serves with one thread per CPU of it unless --threads says otherwise; --client-cpus pins
 // the clients (and the memory sampler) to another. With both, the rounds of a comparison share the
 // same cores, so whatever else loads the machine weighs on both servers alike; the set is printed.
 //
-// An in-process game server's memory is sampled every 250 ms: the end prints the resident memory
-// after the warm-up (--warmup) and at the end, SQLite's part of it, and whether the rest stayed
-// within --memory-tolerance MB (exit status 1 when it grew past it). SQLite's part is left out of
-// that judgement, since an in-memory store grows by the game keys the load starts (a file store,
-// --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
+// An in-process game server's memory is sampled every 250 ms from its first round on: the end
+// prints the resident memory after the warm-up (--warmup) and at the end, SQLite's part of it, and
+// whether the rest stayed within --memory-tolerance MB (exit status 1 when it grew past it).
+// SQLite's part is left out of that judgement, since an in-memory store grows by the game keys
+// the load starts (a file store, --db FILE, keeps it near its page cache). It also prints the heap in use besides SQLite's blocks
 // and the freed memory the allocator keeps, and the resident memory once the allocator returned
 // that (malloc_trim) at the end.
 //
 // The bare server does the per-request work that every server of the protocol must do and nothing
-// else: it deciphers the body, maps the JSON onto the operation's request record, and answers with
-// the reply record a game server gave to the same operation (user data included), written as JSON
-// and enciphered; no store, no rules.
+// else: it deciphers the body, parses its JSON, and answers with a reply text of the kind and size
+// a game server gave to the same operation (user data included), enciphered; no records, no store,
+// no rules. --bare mapped also maps the request's JSON onto the operation's request record and
+// writes the reply from its record, as the game server's own front does.
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +54,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -118,29 +127,45 @@ std::optional<Samples> TakeSamples(const gameserver::ProtocolSettings& settings,
     return s;
 }
 
+// The bare server's replies: the sample replies' texts (plain), or their records (mapped).
+struct BareReplies {
+    Samples samples;
+    std::string login, start, end;
+    bool mapped = false;
+};
+
 gameserver::HttpReply BareReply(std::string_view path, std::string_view body,
                                 const platform::AesCipher& cipher, const std::string& servicePath,
-                                const Samples& samples) {
+                                const BareReplies& replies) {
     using gameserver::HttpReply;
     if (path.substr(0, servicePath.size() + 1) != servicePath + "/") return {404, "text/plain", "not found"};
     const std::string_view op = path.substr(servicePath.size() + 1);
     std::string error;
     auto json = gameserver::DecodeRequestBody(body, cipher, &error);
     std::string reply;
-    auto answer = [&](auto request, auto response) {
-        if (!json || !platform::FromJsonText<decltype(request)>(*json, &error)) {
+    auto answer = [&](auto request, auto response, const std::string& text) {
+        bool read = false;
+        if (json && replies.mapped) {
+            read = platform::FromJsonText<decltype(request)>(*json, &error).has_value();
+        } else if (json) {
+            read = !nlohmann::json::parse(*json, nullptr, false).is_discarded();
+            if (!read) error = "not valid JSON";
+        }
+        if (!read) {
             response = decltype(response){};
             response.Status = HTTP_STATUS_CODE::E_SERVER_EXCEPTION;
             response.ErrorMsg = error;
+            reply = platform::ToJsonText(response);
+        } else {
+            reply = replies.mapped ? platform::ToJsonText(response) : text;
         }
-        reply = platform::ToJsonText(response);
     };
     if (op == OperationPath(Operation::Login))
-        answer(HTTPLoginRequest{}, samples.login);
+        answer(HTTPLoginRequest{}, replies.samples.login, replies.login);
     else if (op == OperationPath(Operation::StartMission))
-        answer(HTTPStartMissionRequest{}, samples.start);
+        answer(HTTPStartMissionRequest{}, replies.samples.start, replies.start);
     else if (op == OperationPath(Operation::EndMission))
-        answer(HTTPEndMissionRequest{}, samples.end);
+        answer(HTTPEndMissionRequest{}, replies.samples.end, replies.end);
     else
         return {404, "text/plain", "not found"};
     return {200, "text/plain; charset=utf-8", gameserver::EncodeReply(reply, cipher)};
@@ -153,15 +178,16 @@ struct Counters {
     std::atomic<long long> failures{0};
 };
 
-// Reads the top-level "Status" and "GameKey" of a reply. The server writes members in name order, so
-// reading stops at the first top-level member after "Status".
+// Reads the top-level "Status", "GameKey", "GID" and "AccessToken" of a reply. The server writes
+// members in name order, so reading stops at the first top-level member after "Status".
 struct TopMembers : nlohmann::json_sax<nlohmann::json> {
     nlohmann::json found = nlohmann::json::object();
     int depth = 0;
     std::string member;  // the current top-level member
 
     bool Take(nlohmann::json v) {
-        if (depth == 1 && (member == "Status" || member == "GameKey")) found[member] = std::move(v);
+        if (depth == 1 && (member == "Status" || member == "GameKey" || member == "GID" || member == "AccessToken"))
+            found[member] = std::move(v);
         return true;
     }
     bool null() override { return Take(nullptr); }
@@ -208,8 +234,8 @@ public:
         http_.set_read_timeout(std::chrono::seconds(30));
     }
 
-    // The reply's JSON when the exchange worked and its status is 1: only its top-level "Status" and
-    // "GameKey" unless `whole` (a client of this tool needs no more, and reads no more).
+    // The reply's JSON when the exchange worked and its status is 1: only the top-level members that
+    // TopMembers reads unless `whole` (a client of this tool needs no more, and reads no more).
     std::optional<nlohmann::json> Call(std::string_view op, const std::string& json, Counters& counters,
                                        bool whole = false) {
         ++counters.requests;
@@ -240,9 +266,12 @@ private:
     platform::AesCipher cipher_;
 };
 
+enum class Players { New, Returning, Repeat };
+
 struct Account {
     int gid = 0;
     std::string token;
+    long long held = 0;              // battle points the account held before the first round
     std::atomic<long long> paid{0};  // battle points of the accepted wins
 };
 
@@ -260,7 +289,8 @@ struct Loaded {
     Counters total;
 };
 
-// Logs the shared accounts in; false when the first login fails.
+// Logs the shared accounts in and wins a first mission on each (what a first win pays beyond its
+// battle points is paid before the count of accepted wins begins); false when that fails.
 bool LogAccountsIn(Loaded& l, int clients, const std::string& tag, const platform::AesCipher& cipher) {
     l.accounts = std::vector<Account>(static_cast<std::size_t>((clients + 1) / 2));
     WireClient c(l.target.host, l.target.port, l.target.path, cipher);
@@ -271,8 +301,25 @@ bool LogAccountsIn(Loaded& l, int clients, const std::string& tag, const platfor
         rq.DeviceID = "load-" + tag + "-" + std::to_string(a);
         auto rp = c.Call(OperationPath(Operation::Login), platform::ToJsonText(rq), setup, true);
         if (!rp) return false;
-        l.accounts[a].gid = rp->value("GID", 0);
-        l.accounts[a].token = rp->value("AccessToken", std::string());
+        Account& account = l.accounts[a];
+        account.gid = rp->value("GID", 0);
+        account.token = rp->value("AccessToken", std::string());
+        HTTPStartMissionRequest start;
+        start.GID = account.gid;
+        start.AccessToken = account.token;
+        start.Type = MISSION_TYPE::STORY;
+        auto started = c.Call(OperationPath(Operation::StartMission), platform::ToJsonText(start), setup);
+        if (!started) return false;
+        HTTPEndMissionRequest end;
+        end.GID = account.gid;
+        end.AccessToken = account.token;
+        end.GameKey = started->value("GameKey", std::string());
+        end.IsWin = true;
+        auto ended = c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), setup, true);
+        if (!ended) return false;
+        if (const auto user = ended->find("UpdateUserInfo"); user != ended->end() && user->is_object())
+            if (const auto gamer = user->find("Gamer"); gamer != user->end() && gamer->is_object())
+                account.held = gamer->value("BattlePoint", 0LL);
     }
     return true;
 }
@@ -282,37 +329,47 @@ struct RoundResult {
     double seconds = 0;
 };
 
-// One round of `seconds` on `l`: each client repeats a login, a mission start and its end.
-RoundResult RunRound(Loaded& l, int clients, double seconds, const std::string& tag,
-                     const platform::AesCipher& cipher) {
+// One round of `seconds` on `l`: each client plays as `players` says (see the top of this file).
+RoundResult RunRound(Loaded& l, Players players, int clients, double seconds, const std::string& tag,
+                     const platform::AesCipher& cipher, int round) {
     Counters counters;
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
     for (int t = 0; t < clients; ++t)
         workers.emplace_back([&, t] {
             WireClient c(l.target.host, l.target.port, l.target.path, cipher);
-            Account& account = l.accounts[static_cast<std::size_t>(t / 2)];
+            Account* shared = players == Players::New ? nullptr : &l.accounts[static_cast<std::size_t>(t / 2)];
             HTTPLoginRequest login;
             login.LoginType = LoginType::DEVICE_ID;
             login.DeviceID = "load-" + tag + "-own-" + std::to_string(t);
-            const std::string loginJson = platform::ToJsonText(login);
+            std::string loginJson = platform::ToJsonText(login);
+            const std::string newDevice = "load-" + tag + "-new-" + std::to_string(round) + "-" + std::to_string(t) + "-";
             HTTPStartMissionRequest start;
-            start.GID = account.gid;
-            start.AccessToken = account.token;
             start.Type = MISSION_TYPE::STORY;
-            const std::string startJson = platform::ToJsonText(start);
             HTTPEndMissionRequest end;
-            end.GID = account.gid;
-            end.AccessToken = account.token;
             end.IsWin = true;
+            auto playAs = [&](int gid, const std::string& token) {
+                start.GID = end.GID = gid;
+                start.AccessToken = end.AccessToken = token;
+            };
+            if (shared) playAs(shared->gid, shared->token);
+            std::string startJson = platform::ToJsonText(start);
             for (long long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
-                c.Call(OperationPath(Operation::Login), loginJson, counters);
+                if (players == Players::New) {
+                    login.DeviceID = newDevice + std::to_string(i);
+                    auto in = c.Call(OperationPath(Operation::Login), platform::ToJsonText(login), counters);
+                    if (!in) continue;
+                    playAs(in->value("GID", 0), in->value("AccessToken", std::string()));
+                    startJson = platform::ToJsonText(start);
+                } else if (players == Players::Repeat) {
+                    c.Call(OperationPath(Operation::Login), loginJson, counters);
+                }
                 auto started = c.Call(OperationPath(Operation::StartMission), startJson, counters);
                 if (!started) continue;
                 end.GameKey = started->value("GameKey", std::string());
                 end.BP = static_cast<int>(1 + (i * 7 + t) % 97);
-                if (c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), counters))
-                    account.paid += end.BP;
+                if (c.Call(OperationPath(Operation::EndMission), platform::ToJsonText(end), counters) && shared)
+                    shared->paid += end.BP;
             }
         });
     const auto began = Clock::now();
@@ -336,7 +393,7 @@ long long LostUpdates(Loaded& l, const platform::AesCipher& cipher) {
         rq.GID = account.gid;
         rq.AccessToken = account.token;
         auto rp = c.Call(OperationPath(Operation::UpdateUserInfo), platform::ToJsonText(rq), check, true);
-        const long long held = rp ? (*rp)["UpdateUserInfo"]["Gamer"].value("BattlePoint", 0LL) : 0;
+        const long long held = (rp ? (*rp)["UpdateUserInfo"]["Gamer"].value("BattlePoint", 0LL) : 0) - account.held;
         if (held != account.paid.load()) lost += account.paid.load() - held;
     }
     return lost;
@@ -516,6 +573,8 @@ int main(int argc, char** argv) {
     double seconds = 8, warmup = -1, toleranceMb = 4;
     std::string db = ":memory:", url, assets = TAVIK_DEFAULT_ASSETS, settingsFile, serverCpus, clientCpus;
     bool baseline = false, baselineHttplib = false, compare = false;
+    Players players = Players::Returning;
+    std::string bareKind = "plain";
     app.add_option("--clients", clients, "client threads (two per account)")
         ->check(tavik::cli::Between(1, 512));
     app.add_option("--seconds", seconds, "length of one round")->check(tavik::cli::Between(0.1, 3600.0));
@@ -529,6 +588,16 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsFile,
                    "protocol settings file (default: <assets>/Settings/Protocol.json)")
         ->check(tavik::cli::ExistingFile());
+    app.add_option("--players", players, "new (a new account per login), returning (accounts logged in once, "
+                                         "then playing) or repeat (the same devices logged in again and again)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, Players>{
+                {"new", Players::New}, {"returning", Players::Returning}, {"repeat", Players::Repeat}},
+            CLI::ignore_case));
+    app.add_option("--bare", bareKind,
+                   "the bare server's work: plain (decipher, parse, a reply text of the same size, "
+                   "encipher) or mapped (the request and reply mapped through their records)")
+        ->check(CLI::IsMember({"plain", "mapped"}));
     auto* bare = app.add_flag("--baseline", baseline, "load a bare server (decipher, JSON, encipher only)");
     app.add_flag("--baseline-httplib", baselineHttplib, "the bare server on cpp-httplib")->excludes(bare);
     app.add_flag("--compare", compare,
@@ -584,14 +653,19 @@ int main(int argc, char** argv) {
     }
     gameserver::HttpFrontOptions front;
     front.threads = threads > 0 || !serverSet ? threads : CPU_COUNT(&*serverSet);
-    std::optional<Samples> samples;
+    BareReplies replies;
     const bool bareOnly = url.empty() && (baseline || baselineHttplib);
     if (bareOnly || compare) {
-        samples = TakeSamples(*settings, assets, &error);
+        auto samples = TakeSamples(*settings, assets, &error);
         if (!samples) {
             std::fprintf(stderr, "gameserver_load: no sample replies: %s\n", error.c_str());
             return 2;
         }
+        replies.samples = std::move(*samples);
+        replies.login = platform::ToJsonText(replies.samples.login);
+        replies.start = platform::ToJsonText(replies.samples.start);
+        replies.end = platform::ToJsonText(replies.samples.end);
+        replies.mapped = bareKind == "mapped";
     }
     if (!url.empty()) {
         auto t = ParseTarget(url);
@@ -608,7 +682,7 @@ int main(int argc, char** argv) {
         bareFront =
             std::make_unique<gameserver::HttpFront>(front, [&](const gameserver::HttpRequestView& rq) {
                 std::string_view path = rq.target;
-                return BareReply(path, rq.body, cipher, servicePath, *samples);
+                return BareReply(path, rq.body, cipher, servicePath, replies);
             });
         bareLoad.target.port = bareFront->Bind("127.0.0.1", 0, &error);
         bareFront->Run();
@@ -622,7 +696,7 @@ int main(int argc, char** argv) {
         };
         bareHttplib->set_tcp_nodelay(true);
         bareHttplib->Post(".*", [&](const httplib::Request& rq, httplib::Response& rp) {
-            auto reply = BareReply(rq.path, rq.body, cipher, servicePath, *samples);
+            auto reply = BareReply(rq.path, rq.body, cipher, servicePath, replies);
             rp.status = reply.status;
             rp.set_content(reply.body, reply.contentType.c_str());
         });
@@ -665,9 +739,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gameserver_load: the %s does not listen: %s\n", l->what, error.c_str());
             return 3;
         }
-        std::printf("%s on port %d: %d clients, %d round(s) of %.1f s\n", l->what, l->target.port, clients,
-                    rounds, seconds);
-        if (!LogAccountsIn(*l, clients, tag, cipher)) {
+        static constexpr const char* kPlayers[] = {"new", "returning", "repeat"};
+        std::printf("%s on port %d: %d clients, %s players, %d round(s) of %.1f s\n", l->what, l->target.port,
+                    clients, kPlayers[static_cast<int>(players)], rounds, seconds);
+        if (players != Players::New && !LogAccountsIn(*l, clients, tag, cipher)) {
             std::fprintf(stderr, "gameserver_load: the first login on the %s fails\n", l->what);
             return 4;
         }
@@ -675,15 +750,15 @@ int main(int argc, char** argv) {
 
     // Memory is sampled in process, so it tells of a server at --url nothing.
     std::optional<MemorySampler> memory;
-    if (url.empty() && !bareOnly) {
-        memory.emplace(std::chrono::milliseconds(250));
-        memory->Start();
-    }
+    if (url.empty() && !bareOnly) memory.emplace(std::chrono::milliseconds(250));
     std::vector<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         double rate[2] = {0, 0};
         for (std::size_t i = 0; i < loads.size(); ++i) {
-            const RoundResult r = RunRound(*loads[i], clients, seconds, tag, cipher);
+            // The game server's memory is sampled from its first round on (a comparison's first bare
+            // round would count as its warm-up otherwise).
+            if (memory && loads[i] == &game && round == 1) memory->Start();
+            const RoundResult r = RunRound(*loads[i], players, clients, seconds, tag, cipher, round);
             rate[i] = static_cast<double>(r.requests) / r.seconds;
             std::printf("round %d%s%s: %lld requests in %.2f s: %.0f requests/s, %lld failures\n", round,
                         compare ? ", " : "", compare ? loads[i]->what : "", r.requests, r.seconds, rate[i],
@@ -704,7 +779,7 @@ int main(int argc, char** argv) {
     long long lost = 0;
     for (Loaded* l : loads) {
         if (l == &game) {
-            lost = LostUpdates(game, cipher);
+            if (players != Players::New) lost = LostUpdates(game, cipher);
             std::printf("total: %lld requests, %lld failures, %lld battle points lost\n",
                         game.total.requests.load(), game.total.failures.load(), lost);
         } else {
