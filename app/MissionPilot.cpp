@@ -611,8 +611,10 @@ void MissionPilot::Decide() {
     // they come. Not while the mission's tutorial still has steps to show: a step that comes up
     // over the defeat popup covers its revive.
     // One that has not struck for a long while of offering (a dog that never noticed the player
-    // rubbing against it) is fought, and the next one offered to.
-    if (options_.lose && deaths_ == 0 && !TutorialStepsToCome() && !OfferedInVain(enemies)) {
+    // rubbing against it) is fought, and the next one offered to. Endless survival has no revive
+    // and ends at its death anyway: its death comes after its kills, as without --lose.
+    if (options_.lose && deaths_ == 0 && mode != MISSION_TYPE::ENDLESS && !TutorialStepsToCome() &&
+        !OfferedInVain(enemies)) {
         dodge_.reset();
         diedOnPurpose_ = true;
         if (!enemies.empty()) {
