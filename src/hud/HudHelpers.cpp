@@ -98,12 +98,7 @@ void LoadSceneMain() {
     SceneManager::LoadScene(names::kSceneMain);
 }
 
-void WinMission(int battlePoint, bool isUseMultiBP) {
-    if (IMissionOperations* ops = IMissionOperations::Get())
-        ops->WinMission(battlePoint, isUseMultiBP);
-    else
-        LogMissingOnce("MissionOperations", "no mission operations: the win is not sent");
-}
+void WinMission(int battlePoint, bool isUseMultiBP) { IMissionOperations::Win(battlePoint, isUseMultiBP); }
 
 void SetPause(bool pause) {
     if (IGameManager* gm = Manager()) {

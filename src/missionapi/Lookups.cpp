@@ -87,6 +87,13 @@ ISideModePopups* ISideModePopups::Get() { return Service<ISideModePopups>(); }
 
 IMissionOperations* IMissionOperations::Get() { return Service<IMissionOperations>(); }
 
+void IMissionOperations::Win(int battlePoint, bool isUseMultiBP) {
+    if (IMissionOperations* ops = Get())
+        ops->WinMission(battlePoint, isUseMultiBP);
+    else
+        LogMissingOnce("MissionOperations", "no mission operations: the win is not sent");
+}
+
 MissionRun& MissionRun::Current() { return engine::World::Current().GetSystem<MissionRun>(); }
 
 WeaponMode IAIDrop::GetWeaponModeFromName(WeaponName name) {

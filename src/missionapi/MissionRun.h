@@ -45,6 +45,8 @@ public:
     virtual ~IMissionOperations() = default;
     // The installed service, or null.
     static IMissionOperations* Get();
+    // The win through the installed service; without one, a line logged once and nothing sent.
+    static void Win(int battlePoint, bool isUseMultiBP);
 
     // The run is won with `battlePoint` (the popup's total); `isUseMultiBP`: the multiplier was paid.
     virtual void WinMission(int battlePoint, bool isUseMultiBP) = 0;

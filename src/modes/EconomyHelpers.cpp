@@ -57,11 +57,7 @@ bool OpenGemShopIfShort(long long gems) {
 }
 
 void WinMission(int battlePoint, bool isUseMultiBP) {
-    if (!menu::Client()) return;
-    if (IMissionOperations* ops = IMissionOperations::Get())
-        ops->WinMission(battlePoint, isUseMultiBP);
-    else
-        LogMissingOnce("MissionOperations", "no mission operations: the win is not sent");
+    if (menu::Client()) IMissionOperations::Win(battlePoint, isUseMultiBP);
 }
 
 }  // namespace game::economy
